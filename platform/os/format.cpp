@@ -1,0 +1,123 @@
+#include "platform/os/format.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace os {
+namespace {
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+const FormatSettings& formatSettings() {
+    static const FormatSettings settings;
+    return settings;
+}
+
+std::string dateToStr(DateTime t) {
+    DateParts p = decode(t);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", p.day, p.month, p.year);
+    return buf;
+}
+
+std::string timeToStr(DateTime t) {
+    DateParts p = decode(t);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", p.hour, p.minute, p.second);
+    return buf;
+}
+
+std::string dateTimeToStr(DateTime t) {
+    DateParts p = decode(t);
+    if (p.hour == 0 && p.minute == 0 && p.second == 0) return dateToStr(t);
+    return dateToStr(t) + " " + timeToStr(t);
+}
+
+std::optional<DateTime> strToDate(const std::string& input) {
+    std::string text = trim(input);
+    int d = 0, m = 0, y = 0, h = 0, mi = 0, s = 0;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%d/%d/%d%n", &d, &m, &y, &consumed) != 3) return std::nullopt;
+    // The year must be written with 2 or 4 digits.
+    size_t lastSlash = text.rfind('/', static_cast<size_t>(consumed));
+    size_t yearDigits = static_cast<size_t>(consumed) - lastSlash - 1;
+    if (yearDigits == 2) y += y < 50 ? 2000 : 1900;
+    else if (yearDigits != 4) return std::nullopt;
+    std::string rest = trim(text.substr(static_cast<size_t>(consumed)));
+    if (!rest.empty()) {
+        char s1 = 0, s2 = 0;
+        int tail = 0;
+        int n = std::sscanf(rest.c_str(), "%d%c%d%n%c%d%n", &h, &s1, &mi, &tail, &s2, &s, &tail);
+        if (n < 3 || (s1 != ':' && s1 != '.')) return std::nullopt;
+        if (n >= 4 && s2 != s1) return std::nullopt;
+        if (n == 4) return std::nullopt;
+        if (static_cast<size_t>(tail) != rest.size()) return std::nullopt;
+        if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return std::nullopt;
+    }
+    if (!isValidDate(y, m, d)) return std::nullopt;
+    return encodeDateTime(y, m, d, h, mi, s);
+}
+
+std::string floatToStr(double v) {
+    if (std::isnan(v)) return "NAN";
+    if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15G", v);
+    std::string out = buf;
+    // %G pads exponents to two digits and writes "E+20"; the workstation writes "E20".
+    auto e = out.find('E');
+    if (e != std::string::npos) {
+        std::string mant = out.substr(0, e), exp = out.substr(e + 1);
+        bool neg = exp[0] == '-';
+        exp = exp.substr(exp[0] == '-' || exp[0] == '+' ? 1 : 0);
+        while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
+        out = mant + "E" + (neg ? "-" : "") + exp;
+    }
+    for (char& c : out)
+        if (c == '.') c = formatSettings().decimalSeparator;
+    return out;
+}
+
+std::optional<double> strToFloat(const std::string& input) {
+    std::string text = trim(input);
+    if (text.empty()) return std::nullopt;
+    if (text.find(',') != std::string::npos) {
+        if (text.find('.') != std::string::npos) return std::nullopt;
+        for (char& c : text)
+            if (c == ',') c = '.';
+    }
+    if (text.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE) return std::nullopt;
+    return v;
+}
+
+std::optional<long long> strToInt64(const std::string& input) {
+    std::string text = trim(input);
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (end != text.c_str() + text.size() || errno == ERANGE) return std::nullopt;
+    return v;
+}
+
+std::optional<int> strToInt(const std::string& input) {
+    auto v = strToInt64(input);
+    if (!v || *v < INT32_MIN || *v > INT32_MAX) return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+}  // namespace os
