@@ -1,0 +1,63 @@
+#pragma once
+// A connection to an archive, opened from a Jet/ADO connection string:
+//   Provider=Microsoft.Jet.OLEDB.4.0;User ID=…;Password=…;Data Source=<archive>;Mode=Share Deny None;
+//   Jet OLEDB:System database=<folder>/kyv.mdw;…
+// The Jet provider selects the SQLite driver; the workgroup account is checked against the workgroup file.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+struct ConnectionSettings {
+    std::string provider;
+    std::string dataSource;      // the archive file
+    std::string userId;
+    std::string password;
+    std::string systemDatabase;  // the workgroup file
+    std::map<std::string, std::string> options;  // every item, key in lower case, as written
+};
+
+// Splits "Key=Value;Key2=Value2"; values may be quoted with " or '. Throws DatabaseError on a malformed item.
+ConnectionSettings parseConnectionString(std::string_view text);
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    std::string connectionString;
+    bool loginPrompt = false;
+
+    // Opens the archive named by the connection string. Throws DatabaseError with a clear message when the
+    // provider is unknown, the archive or the workgroup file is missing, or the account is refused.
+    void open();
+    void close();
+    bool connected() const;
+
+    // Runs one Jet statement that returns no rows; returns the rows affected.
+    int execute(std::string_view jetSql);
+    // The key of this connection's last inserted row (what "SELECT @@IDENTITY" reads).
+    long long lastInsertId() const;
+
+    // For the driver and the queries of this layer.
+    sqlite3* handle() const { return db_; }
+    const ConnectionSettings& settings() const { return settings_; }
+
+    // Queries register themselves so that closing the connection closes them.
+    void attach(class Query* q);
+    void detach(class Query* q);
+
+private:
+    sqlite3* db_ = nullptr;
+    ConnectionSettings settings_;
+    std::vector<class Query*> queries_;
+};
+
+}  // namespace db

@@ -1,0 +1,159 @@
+#pragma once
+// Query: a dataset over one statement, with the behaviour the suite's screens rely on (ADO/TDataSet):
+// rows fetched on open, a current row, browse/edit/insert states, client-side filter and sort,
+// locate, bookmarks, and notifications to the data sources that show it.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/field.h"
+#include "platform/db/value.h"
+
+namespace db {
+
+class Connection;
+class DataSource;
+
+// The statement as a list of lines; changing it closes the query.
+class SqlText {
+public:
+    explicit SqlText(class Query& owner) : owner_(owner) {}
+    void clear();
+    void add(const std::string& line);
+    void setText(const std::string& text);  // replaces every line
+    std::string text() const;               // lines joined with "\n"
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool empty() const { return lines_.empty(); }
+
+private:
+    class Query& owner_;
+    std::vector<std::string> lines_;
+};
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// A position that survives filter and sort changes (not a requery).
+struct Bookmark {
+    long long row = -1;  // index into the fetched rows; -1 = none
+    bool valid() const { return row >= 0; }
+    friend bool operator==(const Bookmark&, const Bookmark&) = default;
+};
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+class Query {
+public:
+    explicit Query(Connection* connection = nullptr, std::string name = {});
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    std::string name;
+    SqlText sql{*this};
+
+    Connection* connection() const { return connection_; }
+    void setConnection(Connection* c);
+
+    // Opening runs the statement and fetches its rows; the current row is the first one that passes the
+    // filter. Statements that return no rows go through execSQL() (or Connection::execute).
+    void open();
+    void close();
+    bool active() const { return state_ != DataSetState::Inactive; }
+    void setActive(bool a) { a ? open() : close(); }
+    // Runs the statement again; the current row is then the first.
+    void requery();
+    // Re-reads the rows, keeping the current row by bookmark where it still exists.
+    void refresh();
+    // Runs the statement as a command; returns the rows affected.
+    int execSQL();
+
+    // Navigation over the rows that pass the filter, in sort order. Moving posts a pending edit.
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);
+    bool eof() const;
+    bool bof() const;
+    bool isEmpty() const;
+    // Rows that pass the filter; a row being inserted and not yet posted is counted.
+    int recordCount() const;
+    int recNo() const;  // 1-based position, 0 when empty
+    void setRecNo(int n);
+
+    DataSetState state() const { return state_; }
+    // edit() is a no-op in edit or insert state.
+    void edit();
+    void insert();
+    void append();
+    // Writes the pending row to the archive; an inserted row gets its AutoNumber key.
+    void post();
+    void cancel();
+    // Deletes the current row from the archive (posting a pending edit first).
+    void deleteRecord();
+    // Asks the data-aware controls to push their pending values into the row, without posting.
+    void updateRecord();
+    bool modified() const;
+
+    int fieldCount() const;
+    Field& fields(int index);
+    Field& fieldByName(std::string_view name);  // case-insensitive; DatabaseError naming the column if absent
+    Field* findField(std::string_view name);
+    std::vector<std::string> fieldNames() const;
+
+    // Client-side filter (ADO syntax). Setting it posts a pending edit and acts at once on an open query;
+    // it survives close, open and new statements. An expression that cannot be evaluated throws.
+    const std::string& filter() const { return filter_; }
+    void setFilter(const std::string& expression);
+    bool filtered() const { return filtered_; }
+    void setFiltered(bool on);
+
+    // Client-side sort: "Col ASC", "Col DESC", several separated by commas; empty = statement order.
+    const std::string& sort() const { return sort_; }
+    void setSort(const std::string& spec);
+
+    // Moves to the first row (in the current order, among the rows the filter lets through) whose field
+    // equals value; leaves the position unchanged and returns false when there is none.
+    bool locate(std::string_view field, const Value& value, LocateOptions options = {});
+
+    Bookmark bookmark() const;
+    void gotoBookmark(const Bookmark& b);
+    bool bookmarkValid(const Bookmark& b) const;
+
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disableCount_ > 0; }
+
+    std::function<void(Query&)> afterOpen, beforeClose, beforePost, afterPost, beforeDelete, afterDelete,
+        afterScroll, afterInsert, beforeInsert, afterEdit;
+
+    // Data sources showing this query register here.
+    void addDataSource(DataSource* s);
+    void removeDataSource(DataSource* s);
+
+    struct Impl;
+
+private:
+    friend class Field;
+    friend class SqlText;
+    friend class Connection;
+    void statementChanged();
+    void connectionClosing();
+
+    Connection* connection_ = nullptr;
+    DataSetState state_ = DataSetState::Inactive;
+    std::string filter_;
+    bool filtered_ = true;
+    std::string sort_;
+    int disableCount_ = 0;
+    std::vector<DataSource*> sources_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace db
