@@ -1,12 +1,9 @@
 #include "shared/base64_tool.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
+
+#include "platform/os/files.h"
+#include "platform/os/system_info.h"
 
 std::string FileDaCodificare;
 TfrmCodificheDecodificheFiles* frmCodificheDecodificheFiles = nullptr;
@@ -28,24 +25,7 @@ std::string CodificaBase64(const std::string& bytes) {
     return out;
 }
 
-std::string CartellaProgramma() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
-}
-
 void TfrmCodificheDecodificheFiles::btnCodificaClick() {
-    std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(FileDaCodificare, ec)) in.open(FileDaCodificare, std::ios::binary);
-    if (!in.is_open())
-        throw std::runtime_error("Impossibile aprire il file \"" + FileDaCodificare + "\": " + std::strerror(errno));
-    const std::string contenuto{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw std::runtime_error("Errore di lettura del file \"" + FileDaCodificare + "\"");
-    const std::string codificato = CodificaBase64(contenuto);
-
-    const std::string risultato = CartellaProgramma() + "Allegato.kyv";
-    std::ofstream out(risultato, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Impossibile creare il file \"" + risultato + "\": " + std::strerror(errno));
-    out.write(codificato.data(), static_cast<std::streamsize>(codificato.size()));
-    out.close();
-    if (!out) throw std::runtime_error("Errore di scrittura del file \"" + risultato + "\"");
+    const std::string codificato = CodificaBase64(os::readBinaryFile(FileDaCodificare));
+    os::writeBinaryFile(os::programFolder() + "Allegato.kyv", codificato);
 }

@@ -10,13 +10,10 @@ std::string CodificaBase64(const std::string& bytes);
 class TfrmCodificheDecodificheFiles {
 public:
     std::string Caption = "Codifiche - Decodifiche Files";
-    // Reads FileDaCodificare whole and replaces "Allegato.kyv"; throws std::runtime_error when the input cannot
-    // be read (the old result file is then left as it was) or the result cannot be written.
+    // Reads FileDaCodificare whole and replaces "Allegato.kyv"; throws std::system_error when the input cannot be
+    // read or the result cannot be written, and the old result file is then left as it was.
     void btnCodificaClick();
 };
 
 extern std::string FileDaCodificare;
 extern TfrmCodificheDecodificheFiles* frmCodificheDecodificheFiles;
-
-// The folder of the running program, ending in "/".
-std::string CartellaProgramma();

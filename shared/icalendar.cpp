@@ -1,8 +1,6 @@
 #include "shared/icalendar.h"
 
 #include <cstdio>
-#include <ctime>
-#include <stdexcept>
 
 #include "shared/text_helpers.h"
 
@@ -37,22 +35,9 @@ std::string CreaEventoICal(EventoICal e) {
 }
 
 std::string FormattaDataICal(os::DateTime t) {
-    const os::DateParts p = os::decode(t);
-    std::tm locale{};
-    locale.tm_year = p.year - 1900;
-    locale.tm_mon = p.month - 1;
-    locale.tm_mday = p.day;
-    locale.tm_hour = p.hour;
-    locale.tm_min = p.minute;
-    locale.tm_sec = p.second;
-    locale.tm_isdst = -1;   // the zone's rules decide whether summer time applies
-    locale.tm_wday = -1;    // mktime sets it on success
-    const std::time_t istante = std::mktime(&locale);
-    std::tm utc{};
-    if (locale.tm_wday == -1 || !gmtime_r(&istante, &utc)) throw std::range_error("Data non convertibile in UTC");
+    const os::DateParts p = os::decode(os::localToUtc(t));
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                  utc.tm_hour, utc.tm_min, utc.tm_sec);
+    std::snprintf(buf, sizeof buf, "%d%02d%02dT%02d%02d%02dZ", p.year, p.month, p.day, p.hour, p.minute, p.second);
     return buf;
 }
 

@@ -1,15 +1,10 @@
 #include "shared/text_helpers.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
+#include "platform/os/files.h"
 #include "platform/os/format.h"
+#include "platform/os/text_file.h"
 
 namespace {
 
@@ -33,24 +28,6 @@ char32_t leggiCarattere(const std::string& s, size_t i, size_t& lunghezza) {
     }
     lunghezza = static_cast<size_t>(seguenti) + 1;
     return c;
-}
-
-void scriviCarattere(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // The Windows-1252 byte of a character above U+00FF, '?' when the code page has none.
@@ -175,17 +152,13 @@ std::string EstraiTraTag(const std::string& apertura, const std::string& chiusur
 }
 
 std::string LeggiFile(const std::string& nomeFile, int togliRitorni) {
-    std::error_code ec;
-    if (!std::filesystem::exists(nomeFile, ec)) return {};
-    std::ifstream in(nomeFile, std::ios::binary);
-    if (!in) throw std::runtime_error("Impossibile aprire il file \"" + nomeFile + "\": " + std::strerror(errno));
-    std::string testo;
-    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it)
-        scriviCarattere(testo, static_cast<unsigned char>(*it));
-    if (in.bad()) throw std::runtime_error("Errore di lettura del file \"" + nomeFile + "\"");
+    if (!os::fileExists(nomeFile)) return {};
+    const std::string testo = os::latin1BytesToUtf8(os::readBinaryFile(nomeFile));
     return togliRitorni == 1 ? senzaRitorni(testo) : testo;
 }
 
+// As os::utf8ToLatin1Bytes, except that a character above U+00FF takes its Windows-1252 byte ("€" 0x80) rather
+// than the low eight bits of its code ("¬" 0xAC).
 bool ScriviFile(const std::string& nomeFile, const std::string& testo, int togliRitorni) {
     const std::string t = togliRitorni == 1 ? senzaRitorni(testo) : testo;
     std::string bytes;
@@ -194,11 +167,7 @@ bool ScriviFile(const std::string& nomeFile, const std::string& testo, int togli
         const char32_t c = leggiCarattere(t, i, n);
         bytes += c <= 0xFF ? static_cast<char>(c) : byteAnsi(c);
     }
-    std::ofstream out(nomeFile, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Impossibile creare il file \"" + nomeFile + "\": " + std::strerror(errno));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("Errore di scrittura del file \"" + nomeFile + "\"");
+    os::writeBinaryFile(nomeFile, bytes);
     return true;
 }
 

@@ -32,7 +32,7 @@ std::string EstraiTraTag(const std::string& apertura, const std::string& chiusur
 // With `togliRitorni` equal to 1 every LF, then every CR, is removed.
 std::string LeggiFile(const std::string& nomeFile, int togliRitorni);
 // Writes each character as one byte, the inverse of LeggiFile; throws std::runtime_error when the file cannot
-// be written. Returns true.
+// be written (an earlier file is then left whole). Returns true.
 bool ScriviFile(const std::string& nomeFile, const std::string& testo, int togliRitorni);
 
 std::string SostituisciPuntoEVirgola(const std::string& testo);

@@ -3,12 +3,36 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include <unistd.h>
 
+#include "platform/os/system_info.h"
 #include "shared/base64_tool.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// An independent decoder, for the round trip.
+std::string decodifica(const std::string& testo) {
+    const std::string alfabeto = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned accumulo = 0;
+    int bit = 0;
+    for (char c : testo) {
+        if (c == '=') break;
+        accumulo = (accumulo << 6) | static_cast<unsigned>(alfabeto.find(c));
+        bit += 6;
+        if (bit >= 8) {
+            bit -= 8;
+            out += static_cast<char>((accumulo >> bit) & 0xFF);
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 TEST(CodificaBase64, StandardAlphabetAndPadding) {
     struct Caso {
@@ -24,7 +48,7 @@ TEST(CodificaBase64, StandardAlphabetAndPadding) {
 class AllegatoTest : public ::testing::Test {
 protected:
     fs::path cartella = fs::temp_directory_path() / ("shared_base64_test_" + std::to_string(::getpid()));
-    fs::path risultato = fs::path(CartellaProgramma()) / "Allegato.kyv";
+    fs::path risultato = fs::path(os::programFolder()) / "Allegato.kyv";
     void SetUp() override { fs::create_directories(cartella); }
     void TearDown() override {
         fs::remove_all(cartella);
@@ -44,7 +68,6 @@ protected:
 };
 
 TEST_F(AllegatoTest, ResultFileIsOneLineBesideTheProgram) {
-    EXPECT_EQ(fs::path(CartellaProgramma()), fs::canonical("/proc/self/exe").parent_path() / "");
     const char* attesi[] = {"", "QQ==", "QUI=", "QUJD"};
     for (int n = 0; n <= 3; ++n) {
         FileDaCodificare = scrivi("f" + std::to_string(n), std::string("ABC", static_cast<size_t>(n))).string();
@@ -61,15 +84,17 @@ TEST_F(AllegatoTest, HundredKilobytesGiveOneLongLine) {
     const std::string testo = allegato();
     EXPECT_EQ(testo.size(), 136536u);
     EXPECT_EQ(testo.find_first_of("\r\n"), std::string::npos);
-    EXPECT_EQ(testo, CodificaBase64(dati));
+    EXPECT_EQ(testo.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
+    EXPECT_EQ(decodifica(testo), dati);
 }
 
 TEST_F(AllegatoTest, MissingInputRaisesAndKeepsThePreviousResult) {
     FileDaCodificare = scrivi("uno", "ABC").string();
     form.btnCodificaClick();
     FileDaCodificare = (cartella / "manca.pdf").string();
-    EXPECT_THROW(form.btnCodificaClick(), std::runtime_error);
+    EXPECT_THROW(form.btnCodificaClick(), std::system_error);
     FileDaCodificare = cartella.string();
-    EXPECT_THROW(form.btnCodificaClick(), std::runtime_error);
+    EXPECT_THROW(form.btnCodificaClick(), std::system_error);
     EXPECT_EQ(allegato(), "QUJD");
 }
