@@ -1,5 +1,6 @@
 #include "platform/os/datetime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -83,13 +84,14 @@ DateParts decode(DateTime t) {
 }
 
 DateTime now() {
-    std::time_t tt = std::time(nullptr);
+    // One reading of the clock gives both the second and its milliseconds.
+    auto since = std::chrono::system_clock::now().time_since_epoch();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+    std::time_t tt = static_cast<std::time_t>(ms / 1000);
     std::tm local{};
     localtime_r(&tt, &local);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::system_clock::now().time_since_epoch()).count() % 1000;
     return encodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                          local.tm_sec, static_cast<int>(ms));
+                          local.tm_sec, static_cast<int>(ms % 1000));
 }
 
 DateTime today() { return dateOf(now()); }
@@ -99,7 +101,8 @@ DateTime dateOf(DateTime t) { return DateTime(std::trunc(t.value)); }
 double timeOf(DateTime t) { return std::fabs(t.value - std::trunc(t.value)); }
 
 int dayOfWeek(DateTime t) {
-    long long days = static_cast<long long>(std::floor(t.value));
+    // The day is the whole part: -1.5 is noon of 29/12/1899, not a day earlier.
+    long long days = static_cast<long long>(std::trunc(t.value));
     // 30/12/1899 was a Saturday (7).
     long long r = ((days + 6) % 7 + 7) % 7;
     return static_cast<int>(r) + 1;
@@ -114,22 +117,56 @@ std::string toIso(DateTime t) {
 }
 
 std::optional<DateTime> fromIso(const std::string& text) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    double frac = 0;
-    char sep = 0;
-    int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &y, &mo, &d, &sep, &h, &mi, &s);
-    if (n < 3) return std::nullopt;
-    if (n > 3 && sep != ' ' && sep != 'T') return std::nullopt;
-    if (n > 3 && n < 6) return std::nullopt;
-    if (n < 7) s = 0;
-    if (n >= 7) {
-        auto dot = text.find('.', 19);
-        if (dot != std::string::npos) frac = std::atof(text.c_str() + dot);
+    size_t pos = 0;
+    // Exactly n digits at pos.
+    const auto number = [&](size_t n, int& v) {
+        if (pos + n > text.size()) return false;
+        v = 0;
+        for (size_t i = 0; i < n; ++i) {
+            char c = text[pos + i];
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        pos += n;
+        return true;
+    };
+    const auto literal = [&](char c) { return pos < text.size() && text[pos] == c ? (++pos, true) : false; };
+
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    if (!number(4, y) || !literal('-') || !number(2, mo) || !literal('-') || !number(2, d) || !isValidDate(y, mo, d))
+        return std::nullopt;
+    if (pos == text.size()) return encodeDate(y, mo, d);
+    if (!(literal(' ') || literal('T')) || !number(2, h) || !literal(':') || !number(2, mi)) return std::nullopt;
+    if (literal(':')) {
+        if (!number(2, s)) return std::nullopt;
+        if (literal('.')) {
+            double frac = 0, scale = 0.1;
+            size_t start = pos;
+            for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, scale /= 10)
+                frac += (text[pos] - '0') * scale;
+            if (pos == start) return std::nullopt;
+            ms = std::min(999, static_cast<int>(std::lround(frac * 1000)));
+        }
     }
-    if (!isValidDate(y, mo, d) || h > 23 || mi > 59 || s > 59) return std::nullopt;
-    int ms = static_cast<int>(std::lround(frac * 1000));
-    if (ms > 999) ms = 999;
+    if (pos != text.size() || h > 23 || mi > 59 || s > 59) return std::nullopt;
     return encodeDateTime(y, mo, d, h, mi, s, ms);
+}
+
+DateTime localToUtc(DateTime local) {
+    DateParts p = decode(local);
+    std::tm tm{};
+    tm.tm_year = p.year - 1900;
+    tm.tm_mon = p.month - 1;
+    tm.tm_mday = p.day;
+    tm.tm_hour = p.hour;
+    tm.tm_min = p.minute;
+    tm.tm_sec = p.second;
+    tm.tm_isdst = -1;  // the zone's rules decide whether summer time applies
+    std::time_t tt = std::mktime(&tm);
+    std::tm utc{};
+    gmtime_r(&tt, &utc);
+    return encodeDateTime(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                          p.millisecond);
 }
 
 }  // namespace os

@@ -34,9 +34,13 @@ DateTime dateOf(DateTime t);   // the day, without its time
 double timeOf(DateTime t);     // the time of day as a fraction
 int dayOfWeek(DateTime t);     // 1 = Sunday … 7 = Saturday
 
-// The canonical stored form "yyyy-mm-dd hh:mm:ss"; parsing also takes "yyyy-mm-dd", a 'T' separator,
-// and fractional seconds.
+// The canonical stored form "yyyy-mm-dd hh:mm:ss"; parsing also takes "yyyy-mm-dd", "yyyy-mm-dd hh:mm",
+// a 'T' separator and fractional seconds, and nothing else (no trailing text).
 std::string toIso(DateTime t);
 std::optional<DateTime> fromIso(const std::string& text);
+
+// The same instant in UTC, by the system time zone (TZ, else /etc/localtime) and its summer-time rules.
+// A local time that the change to summer time skips counts as the instant an hour later, as mktime takes it.
+DateTime localToUtc(DateTime local);
 
 }  // namespace os

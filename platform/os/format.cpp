@@ -1,6 +1,8 @@
 #include "platform/os/format.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,10 @@ std::string trim(const std::string& s) {
     if (b == std::string::npos) return {};
     size_t e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
+}
+
+bool onlyDigitsAnd(const std::string& s, char sep1, char sep2) {
+    return std::all_of(s.begin(), s.end(), [&](char c) { return (c >= '0' && c <= '9') || c == sep1 || c == sep2; });
 }
 
 }  // namespace
@@ -48,6 +54,7 @@ std::optional<DateTime> strToDate(const std::string& input) {
     int d = 0, m = 0, y = 0, h = 0, mi = 0, s = 0;
     int consumed = 0;
     if (std::sscanf(text.c_str(), "%d/%d/%d%n", &d, &m, &y, &consumed) != 3) return std::nullopt;
+    if (!onlyDigitsAnd(text.substr(0, static_cast<size_t>(consumed)), '/', '/')) return std::nullopt;
     // The year must be written with 2 or 4 digits.
     size_t lastSlash = text.rfind('/', static_cast<size_t>(consumed));
     size_t yearDigits = static_cast<size_t>(consumed) - lastSlash - 1;
@@ -58,7 +65,7 @@ std::optional<DateTime> strToDate(const std::string& input) {
         char s1 = 0, s2 = 0;
         int tail = 0;
         int n = std::sscanf(rest.c_str(), "%d%c%d%n%c%d%n", &h, &s1, &mi, &tail, &s2, &s, &tail);
-        if (n < 3 || (s1 != ':' && s1 != '.')) return std::nullopt;
+        if (n < 3 || (s1 != ':' && s1 != '.') || !onlyDigitsAnd(rest, ':', '.')) return std::nullopt;
         if (n >= 4 && s2 != s1) return std::nullopt;
         if (n == 4) return std::nullopt;
         if (static_cast<size_t>(tail) != rest.size()) return std::nullopt;
@@ -68,7 +75,19 @@ std::optional<DateTime> strToDate(const std::string& input) {
     return encodeDateTime(y, m, d, h, mi, s);
 }
 
+std::string monthName(int month) {
+    static const char* const names[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                                        "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+    return month >= 1 && month <= 12 ? names[month - 1] : "";
+}
+
+std::string dayName(int dayOfWeek) {
+    static const char* const names[] = {"domenica", "lunedì", "martedì", "mercoledì", "giovedì", "venerdì", "sabato"};
+    return dayOfWeek >= 1 && dayOfWeek <= 7 ? names[dayOfWeek - 1] : "";
+}
+
 std::string floatToStr(double v) {
+    if (v == 0) return "0";
     if (std::isnan(v)) return "NAN";
     if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
     char buf[64];

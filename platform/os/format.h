@@ -25,9 +25,15 @@ std::string dateTimeToStr(DateTime t);
 std::string timeToStr(DateTime t);
 
 // Reads "d/m/yyyy" with an optional time "h:mm[:ss]" or "h.mm[.ss]"; two-digit years count from 1950.
+// Only digits and separators: no signs, no blanks inside.
 std::optional<DateTime> strToDate(const std::string& text);
 
-// Shortest general form with up to 15 significant digits and the decimal comma: 1,5  -3  0,1  1E20.
+// The Italian names, written in lower case as the workstation writes them: "gennaio" … "dicembre" for 1-12,
+// "domenica" … "sabato" for dayOfWeek's 1-7; empty outside those ranges.
+std::string monthName(int month);
+std::string dayName(int dayOfWeek);
+
+// Shortest general form with up to 15 significant digits and the decimal comma: 1,5  -3  0,1  1E20; -0 is "0".
 std::string floatToStr(double v);
 // Reads a number with the decimal comma (a '.' is also taken as the decimal point when there is no comma).
 std::optional<double> strToFloat(const std::string& text);

@@ -1,0 +1,73 @@
+#include "platform/os/process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/os/files.h"
+
+extern char** environ;
+
+namespace os {
+namespace {
+
+std::vector<pid_t>& startedChildren() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
+
+void reapEnded() {
+    auto& pids = startedChildren();
+    std::erase_if(pids, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+pid_t spawn(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir) {
+    if (program.empty()) throw ProcessError("cannot start a program without a name");
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+    pid_t pid = 0;
+    int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw ProcessError("cannot start " + program + ": " + std::strerror(rc));
+    return pid;
+}
+
+}  // namespace
+
+pid_t startProcess(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir) {
+    reapEnded();
+    pid_t pid = spawn(program, args, workingDir);
+    startedChildren().push_back(pid);
+    return pid;
+}
+
+int runAndWait(const std::string& program, const std::vector<std::string>& args) {
+    pid_t pid = spawn(program, args, {});
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) throw ProcessError("lost track of " + program + ": " + std::strerror(errno));
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+pid_t openWithDesktop(const std::string& fileOrUrl) {
+    // A name starting with '-' would read as an option of xdg-open.
+    return startProcess("xdg-open", {fileOrUrl.starts_with('-') ? "./" + fileOrUrl : fileOrUrl});
+}
+
+pid_t openHelp(const std::string& helpFile, int context) {
+    if (!folderExists(helpFile)) return openWithDesktop(helpFile);
+    const std::string folder = helpFile.ends_with('/') ? helpFile : helpFile + "/";
+    const std::string topic = folder + std::to_string(context) + ".html";
+    return openWithDesktop(fileExists(topic) ? topic : folder + "index.html");
+}
+
+}  // namespace os
