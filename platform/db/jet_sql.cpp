@@ -146,7 +146,8 @@ void rewriteWords(Seq& seq, std::string_view sql) {
             continue;
         }
         if (it.token.kind != TokenKind::Word) continue;
-        const bool qualified = (i > 0 && isSymbol(seq[i - 1], ".")) || (i + 1 < seq.size() && isSymbol(seq[i + 1], "."));
+        const bool qualified =
+            (i > 0 && isSymbol(seq[i - 1], ".")) || (i + 1 < seq.size() && isSymbol(seq[i + 1], "."));
         const bool call = i + 1 < seq.size() && seq[i + 1].group;
         const std::string& w = it.token.text;
         if (qualified) continue;

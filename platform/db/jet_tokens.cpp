@@ -163,11 +163,11 @@ bool sameIdentifier(std::string_view a, std::string_view b) {
 }
 
 bool isClauseWord(const Token& t) {
-    static const std::array<const char*, 44> words = {
+    static const std::array<const char*, 43> words = {
         "ALL",    "AND",   "AS",     "ASC",   "BETWEEN", "BY",     "CASE",  "CROSS",  "DELETE", "DESC",   "DISTINCT",
         "ELSE",   "END",   "ESCAPE", "EXISTS", "FROM",   "FULL",   "GROUP", "HAVING", "IN",     "INNER",  "INSERT",
         "INTO",   "IS",    "JOIN",   "LEFT",  "LIKE",    "LIMIT",  "NOT",   "ON",     "OR",     "ORDER",  "OUTER",
-        "RIGHT",  "SELECT", "SET",   "THEN",  "TOP",     "UNION",  "UPDATE", "VALUES", "WHEN",  "WHERE",  "PERCENT"};
+        "RIGHT",  "SELECT", "SET",   "THEN",  "TOP",     "UNION",  "UPDATE", "VALUES", "WHEN",  "WHERE"};
     return t.kind == TokenKind::Word &&
            std::any_of(words.begin(), words.end(), [&](const char* w) { return sameIdentifier(t.text, w); });
 }

@@ -50,8 +50,8 @@ TEST(JetSqlTranslation, Statements) {
         {"UPDATE ContrattiRighe SET Fatturato = True, Fattura_ID=12 where idX = 3",
          "UPDATE ContrattiRighe SET Fatturato = 1, Fattura_ID = 12 where idX = 3"},
         {"SELECT PreventiTestata.Id, 'N° ' & [Numero]  & ' Data: ' & [Data] as Scelta,Numero FROM PreventiTestata",
-         "SELECT PreventiTestata.Id, 'N° ' || jet_text(\"Numero\") || ' Data: ' || jet_text(\"Data\") as Scelta, Numero"
-         " FROM PreventiTestata"},
+         "SELECT PreventiTestata.Id, 'N° ' || jet_text(\"Numero\") || ' Data: ' || jet_text(\"Data\") as Scelta,"
+         " Numero FROM PreventiTestata"},
         {"Select *, (Personale & ' - ' & Cognome) as Nominativo from Personale where Iva<>'' order by Personale",
          "Select *, (jet_text(Personale) || ' - ' || jet_text(Cognome)) as Nominativo from Personale where"
          " Iva <> '' order by Personale"},
@@ -90,7 +90,8 @@ TEST(JetSqlTranslation, Statements) {
         {"ALTER TABLE Prova ADD Descr TEXT(80)", "ALTER TABLE Prova ADD COLUMN Descr TEXT(80) COLLATE JET"},
         {"alter table Prova drop Flag", "ALTER TABLE Prova DROP COLUMN Flag"},
         {"DROP TABLE Prova", "DROP TABLE Prova"},
-        {"CREATE UNIQUE INDEX ixNome ON Prova (Nome, Data DESC)", "CREATE UNIQUE INDEX ixNome ON Prova(Nome, Data DESC)"},
+        {"CREATE UNIQUE INDEX ixNome ON Prova (Nome, Data DESC)",
+         "CREATE UNIQUE INDEX ixNome ON Prova(Nome, Data DESC)"},
         {"DROP INDEX ixNome ON Prova", "DROP INDEX ixNome"},
     };
     for (const auto& c : cases) EXPECT_EQ(db::translateJet(c.jet), c.sqlite) << c.jet;
@@ -198,7 +199,8 @@ protected:
     void table(const std::string& name, std::initializer_list<Column> columns) {
         std::string sql = "CREATE TABLE " + name + " (";
         for (const Column& c : columns)
-            sql += std::string(c.name) + " " + db::sqliteColumnType(c.type, c.size) + (&c == columns.end() - 1 ? ")" : ", ");
+            sql += std::string(c.name) + " " + db::sqliteColumnType(c.type, c.size) + ", ";
+        sql.replace(sql.size() - 2, 2, ")");
         raw(sql);
     }
     void raw(const std::string& sql) {
@@ -269,6 +271,8 @@ TEST_F(JetSqlOnSqlite, ComparesDatesBooleansNullsAndTextsAsJet) {
         {"SELECT top 1 Num from fattura where Carico = false order by num desc", {"4"}},
         {"SELECT max(Num) as Nume, min(Num), sum(Num), avg(Num), count(Id) from fattura", {"4|1|10|2.5|4"}},
         {"SELECT max(Num) as Nume from fattura where Num > 4", {"NULL"}},
+        {"select IIf(Carico = true, 'C', 'V') & Num, Nz(DataPagamento, 'mai') from fattura where Num > 2 order by Num",
+         {"C3|2026-01-10 00:00:00", "V4|mai"}},
     };
     for (const auto& c : cases) EXPECT_EQ(run(c.jet), c.rows) << c.jet;
 }
@@ -285,13 +289,15 @@ TEST_F(JetSqlOnSqlite, ConcatenatesAsJet) {
                   " FROM PreventiTestata order by Numero"),
               (Rows{"N° 7 Data: 05/03/2024|12,5|3,5", "N° 8 Data: 06/03/2024 14:30:00|3|4"}));
     // Only a value of the stored date-time form is a date; a text literal of that form stays text.
-    EXPECT_EQ(run("SELECT #3/5/2024# & '', '2024-03-05 00:00:00' & '', Null & 'x', max(Data) & '' FROM PreventiTestata"),
+    EXPECT_EQ(run("SELECT #3/5/2024# & '', '2024-03-05 00:00:00' & '', Null & 'x', max(Data) & ''"
+                  " FROM PreventiTestata"),
               (Rows{"05/03/2024|2024-03-05 00:00:00|x|06/03/2024 14:30:00"}));
 }
 
 TEST_F(JetSqlOnSqlite, DividesInFloatingPoint) {
-    EXPECT_EQ(run("SELECT Quantita / 2, Quantita / 2 / 2, 10 - Quantita / 2 * 2, ((fattdett.Um * fattdett.ValoreUnitario)"
-                  " - (((fattdett.Um * fattdett.ValoreUnitario) /100) * fattdett.Sconto)) as TotaleImponibile"
+    EXPECT_EQ(run("SELECT Quantita / 2, Quantita / 2 / 2, 10 - Quantita / 2 * 2,"
+                  " ((fattdett.Um * fattdett.ValoreUnitario) - (((fattdett.Um * fattdett.ValoreUnitario) /100) *"
+                  " fattdett.Sconto)) as TotaleImponibile"
                   " FROM fattdett order by Id"),
               (Rows{"2.5|1.25|5.0|18.9", "1.5|0.75|7.0|NULL"}));
 }
@@ -332,11 +338,13 @@ TEST_F(JetSqlOnSqlite, NestedJoins) {
         // Right-nested RIGHT JOIN: a contract without rows still gives a row, without a date, after dated ones.
         {"SELECT TOP 1 ContrattiTestata.Numero, ContrattiRighe.DataPagamento FROM ContrattiRighe RIGHT JOIN"
          " (ContrattiTestata INNER JOIN Clienti ON ContrattiTestata.Cliente_id = Clienti.Id) ON"
-         " ContrattiRighe.Testata_ID = ContrattiTestata.Id Where Clienti.Id=1 ORDER BY ContrattiRighe.DataPagamento DESC",
+         " ContrattiRighe.Testata_ID = ContrattiTestata.Id Where Clienti.Id=1"
+         " ORDER BY ContrattiRighe.DataPagamento DESC",
          {"10|2024-02-01 00:00:00"}},
         {"SELECT ContrattiTestata.Numero, ContrattiRighe.DataPagamento FROM ContrattiRighe RIGHT JOIN"
          " (ContrattiTestata INNER JOIN Clienti ON ContrattiTestata.Cliente_id = Clienti.Id) ON"
-         " ContrattiRighe.Testata_ID = ContrattiTestata.Id Where Clienti.Id=1 ORDER BY ContrattiRighe.DataPagamento DESC,"
+         " ContrattiRighe.Testata_ID = ContrattiTestata.Id Where Clienti.Id=1"
+         " ORDER BY ContrattiRighe.DataPagamento DESC,"
          " ContrattiTestata.Numero",
          {"10|2024-02-01 00:00:00", "10|2024-01-01 00:00:00", "10|NULL", "20|NULL"}},
         // Right-nested INNER JOINs, three deep.
