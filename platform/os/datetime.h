@@ -40,7 +40,8 @@ std::string toIso(DateTime t);
 std::optional<DateTime> fromIso(const std::string& text);
 
 // The same instant in UTC, by the system time zone (TZ, else /etc/localtime) and its summer-time rules.
-// A local time that the change to summer time skips counts as the instant an hour later, as mktime takes it.
+// The hour that the spring change skips and the hour that the autumn change repeats both read as standard time
+// (02:30 gives 01:30 UTC at one hour east of UTC).
 DateTime localToUtc(DateTime local);
 
 }  // namespace os

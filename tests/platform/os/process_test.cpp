@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -35,6 +36,21 @@ TEST(Process, ArgumentsArriveVerbatimWithoutAShell) {
     // Blanks, quotes, ';' and '$(...)' stay inside their argument.
     const std::string tricky = "a b; rm -rf x $(id) 'q' \"d\" *";
     EXPECT_EQ(os::runAndWait("/bin/sh", {"-c", "test \"$#\" = 2 && test \"$1\" = \"$2\"", "sh", tricky, tricky}), 0);
+}
+
+TEST(Process, ChildrenStartWithDefaultSignalHandling) {
+    // An ignored SIGPIPE would otherwise pass on to every program started from here.
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &old);
+    sigset_t block, oldMask;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTERM);
+    ::sigprocmask(SIG_BLOCK, &block, &oldMask);
+    EXPECT_EQ(os::runAndWait("/bin/sh", {"-c", "kill -PIPE $$; exit 0"}), 128 + SIGPIPE);
+    EXPECT_EQ(os::runAndWait("/bin/sh", {"-c", "kill -TERM $$; exit 0"}), 128 + SIGTERM);
+    ::sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+    ::sigaction(SIGPIPE, &old, nullptr);
 }
 
 TEST(Process, ProgramsThatCannotStartRaise) {
