@@ -59,6 +59,27 @@ def count(low, high):
     return low if high is None or low == high else f'da {low} a {high}'
 
 
+def length_limits(low, high):
+    """'da 1 a 60 caratteri', 'fino a 256 caratteri', 'almeno 7 caratteri'; None without limits."""
+    if low is None and high is None:
+        return None
+    if low is None:
+        return f'fino a {high} caratteri'
+    if high is None:
+        return f'almeno {low} caratteri'
+    return f'{count(low, high)} caratteri'
+
+
+def value_limits(low, high):
+    if low is None and high is None:
+        return None
+    if low is None:
+        return f'valore massimo {high}'
+    if high is None:
+        return f'valore minimo {low}'
+    return f'valore da {low} a {high}'
+
+
 # The schema's recurring patterns in words (from the groups of a match); any other pattern is shown as it is.
 PATTERNS = [
     (r'\(?\\p\{IsBasicLatin\}\{(\d+),(\d+)\}\)?', lambda m: f'{count(*m.groups())} caratteri ASCII'),
@@ -94,8 +115,9 @@ class Schema:
         """(value, documentation) of each enumeration of a simple type, in schema order."""
         result = []
         for e in self.simple[type_name].iter(f'{XS}enumeration'):
-            doc = e.find(f'{XS}annotation/{XS}documentation')
-            result.append((e.get('value'), one_line(doc.text) if doc is not None else None))
+            value, doc = e.get('value'), e.find(f'{XS}annotation/{XS}documentation')
+            # A few texts repeat the code: "SC = Sconto".
+            result.append((value, one_line(doc.text).removeprefix(f'{value} = ') if doc is not None else None))
         return result
 
     def elements(self, type_name):
@@ -115,19 +137,19 @@ class Schema:
                     'xs:base64Binary': 'contenuto binario in base64', 'xs:integer': 'numero intero',
                     'xs:string': 'testo', 'xs:normalizedString': 'testo'}.get(type_name, type_name)
         restriction = self.simple[type_name].find(f'{XS}restriction')
-        parts = []
+        facets = {f.tag[len(XS):]: f.get('value') for f in restriction if f.tag != f'{XS}enumeration'}
         codes = self.codes(type_name)
         if codes:
-            parts.append('valori ammessi: ' + '; '.join(f'{v} ({d})' if d else v for v, d in codes))
-        lengths = {f.tag[len(XS):]: f.get('value') for f in restriction if f.tag != f'{XS}enumeration'}
-        if 'length' in lengths and not codes:
-            parts.append(f'lunghezza {lengths["length"]} caratteri')
-        if 'minLength' in lengths or 'maxLength' in lengths:
-            parts.append(f'da {lengths.get("minLength", "0")} a {lengths.get("maxLength", "?")} caratteri')
-        if 'pattern' in lengths:
-            parts.append(describe_pattern(lengths['pattern']))
-        if not parts:
-            parts.append(self.describe_simple(restriction.get('base')))
+            parts = ['valori ammessi: ' + '; '.join(f'{v} ({d})' if d else v for v, d in codes)]
+        else:
+            length = facets.get('length')
+            size = length_limits(facets.get('minLength', length), facets.get('maxLength', length))
+            if 'pattern' in facets:
+                kind = describe_pattern(facets['pattern'])
+            else:
+                kind = None if size else self.describe_simple(restriction.get('base'))
+            parts = [p for p in (kind, size, value_limits(facets.get('minInclusive'), facets.get('maxInclusive')))
+                     if p]
         return '; '.join(parts)
 
     def fields(self):
@@ -233,8 +255,7 @@ SCHEMA_CODE_LISTS = {
 
 def fatturapa_tables(out_dir, schema):
     for table, type_name in SCHEMA_CODE_LISTS.items():
-        # "SC = Sconto": the schema repeats the code in a few texts.
-        rows = [(code, doc.removeprefix(f'{code} = ')) for code, doc in schema.codes(type_name)]
+        rows = schema.codes(type_name)
         assert all(doc for _, doc in rows), table
         write_table(out_dir, table, ['Codice', 'Descrizione'], rows)
 
