@@ -5,8 +5,8 @@
 
 namespace db {
 
-// Creates or rewrites the file (atomically, mode 0600) with one account, replacing an account of the same name;
-// user names compare case-insensitively, passwords exactly.
+// Adds an account to the file, or replaces the one of the same name, creating the file when missing; the file
+// is rewritten atomically with mode 0600. User names compare case-insensitively, passwords exactly.
 void setWorkgroupAccount(const std::string& path, const std::string& user, const std::string& password);
 // Throws DatabaseError with a clear message when the file is missing, unreadable or malformed, and one
 // message for an unknown user and a wrong password alike.

@@ -84,7 +84,8 @@ TEST_F(Workgroup, EmptyPasswordIsAPassword) {
 }
 
 TEST_F(Workgroup, MissingFileIsReported) {
-    EXPECT_EQ(loginError("Admin", ""), "Impossibile aprire il file di informazioni del gruppo di lavoro '" + path + "'.");
+    EXPECT_EQ(loginError("Admin", ""),
+              "Impossibile aprire il file di informazioni del gruppo di lavoro '" + path + "'.");
 }
 
 TEST_F(Workgroup, MalformedFilesAreReportedAndNotOverwritten) {
