@@ -126,8 +126,7 @@ void validate(const TableDef& t) {
     if (t.name.empty()) throw std::invalid_argument("a table without a name");
     if (t.columns.empty()) badDeclaration(t, "no columns");
     int counters = 0;
-    for (size_t i = 0; i < t.columns.size(); ++i) {
-        const ColumnDef& c = t.columns[i];
+    for (const ColumnDef& c : t.columns) {
         if (c.name.empty()) badDeclaration(t, "a column without a name");
         if (t.findColumn(c.name) != &c) badDeclaration(t, "column '" + c.name + "' declared twice");
         if (c.type == JetType::Counter && ++counters > 1) badDeclaration(t, "more than one counter");

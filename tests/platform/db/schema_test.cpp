@@ -232,6 +232,24 @@ TEST_F(Schema, NewArchiveHoldsTablesDefaultsAndReferenceRows) {
               "1|EUR|l'anno|integer|2|real|22.0|0.5|1|0|2024-03-05 14:30:00|0AFF|NULL");
 }
 
+TEST_F(Schema, ReferenceRowsAreWrittenInStoredForm) {
+    db::createArchive(path, registryOf({TableDef("Valori")
+                                            .counter("ID")
+                                            .text("Testo", 10)
+                                            .longInt("Intero")
+                                            .currency("Importo")
+                                            .yesNo("Flag")
+                                            .dateTime("Data")
+                                            .binary("Dati")
+                                            .row({7, "l'uno", -3, 12.5, true, os::encodeDate(2025, 12, 31),
+                                                  db::Blob{0x00, 0x7F}})
+                                            .row({nullptr, nullptr, 1LL << 40, 3, false, nullptr, nullptr})}));
+    EXPECT_EQ(Handle(path).rows("SELECT ID, Testo, Intero, typeof(Importo), Importo, Flag, Data, hex(Dati), "
+                                "typeof(Dati) FROM Valori ORDER BY ID"),
+              "7|l'uno|-3|real|12.5|1|2025-12-31 00:00:00|007F|blob\n"
+              "8|NULL|1099511627776|real|3.0|0|NULL||null");
+}
+
 TEST_F(Schema, ArchiveBehavesAsTheColumnKindsSay) {
     db::createArchive(path, registryOf({banche()}));
     Handle h(path);
@@ -329,6 +347,10 @@ TEST_F(Schema, RefusedUpgradeLeavesTheArchiveAsItWas) {
 TEST_F(Schema, UpgradeNeedsAnArchive) {
     EXPECT_THROW(db::upgradeArchive(path, registryOf({banche()})), db::DatabaseError);
     EXPECT_FALSE(fs::exists(path));
+    const std::string other = "not an archive";
+    std::ofstream(path, std::ios::binary) << other;
+    EXPECT_THROW(db::upgradeArchive(path, registryOf({banche()})), db::DatabaseError);
+    EXPECT_EQ(fileBytes(), other);
 }
 
 }  // namespace
