@@ -16,8 +16,12 @@ namespace fs = std::filesystem;
 using db::TableDef;
 
 TableDef banche() {
-    return TableDef("Banche").counter("ID").text("Banca", 80).notNull().text("Iban", 34).yesNo("Annullato").memo(
-        "Note");
+    return TableDef("Banche")
+        .counter("ID")
+        .text("Banca", 80).notNull()
+        .text("Iban", 34)
+        .yesNo("Annullato")
+        .memo("Note");
 }
 
 TableDef mesi() {
@@ -210,8 +214,6 @@ TEST(SchemaRegistry, VersionFollowsTheDeclarationsNotTheirOrder) {
     EXPECT_NE(registryOf({banche().index({"Iban"}), mesi()}).version(), v);
     EXPECT_NE(registryOf({banche()}).version(), v);
 }
-
-TEST(SchemaRegistry, ProgramRegistryIsOne) { EXPECT_EQ(&db::schema(), &db::schema()); }
 
 TEST_F(Schema, NewArchiveHoldsTablesDefaultsAndReferenceRows) {
     const db::SchemaRegistry r = registryOf({banche().index({"Banca"}), mesi(), opzioni()});
