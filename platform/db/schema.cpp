@@ -358,6 +358,17 @@ const TableDef* SchemaRegistry::find(std::string_view tableName) const {
     return nullptr;
 }
 
+void SchemaRegistry::setReferenceRows(std::string_view tableName, std::vector<std::string> columnNames,
+                                      std::vector<std::vector<Value>> rows) {
+    auto it = std::find_if(tables_.begin(), tables_.end(), [&](const TableDef& t) { return sameName(t.name, tableName); });
+    if (it == tables_.end()) throw std::invalid_argument("reference rows for the undeclared table '" + std::string(tableName) + "'");
+    TableDef copy = *it;
+    copy.rowColumnNames = std::move(columnNames);
+    copy.rows = std::move(rows);
+    validate(copy);
+    *it = std::move(copy);
+}
+
 std::string SchemaRegistry::version() const {
     // FNV-1a over the DDL, tables in name order so the order of declaration does not count.
     std::vector<const TableDef*> sorted;

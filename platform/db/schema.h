@@ -104,6 +104,11 @@ public:
     const std::vector<TableDef>& tables() const { return tables_; }
     const TableDef* find(std::string_view tableName) const;
 
+    // Replaces the reference rows of a declared table (checked as add() checks them). Throws
+    // std::invalid_argument for an unknown table or rows that do not fit.
+    void setReferenceRows(std::string_view tableName, std::vector<std::string> columnNames,
+                          std::vector<std::vector<Value>> rows);
+
     // A fingerprint of every declared table and index (16 hex digits); an archive records the one it was
     // created or last upgraded with.
     std::string version() const;
