@@ -96,7 +96,8 @@ TEST_F(RegistriesTables, StatementsFindTheirColumns) {
         "SELECT Indirizzi.CAP,Indirizzi.Frazione FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID "
         "where Comuni.Comune = 'Roma'",
         "SELECT id_cap, Frazione, NumeroCivico, Indirizzi.Cap, Comune_ID, Indirizzo, Comuni.Comune FROM Indirizzi "
-        "INNER JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID WHERE Comuni.Comune = 'Roma' ORDER BY Frazione, Indirizzo",
+        "INNER JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID WHERE Comuni.Comune = 'Roma' "
+        "ORDER BY Frazione, Indirizzo",
         "SELECT count(Id) as nume from Clienti where Annullato = 0",
         "SELECT * FROM Clienti WHERE (((Clienti.Annullato)=0)) order by Clienti.NominativoDocumenti",
         // The customer card's columns.
@@ -115,6 +116,17 @@ TEST_F(RegistriesTables, StatementsFindTheirColumns) {
         "Comune, Provincia, Telefono, Telefono2, Cellulare, Fax, Email, Pec, Skype, Internet, ImportatoXml, Cognome, "
         "Nome, CodEORI, IdPaese, Titolo, Comune_id, Codice, Categoria_ID, PrivacyFirmata, DestinazioneMerce, Note, "
         "Iban, DescBanca, SaldoInizioAnno FROM Fornitor",
+        // vCard export of a customer and of a supplier.
+        "SELECT Clienti.Cliente, Clienti.Cognome,Clienti.Nome, ClientiCategoria.descrizione AS Categoria, "
+        "Clienti.Telefono, Clienti.Cellulare, Clienti.EMail, Clienti.Citta, Clienti.Via, Clienti.Numero, Clienti.Cap, "
+        "Clienti.Internet,  Clienti.Fax, Clienti.Note, Clienti.ID as Ide, Clienti.DestinazioneMerce "
+        "FROM (Clienti LEFT JOIN ClientiCategoria ON Clienti.Categoria_ID = ClientiCategoria.Id) where Clienti.Id = 1",
+        "SELECT Fornitor.Fornitore, FornitorCategoria.descrizione AS Categoria, Fornitor.Telefono, Fornitor.Cellulare, "
+        "Fornitor.EMail, Fornitor.Comune, Fornitor.Via, Fornitor.Numero, Fornitor.Cap, Fornitor.Internet, "
+        "Fornitor.Fax, Fornitor.Note, Fornitor.ID as Ide FROM (Fornitor LEFT JOIN FornitorCategoria "
+        "ON Fornitor.Categoria_ID = FornitorCategoria.Id) where Fornitor.Id = 1",
+        "UPDATE Clienti SET ColoreCategoria = null WHERE Clienti.Categoria_ID = 1",
+        "select * from prezziar where annullato = 0 and Giacenza < QuaMinima and Fornitore_ID = 1",
         // An article's copy, and the columns the synchroniser exchanges.
         "SELECT Immagine, Note, Codice, Categoria, Descrizione, Reparto, categoria_id, Iva_Id, AliquotaIva, Sconto, "
         "Prezzo, Giacenza, PrezzoCompleto, Annullato, PrezzoImposto, ContabilitaContoFattureVendita_ID, "
@@ -145,8 +157,8 @@ TEST_F(RegistriesTables, StatementsFindTheirColumns) {
         "SELECT PROVINCIA, CAPOLUOGO, CODPROV, Regione_ID FROM Province",
         "SELECT Banca, Via, Numero, Comune, Cap, Provincia, Telefono, Fax, Email, Iban, SaldoInizioAnno, Beneficiario "
         "FROM Bank Where annullato = 0 order by Banca",
-        "SELECT ClientiCategoria.Descrizione, ClientiCategoria.ColoreCategoria FROM Clienti INNER JOIN ClientiCategoria "
-        "ON Clienti.Categoria_ID = ClientiCategoria.Id",
+        "SELECT ClientiCategoria.Descrizione, ClientiCategoria.ColoreCategoria FROM Clienti "
+        "INNER JOIN ClientiCategoria ON Clienti.Categoria_ID = ClientiCategoria.Id",
         "SELECT FornitorCategoria.Descrizione FROM Fornitor INNER JOIN FornitorCategoria "
         "ON Fornitor.Categoria_ID = FornitorCategoria.Id",
         "SELECT FatturaPorto.Codice, FatturaPorto.Descrizione, FatturaAspetto.Descrizione, Vettore.Descrizione, "

@@ -86,7 +86,8 @@ TEST_F(SharedTables, StatementsFindTheirColumns) {
         "TotaleCampiPredefiniti = 1, CaptionPredefiniti = 'Banca|' "
         "WHERE NomeComputer = 'PC1' and NomeGriglia = 'frmGrigliaBanche_Griglia'",
         "select CampoOrdinamento from Griglie where NomeComputer ='PC1'",
-        "select NomeCampo, Tipo, Valore from Personalizzazioni where NomeTabella = 'Bank' order by NomeTabella, NomeCampo",
+        "select NomeCampo, Tipo, Valore from Personalizzazioni where NomeTabella = 'Bank' "
+        "order by NomeTabella, NomeCampo",
     };
     for (const char* sql : statements) EXPECT_EQ(prepareError(sql), "") << sql;
 }
