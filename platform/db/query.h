@@ -152,6 +152,8 @@ private:
     bool filtered_ = true;
     std::string sort_;
     int disableCount_ = 0;
+    bool disabledActive_ = false;  // state when controls were disabled, to tell them what changed
+    DataSetState disabledState_ = DataSetState::Inactive;
     std::vector<DataSource*> sources_;
     std::unique_ptr<Impl> impl_;
 };
