@@ -253,7 +253,9 @@ struct Query::Impl {
     std::vector<std::string> names;
     std::vector<std::unique_ptr<Field>> fields;
     size_t width = 0;
-    std::vector<Value> cells;   // row after row
+    // Rows in chunks of kChunkRows, so that rows never move once read.
+    static constexpr int kChunkRows = 4096;
+    std::vector<std::unique_ptr<Value[]>> chunks;
     std::vector<char> deleted;  // one per fetched or inserted row
     std::vector<int> view;      // rows shown, in order
     int pos = -1;               // index into view
@@ -269,7 +271,14 @@ struct Query::Impl {
     int keyColumn = -1;  // result column holding the base table's AutoNumber key
 
     int rowCount() const { return static_cast<int>(deleted.size()); }
-    Value* row(int r) { return cells.data() + static_cast<size_t>(r) * width; }
+    Value* row(int r) { return chunks[r / kChunkRows].get() + static_cast<size_t>(r % kChunkRows) * width; }
+    // Adds an empty row at the end and returns its index.
+    int addRow() {
+        const int r = rowCount();
+        if (r % kChunkRows == 0) chunks.push_back(std::make_unique<Value[]>(kChunkRows * width));
+        deleted.push_back(0);
+        return r;
+    }
     int current() const { return pos >= 0 && pos < static_cast<int>(view.size()) ? view[pos] : -1; }
 
     void fetch(sqlite3* h, const std::string& statement);
@@ -308,8 +317,8 @@ void Query::Impl::fetch(sqlite3* h, const std::string& statement) {
     }
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i) cells.push_back(readCell(s.st, i, columns[i].type));
-        deleted.push_back(0);
+        Value* cells = row(addRow());
+        for (int i = 0; i < n; ++i) cells[i] = readCell(s.st, i, columns[i].type);
     }
     if (rc != SQLITE_DONE) throw DatabaseError(sqlite3_errmsg(h), statement);
     // Expressions take the kind of the values they returned.
@@ -363,22 +372,88 @@ void Query::Impl::buildView() {
     view.reserve(deleted.size());
     for (int r = 0; r < rowCount(); ++r)
         if (!deleted[r] && (!filter || filter->matches(row(r)))) view.push_back(r);
-    sortView();
+    if (!sortKeys.empty()) sortView();
 }
+
+namespace {
+
+// One sort column's values for the rows of the view, laid out compactly so that sorting does not chase rows.
+struct SortColumn {
+    enum Kind { Number, Text, Mixed } kind = Number;
+    bool descending = false;
+    std::vector<char> nulls;
+    std::vector<double> numbers;
+    std::string pool;  // folded texts, one after the other
+    std::vector<std::pair<uint32_t, uint32_t>> spans;
+    std::vector<const Value*> values;  // for columns holding several kinds
+
+    int compare(int a, int b) const {
+        if (nulls[a] || nulls[b]) return nulls[a] == nulls[b] ? 0 : (nulls[a] ? -1 : 1);
+        switch (kind) {
+            case Number: return numbers[a] < numbers[b] ? -1 : (numbers[b] < numbers[a] ? 1 : 0);
+            case Text: {
+                std::string_view x(pool.data() + spans[a].first, spans[a].second);
+                std::string_view y(pool.data() + spans[b].first, spans[b].second);
+                return x.compare(y);
+            }
+            case Mixed: return sortCompare(*values[a], *values[b]);
+        }
+        return 0;
+    }
+};
+
+bool numeric(ValueKind k) {
+    return k == ValueKind::Integer || k == ValueKind::Float || k == ValueKind::Boolean || k == ValueKind::DateTime;
+}
+
+}  // namespace
 
 void Query::Impl::sortView() {
     if (sortKeys.empty()) {
         std::sort(view.begin(), view.end());
         return;
     }
-    std::sort(view.begin(), view.end(), [this](int a, int b) {
-        const Value *ra = row(a), *rb = row(b);
-        for (const SortKey& k : sortKeys) {
-            int c = sortCompare(ra[k.column], rb[k.column]);
+    const size_t n = view.size();
+    std::vector<SortColumn> keys(sortKeys.size());
+    for (size_t k = 0; k < sortKeys.size(); ++k) {
+        SortColumn& key = keys[k];
+        const int c = sortKeys[k].column;
+        key.descending = sortKeys[k].descending;
+        bool allNumbers = true, allText = true;
+        for (int r : view) {
+            const ValueKind kind = row(r)[c].kind();
+            if (kind == ValueKind::Null) continue;
+            allNumbers = allNumbers && numeric(kind);
+            allText = allText && kind == ValueKind::Text;
+        }
+        key.kind = allNumbers ? SortColumn::Number : allText ? SortColumn::Text : SortColumn::Mixed;
+        key.nulls.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Value& v = row(view[i])[c];
+            key.nulls[i] = v.isNull();
+            if (key.kind == SortColumn::Number) {
+                key.numbers.push_back(v.isNull() ? 0.0 : v.asFloat());
+            } else if (key.kind == SortColumn::Text) {
+                const size_t start = key.pool.size();
+                if (!v.isNull()) key.pool += foldText(std::get<std::string>(v.data()));
+                key.spans.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(key.pool.size() - start));
+            } else {
+                key.values.push_back(&v);
+            }
+        }
+    }
+    std::vector<int> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        for (const SortColumn& k : keys) {
+            int c = k.compare(a, b);
             if (c != 0) return k.descending ? c > 0 : c < 0;
         }
-        return a < b;
+        return view[a] < view[b];  // ties keep the statement order
     });
+    std::vector<int> sorted(n);
+    for (size_t i = 0; i < n; ++i) sorted[i] = view[order[i]];
+    view = std::move(sorted);
 }
 
 void Query::Impl::positionOn(int r) {
@@ -517,12 +592,11 @@ void Query::removeDataSource(DataSource* s) {
     sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
 }
 
-// Sends one notification to every data source, unless controls are disabled.
-#define NOTIFY(call)                                                        \
-    do {                                                                    \
-        if (disableCount_ == 0)                                             \
-            for (DataSource* s_ : std::vector<DataSource*>(sources_)) s_->call; \
-    } while (0)
+// Tells every data source, unless controls are disabled.
+void Query::notify(void (DataSource::*event)()) {
+    if (disableCount_ > 0) return;
+    for (DataSource* s : std::vector<DataSource*>(sources_)) (s->*event)();
+}
 
 void Query::open() {
     if (active()) return;
@@ -548,8 +622,8 @@ void Query::open() {
     impl_->eof = impl_->view.empty();
     state_ = DataSetState::Browse;
     if (afterOpen) afterOpen(*this);
-    NOTIFY(notifyActiveChanged());
-    NOTIFY(notifyDataSetChanged());
+    notify(&DataSource::notifyActiveChanged);
+    notify(&DataSource::notifyDataSetChanged);
     if (afterScroll) afterScroll(*this);
 }
 
@@ -558,13 +632,13 @@ void Query::close() {
     if (beforeClose) beforeClose(*this);
     // A pending change is dropped, as a dataset does on close.
     state_ = DataSetState::Inactive;
-    impl_->cells.clear();
+    impl_->chunks.clear();
     impl_->deleted.clear();
     impl_->view.clear();
     impl_->pos = -1;
     impl_->bof = impl_->eof = true;
     impl_->modified = false;
-    NOTIFY(notifyActiveChanged());
+    notify(&DataSource::notifyActiveChanged);
 }
 
 // Posts a pending change when something was modified, drops it otherwise.
@@ -587,7 +661,7 @@ void Query::requery() {
         throw;
     }
     --disableCount_;
-    if (!wasDisabled) NOTIFY(notifyDataSetChanged());
+    if (!wasDisabled) notify(&DataSource::notifyDataSetChanged);
 }
 
 void Query::refresh() {
@@ -611,7 +685,7 @@ void Query::refresh() {
     if (target < 0) target = std::min(oldPos, static_cast<int>(impl_->view.size()) - 1);
     impl_->pos = target;
     impl_->bof = impl_->eof = impl_->view.empty();
-    NOTIFY(notifyDataSetChanged());
+    notify(&DataSource::notifyDataSetChanged);
 }
 
 int Query::execSQL() {
@@ -628,7 +702,7 @@ void Query::first() {
     impl_->pos = impl_->view.empty() ? -1 : 0;
     impl_->bof = true;
     impl_->eof = impl_->view.empty();
-    NOTIFY(notifyScrolled());
+    notify(&DataSource::notifyScrolled);
     if (afterScroll) afterScroll(*this);
 }
 
@@ -638,7 +712,7 @@ void Query::last() {
     impl_->pos = static_cast<int>(impl_->view.size()) - 1;
     impl_->eof = true;
     impl_->bof = impl_->view.empty();
-    NOTIFY(notifyScrolled());
+    notify(&DataSource::notifyScrolled);
     if (afterScroll) afterScroll(*this);
 }
 
@@ -667,7 +741,7 @@ int Query::moveBy(int distance) {
     const int moved = static_cast<int>(target) - impl_->pos;
     impl_->pos = static_cast<int>(target);
     if (moved != 0) {
-        NOTIFY(notifyScrolled());
+        notify(&DataSource::notifyScrolled);
         if (afterScroll) afterScroll(*this);
     }
     return moved;
@@ -685,7 +759,7 @@ void Query::setRecNo(int n) {
     if (impl_->view.empty()) return;
     impl_->pos = std::clamp(n, 1, static_cast<int>(impl_->view.size())) - 1;
     impl_->bof = impl_->eof = false;
-    NOTIFY(notifyScrolled());
+    notify(&DataSource::notifyScrolled);
     if (afterScroll) afterScroll(*this);
 }
 
@@ -705,14 +779,16 @@ void Query::edit() {
     impl_->modified = false;
     state_ = DataSetState::Edit;
     if (afterEdit) afterEdit(*this);
-    NOTIFY(notifyEditingChanged());
+    notify(&DataSource::notifyEditingChanged);
 }
 
 static void startInsert(Query::Impl& m, bool atEnd) {
-    const int r = m.rowCount();
-    for (const Column& c : m.columns)
-        m.cells.push_back(c.defaultValue.isNull() && c.type == JetType::YesNo ? Value(false) : c.defaultValue);
-    m.deleted.push_back(0);
+    const int r = m.addRow();
+    Value* cells = m.row(r);
+    for (size_t i = 0; i < m.width; ++i) {
+        const Column& c = m.columns[i];
+        cells[i] = c.defaultValue.isNull() && c.type == JetType::YesNo ? Value(false) : c.defaultValue;
+    }
     if (atEnd || m.pos < 0) {
         m.view.push_back(r);
         m.pos = static_cast<int>(m.view.size()) - 1;
@@ -732,8 +808,8 @@ void Query::insert() {
     startInsert(*impl_, false);
     state_ = DataSetState::Insert;
     if (afterInsert) afterInsert(*this);
-    NOTIFY(notifyEditingChanged());
-    NOTIFY(notifyDataSetChanged());
+    notify(&DataSource::notifyEditingChanged);
+    notify(&DataSource::notifyDataSetChanged);
 }
 
 void Query::append() {
@@ -743,8 +819,8 @@ void Query::append() {
     startInsert(*impl_, true);
     state_ = DataSetState::Insert;
     if (afterInsert) afterInsert(*this);
-    NOTIFY(notifyEditingChanged());
-    NOTIFY(notifyDataSetChanged());
+    notify(&DataSource::notifyEditingChanged);
+    notify(&DataSource::notifyDataSetChanged);
 }
 
 void Query::post() {
@@ -756,8 +832,8 @@ void Query::post() {
     impl_->modified = false;
     impl_->original.clear();
     if (afterPost) afterPost(*this);
-    NOTIFY(notifyEditingChanged());
-    NOTIFY(notifyDataSetChanged());
+    notify(&DataSource::notifyEditingChanged);
+    notify(&DataSource::notifyDataSetChanged);
 }
 
 void Query::cancel() {
@@ -774,8 +850,8 @@ void Query::cancel() {
     state_ = DataSetState::Browse;
     m.modified = false;
     m.original.clear();
-    NOTIFY(notifyEditingChanged());
-    NOTIFY(notifyDataSetChanged());
+    notify(&DataSource::notifyEditingChanged);
+    notify(&DataSource::notifyDataSetChanged);
 }
 
 void Query::deleteRecord() {
@@ -798,13 +874,13 @@ void Query::deleteRecord() {
     m.pos = std::min(m.pos, static_cast<int>(m.view.size()) - 1);
     m.bof = m.eof = m.view.empty();
     if (afterDelete) afterDelete(*this);
-    NOTIFY(notifyDataSetChanged());
+    notify(&DataSource::notifyDataSetChanged);
     if (afterScroll) afterScroll(*this);
 }
 
 void Query::updateRecord() {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
-    NOTIFY(notifyUpdateData());
+    notify(&DataSource::notifyUpdateData);
 }
 
 bool Query::modified() const {
@@ -835,11 +911,11 @@ Field& Query::fieldByName(std::string_view fieldName) {
 
 std::vector<std::string> Query::fieldNames() const { return active() ? impl_->names : std::vector<std::string>(); }
 
-Value Field::value() const {
+const Value& Field::cell() const {
+    static const Value null;
     Query::Impl& m = *owner_.impl_;
-    if (!owner_.active()) return Value();
-    const int r = m.current();
-    return r < 0 ? Value() : m.row(r)[index_];
+    const int r = owner_.active() ? m.current() : -1;
+    return r < 0 ? null : m.row(r)[index_];
 }
 
 void Field::setValue(const Value& v) {
@@ -871,7 +947,7 @@ void Query::setFilter(const std::string& expression) {
     impl_->pos = impl_->view.empty() ? -1 : 0;
     impl_->bof = true;
     impl_->eof = impl_->view.empty();
-    NOTIFY(notifyDataSetChanged());
+    notify(&DataSource::notifyDataSetChanged);
     if (afterScroll) afterScroll(*this);
 }
 
@@ -890,7 +966,7 @@ void Query::setFiltered(bool on) {
     impl_->pos = impl_->view.empty() ? -1 : 0;
     impl_->bof = true;
     impl_->eof = impl_->view.empty();
-    NOTIFY(notifyDataSetChanged());
+    notify(&DataSource::notifyDataSetChanged);
     if (afterScroll) afterScroll(*this);
 }
 
@@ -906,7 +982,7 @@ void Query::setSort(const std::string& spec) {
     const int r = impl_->current();
     impl_->sortView();
     impl_->positionOn(r);
-    NOTIFY(notifyDataSetChanged());
+    notify(&DataSource::notifyDataSetChanged);
 }
 
 bool Query::locate(std::string_view fieldName, const Value& value, LocateOptions options) {
@@ -934,7 +1010,7 @@ bool Query::locate(std::string_view fieldName, const Value& value, LocateOptions
         if (match) {
             m.pos = i;
             m.bof = m.eof = false;
-            NOTIFY(notifyScrolled());
+            notify(&DataSource::notifyScrolled);
             if (afterScroll) afterScroll(*this);
             return true;
         }
@@ -955,7 +1031,7 @@ void Query::gotoBookmark(const Bookmark& b) {
     if (!bookmarkValid(b)) throw DatabaseError("Record non trovato");
     impl_->positionOn(static_cast<int>(b.row));
     impl_->bof = impl_->eof = false;
-    NOTIFY(notifyScrolled());
+    notify(&DataSource::notifyScrolled);
     if (afterScroll) afterScroll(*this);
 }
 
@@ -971,11 +1047,10 @@ void Query::disableControls() {
 
 void Query::enableControls() {
     if (disableCount_ == 0 || --disableCount_ > 0) return;
-    if (disabledActive_ != active()) NOTIFY(notifyActiveChanged());
-    if (disabledState_ != state_) NOTIFY(notifyEditingChanged());
-    if (active()) NOTIFY(notifyDataSetChanged());
+    if (disabledActive_ != active()) notify(&DataSource::notifyActiveChanged);
+    if (disabledState_ != state_) notify(&DataSource::notifyEditingChanged);
+    if (active()) notify(&DataSource::notifyDataSetChanged);
 }
 
-#undef NOTIFY
 
 }  // namespace db
