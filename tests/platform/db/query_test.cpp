@@ -332,3 +332,71 @@ TEST_F(QueryRereading, EventsFireAroundOpenPostAndDelete) {
     EXPECT_EQ(events, (std::vector<std::string>{"afterOpen", "beforePost", "afterPost", "beforeDelete",
                                                 "afterDelete", "beforeClose"}));
 }
+
+// The sequences the record helpers of the suite run on a query.
+TEST_F(QueryEditing, SaveNewRecordSequenceEndsOnTheNewRowInEditState) {
+    auto q = open("SELECT * FROM Clienti", "Annullato = false", "Cliente");
+    q->edit();
+    q->insert();
+    q->fieldByName("Cliente").setAsString("Zanetti");
+    q->edit();
+    q->post();
+    q->edit();
+    q->updateRecord();
+    const int key = q->fieldByName("ID").asInteger();
+    EXPECT_EQ(key, 6);
+    q->requery();
+    EXPECT_NE(q->fieldByName("Id").asInteger(), key);
+    ASSERT_TRUE(q->locate("Id", key));
+    EXPECT_EQ(q->fieldByName("Cliente").asString(), "Zanetti");
+    EXPECT_EQ(q->recNo(), 5);  // last by name among the four shown and the new one
+}
+
+TEST_F(QueryEditing, IdentityQueryReadsTheKeyOfThisConnectionsLastInsert) {
+    auto q = open("SELECT * FROM Clienti");
+    q->append();
+    q->fieldByName("Cliente").setAsString("Nuovo");
+    q->post();
+    const std::string saved = q->sql.text();
+    q->close();
+    q->sql.clear();
+    q->disableControls();
+    q->sql.add("SELECT last_insert_rowid() AS ID;");
+    q->open();
+    EXPECT_EQ(q->fieldByName("ID").asInteger(), 6);
+    q->sql.clear();
+    q->close();
+    q->sql.add(saved);
+    q->open();
+    q->enableControls();
+    EXPECT_TRUE(q->locate("Id", 6));
+}
+
+TEST_F(QueryEditing, DeleteRecordSequenceLeavesTheRowBefore) {
+    // prior, next back, edit, delete, locate the row before: as the list screens delete.
+    auto eliminate = [](db::Query& q) {
+        if (q.isEmpty()) return;
+        const int id = q.fieldByName("Id").asInteger();
+        q.prior();
+        const int previous = q.fieldByName("Id").asInteger();
+        if (previous != id) q.next();
+        q.edit();
+        q.deleteRecord();
+        if (q.fieldByName("Id").asInteger() != previous) q.locate("Id", previous);
+    };
+    auto q = open("SELECT * FROM Clienti");
+    q->setRecNo(3);
+    eliminate(*q);
+    EXPECT_EQ(q->fieldByName("Id").asInteger(), 2);
+    q->last();
+    eliminate(*q);
+    EXPECT_EQ(q->fieldByName("Id").asInteger(), 4);
+    q->first();
+    eliminate(*q);
+    EXPECT_EQ(q->fieldByName("Id").asInteger(), 2);
+    EXPECT_EQ(scalar("SELECT group_concat(Id) FROM Clienti"), "2,4");
+    eliminate(*q);
+    eliminate(*q);
+    EXPECT_TRUE(q->isEmpty());
+    eliminate(*q);
+}
