@@ -55,31 +55,38 @@ std::optional<os::DateTime> readIso(const char* p, int n) {
     return os::fromIso(std::string(p, static_cast<size_t>(n)));
 }
 
-Value readCell(sqlite3_stmt* st, int i, std::optional<JetType> type) {
+// Appends column i of the statement's current row to out, built in place in the kind the column declares.
+void readCell(sqlite3_stmt* st, int i, std::optional<JetType> type, std::vector<Value>& out) {
     switch (sqlite3_column_type(st, i)) {
-        case SQLITE_NULL: return Value();
+        case SQLITE_NULL: out.emplace_back(); return;
         case SQLITE_INTEGER: {
             long long v = sqlite3_column_int64(st, i);
-            if (type == JetType::YesNo) return Value(v != 0);
-            if (type == JetType::Double || type == JetType::Single || type == JetType::Currency)
-                return Value(static_cast<double>(v));
-            return Value(v);
+            if (type == JetType::YesNo) out.emplace_back(v != 0);
+            else if (type == JetType::Double || type == JetType::Single || type == JetType::Currency)
+                out.emplace_back(static_cast<double>(v));
+            else out.emplace_back(v);
+            return;
         }
         case SQLITE_FLOAT: {
             double v = sqlite3_column_double(st, i);
-            if (type == JetType::YesNo) return Value(v != 0);
-            return Value(v);
+            if (type == JetType::YesNo) out.emplace_back(v != 0);
+            else out.emplace_back(v);
+            return;
         }
         case SQLITE_TEXT: {
             const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
             int n = sqlite3_column_bytes(st, i);
             if (type == JetType::DateTime)
-                if (auto d = readIso(t, n)) return Value(*d);
-            return Value(std::string(t, static_cast<size_t>(n)));
+                if (auto d = readIso(t, n)) {
+                    out.emplace_back(*d);
+                    return;
+                }
+            out.emplace_back(std::string_view(t, static_cast<size_t>(n)));
+            return;
         }
         default: {
             auto p = static_cast<const unsigned char*>(sqlite3_column_blob(st, i));
-            return Value(Blob(p, p + sqlite3_column_bytes(st, i)));
+            out.emplace_back(Blob(p, p + sqlite3_column_bytes(st, i)));
         }
     }
 }
@@ -96,8 +103,6 @@ std::optional<JetType> typeOfValue(ValueKind k) {
     }
     return std::nullopt;
 }
-
-std::optional<double> readNumber(const std::string& s) { return os::strToFloat(s); }
 
 bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
@@ -119,7 +124,7 @@ Value toColumnType(const Value& v, std::optional<JetType> type) {
                 const std::string& s = std::get<std::string>(v.data());
                 if (blank(s)) return Value();
                 if (auto i = os::strToInt64(s)) return Value(*i);
-                if (auto f = readNumber(s)) return Value(static_cast<long long>(std::nearbyint(*f)));
+                if (auto f = os::strToFloat(s)) return Value(static_cast<long long>(std::nearbyint(*f)));
                 throw ConversionError("'" + s + "' non è un valore intero valido");
             }
             return Value(v.asInteger());
@@ -255,7 +260,7 @@ struct Query::Impl {
     size_t width = 0;
     // Rows in chunks of kChunkRows, so that rows never move once read.
     static constexpr int kChunkRows = 4096;
-    std::vector<std::unique_ptr<Value[]>> chunks;
+    std::vector<std::vector<Value>> chunks;
     std::vector<char> deleted;  // one per fetched or inserted row
     std::vector<int> view;      // rows shown, in order
     int pos = -1;               // index into view
@@ -271,13 +276,15 @@ struct Query::Impl {
     int keyColumn = -1;  // result column holding the base table's AutoNumber key
 
     int rowCount() const { return static_cast<int>(deleted.size()); }
-    Value* row(int r) { return chunks[r / kChunkRows].get() + static_cast<size_t>(r % kChunkRows) * width; }
-    // Adds an empty row at the end and returns its index.
-    int addRow() {
-        const int r = rowCount();
-        if (r % kChunkRows == 0) chunks.push_back(std::make_unique<Value[]>(kChunkRows * width));
+    Value* row(int r) { return chunks[r / kChunkRows].data() + static_cast<size_t>(r % kChunkRows) * width; }
+    // The chunk to append a new row's width values to; the caller appends them.
+    std::vector<Value>& newRow() {
+        if (rowCount() % kChunkRows == 0) {
+            chunks.emplace_back();
+            chunks.back().reserve(kChunkRows * width);
+        }
         deleted.push_back(0);
-        return r;
+        return chunks.back();
     }
     int current() const { return pos >= 0 && pos < static_cast<int>(view.size()) ? view[pos] : -1; }
 
@@ -317,8 +324,8 @@ void Query::Impl::fetch(sqlite3* h, const std::string& statement) {
     }
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        Value* cells = row(addRow());
-        for (int i = 0; i < n; ++i) cells[i] = readCell(s.st, i, columns[i].type);
+        std::vector<Value>& chunk = newRow();
+        for (int i = 0; i < n; ++i) readCell(s.st, i, columns[i].type, chunk);
     }
     if (rc != SQLITE_DONE) throw DatabaseError(sqlite3_errmsg(h), statement);
     // Expressions take the kind of the values they returned.
@@ -402,6 +409,16 @@ struct SortColumn {
     }
 };
 
+// foldText, with a fast way for plain ASCII text.
+void appendFolded(std::string& out, const std::string& text) {
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        out += foldText(text);
+        return;
+    }
+    for (char c : text) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
 bool numeric(ValueKind k) {
     return k == ValueKind::Integer || k == ValueKind::Float || k == ValueKind::Boolean || k == ValueKind::DateTime;
 }
@@ -435,7 +452,7 @@ void Query::Impl::sortView() {
                 key.numbers.push_back(v.isNull() ? 0.0 : v.asFloat());
             } else if (key.kind == SortColumn::Text) {
                 const size_t start = key.pool.size();
-                if (!v.isNull()) key.pool += foldText(std::get<std::string>(v.data()));
+                if (!v.isNull()) appendFolded(key.pool, std::get<std::string>(v.data()));
                 key.spans.emplace_back(static_cast<uint32_t>(start), static_cast<uint32_t>(key.pool.size() - start));
             } else {
                 key.values.push_back(&v);
@@ -783,12 +800,10 @@ void Query::edit() {
 }
 
 static void startInsert(Query::Impl& m, bool atEnd) {
-    const int r = m.addRow();
-    Value* cells = m.row(r);
-    for (size_t i = 0; i < m.width; ++i) {
-        const Column& c = m.columns[i];
-        cells[i] = c.defaultValue.isNull() && c.type == JetType::YesNo ? Value(false) : c.defaultValue;
-    }
+    const int r = m.rowCount();
+    std::vector<Value>& chunk = m.newRow();
+    for (const Column& c : m.columns)
+        chunk.push_back(c.defaultValue.isNull() && c.type == JetType::YesNo ? Value(false) : c.defaultValue);
     if (atEnd || m.pos < 0) {
         m.view.push_back(r);
         m.pos = static_cast<int>(m.view.size()) - 1;

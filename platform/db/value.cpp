@@ -22,8 +22,6 @@ std::string lowerTrimmed(const std::string& s) {
     return out;
 }
 
-std::optional<double> textToNumber(const std::string& s) { return os::strToFloat(s); }
-
 std::optional<os::DateTime> textToDate(const std::string& s) {
     if (auto d = os::strToDate(s)) return d;
     return os::fromIso(s);
@@ -64,7 +62,7 @@ long long Value::asInteger() const {
         case ValueKind::Text: {
             const std::string& s = std::get<std::string>(data_);
             if (auto i = os::strToInt64(s)) return *i;
-            if (auto f = textToNumber(s)) return static_cast<long long>(std::trunc(*f));
+            if (auto f = os::strToFloat(s)) return static_cast<long long>(std::trunc(*f));
             fail(s, "un valore intero valido");
         }
         case ValueKind::Blob: break;
@@ -81,7 +79,7 @@ double Value::asFloat() const {
         case ValueKind::DateTime: return std::get<os::DateTime>(data_).value;
         case ValueKind::Text: {
             const std::string& s = std::get<std::string>(data_);
-            if (auto f = textToNumber(s)) return *f;
+            if (auto f = os::strToFloat(s)) return *f;
             fail(s, "un valore numerico valido");
         }
         case ValueKind::Blob: break;
@@ -164,7 +162,7 @@ std::optional<int> compareValues(const Value& a, const Value& b) {
                 return std::nullopt;
             }
         } else {
-            auto n = textToNumber(s);
+            auto n = os::strToFloat(s);
             if (!n) return std::nullopt;
             t = *n;
         }
