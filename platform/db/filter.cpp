@@ -108,8 +108,11 @@ private:
                     (std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])) || text_[pos_ + 1] == '.'))) {
             tok_.kind = Token::Number;
             size_t start = pos_++;
+            // The workstation's decimal comma is taken too ("AliquotaIva = 10,5" built from a rate as text).
             while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) ||
                                            text_[pos_] == '.' ||
+                                           (text_[pos_] == ',' && pos_ + 1 < text_.size() &&
+                                            std::isdigit(static_cast<unsigned char>(text_[pos_ + 1]))) ||
                                            ((text_[pos_] == '-' || text_[pos_] == '+') &&
                                             (text_[pos_ - 1] == 'e' || text_[pos_ - 1] == 'E'))))
                 ++pos_;
@@ -227,6 +230,13 @@ private:
             case Token::Number: {
                 const std::string& s = tok_.text;
                 char* end = nullptr;
+                if (s.find(',') != std::string::npos) {
+                    auto f = os::strToFloat(s);
+                    if (!f) malformed();
+                    v = Value(*f);
+                    advance();
+                    return v;
+                }
                 if (s.find_first_of(".eE") == std::string::npos) {
                     long long i = std::strtoll(s.c_str(), &end, 10);
                     v = Value(i);

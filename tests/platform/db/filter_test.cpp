@@ -26,6 +26,8 @@ TEST_F(QueryFilter, Grammar) {
         {"Saldo < 0", {2}},
         {"Saldo <= 100.5", {1, 2, 3}},
         {"Saldo = -20", {2}},
+        {"Saldo = 100,5", {1}},
+        {"Saldo < 1e3 and Saldo > -1.5E1", {1, 3}},
         {"Categoria_ID = '1'", {1, 3}},
         {"Cliente = 'ROSSI MARIO'", {1}},
         {"Citta = 'citta di castello'", {2}},
@@ -82,6 +84,7 @@ TEST_F(QueryFilter, BadExpressionIsRejectedAndTheOldFilterStays) {
         {"Data >= #31/02/2024#", "31/02/2024"},
         {"Cliente like 3", "like 3"},
         {"Id == 1", "Id == 1"},
+        {"Saldo = 1,5,5", "1,5,5"},
     };
     for (const Case& c : cases) {
         try {
