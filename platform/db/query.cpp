@@ -299,7 +299,8 @@ struct Query::Impl {
     void positionOn(int r);  // current := row r if in view, else keep index clamped
     void write(Query& q, DataSetState state);
     std::string whereClause(const Value* values, std::vector<const Value*>& binds) const;
-    void run(Query& q, const std::string& sql, const std::vector<const Value*>& binds);
+    // Runs one of our own statements; returns the rows it changed.
+    int run(Query& q, const std::string& sql, const std::vector<const Value*>& binds);
 };
 
 void Query::Impl::fetch(sqlite3* h, const std::string& statement) {
@@ -496,13 +497,14 @@ std::string Query::Impl::whereClause(const Value* values, std::vector<const Valu
     return " WHERE rowid = (SELECT rowid FROM " + quoteName(baseTable) + " WHERE " + where + " LIMIT 1)";
 }
 
-void Query::Impl::run(Query& q, const std::string& sql, const std::vector<const Value*>& binds) {
+int Query::Impl::run(Query& q, const std::string& sql, const std::vector<const Value*>& binds) {
     sqlite3* h = q.connection_->handle();
     Statement s;
     if (sqlite3_prepare_v2(h, sql.c_str(), -1, &s.st, nullptr) != SQLITE_OK)
         throw DatabaseError(sqlite3_errmsg(h), sql);
     for (size_t i = 0; i < binds.size(); ++i) bindValue(s.st, static_cast<int>(i) + 1, *binds[i]);
     if (sqlite3_step(s.st) != SQLITE_DONE) throw DatabaseError(sqlite3_errmsg(h), sql);
+    return sqlite3_changes(h);
 }
 
 void Query::Impl::write(Query& q, DataSetState state) {
@@ -542,7 +544,10 @@ void Query::Impl::write(Query& q, DataSetState state) {
         binds.push_back(&values[c]);
     }
     if (set.empty()) return;
-    run(q, "UPDATE " + quoteName(baseTable) + " SET " + set + whereClause(original.data(), binds), binds);
+    const std::string update = "UPDATE " + quoteName(baseTable) + " SET " + set + whereClause(original.data(), binds);
+    // The row may have been deleted meanwhile, by another workstation: saying nothing would lose the edit.
+    if (run(q, update, binds) == 0)
+        throw DatabaseError("Impossibile salvare: la riga non esiste più nell'archivio", update);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -35,7 +35,7 @@ private:
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
-// A position that survives filter and sort changes (not a requery).
+// A position that survives filter and sort changes (not a requery or a refresh).
 struct Bookmark {
     long long row = -1;  // index into the fetched rows; -1 = none
     bool valid() const { return row >= 0; }

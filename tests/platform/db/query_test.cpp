@@ -260,6 +260,16 @@ TEST_F(QueryEditing, ReadOnlyStatementsRefuseToPost) {
     q->cancel();
 }
 
+TEST_F(QueryEditing, EditOfARowDeletedMeanwhileIsNotReportedAsSaved) {
+    auto q = open("SELECT * FROM Clienti");
+    q->edit();
+    q->fieldByName("Cliente").setAsString("perso?");
+    conn.execute("DELETE FROM Clienti WHERE Id = 1");  // another workstation
+    EXPECT_THROW(q->post(), db::DatabaseError);
+    EXPECT_EQ(q->state(), DataSetState::Edit);
+    q->cancel();
+}
+
 TEST_F(QueryEditing, FailedPostKeepsTheEditState) {
     auto q = open("SELECT * FROM Clienti");
     q->edit();
