@@ -209,6 +209,7 @@ private:
         }
         advance();
         n->literal = parseValue();
+        if ((n->op == Op::Like || n->op == Op::NotLike) && n->literal.kind() != ValueKind::Text) malformed();
         if (n->literal.isNull()) {
             if (n->op == Op::Eq) n->op = Op::IsNull;
             else if (n->op == Op::Ne) n->op = Op::IsNotNull;
@@ -325,21 +326,8 @@ bool evaluate(const Node& n, const Value* row) {
 
 }  // namespace
 
-Filter::Filter(std::string_view text, const std::vector<std::string>& columns) {
-    root_ = Parser(text, columns).parse();
-    // like needs a text pattern
-    std::vector<const Node*> stack{root_.get()};
-    while (!stack.empty()) {
-        const Node* n = stack.back();
-        stack.pop_back();
-        if (!n) continue;
-        if (n->kind == Node::Compare && (n->op == Op::Like || n->op == Op::NotLike) &&
-            n->literal.kind() != ValueKind::Text)
-            throw DatabaseError("Espressione di filtro non valida: '" + std::string(text) + "'");
-        stack.push_back(n->left.get());
-        stack.push_back(n->right.get());
-    }
-}
+Filter::Filter(std::string_view text, const std::vector<std::string>& columns)
+    : root_(Parser(text, columns).parse()) {}
 
 Filter::~Filter() = default;
 Filter::Filter(Filter&&) noexcept = default;

@@ -91,3 +91,17 @@ TEST_F(QueryFields, ValuesAreConvertedToTheColumnKindAndStoredInTheArchiveForm) 
     q->post();
     EXPECT_EQ(scalar("SELECT typeof(Saldo) || typeof(Data) FROM Clienti WHERE Id = 1"), "nullnull");
 }
+
+TEST_F(QueryFields, EmptyTextIsNotNull) {
+    auto q = open("SELECT * FROM Clienti");
+    q->edit();
+    q->fieldByName("Citta").setAsString("");
+    q->fieldByName("Note").clear();
+    q->fieldByName("Annullato").clear();  // Yes/No is never null
+    EXPECT_FALSE(q->fieldByName("Citta").isNull());
+    EXPECT_TRUE(q->fieldByName("Note").isNull());
+    EXPECT_EQ(q->fieldByName("Note").asString(), "");
+    q->post();
+    EXPECT_EQ(scalar("SELECT typeof(Citta) || ',' || typeof(Note) || ',' || Annullato FROM Clienti WHERE Id = 1"),
+              "text,null,0");
+}
