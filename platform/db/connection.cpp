@@ -43,8 +43,8 @@ ConnectionSettings parseConnectionString(std::string_view text) {
         size_t eq = text.find('=', i), semi = text.find(';', i);
         if (eq == std::string_view::npos || (semi != std::string_view::npos && semi < eq)) {
             std::string_view item = trim(text.substr(i, semi == std::string_view::npos ? text.npos : semi - i));
-            if (!item.empty())
-                throw DatabaseError("Elemento non valido nella stringa di connessione: '" + std::string(item) + "'");
+            // The item is not shown: it may be a piece of a password.
+            if (!item.empty()) throw DatabaseError("Elemento senza '=' nella stringa di connessione");
             if (semi == std::string_view::npos) break;
             i = semi + 1;
             continue;

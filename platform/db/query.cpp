@@ -622,7 +622,7 @@ void Query::notify(void (DataSource::*event)()) {
 
 void Query::open() {
     if (active()) return;
-    if (!connection_ || !connection_->connected()) throw DatabaseError(kNotOpen + std::string(": connessione non aperta"));
+    if (!connection_ || !connection_->connected()) throw DatabaseError("Connessione non aperta", sql.text());
     auto fresh = std::make_unique<Impl>();
     fresh->fetch(connection_->handle(), sql.text());
     fresh->compileFilter(filter_, filtered_);

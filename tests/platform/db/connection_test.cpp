@@ -41,6 +41,15 @@ TEST(ConnectionString, MalformedItemsAreRejected) {
         EXPECT_THROW(db::parseConnectionString(text), db::DatabaseError) << text;
 }
 
+TEST(ConnectionString, ErrorsDoNotShowThePassword) {
+    try {
+        db::parseConnectionString("Provider=SQLite;Password=se;greto;Data Source=x");
+        FAIL();
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()).find("greto"), std::string::npos) << e.what();
+    }
+}
+
 TEST(ConnectionOpen, RefusesWhatItCannotOpen) {
     dbtest::TempPath text(".txt");
     std::ofstream(text.path) << "not an archive, just some text that is long enough to be a header";
