@@ -2,8 +2,8 @@
 // The client-side filter and sort of a query, compiled once against the result set's column names and then
 // evaluated on the fetched rows.
 //   filter: comparisons `Col op value` (=, <>, <, >, <=, >=, like), `Col is [not] null`, `and`/`or`/`not`,
-//           parentheses; values: numbers (with '.' or the decimal comma), 'text' with doubled apostrophes, true/false, null,
-//           #dd/mm/yyyy [hh.mm.ss]# dates as the user types them.
+//           parentheses; values: numbers (with '.' or the decimal comma), 'text' with doubled apostrophes,
+//           true/false, null, #dd/mm/yyyy [hh.mm.ss]# dates as the user types them.
 //   sort:   "Col [ASC|DESC], …".
 #include <memory>
 #include <string>

@@ -412,7 +412,8 @@ struct SortColumn {
 
 // foldText, with a fast way for plain ASCII text.
 void appendFolded(std::string& out, const std::string& text) {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii) {
         out += foldText(text);
         return;
