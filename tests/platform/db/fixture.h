@@ -57,6 +57,7 @@ protected:
         sqlite3* h = nullptr;
         ASSERT_EQ(sqlite3_open(file.path.c_str(), &h), SQLITE_OK);
         db::registerJetFunctions(h);
+        exec(h, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF");  // tests need no durability
         exec(h, "CREATE TABLE Clienti (" + column("Id", JetType::Counter) + ", " +
                     column("Cliente", JetType::Text, 50) + ", " + column("Citta", JetType::Text, 50) + ", " +
                     column("Categoria_ID", JetType::Long) + ", " + column("Saldo", JetType::Double) + ", " +
@@ -80,6 +81,7 @@ protected:
         conn.connectionString = "Provider=Microsoft.Jet.OLEDB.4.0;User ID=admin;Data Source=" + file.path +
                                 ";Mode=Share Deny None;Jet OLEDB:Engine Type=5";
         conn.open();
+        exec(conn.handle(), "PRAGMA synchronous = OFF");
     }
 
     std::unique_ptr<db::Query> open(const std::string& sql, const std::string& filter = {},

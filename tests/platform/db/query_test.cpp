@@ -133,15 +133,22 @@ TEST_F(QueryEditing, OnlyChangedColumnsAreWritten) {
 }
 
 TEST_F(QueryEditing, JoinUpdatesOnlyTheBaseTable) {
-    auto q = open("SELECT Clienti.Id, Clienti.Cliente, Categorie.Descrizione AS Categoria FROM Clienti "
-                  "INNER JOIN Categorie ON Clienti.Categoria_ID = Categorie.Id ORDER BY Clienti.Id");
-    EXPECT_EQ(q->fieldByName("Categoria").asString(), "Privati");
-    q->edit();
-    q->fieldByName("Cliente").setAsString("Rossi & C.");
-    q->fieldByName("Categoria").setAsString("Cambiata");
-    q->post();
-    EXPECT_EQ(scalar("SELECT Cliente FROM Clienti WHERE Id = 1"), "Rossi & C.");
-    EXPECT_EQ(scalar("SELECT group_concat(Descrizione) FROM Categorie"), "Privati,Aziende");
+    const char* statements[] = {
+        "SELECT Clienti.Id, Clienti.Cliente, Categorie.Descrizione AS Categoria FROM Clienti "
+        "INNER JOIN Categorie ON Clienti.Categoria_ID = Categorie.Id ORDER BY Clienti.Id",
+        "SELECT k.Descrizione AS Categoria, c.Cliente, c.Id AS IdeCliente FROM (Clienti AS c "
+        "LEFT JOIN Categorie AS k ON c.Categoria_ID = k.Id) WHERE c.Id >= 1",
+    };
+    for (const char* statement : statements) {
+        auto q = open(statement);
+        EXPECT_EQ(q->fieldByName("Categoria").asString(), "Privati");
+        q->edit();
+        q->fieldByName("Cliente").setAsString(std::string("Rossi & C. ") + statement[7]);
+        q->fieldByName("Categoria").setAsString("Cambiata");
+        q->post();
+        EXPECT_EQ(scalar("SELECT Cliente FROM Clienti WHERE Id = 1"), std::string("Rossi & C. ") + statement[7]);
+        EXPECT_EQ(scalar("SELECT group_concat(Descrizione) FROM Categorie"), "Privati,Aziende");
+    }
 }
 
 TEST_F(QueryEditing, TableWithoutAutoNumberIsWrittenByValues) {
