@@ -287,8 +287,9 @@ class IsoCodes:
 def iso_tables(out_dir, iso):
     it = iso.italian('3166-1')
     countries = sorted(iso.entries('3166-1'), key=lambda c: int(c['numeric']))
-    write_table(out_dir, 'Nazioni', ['IDNazione', 'SIGLA', 'DENOMINAZ'],
-                [(int(c['numeric']), c['alpha_2'], it(c['name'])) for c in countries])
+    # Some screens reach a country by IDNazione, others by Id: both hold the ISO numeric code.
+    write_table(out_dir, 'Nazioni', ['IDNazione', 'Id', 'SIGLA', 'DENOMINAZ'],
+                [(int(c['numeric']), int(c['numeric']), c['alpha_2'], it(c['name'])) for c in countries])
 
     # ISO names the Italian subdivisions in Italian (with their official hyphens, which the Italian catalogue
     # drops), all but the bilingual Aosta Valley, which it names in French: that one takes the catalogue's name.
