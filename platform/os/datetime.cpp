@@ -11,7 +11,7 @@ namespace os {
 namespace {
 
 // Days from 0000-03-01 style civil calendar (Howard Hinnant's algorithm) relative to 1970-01-01.
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
+constexpr long long daysFromCivil(long long y, unsigned m, unsigned d) {
     y -= m <= 2;
     const long long era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -33,7 +33,7 @@ void civilFromDays(long long z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2));
 }
 
-const long long kEpochOffset = daysFromCivil(1899, 12, 30);  // serial 0 in days since 1970
+constexpr long long kEpochOffset = daysFromCivil(1899, 12, 30);  // serial 0 in days since 1970
 constexpr double kMsPerDay = 86400000.0;
 
 }  // namespace

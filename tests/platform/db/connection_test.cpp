@@ -112,7 +112,7 @@ TEST_F(Archive, ExecuteReturnsRowsAffectedAndTheLastKey) {
     EXPECT_EQ(conn.execute("DELETE FROM Clienti WHERE Id = 99"), 0);
     EXPECT_EQ(conn.execute("INSERT INTO Clienti (Cliente) VALUES ('Nuovo');"), 1);
     EXPECT_EQ(conn.lastInsertId(), 6);
-    auto q = open("SELECT last_insert_rowid() AS ID;");
+    auto q = open("SELECT @@IDENTITY as ID;");
     EXPECT_EQ(q->fieldByName("id").asInteger(), 6);
 }
 

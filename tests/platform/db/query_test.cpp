@@ -378,7 +378,7 @@ TEST_F(QueryEditing, IdentityQueryReadsTheKeyOfThisConnectionsLastInsert) {
     q->close();
     q->sql.clear();
     q->disableControls();
-    q->sql.add("SELECT last_insert_rowid() AS ID;");
+    q->sql.add("SELECT @@IDENTITY as ID;");
     q->open();
     EXPECT_EQ(q->fieldByName("ID").asInteger(), 6);
     q->sql.clear();

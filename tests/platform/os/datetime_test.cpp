@@ -34,3 +34,8 @@ TEST(Format, ItalianDatesAndNumbers) {
     EXPECT_EQ(os::strToInt(" 42 "), 42);
     EXPECT_FALSE(os::strToInt("4x"));
 }
+
+// Dates computed while the program starts, before other files' globals are set up.
+static const os::DateTime kAtStartUp = os::encodeDate(2024, 3, 5);
+
+TEST(DateTime, DatesMadeAtStartUpAreRight) { EXPECT_EQ(kAtStartUp.value, 45356.0); }
