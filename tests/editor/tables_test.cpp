@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,27 @@ TEST_F(InvoiceArchive, StatementsOfTheEditorAndTheWriterPrepare) {
         "SELECT * from griglie",
         "select * from Personalizzazioni order by NomeTabella, NomeCampo",
     });
+}
+
+// The rows that a new invoice archive starts with are loaded by column name from these files.
+TEST_F(InvoiceArchive, ReferenceFilesNameDeclaredColumns) {
+    const fs::path folder = fs::path(TEST_SOURCE_DIR) / "data" / "reference" / "archivioPa";
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".csv") continue;
+        ++files;
+        const std::string table = entry.path().stem().string();
+        SCOPED_TRACE(table);
+        const db::TableDef* def = registry_.find(table);
+        ASSERT_NE(def, nullptr);
+        std::ifstream in(entry.path());
+        std::string header;
+        std::getline(in, header);
+        if (!header.empty() && header.back() == '\r') header.pop_back();
+        std::istringstream names(header);
+        for (std::string name; std::getline(names, name, ',');) EXPECT_NE(def->findColumn(name), nullptr) << name;
+    }
+    EXPECT_EQ(files, 12);
 }
 
 // The memo displays of the line grid and of the reason picker are attached by column position.
