@@ -1,0 +1,44 @@
+#include "sync/tables.h"
+
+namespace tidewell {
+
+void declareTables(db::SchemaRegistry& schema) {
+    // The points of sale of the firm; predefinito marks the row of this installation.
+    schema.add(db::TableDef("PuntiVendita")
+                   .counter("Id")
+                   .yesNo("predefinito")
+                   .text("Descrizione")
+                   .dateTime("DataUltimoUpload")
+                   .dateTime("DataUltimoDownload")
+                   .longInt("Azienda_ID"));
+
+    // Stock of the other points of sale, refilled from the online database.
+    schema.add(db::TableDef("giacenza")
+                   .doubleReal("Quantita")
+                   .longInt("PuntoVendita_ID")
+                   .text("Barre")
+                   .text("Codice")
+                   .text("Descrizione")
+                   .doubleReal("Prezzo"));
+
+    // Repair tickets, written by the warehouse program and published online.
+    schema.add(db::TableDef("Assistenza")
+                   .counter("ID")
+                   .text("Articolo")
+                   .text("Codice")
+                   .longInt("Cliente_ID")
+                   .text("Guasto")
+                   .text("NoteTecniche")
+                   .text("Note")
+                   .dateTime("DataConsegnaNegozio")
+                   .dateTime("DataConsegnaCliente")
+                   .doubleReal("ValoreTotale")
+                   .yesNo("Garanzia")
+                   .longInt("Assistenza_StatoServizio_id")
+                   .yesNo("trasferito_Online"));
+
+    // The condition of a ticket's item; its Id is the ticket's ID, so at most one row per ticket.
+    schema.add(db::TableDef("StatoUso").longInt("Id").text("Descrizione").uniqueIndex({"Id"}));
+}
+
+}  // namespace tidewell
