@@ -15,13 +15,13 @@ enum class FileDialogKind { Open, Save, OpenPicture, SavePicture };
 
 struct FileDialog {
     FileDialogKind kind = FileDialogKind::Open;
-    std::string title;
+    std::string title = {};
     // "Descrizione|*.ext;*.ext2|Tutti i file|*.*": description and pattern pairs separated by '|'.
-    std::string filter;
+    std::string filter = {};
     int filterIndex = 1;  // 1-based
-    std::string defaultExt;
-    std::string initialDir;
-    std::string fileName;
+    std::string defaultExt = {};
+    std::string initialDir = {};
+    std::string fileName = {};
 };
 
 class BackEnd {

@@ -73,9 +73,11 @@ void TextControl::assignText(std::string t) {
 }
 
 void TextControl::keyPressDefault(char32_t key) {
-    if (readOnly) return;
     if (numeric && key == '.') key = ',';
-    assignText(typed(text_, key));
+    std::string after = typed(text_, key);
+    if (after == text_ || !beginUserEdit()) return;
+    assignText(std::move(after));
+    userEdited();
 }
 
 std::string TextControl::typed(const std::string& current, char32_t key) const {
@@ -259,10 +261,14 @@ CheckBox::CheckBox(Control* parent, std::string name, std::string caption)
 
 void CheckBox::setChecked(bool c) {
     if (checked_ == c) return;
-    checked_ = c;
-    changed();
+    assignChecked(c);
     stateChanged();
     fire(onClick);
+}
+
+void CheckBox::assignChecked(bool c) {
+    checked_ = c;
+    changed();
 }
 
 void CheckBox::click() { setChecked(!checked_); }
@@ -383,7 +389,9 @@ void ComboBox::userChoose(int i) {
     if (i < 0 || i >= count()) throw PassThroughError("'" + name() + "' has no item " + std::to_string(i));
     a->dispatch([this, i] {
         setFocus();
+        if (!beginUserEdit()) return;
         setItemIndex(i);
+        userEdited();
         fire(onClick);
         fire(onChange);
     });
@@ -395,12 +403,7 @@ void ComboBox::userChoose(const std::string& item) {
     userChoose(i);
 }
 
-std::string ComboBox::typed(const std::string& current, char32_t key) const {
-    return TextControl::typed(current, key);
-}
-
 void ComboBox::keyPressDefault(char32_t key) {
-    if (readOnly) return;
     if (style != ComboStyle::DropDownList) {
         TextControl::keyPressDefault(key);
         itemIndex_ = indexOf(text());
@@ -411,8 +414,9 @@ void ComboBox::keyPressDefault(char32_t key) {
     db::appendUtf8(letter, key);
     for (int i = 0; i < count(); ++i)
         if (db::likeMatch(items_[i], letter + "*", db::LikeSyntax::Filter)) {
-            if (i != itemIndex_) {
+            if (i != itemIndex_ && beginUserEdit()) {
                 setItemIndex(i);
+                userEdited();
                 fire(onClick);
                 fire(onChange);
             }

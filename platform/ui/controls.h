@@ -76,6 +76,9 @@ protected:
     // Applies a typed character (a printable one, or Backspace) to the text; returns the new text.
     virtual std::string typed(const std::string& current, char32_t key) const;
     void assignText(std::string t);
+    // Around a change the user makes (typing, choosing): whether it may start, and that it happened.
+    virtual bool beginUserEdit() { return !readOnly; }
+    virtual void userEdited() {}
 
 private:
     std::string text_;
@@ -185,6 +188,8 @@ public:
     void click() override;
 
 protected:
+    // Sets the state without onClick.
+    void assignChecked(bool c);
     virtual void stateChanged() {}
 
 private:
@@ -261,7 +266,6 @@ public:
     void userChoose(const std::string& item);
 
 protected:
-    std::string typed(const std::string& current, char32_t key) const override;
     void keyPressDefault(char32_t key) override;
     void itemsChanged() override;
 
