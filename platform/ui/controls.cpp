@@ -65,11 +65,11 @@ TextControl::TextControl(Control* parent, std::string name) : Control(parent, st
 
 void TextControl::setText(const std::string& t) { assignText(t); }
 
-void TextControl::assignText(std::string t) {
+void TextControl::assignText(std::string t, bool notify) {
     if (t == text_) return;
     text_ = std::move(t);
     changed();
-    fire(onChange);
+    if (notify) fire(onChange);
 }
 
 void TextControl::keyPressDefault(char32_t key) {
@@ -363,14 +363,8 @@ ComboBox::ComboBox(Control* parent, std::string name) : TextControl(parent, std:
 void ComboBox::setItemIndex(int i) {
     if (i < -1 || i >= count()) i = -1;
     itemIndex_ = i;
-    std::string t = i >= 0 ? items_[i] : std::string();
-    if (t != text()) {
-        // The program's choice: no onChange.
-        auto event = std::move(onChange);
-        onChange = nullptr;
-        TextControl::setText(t);
-        onChange = std::move(event);
-    }
+    // The program's choice: no onChange.
+    assignText(i >= 0 ? items_[i] : std::string(), false);
     changed();
 }
 

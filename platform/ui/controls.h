@@ -75,7 +75,8 @@ protected:
     void keyPressDefault(char32_t key) override;
     // Applies a typed character (a printable one, or Backspace) to the text; returns the new text.
     virtual std::string typed(const std::string& current, char32_t key) const;
-    void assignText(std::string t);
+    // Sets the text; onChange follows when notify is set and the text changed.
+    void assignText(std::string t, bool notify = true);
     // Around a change the user makes (typing, choosing): whether it may start, and that it happened.
     virtual bool beginUserEdit() { return !readOnly; }
     virtual void userEdited() {}
@@ -160,8 +161,6 @@ class Button : public ButtonControl {
 public:
     Button(Control* parent, std::string name = {}, std::string caption = {});
     bool focusable() const override { return true; }
-    bool isDefault = false;
-    bool cancel = false;
 };
 
 class BitBtn : public Button {
