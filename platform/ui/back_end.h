@@ -52,7 +52,9 @@ public:
     virtual void processMessages() = 0;
     virtual void terminate() {}
 
-    // State changes the desktop mirrors; the test back end ignores them.
+    // State changes the desktop mirrors; the test back end ignores them. Setters announce their change;
+    // plain fields (bounds, colour, font, hint …) are not announced, so a desktop re-reads a form's controls
+    // after each user action it delivered and after showing it.
     virtual void focusChanged(Form& form, Control* control) {}
     virtual void controlChanged(Control& control) {}
     virtual void cursorChanged(Cursor cursor) {}
