@@ -243,9 +243,10 @@ void ButtonControl::setCaption(std::string c) {
 }
 
 void ButtonControl::click() {
-    fire(onClick);
+    // The result first, so that onClick may take it back.
     if (modalResult != mrNone)
         if (Form* f = form()) f->setModalResult(modalResult);
+    fire(onClick);
 }
 
 Button::Button(Control* parent, std::string name, std::string caption)

@@ -150,7 +150,8 @@ public:
     ModalResult modalResult = mrNone;
     bool wordWrap = false;
     Picture glyph;
-    // onClick, then the button's modal result becomes the form's (which closes a modal form).
+    // The button's modal result becomes the form's (which closes a modal form once the click is over),
+    // then onClick, which may set it back to mrNone.
     void click() override;
 
 private:

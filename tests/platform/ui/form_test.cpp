@@ -61,6 +61,20 @@ TEST_F(FormTest, ButtonsAndCloseGiveTheModalResult) {
     }
 }
 
+TEST_F(FormTest, ClickHandlerCanTakeBackTheButtonsModalResult) {
+    bool valid = false;
+    card->btnOk.onClick = [&] {
+        if (!valid) card->setModalResult(mrNone);  // a check refuses
+    };
+    backEnd.onModal("TfrmCard", [&](Form&) {
+        test::click(card->btnOk);
+        EXPECT_TRUE(card->inModal());
+        valid = true;
+        test::click(card->btnOk);
+    });
+    EXPECT_EQ(card->showModal(), mrOk);
+}
+
 TEST_F(FormTest, CloseQueryCanRefuseAButtonsModalResult) {
     int clicks = 0;
     card->btnOk.onClick = [&] { ++clicks; };
@@ -171,6 +185,13 @@ TEST_F(FormTest, ErrorLeavingAHandlerShowsTheExceptionBox) {
     EXPECT_EQ(after, 1);
     ASSERT_EQ(backEnd.shownMessages().size(), 1u);
     EXPECT_EQ(backEnd.shownMessages()[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_TRUE(backEnd.unmet().empty());
+}
+
+TEST_F(FormTest, ErrorOfAnotherTypeShowsAnEmptyMessage) {
+    main->onClick = [] { throw 42; };
+    backEnd.expectMessage("", IDOK, "Quiescia");
+    test::click(*main);
     EXPECT_TRUE(backEnd.unmet().empty());
 }
 
