@@ -222,3 +222,16 @@ TEST_F(ControlsTest, PictureFromFileOrBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Colours, StoredAsBlueGreenRed) {
+    // The archive keeps colours with red in the low byte.
+    EXPECT_EQ(ui::clRed, 0x0000FFu);
+    EXPECT_EQ(ui::clAqua, 0xFFFF00u);
+    EXPECT_EQ(ui::rgb(0x12, 0x34, 0x56), 0x563412u);
+    EXPECT_EQ(ui::blueOf(ui::rgb(0x12, 0x34, 0x56)), 0x56u);
+    EXPECT_EQ(ui::redOf(ui::clRed), 0xFFu);
+}
+
+}  // namespace
