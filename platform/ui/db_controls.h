@@ -77,6 +77,8 @@ protected:
 private:
     void load() {
         db::Field* f = link_.field();
+        // A text column takes no more than its size.
+        if (f && f->jetType() == db::JetType::Text && f->size() > 0) Base::maxLength = f->size();
         Base::setText(f ? f->displayText() : std::string());
         link_.modified = false;
     }
