@@ -6,6 +6,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/test_back_end.h"
 
 namespace {
@@ -205,6 +206,24 @@ TEST_F(ControlsTest, StringGridCellsAndDoubleClick) {
     EXPECT_EQ(rowOnDbl, 1);
     grid.clearCol(7);
     EXPECT_EQ(grid.cell(7, 1), "");
+}
+
+TEST_F(ControlsTest, PopupMenuOpensOnRightClick) {
+    PopupMenu menu(&form, "PopupMenu1");
+    MenuItem copyAll(&menu, "Cop1", "Copia Tutto");
+    MenuItem copy(&menu, "Copia1", "Copia");
+    RichEdit rich(&form, "RichEdit1");
+    rich.popupMenu = &menu;
+    int popups = 0;
+    menu.onPopup = [&] { ++popups; };
+    std::string chosen;
+    copyAll.onClick = [&] { chosen = menu.popupComponent->name(); };
+    test::rightClick(rich);
+    test::click(copyAll);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(chosen, "RichEdit1");
+    copy.enabled = false;
+    EXPECT_THROW(test::click(copy), PassThroughError);
 }
 
 TEST_F(ControlsTest, PictureFromFileOrBytes) {

@@ -144,6 +144,31 @@ TEST_F(FormTest, ActivationOnFirstShowAndBackFromModelessOnly) {
     EXPECT_EQ(main->activations, 3);
 }
 
+TEST_F(FormTest, NestedModalWindowsGiveTheFocusBackInTurn) {
+    About inner(app);
+    int cardActivations = 0;
+    std::vector<std::string> order;
+    card->onShow = [&] { order.push_back("show"); };
+    card->onActivate = [&] {
+        order.push_back("activate");
+        ++cardActivations;
+    };
+    backEnd.onModal("TfrmRealizzazione", [&](Form& f) {
+        EXPECT_EQ(app.activeForm(), &inner);
+        f.close();
+    });
+    backEnd.onModal("TfrmCard", [&](Form& f) {
+        inner.showModal();
+        EXPECT_EQ(app.activeForm(), card);
+        f.close();
+    });
+    card->showModal();
+    EXPECT_EQ(order, (std::vector<std::string>{"show", "activate"}));
+    EXPECT_EQ(cardActivations, 1);
+    EXPECT_EQ(app.activeForm(), main);
+    EXPECT_EQ(main->activations, 1);
+}
+
 TEST_F(FormTest, ModalWindowBlocksActivatingOthers) {
     About about(app);
     about.show();
