@@ -1,0 +1,258 @@
+#include "sales/tables.h"
+
+#include <string>
+#include <utility>
+
+namespace sales {
+namespace {
+
+enum class Description { Memo, Text };
+
+// The columns every document line shares. Descrizione comes second: the editors give the second field of their
+// lines query the memo-text handler.
+db::TableDef documentLine(std::string table, std::string key, std::string parent, Description description) {
+    db::TableDef t(std::move(table));
+    t.counter(std::move(key));
+    if (description == Description::Memo)
+        t.memo("Descrizione");
+    else
+        t.text("Descrizione");
+    t.longInt(std::move(parent))
+        .longInt("NumeroRiga")
+        .dateTime("Data")
+        .longInt("Articolo_ID")
+        .text("Codice")
+        .doubleReal("Um")
+        .doubleReal("ValoreUnitario")
+        .doubleReal("Sconto")
+        .doubleReal("AliquotaIva")
+        .longInt("Iva_Id")
+        .doubleReal("TotaleImponibile")
+        .doubleReal("ValoreTotale")
+        .text("TipoRiga")
+        .text("Reparto")
+        .longInt("ContabilitaConti_ID")
+        .dateTime("DataInizioPeriodo")
+        .dateTime("DataFinePeriodo")
+        .text("RiferimentoAmministrazione")
+        .text("Note")
+        .yesNo("Storico");
+    return t;
+}
+
+// Every document header of both sides: sales invoices (Carico and FattNota false), customer credit notes (FattNota),
+// purchase invoices (Carico) and supplier credit notes (both).
+db::TableDef fattura() {
+    return db::TableDef("fattura")
+        .counter("Id")
+        .dateTime("Data")
+        .longInt("Num")
+        .text("SerieFatturazione")
+        .longInt("Cliente_ID")
+        .text("Cliente")
+        .longInt("Banca_ID")
+        .longInt("ModPagamento_Id")
+        .doubleReal("TotImponibile")
+        .doubleReal("TotImposta")
+        .doubleReal("RitenutaAcconto")
+        .yesNo("RitAccontoAziende")
+        .text("IdMarcaBollo")
+        .doubleReal("ImportoMarcaBollo")
+        .yesNo("MarcaBolloVirtuale")
+        .doubleReal("TotFattura")
+        .yesNo("NonNumerare")
+        .yesNo("ScissionePagamenti")
+        .yesNo("ConaiAssolto")
+        .yesNo("Depositata")
+        .text("Causale")
+        .text("Note")
+        .yesNo("Carico")
+        .yesNo("FattNota")
+        .yesNo("Storico")
+        .yesNo("Annullato")
+        .longInt("Finanzia_id")
+        // transport
+        .longInt("Colli")
+        .longInt("Porto_ID")
+        .longInt("Aspetto_ID")
+        .longInt("Personale_ID")
+        .longInt("Vettore_ID")
+        .dateTime("datatrasporto")
+        .yesNo("DatiTrasporto")
+        .yesNo("DatiAnagraficiVettore")
+        // electronic invoice
+        .yesNo("EsportatoXml")
+        .yesNo("ImportatoXml")
+        .longInt("DatiTrasmissione_NumeroInterno")
+        .text("DatiTrasmissione_ProgressivoInvio")
+        .text("DatiTrasmissione_FormatoTrasmissione")
+        .text("DatiGenerali_Divisa")
+        // the invoice a credit note refers to
+        .longInt("NCFattIDRif")
+        .longInt("NCFattNumRif")
+        .dateTime("NCFattDataRif")
+        .text("NCFatSerieRif")
+        .text("NCFattNumRifCarico")
+        // purchase documents
+        .longInt("Fornitore_ID")
+        .text("Fornitore")
+        .text("NumeroCarico")
+        .longInt("ProgressivoCarico")
+        .dateTime("DataRegistrazione")
+        .text("Immagine");
+}
+
+}  // namespace
+
+void declareTables(db::SchemaRegistry& schema) {
+    schema.add(fattura());
+
+    schema.add(documentLine("fattdett", "IDX", "NumFatt", Description::Memo)
+                   .longInt("ContrattoRiga_ID")
+                   .longInt("Prev_ID")
+                   .longInt("Scarico_ID")
+                   .text("Scaffale")
+                   .yesNo("Annullato"));
+
+    schema.add(documentLine("NotaCreditoRighe", "IDX", "NotaCredito_ID", Description::Memo)
+                   .longInt("Fattura_ID")
+                   .yesNo("Annullato"));
+
+    // Instalments of every document kind: Tipo "F" sales invoice, "N" customer credit note, "C" purchase invoice,
+    // "B" supplier credit note.
+    schema.add(db::TableDef("FatturaScadenze")
+                   .counter("Id")
+                   .longInt("Fattura_ID")
+                   .text("Tipo")
+                   .longInt("Numero")
+                   .text("Operazione", 200)
+                   .dateTime("DataScadenza")
+                   .doubleReal("Importo")
+                   .yesNo("Pagato")
+                   .dateTime("DataPagamento")
+                   .longInt("ModPagamento_Id")
+                   .longInt("Banca_ID")
+                   .longInt("Cliente_id")
+                   .longInt("Fornitore_id")
+                   .longInt("Finanzia_id")
+                   .text("Dettagli")
+                   .text("Note")
+                   .text("File")
+                   .yesNo("TemporaneaSelezionata")
+                   .yesNo("Annullato"));
+
+    // Instalments chosen for a cumulative payment, one set of rows per workstation.
+    schema.add(db::TableDef("TempFatturaScadenzeCumulativo")
+                   .counter("id")
+                   .text("NomeComputer")
+                   .longInt("Scadenza_Id"));
+
+    schema.add(db::TableDef("SerieFatturazione")
+                   .counter("Id")
+                   .text("Serie")
+                   .text("Descrizione")
+                   .text("Note")
+                   .yesNo("Annullato"));
+
+    // Links of an invoice to what was imported into it or billed with it.
+    schema.add(db::TableDef("FatturaPreventiviRighe")
+                   .counter("Id")
+                   .longInt("Fattura_ID")
+                   .longInt("Preventivo_Id")
+                   .longInt("Numero")
+                   .dateTime("Data"));
+    schema.add(db::TableDef("FatturaContrattiRighe")
+                   .counter("Id")
+                   .longInt("Fattura_ID")
+                   .longInt("Contratto_Id")
+                   .longInt("Riga_ID")
+                   .longInt("Numero")
+                   .dateTime("Data")
+                   .longInt("NumeroRiga")
+                   .dateTime("DataInizioPeriodo")
+                   .dateTime("DataFinePeriodo"));
+    schema.add(db::TableDef("FatturaContiRighe").longInt("Fattura_ID").longInt("Conto_ID"));
+    schema.add(db::TableDef("FatturaOrdiniClientiRighe").longInt("Fattura_ID").longInt("Ordine_ID"));
+
+    schema.add(db::TableDef("PreventiTestata")
+                   .counter("Id")
+                   .longInt("Numero")
+                   .dateTime("Data")
+                   .longInt("Cliente_ID")
+                   .text("Cliente")
+                   .text("Note")
+                   .doubleReal("TotImponibile")
+                   .doubleReal("TotImposta")
+                   .doubleReal("RitenutaAcconto")
+                   .doubleReal("ImportoMarcaBollo")
+                   .doubleReal("TotalePreventivo")
+                   .yesNo("RitAccontoAziende")
+                   .yesNo("Fatturato")
+                   .yesNo("Storico")
+                   .yesNo("Annullato"));
+    schema.add(documentLine("PreventiRighe", "Id", "Prev_ID", Description::Memo)
+                   .text("Scaffale")
+                   .yesNo("Annullato"));
+
+    schema.add(db::TableDef("OrdiniClientiTestata")
+                   .counter("Id")
+                   .longInt("Numero")
+                   .longInt("NumeroInterno")
+                   .dateTime("Data")
+                   .longInt("Cliente_ID")
+                   .text("Cliente")
+                   .text("CodiceCig")
+                   .text("CodiceCup")
+                   .text("CodiceCommessaConvenzione")
+                   .text("Note")
+                   .doubleReal("TotImponibile")
+                   .doubleReal("TotImposta")
+                   .doubleReal("ImportoMarcaBollo")
+                   .doubleReal("TotaleOrdine")
+                   .yesNo("Fatturato")
+                   .yesNo("Storico"));
+    schema.add(documentLine("OrdiniClientiRighe", "Id", "Ordine_ID", Description::Memo));
+
+    schema.add(db::TableDef("Ddt")
+                   .counter("ID")
+                   .longInt("Numero")
+                   .dateTime("Data")
+                   .text("Ora")
+                   .text("SerieFatturazione")
+                   .longInt("Cliente_ID")
+                   .text("Cliente")
+                   .memo("DestinazioneMerce")
+                   .longInt("Personale_ID")
+                   .longInt("Vettore_ID")
+                   .text("Natura")
+                   .text("Qualita")
+                   .text("Quantita")
+                   .yesNo("Fatturato")
+                   .doubleReal("ImportoMarcaBollo")
+                   .text("Note")
+                   .doubleReal("TotImponibile")
+                   .doubleReal("TotImposta")
+                   .doubleReal("TotDDT")
+                   .yesNo("Storico")
+                   .yesNo("Annullato"));
+    schema.add(documentLine("DDTRighe", "ID", "DDT_ID", Description::Text).yesNo("Annullato"));
+
+    // Vouchers ("Buoni") and their lines.
+    schema.add(db::TableDef("TotaliCo")
+                   .counter("Id")
+                   .longInt("Numero")
+                   .dateTime("Data")
+                   .longInt("Cliente_Id")
+                   .doubleReal("ImportoMarcaBollo")
+                   .doubleReal("TotImponibile")
+                   .doubleReal("TotImposta")
+                   .doubleReal("TotFattura")
+                   .text("Note")
+                   .yesNo("Fatturato")
+                   .yesNo("Pagato")
+                   .yesNo("Storico")
+                   .yesNo("Annullato"));
+    schema.add(documentLine("Conti", "IDX", "Testata_ID", Description::Text).text("Scaffale").yesNo("Annullato"));
+}
+
+}  // namespace sales

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "cemetery/tables.h"
+#include "platform/db/jet_sql.h"
+#include "platform/db/schema.h"
+#include "platform/db/sqlite_functions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::set<std::string> kTables = {"ContrattiTestata", "ContrattiDefunti", "ContrattiRighe",
+                                       "TempPagamentiMancanti", "Defunti", "AreeCimitero", "CategoriaDefunti"};
+
+TEST(CemeteryTables, RegisterEveryTable) {
+    db::SchemaRegistry r;
+    ASSERT_NO_THROW(cemetery::declareTables(r));
+    std::set<std::string> names;
+    for (const auto& t : r.tables()) names.insert(t.name);
+    EXPECT_EQ(names, kTables);
+}
+
+// A new archive of the cemetery tables, with the customers' columns that their statements join, on a raw handle.
+class CemeteryArchive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "cemetery-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+        db::SchemaRegistry r;
+        cemetery::declareTables(r);
+        r.add(db::TableDef("Clienti").counter("Id").text("NominativoDocumenti").text("Via"));
+        const std::string path = (dir_ / "archivio.mdb").string();
+        db::createArchive(path, r);
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        db::registerJetFunctions(db_);
+    }
+    void TearDown() override {
+        sqlite3_close(db_);
+        fs::remove_all(dir_);
+    }
+
+    // Empty when the Jet statement prepares on the archive, else why it does not.
+    std::string prepareError(const std::string& jet) {
+        std::string sql;
+        try {
+            sql = db::translateJet(jet);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        sqlite3_stmt* st = nullptr;
+        const bool ok = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+        std::string error = ok ? "" : sqlite3_errmsg(db_);
+        sqlite3_finalize(st);
+        return error;
+    }
+
+    fs::path dir_;
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(CemeteryArchive, HoldsEveryTable) {
+    for (const auto& name : kTables)
+        EXPECT_EQ(prepareError("select * from " + name), "") << name;
+}
+
+TEST_F(CemeteryArchive, StatementsFindTheirColumns) {
+    const char* statements[] = {
+        // quick search over contract rows, every condition set
+        "SELECT ContrattiTestata.Id, ContrattiRighe.Descrizione, ContrattiRighe.ValoreTotale, ContrattiRighe.Chiuso,"
+        " ContrattiRighe.Note, ContrattiRighe.DataInizioPeriodo, ContrattiRighe.DataFinePeriodo,"
+        " ContrattiRighe.DataPagamento, ContrattiRighe.Pagato, ContrattiRighe.IDX, ContrattiTestata.Cliente,"
+        " ContrattiTestata.Data, ContrattiTestata.Numero, ContrattiTestata.Cliente_id, Clienti.Via FROM"
+        " (ContrattiRighe INNER JOIN ContrattiTestata ON ContrattiRighe.Testata_ID = ContrattiTestata.Id) INNER JOIN"
+        " Clienti ON ContrattiTestata.Cliente_id = Clienti.Id Where ContrattiTestata.Id>0 and ContrattiTestata.Data >="
+        " #01/15/2024# and ContrattiTestata.Cliente_ID = 3 and ContrattiRighe.Note like '%fiori%' and Clienti.Via like"
+        " '%Roma%' and ContrattiRighe.DataFinePeriodo >#01/01/2023# and ContrattiRighe.DataFinePeriodo"
+        " <#12/31/2023 23.59# and ContrattiRighe.DataPagamento >= #1/15/2023# and ContrattiRighe.DataPagamento <="
+        " #2/15/2023#",
+        // rows of a contract that an invoice may import
+        "SELECT ' Num. Riga: ' & [ContrattiRighe].[NumeroRiga] & ' Data inizio:' &"
+        " [ContrattiRighe].[DataInizioPeriodo] & ' data fine: ' & [ContrattiRighe].[DataFinePeriodo] AS Scelta,"
+        " ContrattiRighe.IDX, ContrattiTestata.Id, ContrattiTestata.Numero, ContrattiTestata.Data,"
+        " ContrattiRighe.NumeroRiga FROM ContrattiRighe INNER JOIN ContrattiTestata ON ContrattiRighe.Testata_ID ="
+        " ContrattiTestata.Id Where ContrattiRighe.Fatturato = false and Cliente_ID = 3",
+        "SELECT TOP 1 ContrattiTestata.Numero, ContrattiRighe.DataPagamento FROM ContrattiRighe RIGHT JOIN"
+        " (ContrattiTestata INNER JOIN Clienti ON ContrattiTestata.Cliente_id = Clienti.Id) ON"
+        " ContrattiRighe.Testata_ID = ContrattiTestata.Id Where Clienti.Id=3 ORDER BY ContrattiRighe.DataPagamento"
+        " DESC",
+        "SELECT max(NumeroRicevuta) as Nume from ContrattiTestata where DataRicevuta>=#01/01/2026# and"
+        " DataRicevuta<=#12/31/2026#",
+        "SELECT ContrattiTestata.Numero, ContrattiTestata.Data FROM ContrattiDefunti INNER JOIN ContrattiTestata ON"
+        " ContrattiDefunti.Testata_ID = ContrattiTestata.Id where ContrattiDefunti.Defunto_ID = 3",
+        "SELECT max(Numero) as cont from ContrattiTestata ",
+        "select * from ContrattiDefunti where Testata_ID = 3 order by Defunto",
+        "SELECT Um FROM ContrattiRighe WHERE IDX =7",
+        "UPDATE ContrattiRighe SET Fatturato = True, Fattura_ID=12 where idX = 7",
+        "UPDATE ContrattiRighe SET ContrattiRighe.Fattura_ID = 0 where ContrattiRighe.Fattura_ID = 12",
+        "UPDATE ContrattiTestata INNER JOIN Clienti ON ContrattiTestata.Cliente_ID = Clienti.Id SET"
+        " ContrattiTestata.Cliente = [Clienti].[NominativoDocumenti] where Clienti.Id=3",
+        "delete * from TempPagamentiMancanti where NomeComputer ='PC1'",
+        // the deceased card's duplicate checks
+        "SELECT CodFiscale FROM Defunti WHERE Id <> 5 AND CodFiscale = 'RSSMRA50C04H501X'",
+        "SELECT Id FROM Defunti WHERE Id <> 5 AND Cognome = 'D''Amico' AND Nome = 'Anna' AND DataNascita = #3/4/1950#"
+        " AND LuogoNascita_Id = 12",
+        "select * from Defunti order by NominativoVisualizzato",
+        "select * from CategoriaDefunti order by Descrizione",
+        "select * from AreeCimitero order by Descrizione",
+    };
+    for (const char* jet : statements) EXPECT_EQ(prepareError(jet), "") << jet;
+}
+
+// The rows grid shows the second field of the rows query as memo text: that field is the description.
+TEST_F(CemeteryArchive, DescriptionIsTheSecondFieldOfTheRows) {
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db_, "select * from ContrattiRighe", -1, &st, nullptr), SQLITE_OK);
+    EXPECT_STREQ(sqlite3_column_name(st, 1), "Descrizione");
+    sqlite3_finalize(st);
+}
+
+}  // namespace

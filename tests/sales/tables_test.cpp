@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/db/jet_sql.h"
+#include "platform/db/schema.h"
+#include "platform/db/sqlite_functions.h"
+#include "sales/tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::set<std::string> kTables = {"fattura", "fattdett", "NotaCreditoRighe", "FatturaScadenze",
+                                       "TempFatturaScadenzeCumulativo", "SerieFatturazione", "FatturaPreventiviRighe",
+                                       "FatturaContrattiRighe", "FatturaContiRighe", "FatturaOrdiniClientiRighe",
+                                       "PreventiTestata", "PreventiRighe", "OrdiniClientiTestata", "OrdiniClientiRighe",
+                                       "Ddt", "DDTRighe", "TotaliCo", "Conti"};
+
+TEST(SalesTables, RegisterEveryTable) {
+    db::SchemaRegistry r;
+    ASSERT_NO_THROW(sales::declareTables(r));
+    std::set<std::string> names;
+    for (const auto& t : r.tables()) names.insert(t.name);
+    EXPECT_EQ(names, kTables);
+}
+
+// A new archive of the sales tables, with the few columns of other tables that their statements join, on a raw
+// handle.
+class SalesArchive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "sales-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+        db::SchemaRegistry r;
+        sales::declareTables(r);
+        r.add(db::TableDef("Clienti").counter("Id").text("NominativoDocumenti"));
+        r.add(db::TableDef("Fornitor").counter("Id").text("Fornitore"));
+        r.add(db::TableDef("ModPagamento").counter("Id").text("Descrizione"));
+        r.add(db::TableDef("Bank").counter("ID").text("Iban"));
+        r.add(db::TableDef("Iva").counter("ID").text("Pa_Natura_Codice"));
+        const std::string path = (dir_ / "archivio.mdb").string();
+        db::createArchive(path, r);
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        db::registerJetFunctions(db_);
+    }
+    void TearDown() override {
+        sqlite3_close(db_);
+        fs::remove_all(dir_);
+    }
+
+    // Empty when the Jet statement prepares on the archive, else why it does not.
+    std::string prepareError(const std::string& jet) {
+        std::string sql;
+        try {
+            sql = db::translateJet(jet);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        sqlite3_stmt* st = nullptr;
+        const bool ok = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+        std::string error = ok ? "" : sqlite3_errmsg(db_);
+        sqlite3_finalize(st);
+        return error;
+    }
+
+    fs::path dir_;
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(SalesArchive, HoldsEveryTable) {
+    for (const auto& name : kTables)
+        EXPECT_EQ(prepareError("select * from " + name), "") << name;
+}
+
+TEST_F(SalesArchive, StatementsFindTheirColumns) {
+    const char* statements[] = {
+        // due-date list
+        "SELECT FatturaScadenze.Id, FatturaScadenze.Numero, FatturaScadenze.DataScadenza, FatturaScadenze.Operazione,"
+        " FatturaScadenze.DataPagamento, FatturaScadenze.Dettagli, Fornitor.Fornitore, Clienti.NominativoDocumenti as"
+        " Cliente, ModPagamento.Descrizione AS ModalitaPagamento, FatturaScadenze.Tipo, FatturaScadenze.Importo,"
+        " FatturaScadenze.Note, FatturaScadenze.Pagato, Bank.Iban, fattura.Data AS DataFattura, fattura.Num AS"
+        " NumeroFattura, fattura.SerieFatturazione FROM ((((FatturaScadenze LEFT JOIN Fornitor ON"
+        " FatturaScadenze.Fornitore_id = Fornitor.Id) LEFT JOIN Clienti ON FatturaScadenze.Cliente_id = Clienti.Id)"
+        " LEFT JOIN ModPagamento ON FatturaScadenze.ModPagamento_Id = ModPagamento.id) LEFT JOIN Bank ON"
+        " FatturaScadenze.Banca_ID = Bank.Id) LEFT JOIN fattura ON FatturaScadenze.Fattura_ID = fattura.ID where"
+        " FatturaScadenze.DataPagamento is Null and (FatturaScadenze.Tipo<>'C' and FatturaScadenze.Tipo<>'B') order by"
+        " FatturaScadenze.DataScadenza,FatturaScadenze.Numero",
+        // cumulative payment
+        "SELECT FatturaScadenze.*, fattura.Data as DataFattura, fattura.Num as NumeroFattura,"
+        " fattura.DataRegistrazione as FatturaDataRegistrazione, fattura.ProgressivoCarico as FatturaProgressivoCarico"
+        " FROM FatturaScadenze INNER JOIN fattura ON FatturaScadenze.Fattura_ID = fattura.ID Where"
+        " Fattura.Fornitore_id = 4 AND FatturaScadenze.Pagato=False AND fattura.FattNota=False AND fattura.Carico=True"
+        " ORDER BY FatturaScadenze.DataScadenza",
+        "select FatturaScadenze.Importo, FatturaScadenze.Operazione, FatturaScadenze.DataScadenza,"
+        " TempFatturaScadenzeCumulativo.NomeComputer, TempFatturaScadenzeCumulativo.Scadenza_Id,"
+        " TempFatturaScadenzeCumulativo.id FROM TempFatturaScadenzeCumulativo INNER JOIN FatturaScadenze ON"
+        " TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id where"
+        " TempFatturaScadenzeCumulativo.NomeComputer ='PC1'",
+        "update FatturaScadenze set TemporaneaSelezionata=false where Cliente_id=3",
+        "UPDATE FatturaScadenze SET Pagato = true where Pagato = false and DataPagamento Is Not Null",
+        "delete * FROM FatturaScadenze where Fattura_ID =9",
+        // invoices: last price, numbering, date order, search, reference of a credit note
+        "SELECT TOP 1 fattdett.Sconto,fattdett.ValoreUnitario, fattura.Data, fattura.Num FROM fattdett INNER JOIN"
+        " fattura ON fattdett.NumFatt = fattura.ID WHERE (((fattura.FattNota)=false) AND ((fattura.Carico)=False)) and"
+        " fattura.Cliente_ID=3 and fattura.ID<>9 and fattdett.Articolo_ID=5 ORDER BY fattura.Data DESC",
+        "SELECT top 1 Num from fattura where Storico = false and Carico = false and NonNumerare=false and"
+        " SerieFatturazione = 'B' and FattNota = false  order by num desc",
+        "SELECT max(DatiTrasmissione_NumeroInterno) as Nume from fattura",
+        "SELECT top 1 Num,Data FROM fattura where Data>#01/01/2000# and Carico=false and Num < 5 and Year(Data)=2024"
+        " and SerieFatturazione = 'B' and FattNota = false ORDER BY Num desc",
+        "SELECT ID, Data, Num as Numero, SerieFatturazione,TotFattura as TotaleFattura  FROM fattura WHERE"
+        " FattNota=False AND Carico=false AND fattura.Cliente_ID =3 order by Data, Num",
+        "SELECT * FROM Fattura Where Carico = true and  FattNota = false and Storico = false Order by"
+        " ProgressivoCarico, DataRegistrazione,Data",
+        "UPDATE fattura INNER JOIN Clienti ON fattura.Cliente_ID = Clienti.Id SET"
+        " fattura.DatiTrasmissione_FormatoTrasmissione='FPA12' where Clienti.Id=3",
+        // deleting an invoice releases its vouchers and quotes
+        "UPDATE FatturaContiRighe INNER JOIN TotaliCo ON FatturaContiRighe.Conto_ID = TotaliCo.ID SET"
+        " TotaliCo.Fatturato = False where FatturaContiRighe.Fattura_ID = 9",
+        "UPDATE FatturaPreventiviRighe INNER JOIN PreventiTestata ON FatturaPreventiviRighe.Preventivo_Id ="
+        " PreventiTestata.ID SET PreventiTestata.Fatturato = False where FatturaPreventiviRighe.Fattura_ID = 9",
+        "select * from FatturaContrattiRighe where Fattura_ID = 9 order by Data,NumeroRiga",
+        "select * from FatturaPreventiviRighe where Fattura_ID = 9 order by Data",
+        // electronic invoice: orders and VAT summary of a document
+        "SELECT OrdiniClientiTestata.Data, OrdiniClientiTestata.Numero, OrdiniClientiTestata.CodiceCig,"
+        " OrdiniClientiTestata.CodiceCup, OrdiniClientiTestata.CodiceCommessaConvenzione FROM"
+        " (FatturaOrdiniClientiRighe INNER JOIN fattura ON FatturaOrdiniClientiRighe.Fattura_ID = fattura.ID) INNER"
+        " JOIN OrdiniClientiTestata ON FatturaOrdiniClientiRighe.Ordine_ID = OrdiniClientiTestata.ID where"
+        " Fattura.ID=9",
+        "SELECT DISTINCT NotaCreditoRighe.AliquotaIva, Iva.Pa_Natura_Codice, Iva.Id as Iva_Id  FROM NotaCreditoRighe"
+        " INNER JOIN Iva ON NotaCreditoRighe.Iva_Id = Iva.ID where NotaCreditoRighe.NotaCredito_ID =9 Order by"
+        " AliquotaIva",
+        // accounting of sales lines
+        "SELECT fattdett.Um, fattdett.ValoreUnitario, fattdett.Sconto, fattdett.AliquotaIva,"
+        " fattdett.Iva_ID,fattdett.Descrizione,fattura.Data,fattura.Num,fattura.SerieFatturazione FROM fattdett INNER"
+        " JOIN fattura ON fattdett.NumFatt = fattura.ID where fattura.Data >=#01/01/2024# and"
+        " fattdett.ContabilitaConti_ID=4 and fattura.Carico = false and FattNota = false and"
+        " fattura.ScissionePagamenti=0",
+        "SELECT ((NotaCreditoRighe.Um * NotaCreditoRighe.ValoreUnitario)  -  (((NotaCreditoRighe.Um *"
+        " NotaCreditoRighe.ValoreUnitario) /100) * NotaCreditoRighe.Sconto)) as TotaleImponibile, fattura.Data,"
+        " fattura.Num, fattura.SerieFatturazione, NotaCreditoRighe.ValoreTotale FROM NotaCreditoRighe INNER JOIN"
+        " fattura ON NotaCreditoRighe.NotaCredito_ID = fattura.ID where fattura.Data >=#01/01/2024# and"
+        " fattura.Data<=#12/31/2024# and NotaCreditoRighe.ContabilitaConti_ID = 4",
+        "SELECT Um FROM Fattdett WHERE IDX =7",
+        "SELECT Um FROM NotaCreditoRighe WHERE IDX =7",
+        // other sales documents
+        "SELECT PreventiTestata.Id, 'N° ' & [Numero]  & ' Data: ' & [Data] as Scelta,Numero,Data,Cliente_Id FROM"
+        " PreventiTestata Where Fatturato = false and Cliente_ID = 3",
+        "select * from PreventiRighe where Prev_ID = 4 order by NumeroRiga",
+        "SELECT max(numero) as cont  from OrdiniClientiTestata where Storico = false",
+        "select * from OrdiniClientiRighe where Ordine_ID = 4 order by NumeroRiga",
+        "SELECT top 1 Numero,Data FROM Ddt where Data>#01/01/2000# and Numero < 5 and Year(Data)=2024 and"
+        " SerieFatturazione = 'B' ORDER BY Numero desc",
+        "SELECT Um,ValoreUnitario, Sconto,AliquotaIva,ValoreTotale FROM DDTRighe Where DDTRighe.DDT_ID = 4",
+        "SELECT Um FROM DDTRighe WHERE ID =7",
+        "UPDATE Ddt INNER JOIN Clienti ON Ddt.Cliente_ID = Clienti.Id SET Ddt.Cliente ="
+        " [Clienti].[NominativoDocumenti] where Clienti.Id=3",
+        "UPDATE Ddt SET Storico = true where Storico = false and Data < #01/01/2026#",
+        "SELECT max(numero) as cont  from TotaliCo where Storico = false",
+        "select * from Conti where Testata_ID = 4 order by NumeroRiga",
+        "SELECT Um FROM Conti WHERE IDX =7",
+    };
+    for (const char* jet : statements) EXPECT_EQ(prepareError(jet), "") << jet;
+}
+
+// The data module filters these queries with "Annullato = false" at every activation of the main window.
+TEST_F(SalesArchive, StandardFilterFindsAnnullato) {
+    for (const char* table : {"fattura", "fattdett", "NotaCreditoRighe", "FatturaScadenze", "SerieFatturazione",
+                              "PreventiTestata", "PreventiRighe", "Ddt", "DDTRighe", "TotaliCo", "Conti"})
+        EXPECT_EQ(prepareError(std::string("select * from ") + table + " where Annullato = false"), "") << table;
+}
+
+// The editors show the second field of their lines query as memo text: that field is the description.
+TEST_F(SalesArchive, DescriptionIsTheSecondFieldOfTheLines) {
+    for (const char* table : {"fattdett", "NotaCreditoRighe", "PreventiRighe"}) {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = std::string("select * from ") + table;
+        ASSERT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+        EXPECT_STREQ(sqlite3_column_name(st, 1), "Descrizione") << table;
+        sqlite3_finalize(st);
+    }
+}
+
+}  // namespace
