@@ -5,10 +5,11 @@
 
 namespace db {
 
-// Creates or rewrites the file with one account (replacing an account of the same name).
+// Adds an account to the file, or replaces the one of the same name, creating the file when missing; the file
+// is rewritten atomically with mode 0600. User names compare case-insensitively, passwords exactly.
 void setWorkgroupAccount(const std::string& path, const std::string& user, const std::string& password);
-// Throws DatabaseError with a clear Italian/English message when the file is missing or unreadable,
-// the user is unknown, or the password is wrong.
+// Throws DatabaseError with a clear message when the file is missing, unreadable or malformed, and one
+// message for an unknown user and a wrong password alike.
 void verifyWorkgroupLogin(const std::string& path, const std::string& user, const std::string& password);
 
 }  // namespace db

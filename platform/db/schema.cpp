@@ -1,0 +1,441 @@
+#include "platform/db/schema.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/db/errors.h"
+#include "platform/db/sqlite_functions.h"
+
+namespace db {
+namespace {
+
+// Identifiers compare as the engine compares them: ASCII letters without case.
+bool sameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
+std::string quoteIdentifier(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+std::string quoteText(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+// A value as an SQL literal, in the form the archive stores it.
+std::string sqlLiteral(const Value& v) {
+    const auto& d = v.data();
+    switch (v.kind()) {
+        case ValueKind::Null: return "NULL";
+        case ValueKind::Integer: return std::to_string(std::get<long long>(d));
+        case ValueKind::Float: {
+            char buf[32];
+            const auto end = std::to_chars(buf, buf + sizeof buf, std::get<double>(d)).ptr;
+            std::string s(buf, end);
+            if (s.find_first_of(".e") == std::string::npos) s += ".0";  // keep it a REAL
+            return s;
+        }
+        case ValueKind::Text: return quoteText(std::get<std::string>(d));
+        case ValueKind::Boolean: return std::get<bool>(d) ? "1" : "0";
+        case ValueKind::DateTime: return quoteText(os::toIso(std::get<os::DateTime>(d)));
+        case ValueKind::Blob: {
+            static const char hex[] = "0123456789ABCDEF";
+            std::string s = "X'";
+            for (unsigned char b : std::get<Blob>(d)) s += {hex[b >> 4], hex[b & 15]};
+            return s + "'";
+        }
+    }
+    return "NULL";
+}
+
+std::string columnSql(const ColumnDef& c) {
+    std::string type = sqliteColumnType(c.type, c.size);
+    if (c.notNull && type.find(" NOT NULL") == std::string::npos && c.type != JetType::Counter) type += " NOT NULL";
+    if (c.defaultValue) {
+        const size_t given = type.find(" DEFAULT ");  // Yes/No comes with its own default
+        if (given != std::string::npos) type.erase(given);
+        type += " DEFAULT " + sqlLiteral(*c.defaultValue);
+    }
+    return quoteIdentifier(c.name) + " " + type;
+}
+
+std::string columnsSql(const TableDef& t) {
+    std::string out;
+    for (const auto& c : t.columns) out += (out.empty() ? "" : ", ") + columnSql(c);
+    return out;
+}
+
+// Whether a column of this kind can hold the value (null aside).
+bool accepts(JetType type, const Value& v) {
+    switch (v.kind()) {
+        case ValueKind::Null: return true;
+        case ValueKind::Integer: {
+            const long long n = std::get<long long>(v.data());
+            if (type == JetType::YesNo) return n == 0 || n == 1;
+            return type != JetType::Text && type != JetType::Memo && type != JetType::DateTime &&
+                   type != JetType::Binary;
+        }
+        case ValueKind::Float:
+            return std::isfinite(std::get<double>(v.data())) &&
+                   (type == JetType::Double || type == JetType::Single || type == JetType::Currency);
+        case ValueKind::Text: return type == JetType::Text || type == JetType::Memo;
+        case ValueKind::Boolean: return type == JetType::YesNo;
+        case ValueKind::DateTime: return type == JetType::DateTime;
+        case ValueKind::Blob: return type == JetType::Binary;
+    }
+    return false;
+}
+
+bool mayBeNull(const ColumnDef& c) { return !c.notNull && c.type != JetType::YesNo; }
+
+[[noreturn]] void badDeclaration(const TableDef& t, const std::string& what) {
+    throw std::invalid_argument("table '" + t.name + "': " + what);
+}
+
+// The columns a reference row gives values for, in order.
+std::vector<const ColumnDef*> rowColumnsOf(const TableDef& t) {
+    std::vector<const ColumnDef*> out;
+    if (t.rowColumnNames.empty())
+        for (const auto& c : t.columns) out.push_back(&c);
+    for (const auto& n : t.rowColumnNames) {
+        const ColumnDef* c = t.findColumn(n);
+        if (!c) badDeclaration(t, "reference rows name the unknown column '" + n + "'");
+        out.push_back(c);
+    }
+    return out;
+}
+
+void validate(const TableDef& t) {
+    if (t.name.empty()) throw std::invalid_argument("a table without a name");
+    if (t.columns.empty()) badDeclaration(t, "no columns");
+    int counters = 0;
+    for (const ColumnDef& c : t.columns) {
+        if (c.name.empty()) badDeclaration(t, "a column without a name");
+        if (t.findColumn(c.name) != &c) badDeclaration(t, "column '" + c.name + "' declared twice");
+        if (c.type == JetType::Counter && ++counters > 1) badDeclaration(t, "more than one counter");
+        if (c.type == JetType::Text ? c.size < 0 || c.size > 255 : c.size != 0)
+            badDeclaration(t, "column '" + c.name + "' has the size " + std::to_string(c.size));
+        if (c.defaultValue && (c.type == JetType::Counter || !accepts(c.type, *c.defaultValue) ||
+                               (c.defaultValue->isNull() && !mayBeNull(c))))
+            badDeclaration(t, "column '" + c.name + "' cannot take its default");
+    }
+    for (const auto& ix : t.indexes) {
+        if (ix.columns.empty()) badDeclaration(t, "an index without columns");
+        for (const auto& n : ix.columns)
+            if (!t.findColumn(n)) badDeclaration(t, "an index names the unknown column '" + n + "'");
+    }
+    const auto rowColumns = rowColumnsOf(t);
+    for (const auto& r : t.rows) {
+        if (r.size() != rowColumns.size())
+            badDeclaration(t, "a reference row of " + std::to_string(r.size()) + " values for " +
+                                  std::to_string(rowColumns.size()) + " columns");
+        for (size_t i = 0; i < r.size(); ++i) {
+            const ColumnDef& c = *rowColumns[i];
+            if (!accepts(c.type, r[i]) || (r[i].isNull() && !mayBeNull(c) && c.type != JetType::Counter))
+                badDeclaration(t, "a reference row has a value column '" + c.name + "' cannot take");
+        }
+    }
+}
+
+// The engine's handle on one archive file, with the functions our columns need.
+class Archive {
+public:
+    Archive(const std::string& path, int flags) : path_(path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw DatabaseError("Impossibile aprire l'archivio '" + path + "': " + why);
+        }
+        registerJetFunctions(db_);
+        sqlite3_busy_timeout(db_, 5000);  // another workstation may hold the archive briefly
+    }
+    ~Archive() { sqlite3_close(db_); }
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    void execute(const std::string& sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+            const std::string why = message ? message : sqlite3_errmsg(db_);
+            sqlite3_free(message);
+            fail(why, sql);
+        }
+    }
+
+    // Runs a statement once per row of values, bound in order; calls onRow for each result row.
+    template <typename OnRow>
+    void run(const std::string& sql, const std::vector<std::vector<Value>>& rows, OnRow onRow) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) fail(sqlite3_errmsg(db_), sql);
+        for (const auto& values : rows) {
+            sqlite3_reset(st);
+            for (size_t i = 0; i < values.size(); ++i) bind(st, static_cast<int>(i) + 1, values[i]);
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) onRow(st);
+            if (rc != SQLITE_DONE) {
+                const std::string why = sqlite3_errmsg(db_);
+                sqlite3_finalize(st);
+                fail(why, sql);
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    void run(const std::string& sql, const std::vector<std::vector<Value>>& rows) {
+        run(sql, rows, [](sqlite3_stmt*) {});
+    }
+
+private:
+    static void bind(sqlite3_stmt* st, int i, const Value& v) {
+        const auto& d = v.data();
+        switch (v.kind()) {
+            case ValueKind::Null: sqlite3_bind_null(st, i); break;
+            case ValueKind::Integer: sqlite3_bind_int64(st, i, std::get<long long>(d)); break;
+            case ValueKind::Float: sqlite3_bind_double(st, i, std::get<double>(d)); break;
+            case ValueKind::Text: {
+                const auto& s = std::get<std::string>(d);
+                sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case ValueKind::Boolean: sqlite3_bind_int(st, i, std::get<bool>(d) ? 1 : 0); break;
+            case ValueKind::DateTime:
+                sqlite3_bind_text(st, i, os::toIso(std::get<os::DateTime>(d)).c_str(), -1, SQLITE_TRANSIENT);
+                break;
+            case ValueKind::Blob: {
+                const auto& b = std::get<Blob>(d);
+                sqlite3_bind_blob(st, i, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+        }
+    }
+
+    [[noreturn]] void fail(const std::string& why, const std::string& sql) {
+        throw DatabaseError("Errore nell'archivio '" + path_ + "': " + why, sql);
+    }
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+};
+
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Archive& a) : archive_(a) { archive_.execute("BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (committed_) return;
+        try {
+            archive_.execute("ROLLBACK");
+        } catch (const DatabaseError&) {
+            // the error that brought us here is the one to report
+        }
+    }
+    void commit() {
+        archive_.execute("COMMIT");
+        committed_ = true;
+    }
+
+private:
+    Archive& archive_;
+    bool committed_ = false;
+};
+
+void createTable(Archive& a, const TableDef& t) {
+    a.execute(createTableSql(t));
+    for (const auto& sql : createIndexSql(t)) a.execute(sql);
+    if (t.rows.empty()) return;
+    std::string names, marks;
+    for (const ColumnDef* c : rowColumnsOf(t)) {
+        names += (names.empty() ? "" : ", ") + quoteIdentifier(c->name);
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    a.run("INSERT INTO " + quoteIdentifier(t.name) + " (" + names + ") VALUES (" + marks + ")", t.rows);
+}
+
+void addMissingParts(Archive& a, const TableDef& t) {
+    std::vector<std::string> present;
+    a.run("SELECT name FROM pragma_table_info(?)", {{Value(t.name)}}, [&](sqlite3_stmt* st) {
+        present.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    });
+    for (const auto& c : t.columns)
+        if (std::none_of(present.begin(), present.end(), [&](const std::string& p) { return sameName(p, c.name); }))
+            a.execute("ALTER TABLE " + quoteIdentifier(t.name) + " ADD COLUMN " + columnSql(c));
+    for (const auto& sql : createIndexSql(t)) a.execute(sql);
+}
+
+bool tableExists(Archive& a, const std::string& name) {
+    bool found = false;
+    a.run("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {{Value(name)}},
+          [&](sqlite3_stmt*) { found = true; });
+    return found;
+}
+
+// Writes the version and the declared columns of each table, touching only what differs.
+void recordSchema(Archive& a, const SchemaRegistry& schema) {
+    a.execute(std::string("CREATE TABLE IF NOT EXISTS ") + kSchemaVersionTable + " (version TEXT NOT NULL)");
+    a.execute(std::string("CREATE TABLE IF NOT EXISTS ") + kSchemaTablesTable +
+              " (name TEXT PRIMARY KEY COLLATE NOCASE, columns TEXT NOT NULL)");
+    const Value version = schema.version();
+    a.run(std::string("DELETE FROM ") + kSchemaVersionTable + " WHERE version IS NOT ?", {{version}});
+    a.run(std::string("INSERT INTO ") + kSchemaVersionTable + " SELECT ? WHERE NOT EXISTS (SELECT 1 FROM " +
+              kSchemaVersionTable + ")",
+          {{version}});
+    std::vector<std::vector<Value>> rows;
+    for (const auto& t : schema.tables()) rows.push_back({Value(t.name), Value(columnsSql(t))});
+    a.run(std::string("INSERT INTO ") + kSchemaTablesTable +
+              " (name, columns) VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET columns = excluded.columns "
+              "WHERE columns IS NOT excluded.columns",
+          rows);
+}
+
+}  // namespace
+
+TableDef& TableDef::column(std::string columnName, JetType type, int size) {
+    columns.push_back({std::move(columnName), type, size, false, std::nullopt});
+    return *this;
+}
+
+ColumnDef& TableDef::last() {
+    if (columns.empty()) badDeclaration(*this, "no column to qualify");
+    return columns.back();
+}
+
+TableDef& TableDef::notNull() {
+    last().notNull = true;
+    return *this;
+}
+
+TableDef& TableDef::defaultValue(Value v) {
+    last().defaultValue = std::move(v);
+    return *this;
+}
+
+TableDef& TableDef::addIndex(std::vector<std::string> columnNames, bool unique) {
+    indexes.push_back({std::move(columnNames), unique});
+    return *this;
+}
+
+TableDef& TableDef::rowColumns(std::vector<std::string> columnNames) {
+    rowColumnNames = std::move(columnNames);
+    return *this;
+}
+
+TableDef& TableDef::row(std::vector<Value> values) {
+    rows.push_back(std::move(values));
+    return *this;
+}
+
+const ColumnDef* TableDef::findColumn(std::string_view columnName) const {
+    for (const auto& c : columns)
+        if (sameName(c.name, columnName)) return &c;
+    return nullptr;
+}
+
+void SchemaRegistry::add(TableDef table) {
+    validate(table);
+    if (find(table.name)) throw std::invalid_argument("table '" + table.name + "' declared twice");
+    tables_.push_back(std::move(table));
+}
+
+const TableDef* SchemaRegistry::find(std::string_view tableName) const {
+    for (const auto& t : tables_)
+        if (sameName(t.name, tableName)) return &t;
+    return nullptr;
+}
+
+std::string SchemaRegistry::version() const {
+    // FNV-1a over the DDL, tables in name order so the order of declaration does not count.
+    std::vector<const TableDef*> sorted;
+    for (const auto& t : tables_) sorted.push_back(&t);
+    std::sort(sorted.begin(), sorted.end(), [](const TableDef* a, const TableDef* b) {
+        return std::lexicographical_compare(a->name.begin(), a->name.end(), b->name.begin(), b->name.end(),
+                                            [](unsigned char x, unsigned char y) {
+                                                return std::tolower(x) < std::tolower(y);
+                                            });
+    });
+    std::uint64_t hash = 14695981039346656037ull;
+    auto feed = [&](const std::string& s) {
+        for (unsigned char c : s + '\n') hash = (hash ^ c) * 1099511628211ull;
+    };
+    for (const TableDef* t : sorted) {
+        feed(createTableSql(*t));
+        for (const auto& sql : createIndexSql(*t)) feed(sql);
+    }
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash));
+    return buf;
+}
+
+SchemaRegistry& schema() {
+    static SchemaRegistry registry;
+    return registry;
+}
+
+std::string createTableSql(const TableDef& table) {
+    return "CREATE TABLE " + quoteIdentifier(table.name) + " (" + columnsSql(table) + ")";
+}
+
+std::vector<std::string> createIndexSql(const TableDef& table) {
+    std::vector<std::string> out;
+    for (const auto& ix : table.indexes) {
+        // Index names are global to the archive: the table's name and the columns make one.
+        std::string name = table.name, columns;
+        for (const auto& c : ix.columns) {
+            name += "." + c;
+            columns += (columns.empty() ? "" : ", ") + quoteIdentifier(c);
+        }
+        out.push_back(std::string(ix.unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX") + " IF NOT EXISTS " +
+                      quoteIdentifier(name) + " ON " + quoteIdentifier(table.name) + " (" + columns + ")");
+    }
+    return out;
+}
+
+void createArchive(const std::string& path, const SchemaRegistry& schema) {
+    // Claim the name first, so an archive that appears meanwhile is never written over.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST) throw DatabaseError("L'archivio '" + path + "' esiste già.");
+        throw DatabaseError("Impossibile creare l'archivio '" + path + "': " + std::strerror(errno));
+    }
+    ::close(fd);
+    try {
+        Archive a(path, SQLITE_OPEN_READWRITE);
+        Transaction tx(a);
+        for (const auto& t : schema.tables()) createTable(a, t);
+        recordSchema(a, schema);
+        tx.commit();
+    } catch (...) {
+        std::remove(path.c_str());
+        throw;
+    }
+}
+
+void upgradeArchive(const std::string& path, const SchemaRegistry& schema) {
+    Archive a(path, SQLITE_OPEN_READWRITE);
+    Transaction tx(a);
+    for (const auto& t : schema.tables()) {
+        if (tableExists(a, t.name))
+            addMissingParts(a, t);
+        else
+            createTable(a, t);
+    }
+    recordSchema(a, schema);
+    tx.commit();
+}
+
+}  // namespace db

@@ -1,0 +1,138 @@
+#pragma once
+// Declared tables of the archive, the DDL made from them, and the creation and upgrade of an archive file.
+//
+// Each subsystem declares the tables it owns in one function of its folder and the program calls every such
+// function before it creates or upgrades an archive:
+//
+//     // registries/tables.cpp
+//     void registries::declareTables(db::SchemaRegistry& schema) {
+//         schema.add(db::TableDef("Banche")
+//                        .counter("ID")
+//                        .text("Banca", 80).notNull()
+//                        .text("Iban", 34)
+//                        .yesNo("Annullato")
+//                        .memo("Note")
+//                        .index({"Banca"}));
+//         schema.add(db::TableDef("Mesi")
+//                        .shortInt("Numero").text("Mese", 20)
+//                        .rowColumns({"Mese", "Numero"})
+//                        .row({"Gennaio", 1})
+//                        .row({"Febbraio", 2}));
+//     }
+//
+//     // the program, at start
+//     registries::declareTables(db::schema());
+//     sales::declareTables(db::schema());
+//     db::upgradeArchive(path, db::schema());
+//
+// Declare through explicit functions, never from static initialisers: the linker drops the objects of a
+// static library that nothing references, and their tables with them.
+//
+// Names of tables and columns match case-insensitively, as the archive's engine compares them.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/jet_types.h"
+#include "platform/db/value.h"
+
+namespace db {
+
+struct ColumnDef {
+    std::string name;
+    JetType type = JetType::Text;
+    int size = 0;  // Text only: the length, 1–255 (0 reads as 255)
+    bool notNull = false;
+    std::optional<Value> defaultValue;
+};
+
+struct IndexDef {
+    std::vector<std::string> columns;
+    bool unique = false;
+};
+
+struct TableDef {
+    std::string name;
+    std::vector<ColumnDef> columns;
+    std::vector<IndexDef> indexes;
+    // Reference rows, written when the table is created; each row holds one value per name of rowColumnNames,
+    // or per column in declaration order when rowColumnNames is empty.
+    std::vector<std::string> rowColumnNames;
+    std::vector<std::vector<Value>> rows;
+
+    explicit TableDef(std::string tableName) : name(std::move(tableName)) {}
+
+    TableDef& column(std::string columnName, JetType type, int size = 0);
+    TableDef& counter(std::string n) { return column(std::move(n), JetType::Counter); }
+    TableDef& text(std::string n, int size = 255) { return column(std::move(n), JetType::Text, size); }
+    TableDef& memo(std::string n) { return column(std::move(n), JetType::Memo); }
+    TableDef& longInt(std::string n) { return column(std::move(n), JetType::Long); }
+    TableDef& shortInt(std::string n) { return column(std::move(n), JetType::Short); }
+    TableDef& byteInt(std::string n) { return column(std::move(n), JetType::Byte); }
+    TableDef& doubleReal(std::string n) { return column(std::move(n), JetType::Double); }
+    TableDef& singleReal(std::string n) { return column(std::move(n), JetType::Single); }
+    TableDef& currency(std::string n) { return column(std::move(n), JetType::Currency); }
+    TableDef& yesNo(std::string n) { return column(std::move(n), JetType::YesNo); }
+    TableDef& dateTime(std::string n) { return column(std::move(n), JetType::DateTime); }
+    TableDef& binary(std::string n) { return column(std::move(n), JetType::Binary); }
+
+    // These two apply to the column declared last.
+    TableDef& notNull();
+    TableDef& defaultValue(Value v);
+
+    TableDef& index(std::vector<std::string> columnNames) { return addIndex(std::move(columnNames), false); }
+    TableDef& uniqueIndex(std::vector<std::string> columnNames) { return addIndex(std::move(columnNames), true); }
+
+    TableDef& rowColumns(std::vector<std::string> columnNames);
+    TableDef& row(std::vector<Value> values);
+
+    const ColumnDef* findColumn(std::string_view columnName) const;
+
+private:
+    TableDef& addIndex(std::vector<std::string> columnNames, bool unique);
+    ColumnDef& last();
+};
+
+class SchemaRegistry {
+public:
+    // Throws std::invalid_argument for a table already declared or a malformed declaration: no columns, a
+    // repeated column, more than one counter, a text size out of 1–255, a default a column cannot take, an
+    // index or row naming an unknown column, a row of the wrong length.
+    void add(TableDef table);
+
+    const std::vector<TableDef>& tables() const { return tables_; }
+    const TableDef* find(std::string_view tableName) const;
+
+    // A fingerprint of every declared table and index (16 hex digits); an archive records the one it was
+    // created or last upgraded with.
+    std::string version() const;
+
+private:
+    std::vector<TableDef> tables_;
+};
+
+// The program's registry.
+SchemaRegistry& schema();
+
+// "CREATE TABLE ..." of a table; text columns use the JET collation, defaults are literals in stored form.
+std::string createTableSql(const TableDef& table);
+// "CREATE INDEX IF NOT EXISTS ..." of each index of the table.
+std::vector<std::string> createIndexSql(const TableDef& table);
+
+// Metadata tables every archive made here holds: the version, and each declared table's columns as DDL.
+inline constexpr const char* kSchemaVersionTable = "_schema_version";
+inline constexpr const char* kSchemaTablesTable = "_schema_tables";
+
+// A new archive with every declared table, index and reference row, in one transaction. Throws
+// DatabaseError when the file exists already or cannot be made; a failed creation leaves no file.
+void createArchive(const std::string& path, const SchemaRegistry& schema);
+
+// Brings an existing archive up to the declarations, in one transaction: creates missing tables (with their
+// indexes and reference rows), adds missing columns (existing rows take the column's default, Yes/No 0) and
+// missing indexes, and records the version. Never drops or changes what is there; running it again changes
+// nothing. Throws DatabaseError when the archive is missing or a change is refused (a counter or a required
+// column without a default cannot be added to an existing table); the archive is then left as it was.
+void upgradeArchive(const std::string& path, const SchemaRegistry& schema);
+
+}  // namespace db
