@@ -102,12 +102,12 @@ TEST_F(AccountingTables, StatementsFindTheirColumns) {
         "select top 1 * from finanzia where storico = false order by Data desc, Operazione",
         "SELECT finanzia.Data, finanzia.Operazione, Fornitor.Fornitore, Clienti.NominativoDocumenti as Cliente, "
         "finanzia.Entrata, finanzia.Uscita, finanzia.Note, finanzia.ID, ModPagamento.Descrizione AS ModPagamento, "
-        "finanzia.Tipologia_ID, finanzia.Tipo, Bank.Id AS IdeBanca, Bank.Banca, Bank.Iban, TipologiaPrimaNota.Descrizione "
-        "AS Tipologia, finanzia.Fattura_ID, finanzia.Reparto FROM ((((finanzia LEFT JOIN Clienti ON "
-        "finanzia.Cliente_id=Clienti.Id) LEFT JOIN Fornitor ON finanzia.Fornitore_id=Fornitor.Id) LEFT JOIN "
-        "ModPagamento ON finanzia.ModPagamento_Id=ModPagamento.id) LEFT JOIN Bank ON finanzia.Banca_ID=Bank.Id) LEFT "
-        "JOIN TipologiaPrimaNota ON finanzia.Tipologia_ID=TipologiaPrimaNota.Id  where finanzia.storico = false and "
-        "finanzia.data >=#01/01/2026# order by finanzia.Data desc, finanzia.Operazione",
+        "finanzia.Tipologia_ID, finanzia.Tipo, Bank.Id AS IdeBanca, Bank.Banca, Bank.Iban, "
+        "TipologiaPrimaNota.Descrizione AS Tipologia, finanzia.Fattura_ID, finanzia.Reparto FROM ((((finanzia LEFT "
+        "JOIN Clienti ON finanzia.Cliente_id=Clienti.Id) LEFT JOIN Fornitor ON finanzia.Fornitore_id=Fornitor.Id) LEFT "
+        "JOIN ModPagamento ON finanzia.ModPagamento_Id=ModPagamento.id) LEFT JOIN Bank ON finanzia.Banca_ID=Bank.Id) "
+        "LEFT JOIN TipologiaPrimaNota ON finanzia.Tipologia_ID=TipologiaPrimaNota.Id  where finanzia.storico = false "
+        "and finanzia.data >=#01/01/2026# order by finanzia.Data desc, finanzia.Operazione",
         "SELECT SUM(Uscita) as Uscite  from finanzia where data < #3/1/2025# and Banca_ID=2",
         "SELECT * FROM finanzia where Corrispettivi=true and Data >= #1/1/2025# and  Data <=#3/31/2025 23.59.59#",
         "SELECT Entrata,Data,Operazione FROM finanzia  where Entrata>0 and Data >= #1/1/2025# and Data <=#12/31/2025 "
@@ -173,15 +173,17 @@ TEST_F(AccountingTables, SettlementStatementsFindTheirColumns) {
         const std::string key = k.settlement + "_ID";
         const std::vector<std::string> statements = {
             "select * from " + k.settlement + " order by Anno, " + k.period,
-            "SELECT " + k.credit + ", TotaleIvaDebito, TotaleIvaCredito FROM " + k.settlement + " where Anno = 2024 and " +
-                k.period + " = 4",
+            "SELECT " + k.credit + ", TotaleIvaDebito, TotaleIvaCredito FROM " + k.settlement +
+                " where Anno = 2024 and " + k.period + " = 4",
             "select * from " + rows + " where " + key + " = 3 order by Iva_ID",
             "select * from " + notSubject + " where " + key + " = 3 order by Iva_ID",
-            "SELECT Sum(" + rows + ".TotaleIva) AS TotImposta, Sum(" + rows + ".TotaleImponibile) AS TotImponibile FROM " +
-                rows + " INNER JOIN Iva ON " + rows + ".Iva_ID = Iva.ID where " + rows + "." + key + " = 3 and " +
-                rows + ".Carico=true and " + rows + ".Corrispettivi=false",
+            "SELECT Sum(" + rows + ".TotaleIva) AS TotImposta, Sum(" + rows +
+                ".TotaleImponibile) AS TotImponibile FROM " + rows + " INNER JOIN Iva ON " + rows +
+                ".Iva_ID = Iva.ID where " + rows + "." + key + " = 3 and " + rows + ".Carico=true and " + rows +
+                ".Corrispettivi=false",
             "SELECT Sum(TotaleImponibile) AS TotImponibile FROM " + notSubject + " INNER JOIN Iva ON " + notSubject +
-                ".Iva_ID = Iva.ID where " + notSubject + "." + key + " = 3 and Carico = false and Corrispettivi = false",
+                ".Iva_ID = Iva.ID where " + notSubject + "." + key +
+                " = 3 and Carico = false and Corrispettivi = false",
             "SELECT Anno, " + k.period + ", AcquistiImponibile, AcquistiImposta, VenditaImponibile, VenditaImposta, "
                 "CorrispettiviImponibile, CorrispettiviImposta, AcquistiImponibileNonSoggetta, "
                 "VenditaImponibileNonSoggetta, CorrispettiviImponibileNonSoggetta, IvaDescrizione FROM " +

@@ -83,10 +83,10 @@ TEST_F(EinvoiceTables, StatementsFindTheirColumns) {
         "Fattura.ID=4",
         "select * from PA_Errori order by Codice",
         "delete * from TempXml_FatturaRighe",
-        "SELECT Id, Fornitore_ID, Valido, NomeComputer, NumeroRiga, Descrizione, Quantita, UnitaMisura, PrezzoUnitario, "
-        "Sconto_1, Sconto_2, Sconto_3, Sconto_4, AggiornaQuantita, TotaleImponibile, AliquotaIVA, RitenutaAcconto, "
-        "NaturaEsclusioneIva, RiferimentoAmministrazione, AltriDatiGestionali, AliquotaIVA_ID, Prezziar_Id, "
-        "CodiceValore FROM TempXml_FatturaRighe",
+        "SELECT Id, Fornitore_ID, Valido, NomeComputer, NumeroRiga, Descrizione, Quantita, UnitaMisura, "
+        "PrezzoUnitario, Sconto_1, Sconto_2, Sconto_3, Sconto_4, AggiornaQuantita, TotaleImponibile, AliquotaIVA, "
+        "RitenutaAcconto, NaturaEsclusioneIva, RiferimentoAmministrazione, AltriDatiGestionali, AliquotaIVA_ID, "
+        "Prezziar_Id, CodiceValore FROM TempXml_FatturaRighe",
         "SELECT Id, Fornitore_ID, Valido, NomeComputer, Numero, NumeroRiga, Data, FattRif_Id, FattRif_Num FROM "
         "TempXml_NotaCredito",
         "UPDATE TempXml_NotaCredito INNER JOIN fattura ON TempXml_NotaCredito.Fornitore_ID = fattura.Fornitore_ID SET "

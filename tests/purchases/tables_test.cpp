@@ -81,10 +81,10 @@ TEST_F(PurchasesTables, StatementsFindTheirColumns) {
         "SELECT max(numero) as cont  from OrdiniTestata where Storico = false",
         "SELECT * FROM OrdiniRighe INNER JOIN OrdiniTestata ON OrdiniRighe.Ordine_ID = OrdiniTestata.ID WHERE "
         "OrdiniTestata.Fornitore_ID =4 and Articolo_ID = 9",
-        "SELECT OrdiniTestata.TotaleOrdine as Totale, OrdiniTestata.Numero, OrdiniTestata.Fornitore, OrdiniTestata.Data "
-        "as DataX, OrdiniRighe.Descrizione, OrdiniRighe.Um as Quan, OrdiniRighe.Reparto, OrdiniRighe.ValoreTotale, "
-        "OrdiniRighe.Codice as Codi FROM OrdiniRighe INNER JOIN OrdiniTestata ON OrdiniRighe.Ordine_ID = "
-        "OrdiniTestata.ID where OrdiniTestata.ID = 3 ORDER BY OrdiniRighe.Descrizione",
+        "SELECT OrdiniTestata.TotaleOrdine as Totale, OrdiniTestata.Numero, OrdiniTestata.Fornitore, "
+        "OrdiniTestata.Data as DataX, OrdiniRighe.Descrizione, OrdiniRighe.Um as Quan, OrdiniRighe.Reparto, "
+        "OrdiniRighe.ValoreTotale, OrdiniRighe.Codice as Codi FROM OrdiniRighe INNER JOIN OrdiniTestata ON "
+        "OrdiniRighe.Ordine_ID = OrdiniTestata.ID where OrdiniTestata.ID = 3 ORDER BY OrdiniRighe.Descrizione",
         "UPDATE Movimenti SET Storico = false where Scarico = true and Storico = true and Data >= #12/21/2026# and "
         "Data <= #12/21/2026 23.59.59#",
         "UPDATE OrdiniTestata SET Storico = true where Storico = false and Data < #12/1/2025#",
@@ -93,8 +93,8 @@ TEST_F(PurchasesTables, StatementsFindTheirColumns) {
         "SELECT fattura.Data, fattura.Num, Movimenti.TotaleImponibile, Movimenti.PrezzoCompleto,"
         "fattura.ProgressivoCarico, fattura.DataRegistrazione, fattura.SerieFatturazione FROM Movimenti INNER JOIN "
         "fattura ON Movimenti.Fattura_ID = fattura.ID where Fattura.Carico = true and FattNota=false and "
-        "movimenti.Scarico=false and Fattura.DataRegistrazione >=#1/1/2025# and fattura.DataRegistrazione<=#12/31/2025# "
-        "and Movimenti.ContabilitaConti_ID = 4",
+        "movimenti.Scarico=false and Fattura.DataRegistrazione >=#1/1/2025# and "
+        "fattura.DataRegistrazione<=#12/31/2025# and Movimenti.ContabilitaConti_ID = 4",
         "SELECT Movimenti.TotaleImponibile, Movimenti.Iva_id, Movimenti.AliquotaIva FROM Movimenti INNER JOIN fattura "
         "ON Movimenti.Fattura_ID = fattura.ID Where fattura.DataRegistrazione >= #01/01/2025# and "
         "fattura.DataRegistrazione <= #03/31/2025 23.59.59# and fattura.Carico = true and FattNota = false and "
