@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -215,6 +216,17 @@ TEST_F(AccountingTables, WorkstationTablesFindTheirColumns) {
     EXPECT_EQ(prepareError("select * from TempBilancio where NomeComputer ='PC' and ContabilitaConti_ID = 4 and "
                            "TotaleImponibile <> 0 and DescrizioneData <> ''"),
               "");
+}
+
+// The reference rows of the fixed code lists are loaded by the columns that the first line of their file names.
+TEST_F(AccountingTables, ReferenceFilesNameDeclaredColumns) {
+    for (const std::string table : {"Mesi", "ContabilitaTrimestri", "TipologiaPrimaNota"}) {
+        std::ifstream file(std::string(TEST_SOURCE_DIR) + "/data/reference/" + table + ".csv");
+        std::string header;
+        ASSERT_TRUE(std::getline(file, header)) << table;
+        if (!header.empty() && header.back() == '\r') header.pop_back();
+        EXPECT_EQ(prepareError("SELECT " + header + " FROM " + table), "") << table;
+    }
 }
 
 // The data module filters the cash book on "Annullato = false": a fresh row passes, a cancelled one does not.
