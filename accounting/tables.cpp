@@ -11,9 +11,9 @@ db::TableDef idAndDescription(std::string table) {
 }
 
 // A VAT settlement of one period: a quarter or a month.
-db::TableDef settlement(std::string table, const std::string& period, bool monthly) {
+db::TableDef settlement(std::string table, bool monthly) {
     db::TableDef t(std::move(table));
-    t.counter("Id").longInt("Anno").longInt(period);
+    t.counter("Id").longInt("Anno").longInt(monthly ? "Mese" : "Trimestre");
     if (monthly) t.text("DescrizioneMese");
     t.doubleReal(monthly ? "CreditoResiduoMesePassato" : "CreditoResiduoTrimestrePassato");
     for (const char* amount : {"TotaleIvaDebito", "TotaleIvaCredito", "AcquistiImponibile", "AcquistiImposta",
@@ -128,8 +128,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .dateTime("DocumentoDataRegistrazione"));
 
     // VAT settlements by quarter and by month, with their rows of taxable and of not subject operations.
-    schema.add(settlement("ContabilitaChiusuraIvaTrimestre", "Trimestre", false));
-    schema.add(settlement("ContabilitaChiusuraIvaMensile", "Mese", true));
+    schema.add(settlement("ContabilitaChiusuraIvaTrimestre", false));
+    schema.add(settlement("ContabilitaChiusuraIvaMensile", true));
     schema.add(settlementRows("ContabilitaChiusuraIvaTrimestreRighe", "ContabilitaChiusuraIvaTrimestre_ID"));
     schema.add(settlementRows("ContabilitaChiusuraIvaMensileRighe", "ContabilitaChiusuraIvaMensile_ID"));
     schema.add(settlementRows("ContabilitaChiusuraIvaTrimestreRigheNonSoggetta", "ContabilitaChiusuraIvaTrimestre_ID"));
