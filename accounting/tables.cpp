@@ -1,0 +1,154 @@
+#include "accounting/tables.h"
+
+#include <string>
+
+namespace accounting {
+
+namespace {
+
+db::TableDef idAndDescription(std::string table) {
+    return std::move(db::TableDef(std::move(table)).counter("Id").text("Descrizione"));
+}
+
+// A VAT settlement of one period: a quarter or a month.
+db::TableDef settlement(std::string table, bool monthly) {
+    db::TableDef t(std::move(table));
+    t.counter("Id").longInt("Anno").longInt(monthly ? "Mese" : "Trimestre");
+    if (monthly) t.text("DescrizioneMese");
+    t.doubleReal(monthly ? "CreditoResiduoMesePassato" : "CreditoResiduoTrimestrePassato");
+    for (const char* amount : {"TotaleIvaDebito", "TotaleIvaCredito", "AcquistiImponibile", "AcquistiImposta",
+                               "VenditaImponibile", "VenditaImposta", "CorrispettiviImponibile", "CorrispettiviImposta",
+                               "AcquistiImponibileNonSoggetta", "VenditaImponibileNonSoggetta",
+                               "CorrispettiviImponibileNonSoggetta"})
+        t.doubleReal(amount);
+    return t;
+}
+
+// The rows of one settlement, one per VAT rate and kind (purchases, sales, takings).
+db::TableDef settlementRows(std::string table, std::string settlementKey) {
+    return std::move(db::TableDef(std::move(table))
+                         .longInt(std::move(settlementKey))
+                         .longInt("Iva_ID")
+                         .text("IvaDescrizione")
+                         .yesNo("Carico")
+                         .yesNo("Corrispettivi")
+                         .doubleReal("TotaleImponibile")
+                         .doubleReal("TotaleIva"));
+}
+
+// This workstation's rows of a VAT register: one per document, account and rate.
+db::TableDef registerRows(std::string table) {
+    return std::move(db::TableDef(std::move(table))
+                         .longInt("TempTrimestreNumero")
+                         .longInt("ContabilitaConti_ID")
+                         .longInt("Fattura_ID")
+                         .text("NomeComputer")
+                         .longInt("Iva_ID")
+                         .doubleReal("TotaleImponibile")
+                         .doubleReal("TotaleImposta")
+                         .doubleReal("Totale"));
+}
+
+// The quarter totals of a VAT register, four rows per run of a workstation.
+db::TableDef registerQuarters(std::string table) {
+    return std::move(db::TableDef(std::move(table))
+                         .text("NomeComputer")
+                         .longInt("NumeroTrimestre")
+                         .dateTime("Data")
+                         .text("Descrizione")
+                         .doubleReal("TotaleImponibile")
+                         .doubleReal("TotaleImposta")
+                         .doubleReal("TotaleTrimestre"));
+}
+
+}  // namespace
+
+void declareTables(db::SchemaRegistry& schema) {
+    // The cash book.
+    schema.add(db::TableDef("finanzia")
+                   .counter("ID")
+                   .dateTime("Data")
+                   .text("Operazione")
+                   .doubleReal("Entrata")
+                   .doubleReal("Uscita")
+                   .text("Note")
+                   .text("Tipo", 1)
+                   .longInt("Cliente_id")
+                   .longInt("Fornitore_id")
+                   .longInt("ModPagamento_Id")
+                   .longInt("Banca_ID")
+                   .text("Reparto")
+                   .longInt("Tipologia_ID")
+                   .longInt("ContabilitaConti_ID")
+                   .yesNo("Corrispettivi")
+                   .longInt("Iva_Id")
+                   .doubleReal("AliquotaIva")
+                   .longInt("Fattura_ID")
+                   .longInt("FatturaScadenze_Id")
+                   .yesNo("Storico")
+                   .yesNo("Annullato"));
+    schema.add(idAndDescription("TipologiaPrimaNota"));
+    schema.add(idAndDescription("TipologiaContabilitaCorrispettivi"));
+
+    // The chart of accounts: classes, groupings, accounts.
+    schema.add(idAndDescription("ContabilitaClassi"));
+    schema.add(idAndDescription("ContabilitaRaggruppamenti").longInt("Classe_ID"));
+    schema.add(db::TableDef("ContabilitaConti").counter("ID").text("Descrizione").longInt("Raggruppamento_ID"));
+
+    // The movements of one account, per workstation.
+    schema.add(db::TableDef("TempContabilitaConto")
+                   .longInt("ContabilitaConti_ID")
+                   .doubleReal("TotaleImponibile")
+                   .text("Descrizione")
+                   .longInt("Tipologia")
+                   .text("DescrizioneTipologia")
+                   .text("NumeroDocumento")
+                   .text("SerieFatturazione")
+                   .dateTime("DataDocumento")
+                   .dateTime("DataRegistrazione")
+                   .longInt("ProgressivoCarico")
+                   .text("NomeComputer")
+                   .text("DescrizioneData"));
+
+    // The accounting history: the accounts chosen per workstation, and the lines of the last history printed.
+    schema.add(db::TableDef("tempStoriaContabilitaTestata")
+                   .counter("id")
+                   .longInt("ContabilitaConti_ID")
+                   .text("NomeComputer"));
+    schema.add(db::TableDef("tempStoriaContabilitaRighe")
+                   .longInt("ContabilitaConti_ID")
+                   .doubleReal("Imponibile")
+                   .doubleReal("ValoreTotale")
+                   .text("TipologiaOperazione")
+                   .longInt("TipoRiga")
+                   .longInt("DocumentoNumero")
+                   .text("DocumentoSerie")
+                   .longInt("DocumentoNumeroRegistrazione")
+                   .dateTime("DocumentoData")
+                   .dateTime("DocumentoDataRegistrazione"));
+
+    // VAT settlements by quarter and by month, with their rows of taxable and of not subject operations.
+    schema.add(settlement("ContabilitaChiusuraIvaTrimestre", false));
+    schema.add(settlement("ContabilitaChiusuraIvaMensile", true));
+    schema.add(settlementRows("ContabilitaChiusuraIvaTrimestreRighe", "ContabilitaChiusuraIvaTrimestre_ID"));
+    schema.add(settlementRows("ContabilitaChiusuraIvaMensileRighe", "ContabilitaChiusuraIvaMensile_ID"));
+    schema.add(settlementRows("ContabilitaChiusuraIvaTrimestreRigheNonSoggetta", "ContabilitaChiusuraIvaTrimestre_ID"));
+    schema.add(settlementRows("ContabilitaChiusuraIvaMensileRigheNonSoggetta", "ContabilitaChiusuraIvaMensile_ID"));
+    schema.add(db::TableDef("ContabilitaTrimestri").longInt("Numero").text("Descrizione"));
+    schema.add(db::TableDef("Mesi").longInt("Numero").text("Mese"));
+
+    // VAT registers; the start-up opens the sales ones under these names.
+    schema.add(registerRows("TempContabilitaRegistroAcquisti"));
+    schema.add(registerQuarters("TempContabilitaRegistroAcquistiTrimestre"));
+    schema.add(registerRows("TempContabilitaRegistroVendite"));
+    schema.add(registerQuarters("TempContabilitaRegistroVenditeTrimestre"));
+
+    // The balance by account, per workstation.
+    schema.add(db::TableDef("TempBilancio")
+                   .longInt("ContabilitaConti_ID")
+                   .doubleReal("TotaleImponibile")
+                   .text("NomeComputer")
+                   .text("DescrizioneData"));
+}
+
+}  // namespace accounting

@@ -1,0 +1,77 @@
+#include "einvoice/tables.h"
+
+namespace einvoice {
+
+void declareTables(db::SchemaRegistry& schema) {
+    // Files attached to a sales invoice or credit note, embedded in its FatturaPA file.
+    schema.add(db::TableDef("Fattura_Allegati")
+                   .counter("ID")
+                   .longInt("Fattura_Id")
+                   .text("NomeAttachment")
+                   .text("AlgoritmoCompressione")
+                   .text("FormatoAttachment")
+                   .text("DescrizioneAttachment")
+                   .text("PercorsoCompleto"));
+
+    // Links between a sales document and the customer orders it names.
+    schema.add(db::TableDef("FatturaOrdiniClientiRighe").longInt("Fattura_ID").longInt("Ordine_ID"));
+
+    // Rejection codes of the exchange system; the rows come with the archive.
+    schema.add(db::TableDef("PA_Errori").text("Codice").text("Titolo").text("Descrizione").text("Suggerimenti"));
+
+    // Work rows of the import of one document body: its lines, its linked invoices and its payments.
+    schema.add(db::TableDef("TempXml_FatturaRighe")
+                   .counter("Id")
+                   .longInt("Fornitore_ID")
+                   .yesNo("Valido")
+                   .text("NomeComputer")
+                   .longInt("NumeroRiga")
+                   .text("Descrizione")
+                   .doubleReal("Quantita")
+                   .text("UnitaMisura")
+                   .doubleReal("PrezzoUnitario")
+                   .doubleReal("Sconto_1")
+                   .doubleReal("Sconto_2")
+                   .doubleReal("Sconto_3")
+                   .doubleReal("Sconto_4")
+                   .yesNo("AggiornaQuantita")
+                   .doubleReal("TotaleImponibile")
+                   .doubleReal("AliquotaIVA")
+                   .yesNo("RitenutaAcconto")
+                   .text("NaturaEsclusioneIva")
+                   .text("RiferimentoAmministrazione")
+                   // Every management-data block of the line packed together: no length limit.
+                   .memo("AltriDatiGestionali")
+                   .longInt("AliquotaIVA_ID")
+                   .longInt("Prezziar_Id")
+                   .text("CodiceValore"));
+    schema.add(db::TableDef("TempXml_NotaCredito")
+                   .counter("Id")
+                   .longInt("Fornitore_ID")
+                   .yesNo("Valido")
+                   .text("NomeComputer")
+                   .text("Numero")
+                   .longInt("NumeroRiga")
+                   .dateTime("Data")
+                   .longInt("FattRif_Id")
+                   .longInt("FattRif_Num"));
+    schema.add(db::TableDef("TempXml_Pagamenti")
+                   .counter("Id")
+                   .text("CondizioniPagamento")
+                   .text("Beneficiario")
+                   .text("ModalitaPagamento")
+                   .longInt("ModPagamento_ID")
+                   .dateTime("DataRiferimentoTerminiPagamento")
+                   .longInt("GiorniTerminiPagamento")
+                   .dateTime("DataScadenzaPagamento")
+                   .doubleReal("ImportoPagamento")
+                   .text("IstitutoFinanziario")
+                   .text("IBAN")
+                   .text("CodicePagamento")
+                   .longInt("Fattura_Id")
+                   .yesNo("Valido")
+                   .longInt("Fornitore_ID")
+                   .text("DescrizioneModPagamento"));
+}
+
+}  // namespace einvoice

@@ -1,0 +1,105 @@
+#include "purchases/tables.h"
+
+namespace purchases {
+
+namespace {
+
+// Quantity, unit value before VAT and the four discounts applied one after the other.
+db::TableDef& amounts(db::TableDef& t) {
+    return t.doubleReal("Um")
+        .doubleReal("ValoreUnitario")
+        .doubleReal("Sconto")
+        .doubleReal("Sconto2")
+        .doubleReal("Sconto3")
+        .doubleReal("Sconto4");
+}
+
+}  // namespace
+
+void declareTables(db::SchemaRegistry& schema) {
+    // Lines of purchase invoices; the sister warehouse program writes its stock unloads here too (Scarico).
+    db::TableDef movimenti("Movimenti");
+    movimenti.counter("ID")
+        .longInt("Fattura_ID")
+        .longInt("NumeroRiga")
+        .dateTime("Data")
+        .text("Codice")
+        .text("Descrizione");
+    amounts(movimenti)
+        .doubleReal("TotaleImponibile")
+        .longInt("Iva_ID")
+        .doubleReal("AliquotaIva")
+        .doubleReal("PrezzoCompleto")
+        .text("Reparto")
+        .yesNo("Omaggio")
+        .longInt("ContabilitaConti_ID")
+        .longInt("Articolo_ID")
+        .text("TipoRiga")
+        .yesNo("Storico")
+        .yesNo("Scarico")
+        .yesNo("Fatturato")
+        .yesNo("ImportatoXml")
+        .text("Note")
+        .yesNo("Annullato");
+    schema.add(std::move(movimenti));
+
+    // Lines of supplier credit notes.
+    db::TableDef notaCredito("NotaCreditoCaricoRighe");
+    notaCredito.counter("IDX")
+        .longInt("NotaCredito_ID")
+        .longInt("Fattura_ID")
+        .longInt("NumeroRiga")
+        .dateTime("Data")
+        .text("Codice")
+        .memo("Descrizione");
+    amounts(notaCredito)
+        .doubleReal("TotaleImponibile")
+        .doubleReal("AliquotaIva")
+        .longInt("Iva_Id")
+        .doubleReal("ValoreTotale")
+        .text("TipoRiga", 1)
+        .longInt("Articolo_ID")
+        .longInt("ContabilitaConti_ID")
+        .text("Note")
+        .yesNo("Storico")
+        .yesNo("ImportatoXml")
+        .yesNo("Fatturato");
+    schema.add(std::move(notaCredito));
+
+    // Supplier orders and their lines.
+    schema.add(db::TableDef("OrdiniTestata")
+                   .counter("ID")
+                   .longInt("Numero")
+                   .dateTime("Data")
+                   .longInt("Fornitore_ID")
+                   .text("Fornitore")
+                   .doubleReal("TotImponibile")
+                   .doubleReal("TotImposta")
+                   .doubleReal("TotaleOrdine")
+                   .yesNo("Fatturato")
+                   .text("Note")
+                   .yesNo("Storico")
+                   .yesNo("Annullato"));
+    db::TableDef ordiniRighe("OrdiniRighe");
+    ordiniRighe.counter("Id")
+        .longInt("Ordine_ID")
+        .longInt("Articolo_ID")
+        .text("Codice")
+        .text("Descrizione")
+        .text("Reparto");
+    amounts(ordiniRighe)
+        .doubleReal("AliquotaIva")
+        .longInt("Iva_ID")
+        .doubleReal("TotaleImponibile")
+        .doubleReal("ValoreTotale")
+        .text("TipoRiga", 1)
+        .yesNo("Storico")
+        .dateTime("Data")
+        .yesNo("Annullato");
+    schema.add(std::move(ordiniRighe));
+
+    // Cash-register receipts of the sister program; here only their history flag is moved at start-up.
+    schema.add(db::TableDef("RegCassaTestata").dateTime("Data").yesNo("Storico"));
+}
+
+}  // namespace purchases
