@@ -172,7 +172,6 @@ void declareTables(db::SchemaRegistry& schema) {
                    .dateTime("DataInizioPeriodo")
                    .dateTime("DataFinePeriodo"));
     schema.add(db::TableDef("FatturaContiRighe").longInt("Fattura_ID").longInt("Conto_ID"));
-    schema.add(db::TableDef("FatturaOrdiniClientiRighe").longInt("Fattura_ID").longInt("Ordine_ID"));
 
     schema.add(db::TableDef("PreventiTestata")
                    .counter("Id")

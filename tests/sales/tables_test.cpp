@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 const std::set<std::string> kTables = {"fattura", "fattdett", "NotaCreditoRighe", "FatturaScadenze",
                                        "TempFatturaScadenzeCumulativo", "SerieFatturazione", "FatturaPreventiviRighe",
-                                       "FatturaContrattiRighe", "FatturaContiRighe", "FatturaOrdiniClientiRighe",
+                                       "FatturaContrattiRighe", "FatturaContiRighe",
                                        "PreventiTestata", "PreventiRighe", "OrdiniClientiTestata", "OrdiniClientiRighe",
                                        "Ddt", "DDTRighe", "TotaliCo", "Conti"};
 
@@ -127,12 +127,7 @@ TEST_F(SalesArchive, StatementsFindTheirColumns) {
         " PreventiTestata.ID SET PreventiTestata.Fatturato = False where FatturaPreventiviRighe.Fattura_ID = 9",
         "select * from FatturaContrattiRighe where Fattura_ID = 9 order by Data,NumeroRiga",
         "select * from FatturaPreventiviRighe where Fattura_ID = 9 order by Data",
-        // electronic invoice: orders and VAT summary of a document
-        "SELECT OrdiniClientiTestata.Data, OrdiniClientiTestata.Numero, OrdiniClientiTestata.CodiceCig,"
-        " OrdiniClientiTestata.CodiceCup, OrdiniClientiTestata.CodiceCommessaConvenzione FROM"
-        " (FatturaOrdiniClientiRighe INNER JOIN fattura ON FatturaOrdiniClientiRighe.Fattura_ID = fattura.ID) INNER"
-        " JOIN OrdiniClientiTestata ON FatturaOrdiniClientiRighe.Ordine_ID = OrdiniClientiTestata.ID where"
-        " Fattura.ID=9",
+        // electronic invoice: VAT summary of a document
         "SELECT DISTINCT NotaCreditoRighe.AliquotaIva, Iva.Pa_Natura_Codice, Iva.Id as Iva_Id  FROM NotaCreditoRighe"
         " INNER JOIN Iva ON NotaCreditoRighe.Iva_Id = Iva.ID where NotaCreditoRighe.NotaCredito_ID =9 Order by"
         " AliquotaIva",

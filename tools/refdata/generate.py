@@ -391,9 +391,9 @@ def fixed_tables(out_dir):
                'OrdiniClienti', 'Assistenza', 'Scarico', 'RegistratoreCassa']
     write_table(out_dir, 'ApplicazioneModuli', modules, [[True] * len(modules)])
 
-    # The one row of each, with every other column at its default.
+    # The one row of each, with every other column at its default (ditta has no key: two empty columns).
     write_table(out_dir, 'opzioni', ['Id'], [[1]])
-    write_table(out_dir, 'ditta', ['Id'], [[1]])
+    write_table(out_dir, 'ditta', ['RagSoc', 'PIva'], [[None, None]])
 
     write_table(out_dir, 'TipoEsportazioniCrystalReport', ['Numero', 'Descrizione', 'Estensione', 'Attivo'],
                 [(1, 'PDF', 'pdf', True)])
