@@ -82,7 +82,7 @@ TEST_F(RecordPersistence, FailedSaveTellsTheUserAndStaysOnTheRow) {
     card.show();
     goTo("B");
     ui::test::type(saldo, "cento");
-    backEnd.expectMessage("Il record non è stato salvato:\nX", ui::IDOK, "Messaggio di errore");
+    backEnd.expectMessage("Il record non è stato salvato:\n'cento' non è un valore numerico valido", ui::IDOK, "Messaggio di errore");
     EXPECT_FALSE(SalvaRecord(banks, "Id"));
     EXPECT_EQ(banks.state(), db::DataSetState::Browse);
     EXPECT_EQ(current(), "B");
