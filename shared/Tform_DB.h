@@ -250,6 +250,9 @@ public:
     void FormCreate();
     // "Annullato = false" on the queries of records that can be cancelled.
     void cmdFiltriClick();
+    // Writes this workstation's print request for CodiceStampa and starts the report program (waiting for it in
+    // export mode).
+    void Button2Click();
     // A field's text handler for grids: the first 400 characters of a long memo.
     void ConvertiMemo(db::Field& sender, std::string& text, bool displayText);
 };
