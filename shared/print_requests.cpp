@@ -176,7 +176,8 @@ void situazionePrimaNota(Richiesta& r, bool clienti) {
               (clienti ? "Clienti.*" : "Fornitor.*") +
               " FROM ((fattura LEFT JOIN Bank ON fattura.Banca_ID = Bank.Id) LEFT JOIN ModPagamento ON "
               "fattura.ModPagamento_Id = ModPagamento.Id) RIGHT JOIN " +
-              (clienti ? "Clienti ON fattura.Cliente_ID = Clienti.ID" : "Fornitor ON fattura.Fornitore_ID = Fornitor.ID") +
+              (clienti ? "Clienti ON fattura.Cliente_ID = Clienti.ID"
+                       : "Fornitor ON fattura.Fornitore_ID = Fornitor.ID") +
               documenti.text() +
               (clienti ? " ORDER BY Clienti.NominativoDocumenti,fattura.Data"
                        : " ORDER BY Fornitor.Fornitore,fattura.DataRegistrazione");
@@ -272,7 +273,8 @@ std::optional<RichiestaStampa> RichiestaPerCodice(Tform_DB& dm, int codice, bool
     } else if (tra(13, 20) || codice == 21) {
         r.report = codice == 21 ? "Pagamenti.rpt" : "Scadenziario.rpt";
         r.query = scadenzeClienti + (codice == 21 ? "Is Not Null" : "Is Null") +
-                  " AND FatturaScadenze.Tipo <> 'C' AND FatturaScadenze.Tipo <> 'B' ORDER BY FatturaScadenze.DataScadenza";
+                  " AND FatturaScadenze.Tipo <> 'C' AND FatturaScadenze.Tipo <> 'B' ORDER BY "
+                  "FatturaScadenze.DataScadenza";
     } else if (tra(22, 25)) {
         r.orizzontale = "PersonaleLan.rpt";
         r.soloOrizzontale = true;
@@ -439,7 +441,8 @@ std::optional<RichiestaStampa> RichiestaPerCodice(Tform_DB& dm, int codice, bool
                   "AS DescrizioneIva FROM (((OrdiniClientiRighe INNER JOIN OrdiniClientiTestata ON "
                   "OrdiniClientiRighe.Ordine_ID = OrdiniClientiTestata.Id) LEFT JOIN Clienti ON "
                   "OrdiniClientiTestata.Cliente_ID = Clienti.ID) LEFT JOIN prezziar ON OrdiniClientiRighe.Articolo_ID "
-                  "= prezziar.Id) LEFT JOIN Iva ON OrdiniClientiRighe.Iva_Id = Iva.Id WHERE OrdiniClientiTestata.Id = " +
+                  "= prezziar.Id) LEFT JOIN Iva ON OrdiniClientiRighe.Iva_Id = Iva.Id WHERE "
+                  "OrdiniClientiTestata.Id = " +
                   std::to_string(idCorrente(dm.TableOrdiniClientiTestata)) +
                   " ORDER BY OrdiniClientiRighe.NumeroRiga, OrdiniClientiRighe.Descrizione";
     } else if (tra(90, 101)) {

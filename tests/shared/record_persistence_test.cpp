@@ -14,7 +14,8 @@ class RecordPersistence : public DataModuleTest {
 protected:
     // Banks A, B, C (keys 1, 2, 3), in the list's order.
     RecordPersistence() {
-        form_DB->Connessione.execute("insert into Bank (Banca, Annullato) values ('A', false), ('B', false), ('C', false)");
+        form_DB->Connessione.execute(
+            "insert into Bank (Banca, Annullato) values ('A', false), ('B', false), ('C', false)");
         banks.sql.setText("select * from Bank where Annullato = false order by Banca");
         banks.open();
     }
@@ -82,7 +83,8 @@ TEST_F(RecordPersistence, FailedSaveTellsTheUserAndStaysOnTheRow) {
     card.show();
     goTo("B");
     ui::test::type(saldo, "cento");
-    backEnd.expectMessage("Il record non è stato salvato:\n'cento' non è un valore numerico valido", ui::IDOK, "Messaggio di errore");
+    backEnd.expectMessage("Il record non è stato salvato:\n'cento' non è un valore numerico valido", ui::IDOK,
+                          "Messaggio di errore");
     EXPECT_FALSE(SalvaRecord(banks, "Id"));
     EXPECT_EQ(banks.state(), db::DataSetState::Browse);
     EXPECT_EQ(current(), "B");
