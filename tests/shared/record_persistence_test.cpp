@@ -42,6 +42,22 @@ TEST_F(RecordPersistence, NewRecordGetsItsKeyAndEndsCurrent) {
     EXPECT_TRUE(backEnd.shownMessages().empty());
 }
 
+TEST_F(RecordPersistence, NewRecordWhoseKeyThePostLeavesEmptyGetsItFromTheConnection) {
+    const std::string statement = "select Id + 0 as Id, Banca from Bank order by Banca";  // a key it cannot fill
+    banks.sql.setText(statement);
+    banks.open();
+    banks.insert();
+    banks.fieldByName("Banca").setAsString("Nuova");
+    bool emptyAfterPost = false;
+    banks.afterPost = [&emptyAfterPost](db::Query& q) { emptyAfterPost = q.fieldByName("Id").isNull(); };
+    EXPECT_TRUE(SalvaNuovoRecord(banks, "Id"));
+    EXPECT_TRUE(emptyAfterPost);
+    EXPECT_EQ(banks.sql.text(), statement);
+    EXPECT_EQ(current(), "Nuova");
+    EXPECT_EQ(banks.fieldByName("Id").asInteger(), 4);
+    EXPECT_FALSE(banks.controlsDisabled());
+}
+
 TEST_F(RecordPersistence, NewRecordThatTheStatementExcludesLeavesTheQueryOnItsFirstRow) {
     goTo("C");
     banks.insert();
