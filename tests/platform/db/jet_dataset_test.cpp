@@ -167,6 +167,10 @@ TEST_F(JetDataset, StatementsReturnTheRowsJetWould) {
         {"SELECT Clienti.Id, ClientiCategoria.Descrizione FROM (Clienti LEFT JOIN ClientiCategoria ON "
          "Clienti.Categoria_ID = ClientiCategoria.ID) order by Clienti.Id",
          "Descrizione", {"Privati", "Aziende", "Privati"}},
+        {"SELECT fattura.Num, ClientiCategoria.Descrizione FROM ((fattura LEFT JOIN Clienti ON fattura.Cliente_ID "
+         "= Clienti.Id) LEFT JOIN ClientiCategoria ON Clienti.Categoria_ID = ClientiCategoria.ID) LEFT JOIN "
+         "finanzia ON finanzia.Fattura_ID = fattura.ID where Entrata is null",
+         "Descrizione", {"Aziende"}},
         {"SELECT TOP 1 fattdett.Sconto,fattdett.ValoreUnitario, fattura.Data, fattura.Num FROM fattdett INNER "
          "JOIN fattura ON fattdett.NumFatt = fattura.ID ORDER BY fattura.Data DESC",
          "ValoreUnitario", {"70"}},
@@ -303,11 +307,13 @@ TEST_F(JetDataset, DateTypedAsTextIsFoundByADateLiteral) {
     auto q = open("select top 1 * from PreventiTestata");
     q->append();
     q->fieldByName("Numero").setAsString("8");
-    q->fieldByName("Data").setAsString("06/03/2024");
+    q->fieldByName("Data").setAsString("05/03/2024");
     q->post();
-    auto r = open("SELECT * FROM PreventiTestata where Data >= #3/6/2024# and Data <= #3/6/2024 23.59.59#");
-    EXPECT_EQ(column(*r, "Numero"), (std::vector<std::string>{"8"}));
-    EXPECT_EQ(r->fieldByName("Data").asString(), "06/03/2024");
+    auto r = open("SELECT * FROM PreventiTestata where Data >= #3/5/2024# and Data <= #3/5/2024 23.59.59# order "
+                  "by Numero");
+    EXPECT_EQ(column(*r, "Numero"), (std::vector<std::string>{"7", "8"}));
+    EXPECT_EQ(r->fieldByName("Data").asString(), "05/03/2024");
+    EXPECT_EQ(one("SELECT count(Id) as n FROM PreventiTestata where Data = #5/3/2024#"), "0");
 }
 
 }  // namespace
