@@ -1,7 +1,5 @@
 #include "platform/db/text_fold.h"
 
-#include <vector>
-
 namespace db {
 
 char32_t nextCodePoint(std::string_view s, size_t& i) {
@@ -129,29 +127,50 @@ int compareText(std::string_view a, std::string_view b) {
     return 0;
 }
 
+// The folded code point at s[i], advancing i; ASCII without a table look-up.
+static char32_t nextFolded(std::string_view s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+        ++i;
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    }
+    return foldCodePoint(nextCodePoint(s, i));
+}
+
 bool likeMatch(std::string_view text, std::string_view pattern, LikeSyntax syntax) {
-    std::vector<char32_t> t, p;
-    for (size_t i = 0; i < text.size();) t.push_back(foldCodePoint(nextCodePoint(text, i)));
-    for (size_t i = 0; i < pattern.size();) p.push_back(foldCodePoint(nextCodePoint(pattern, i)));
     auto isMany = [](char32_t c) { return c == '%' || c == '*'; };
     auto isOne = [&](char32_t c) { return syntax == LikeSyntax::Sql && c == '_'; };
-    // Greedy matching with backtracking to the last run wildcard: linear in practice.
-    size_t ti = 0, pi = 0, star = std::string::npos, mark = 0;
-    while (ti < t.size()) {
-        if (pi < p.size() && (isOne(p[pi]) || (!isMany(p[pi]) && p[pi] == t[ti]))) {
-            ++ti, ++pi;
-        } else if (pi < p.size() && isMany(p[pi])) {
-            star = pi++;
-            mark = ti;
-        } else if (star != std::string::npos) {
-            pi = star + 1;
-            ti = ++mark;
-        } else {
-            return false;
+    // Greedy matching over byte offsets, backtracking to the last run wildcard: linear in practice.
+    // star is the offset just after that wildcard, mark the text offset it has consumed up to.
+    size_t ti = 0, pi = 0, star = std::string_view::npos, mark = 0;
+    while (ti < text.size()) {
+        if (pi < pattern.size()) {
+            size_t pn = pi;
+            char32_t pc = nextFolded(pattern, pn);
+            if (isMany(pc)) {
+                star = pi = pn;
+                mark = ti;
+                continue;
+            }
+            size_t tn = ti;
+            char32_t tc = nextFolded(text, tn);
+            if (isOne(pc) || pc == tc) {
+                ti = tn;
+                pi = pn;
+                continue;
+            }
         }
+        if (star == std::string_view::npos) return false;
+        pi = star;
+        nextFolded(text, mark);
+        ti = mark;
     }
-    while (pi < p.size() && isMany(p[pi])) ++pi;
-    return pi == p.size();
+    while (pi < pattern.size()) {
+        size_t pn = pi;
+        if (!isMany(nextFolded(pattern, pn))) break;
+        pi = pn;
+    }
+    return pi == pattern.size();
 }
 
 }  // namespace db

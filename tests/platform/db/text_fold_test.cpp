@@ -27,6 +27,13 @@ TEST(TextFold, LikePatterns) {
         {"ab", "ab**", db::LikeSyntax::Filter, true},
         {"", "*", db::LikeSyntax::Filter, true},
         {"x", "", db::LikeSyntax::Filter, false},
+        {"Città", "citt_", db::LikeSyntax::Sql, true},      // one character of two bytes
+        {"Città", "cit_", db::LikeSyntax::Sql, false},
+        {"àbàbèc", "*ÀBEC", db::LikeSyntax::Filter, true},  // backtracking over multi-byte characters
+        {"àbàbèd", "*ÀBEC", db::LikeSyntax::Filter, false},
+        {"abcabd", "%abd", db::LikeSyntax::Sql, true},
+        {"aXbXc", "a*b*c*", db::LikeSyntax::Filter, true},
+        {"caf\xE9", "CAFE", db::LikeSyntax::Sql, true},  // a stray Latin-1 byte folds as its letter
     };
     for (const auto& c : cases)
         EXPECT_EQ(db::likeMatch(c.text, c.pattern, c.syntax), c.match) << c.text << " like " << c.pattern;
