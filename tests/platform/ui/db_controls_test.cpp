@@ -100,7 +100,8 @@ protected:
         return v.isNull() ? "NULL" : v.asString();
     }
 
-    std::string file = (std::filesystem::temp_directory_path() / ("ui_db_" + std::to_string(getpid()) + ".mdb")).string();
+    std::string file =
+        (std::filesystem::temp_directory_path() / ("ui_db_" + std::to_string(getpid()) + ".mdb")).string();
     db::Connection conn;
     db::Query Table5{&conn, "Table5"};
     db::Query Table8{&conn, "Table8"};
