@@ -1,0 +1,266 @@
+// Widgets and controls in step: user input on the widgets reaches the form's controls and events, the
+// program's changes reach the widgets; modal forms, message boxes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "platform/desktop/form_window.h"
+#include "platform/desktop/qt_back_end.h"
+#include "platform/desktop/sample_form.h"
+
+namespace {
+
+using namespace ui;
+
+struct Card : Form {
+    explicit Card(Application& app) : Form(app, "frmCard") {
+        setCaption("Scheda");
+        clientWidth = 300;
+        clientHeight = 120;
+        btnOk.modalResult = mrOk;
+    }
+    Edit txtName{this, "txtName"};
+    Button btnOk{this, "btnOk", "OK"};
+};
+
+void press(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &down);
+}
+
+void typeText(QWidget* w, const QString& text) {
+    for (QChar ch : text) {
+        const int key = ch.isLetter() ? ch.toUpper().unicode() : ch.unicode();
+        press(w, key, ch, ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+}
+
+// Runs once the next modal loop (a form's or a dialog's) is running.
+void whenModal(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
+
+// The visible message box, if any.
+QMessageBox* shownMessageBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+class SyncTest : public ::testing::Test {
+protected:
+    SyncTest() {
+        app.title = "Quiescia";
+        app.createForm(form);
+        app.createForm(card);
+        form->show();
+    }
+    template <class W>
+    W* widget(const Control& c) {
+        auto* w = qobject_cast<W*>(backEnd.widget(c));
+        EXPECT_NE(w, nullptr) << c.name();
+        return w;
+    }
+    desktop::QtBackEnd backEnd;
+    Application app{backEnd};
+    desktop::SampleForm* form = nullptr;
+    Card* card = nullptr;
+};
+
+TEST_F(SyncTest, TypingIntoALineEditUpdatesTheEditAndFiresOnChange) {
+    form->txtNome.setText("");
+    std::vector<std::string> changes;
+    form->txtNome.onChange = [&] { changes.push_back(form->txtNome.text()); };
+    QLineEdit* line = widget<QLineEdit>(form->txtNome);
+    typeText(line, "Ada");
+    EXPECT_EQ(form->txtNome.text(), "Ada");
+    EXPECT_EQ(line->text(), "Ada");
+    EXPECT_EQ(changes, (std::vector<std::string>{"A", "Ad", "Ada"}));
+    EXPECT_EQ(form->activeControl(), &form->txtNome);
+
+    // Inside the text the widget edits and the control follows.
+    line->setCursorPosition(0);
+    typeText(line, "L");
+    EXPECT_EQ(form->txtNome.text(), "LAda");
+    press(line, Qt::Key_End);
+    press(line, Qt::Key_Backspace);
+    EXPECT_EQ(form->txtNome.text(), "LAd");
+    EXPECT_EQ(line->text(), "LAd");
+}
+
+TEST_F(SyncTest, KeysFollowTheFormsConventions) {
+    // "." types the decimal comma in a numeric edit, at the end and inside the text.
+    form->txtImporto.setText("12");
+    QLineEdit* amount = widget<QLineEdit>(form->txtImporto);
+    typeText(amount, ".5");
+    EXPECT_EQ(form->txtImporto.text(), "12,5");
+    amount->setCursorPosition(1);
+    typeText(amount, ".");
+    EXPECT_EQ(form->txtImporto.text(), "1,2,5");
+
+    // Enter and Down move to the next control, Up back; the focused one turns aqua, the one left white.
+    form->txtNome.setFocus();
+    press(widget<QLineEdit>(form->txtNome), Qt::Key_Return, "\r");
+    EXPECT_EQ(form->activeControl(), &form->txtPassword);
+    EXPECT_EQ(widget<QLineEdit>(form->txtPassword)->palette().color(QPalette::Base), QColor(0, 255, 255));
+    EXPECT_EQ(widget<QLineEdit>(form->txtNome)->palette().color(QPalette::Base), QColor(255, 255, 255));
+    press(widget<QLineEdit>(form->txtPassword), Qt::Key_Down);
+    EXPECT_EQ(form->activeControl(), &form->txtImporto);
+    press(widget<QLineEdit>(form->txtImporto), Qt::Key_Up);
+    EXPECT_EQ(form->activeControl(), &form->txtPassword);
+
+    // A handler that swallows a key keeps it from the widget; the main menu's shortcut works from any control.
+    form->txtNome.onKeyPress = [](char32_t& k) {
+        if (k == 'x') k = 0;
+    };
+    form->txtNome.setText("ab");
+    typeText(widget<QLineEdit>(form->txtNome), "x");
+    EXPECT_EQ(widget<QLineEdit>(form->txtNome)->text(), "ab");
+    int created = 0;
+    form->mnuNuovo.onClick = [&] { ++created; };
+    press(widget<QLineEdit>(form->txtNome), Qt::Key_N, "\x0e", Qt::ControlModifier);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(form->txtNome.text(), "ab");
+}
+
+TEST_F(SyncTest, ProgramChangesReachTheWidgets) {
+    form->lblNome.setCaption("Cognome");
+    EXPECT_EQ(widget<QLabel>(form->lblNome)->text(), "Cognome");
+    form->txtNome.setText("Verdi");
+    EXPECT_EQ(widget<QLineEdit>(form->txtNome)->text(), "Verdi");
+    form->btnOk.setCaption("Conferma");
+    EXPECT_EQ(widget<QPushButton>(form->btnOk)->text(), "Conferma");
+    form->setCaption("Scheda fornitore");
+    EXPECT_EQ(backEnd.window(*form).window().windowTitle(), "Scheda fornitore");
+
+    form->txtNome.setVisible(false);
+    EXPECT_TRUE(widget<QLineEdit>(form->txtNome)->isHidden());
+    form->txtNome.setVisible(true);
+    EXPECT_FALSE(widget<QLineEdit>(form->txtNome)->isHidden());
+    form->btnOk.setEnabled(false);
+    EXPECT_FALSE(widget<QPushButton>(form->btnOk)->isEnabled());
+
+    form->chkAttivo.setChecked(false);
+    EXPECT_FALSE(widget<QCheckBox>(form->chkAttivo)->isChecked());
+    form->cboProvincia.setItemIndex(2);
+    EXPECT_EQ(widget<QComboBox>(form->cboProvincia)->currentText(), "Modena");
+    form->pgcSchede.setActivePage(&form->tabElenco);
+    EXPECT_EQ(widget<QTabWidget>(form->pgcSchede)->currentIndex(), 1);
+    form->tabElenco.setTabVisible(false);
+    EXPECT_FALSE(widget<QTabWidget>(form->pgcSchede)->isTabVisible(1));
+    form->grdMovimenti.setCell(1, 2, "Nota stornata");
+    EXPECT_EQ(widget<QTableWidget>(form->grdMovimenti)->item(1, 1)->text(), "Nota stornata");
+}
+
+TEST_F(SyncTest, ClicksReachTheControls) {
+    int clicks = 0;
+    form->btnAiuto.onClick = [&] { ++clicks; };
+    widget<QPushButton>(form->btnAiuto)->click();
+    EXPECT_EQ(clicks, 1);
+
+    int toggles = 0;
+    form->chkAttivo.onClick = [&] { ++toggles; };
+    widget<QCheckBox>(form->chkAttivo)->click();
+    EXPECT_FALSE(form->chkAttivo.checked());
+    EXPECT_EQ(toggles, 1);
+
+    // A tab click asks onChanging; a refusal leaves the page where it was.
+    bool allow = false;
+    int pageChanges = 0;
+    form->pgcSchede.onChanging = [&](bool& a) { a = allow; };
+    form->pgcSchede.onChange = [&] { ++pageChanges; };
+    auto* tabs = widget<QTabWidget>(form->pgcSchede);
+    emit tabs->tabBar()->tabBarClicked(1);
+    EXPECT_EQ(form->pgcSchede.activePage(), &form->tabDati);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    allow = true;
+    emit tabs->tabBar()->tabBarClicked(1);
+    EXPECT_EQ(form->pgcSchede.activePage(), &form->tabElenco);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(pageChanges, 1);
+
+    // A grid cell click selects the row below the header; a double click fires onDblClick.
+    int doubles = 0;
+    form->grdMovimenti.onDblClick = [&] { ++doubles; };
+    auto* grid = widget<QTableWidget>(form->grdMovimenti);
+    emit grid->cellClicked(1, 2);
+    EXPECT_EQ(form->grdMovimenti.row(), 2);
+    EXPECT_EQ(form->grdMovimenti.col(), 2);
+    emit grid->cellDoubleClicked(2, 0);
+    EXPECT_EQ(form->grdMovimenti.row(), 3);
+    EXPECT_EQ(doubles, 1);
+}
+
+TEST_F(SyncTest, ModalFormReturnsTheResultOfItsButtonOrItsCloseBox) {
+    whenModal([this] { widget<QPushButton>(card->btnOk)->click(); });
+    EXPECT_EQ(card->showModal(), mrOk);
+    EXPECT_FALSE(backEnd.window(*card).window().isVisible());
+
+    whenModal([this] { backEnd.window(*card).window().close(); });
+    EXPECT_EQ(card->showModal(), mrCancel);
+    EXPECT_FALSE(card->inModal());
+}
+
+TEST_F(SyncTest, MessageBoxesGiveTheWindowsResultCodes) {
+    struct Case {
+        int flags;
+        QMessageBox::StandardButton clicked;
+        int expected;
+        QString text;
+    };
+    const Case cases[] = {
+        {MB_YESNO | MB_ICONQUESTION, QMessageBox::Yes, IDYES, "Sì"},
+        {MB_YESNO, QMessageBox::No, IDNO, "No"},
+        {MB_YESNOCANCEL, QMessageBox::Cancel, IDCANCEL, "Annulla"},
+        {MB_OKCANCEL, QMessageBox::Ok, IDOK, "OK"},
+        {MB_ABORTRETRYIGNORE, QMessageBox::Retry, IDRETRY, "Riprova"},
+    };
+    for (const Case& c : cases) {
+        QString shownText;
+        whenModal([&] {
+            QMessageBox* box = shownMessageBox();
+            ASSERT_NE(box, nullptr);
+            shownText = box->button(c.clicked)->text();
+            box->button(c.clicked)->click();
+        });
+        EXPECT_EQ(app.messageBox("Eliminare la banca?", "Conferma", c.flags), c.expected) << c.flags;
+        EXPECT_EQ(shownText, c.text) << c.flags;
+    }
+
+    // The default button follows the flags.
+    whenModal([] {
+        QMessageBox* box = shownMessageBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        box->defaultButton()->click();
+    });
+    EXPECT_EQ(app.messageBox("Continuare?", "Conferma", MB_YESNO | MB_DEFBUTTON2), IDNO);
+}
+
+TEST_F(SyncTest, AnErrorInAHandlerGoesToTheExceptionBox) {
+    form->btnAiuto.onClick = [] { throw std::runtime_error("Guida non trovata"); };
+    QString shown;
+    whenModal([&] {
+        QMessageBox* box = shownMessageBox();
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    widget<QPushButton>(form->btnAiuto)->click();
+    EXPECT_EQ(shown, "Guida non trovata");
+}
+
+TEST_F(SyncTest, TheClipboardHoldsTheText) {
+    app.setClipboardText("IT60X0542811101000000123456");
+    EXPECT_EQ(app.clipboardText(), "IT60X0542811101000000123456");
+}
+
+}  // namespace
