@@ -74,7 +74,7 @@ void Application::formHidden(Form& f) {
         return;
     }
     activeForm_ = nullptr;
-    if (f.onDeactivate) f.onDeactivate();
+    dispatch(f.onDeactivate);
     // Another window of the program gets the focus.
     if (!zOrder_.empty()) activate(*zOrder_.back());
 }
@@ -84,7 +84,7 @@ void Application::activate(Form& f) {
     zOrder_.push_back(&f);
     f.focusFirst();
     if (activeForm_ == &f) return;
-    if (Form* old = activeForm_; old && old->onDeactivate) dispatch(old->onDeactivate);
+    if (Form* old = activeForm_) dispatch(old->onDeactivate);
     activeForm_ = &f;
     backEnd_.focusChanged(f, f.activeControl());
     // An activation that arrives while the form's handler still runs is ignored.

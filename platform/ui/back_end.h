@@ -15,13 +15,13 @@ enum class FileDialogKind { Open, Save, OpenPicture, SavePicture };
 
 struct FileDialog {
     FileDialogKind kind = FileDialogKind::Open;
-    std::string title;
+    std::string title = {};
     // "Descrizione|*.ext;*.ext2|Tutti i file|*.*": description and pattern pairs separated by '|'.
-    std::string filter;
+    std::string filter = {};
     int filterIndex = 1;  // 1-based
-    std::string defaultExt;
-    std::string initialDir;
-    std::string fileName;
+    std::string defaultExt = {};
+    std::string initialDir = {};
+    std::string fileName = {};
 };
 
 class BackEnd {
@@ -52,7 +52,9 @@ public:
     virtual void processMessages() = 0;
     virtual void terminate() {}
 
-    // State changes the desktop mirrors; the test back end ignores them.
+    // State changes the desktop mirrors; the test back end ignores them. Setters announce their change;
+    // plain fields (bounds, colour, font, hint …) are not announced, so a desktop re-reads a form's controls
+    // after each user action it delivered and after showing it.
     virtual void focusChanged(Form& form, Control* control) {}
     virtual void controlChanged(Control& control) {}
     virtual void cursorChanged(Cursor cursor) {}

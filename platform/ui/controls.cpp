@@ -65,17 +65,19 @@ TextControl::TextControl(Control* parent, std::string name) : Control(parent, st
 
 void TextControl::setText(const std::string& t) { assignText(t); }
 
-void TextControl::assignText(std::string t) {
+void TextControl::assignText(std::string t, bool notify) {
     if (t == text_) return;
     text_ = std::move(t);
     changed();
-    fire(onChange);
+    if (notify) fire(onChange);
 }
 
 void TextControl::keyPressDefault(char32_t key) {
-    if (readOnly) return;
     if (numeric && key == '.') key = ',';
-    assignText(typed(text_, key));
+    std::string after = typed(text_, key);
+    if (after == text_ || !beginUserEdit()) return;
+    assignText(std::move(after));
+    userEdited();
 }
 
 std::string TextControl::typed(const std::string& current, char32_t key) const {
@@ -241,9 +243,10 @@ void ButtonControl::setCaption(std::string c) {
 }
 
 void ButtonControl::click() {
-    fire(onClick);
+    // The result first, so that onClick may take it back.
     if (modalResult != mrNone)
         if (Form* f = form()) f->setModalResult(modalResult);
+    fire(onClick);
 }
 
 Button::Button(Control* parent, std::string name, std::string caption)
@@ -259,10 +262,14 @@ CheckBox::CheckBox(Control* parent, std::string name, std::string caption)
 
 void CheckBox::setChecked(bool c) {
     if (checked_ == c) return;
-    checked_ = c;
-    changed();
+    assignChecked(c);
     stateChanged();
     fire(onClick);
+}
+
+void CheckBox::assignChecked(bool c) {
+    checked_ = c;
+    changed();
 }
 
 void CheckBox::click() { setChecked(!checked_); }
@@ -357,14 +364,8 @@ ComboBox::ComboBox(Control* parent, std::string name) : TextControl(parent, std:
 void ComboBox::setItemIndex(int i) {
     if (i < -1 || i >= count()) i = -1;
     itemIndex_ = i;
-    std::string t = i >= 0 ? items_[i] : std::string();
-    if (t != text()) {
-        // The program's choice: no onChange.
-        auto event = std::move(onChange);
-        onChange = nullptr;
-        TextControl::setText(t);
-        onChange = std::move(event);
-    }
+    // The program's choice: no onChange.
+    assignText(i >= 0 ? items_[i] : std::string(), false);
     changed();
 }
 
@@ -383,7 +384,9 @@ void ComboBox::userChoose(int i) {
     if (i < 0 || i >= count()) throw PassThroughError("'" + name() + "' has no item " + std::to_string(i));
     a->dispatch([this, i] {
         setFocus();
+        if (!beginUserEdit()) return;
         setItemIndex(i);
+        userEdited();
         fire(onClick);
         fire(onChange);
     });
@@ -395,12 +398,7 @@ void ComboBox::userChoose(const std::string& item) {
     userChoose(i);
 }
 
-std::string ComboBox::typed(const std::string& current, char32_t key) const {
-    return TextControl::typed(current, key);
-}
-
 void ComboBox::keyPressDefault(char32_t key) {
-    if (readOnly) return;
     if (style != ComboStyle::DropDownList) {
         TextControl::keyPressDefault(key);
         itemIndex_ = indexOf(text());
@@ -411,8 +409,9 @@ void ComboBox::keyPressDefault(char32_t key) {
     db::appendUtf8(letter, key);
     for (int i = 0; i < count(); ++i)
         if (db::likeMatch(items_[i], letter + "*", db::LikeSyntax::Filter)) {
-            if (i != itemIndex_) {
+            if (i != itemIndex_ && beginUserEdit()) {
                 setItemIndex(i);
+                userEdited();
                 fire(onClick);
                 fire(onChange);
             }

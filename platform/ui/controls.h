@@ -75,7 +75,11 @@ protected:
     void keyPressDefault(char32_t key) override;
     // Applies a typed character (a printable one, or Backspace) to the text; returns the new text.
     virtual std::string typed(const std::string& current, char32_t key) const;
-    void assignText(std::string t);
+    // Sets the text; onChange follows when notify is set and the text changed.
+    void assignText(std::string t, bool notify = true);
+    // Around a change the user makes (typing, choosing): whether it may start, and that it happened.
+    virtual bool beginUserEdit() { return !readOnly; }
+    virtual void userEdited() {}
 
 private:
     std::string text_;
@@ -146,7 +150,8 @@ public:
     ModalResult modalResult = mrNone;
     bool wordWrap = false;
     Picture glyph;
-    // onClick, then the button's modal result becomes the form's (which closes a modal form).
+    // The button's modal result becomes the form's (which closes a modal form once the click is over),
+    // then onClick, which may set it back to mrNone.
     void click() override;
 
 private:
@@ -157,8 +162,6 @@ class Button : public ButtonControl {
 public:
     Button(Control* parent, std::string name = {}, std::string caption = {});
     bool focusable() const override { return true; }
-    bool isDefault = false;
-    bool cancel = false;
 };
 
 class BitBtn : public Button {
@@ -185,6 +188,8 @@ public:
     void click() override;
 
 protected:
+    // Sets the state without onClick.
+    void assignChecked(bool c);
     virtual void stateChanged() {}
 
 private:
@@ -261,7 +266,6 @@ public:
     void userChoose(const std::string& item);
 
 protected:
-    std::string typed(const std::string& current, char32_t key) const override;
     void keyPressDefault(char32_t key) override;
     void itemsChanged() override;
 

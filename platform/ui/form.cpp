@@ -7,7 +7,7 @@
 namespace ui {
 
 Form::Form(Application& app, std::string name) : Control(nullptr, std::move(name)), app_(app) {
-    setVisible(false);
+    visible_ = false;
     app_.addForm(*this);
 }
 
@@ -31,22 +31,26 @@ ModalResult Form::showModal() {
     return app_.runModal(*this);
 }
 
-bool Form::closeQuery() {
+CloseAction Form::closeQuery() {
     bool canClose = true;
     if (onCloseQuery) onCloseQuery(canClose);
-    if (!canClose) return false;
+    if (!canClose) return CloseAction::None;
     CloseAction action = CloseAction::Hide;
     if (onClose) onClose(action);
-    return action != CloseAction::None;
+    return action;
 }
 
 bool Form::close() {
-    if (!closeQuery()) return false;
+    CloseAction action = closeQuery();
+    if (action == CloseAction::None) return false;
     if (inModal_) {
         if (modalResult_ == mrNone) modalResult_ = mrCancel;
         endModal();
     } else if (app_.mainForm() == this) {
         app_.terminate();
+    } else if (action == CloseAction::Minimize) {
+        windowState = WindowState::Minimized;
+        changed();
     } else {
         hide();
     }
@@ -68,7 +72,7 @@ void Form::setModalResult(ModalResult r) { modalResult_ = r; }
 
 bool Form::endModalIfDone() {
     if (!inModal_ || modalResult_ == mrNone) return false;
-    if (closeQuery()) {
+    if (closeQuery() != CloseAction::None) {
         endModal();
         return true;
     }

@@ -70,7 +70,8 @@ public:
     // Shows the form and waits until it closes; returns its modal result.
     ModalResult showModal();
     // Asks onCloseQuery and onClose; a modal form then ends with mrCancel (unless a result is set), the main
-    // form ends the program, another form hides. Returns whether the form closed.
+    // form ends the program, another form hides (or minimises when onClose says so). Returns whether the
+    // form closed.
     bool close();
     void hide();
     bool inModal() const { return inModal_; }
@@ -94,7 +95,8 @@ private:
     void focusControl(Control* c);
     void forgetControl(Control* c);
     void focusFirst();
-    bool closeQuery();
+    // onCloseQuery, then onClose: the action to take (None when refused).
+    CloseAction closeQuery();
     void endModal();
 
     Application& app_;

@@ -43,7 +43,7 @@ struct ShownForm {
 struct ShownDialog {
     DialogKind kind = DialogKind::Open;
     std::string title;
-    std::string filter;
+    std::string filter;  // a file dialog's filter; an input box's prompt
     std::optional<std::string> answer;
 };
 

@@ -50,26 +50,33 @@ struct Shortcut {
 
 enum class MouseButton { Left, Right, Middle };
 
-// Colours as 0xRRGGBB.
+// Colours as the archive stores them: 0x00BBGGRR (red in the low byte).
 using Color = std::uint32_t;
-inline constexpr Color clBlack = 0x000000;
-inline constexpr Color clWhite = 0xFFFFFF;
-inline constexpr Color clAqua = 0x00FFFF;
-inline constexpr Color clRed = 0xFF0000;
-inline constexpr Color clLime = 0x00FF00;
-inline constexpr Color clBlue = 0x0000FF;
-inline constexpr Color clYellow = 0xFFFF00;
-inline constexpr Color clGreen = 0x008000;
-inline constexpr Color clNavy = 0x000080;
-inline constexpr Color clPurple = 0x800080;
-inline constexpr Color clMaroon = 0x800000;
-inline constexpr Color clGray = 0x808080;
-inline constexpr Color clSilver = 0xC0C0C0;
-inline constexpr Color clSkyBlue = 0xA6CAF0;
-inline constexpr Color clMoneyGreen = 0xC0DCC0;
-inline constexpr Color clCream = 0xFFFBF0;
-inline constexpr Color clWindow = clWhite;       // background of edits and grids
-inline constexpr Color clBtnFace = 0xF0F0F0;     // background of forms, panels and buttons
+constexpr Color rgb(unsigned r, unsigned g, unsigned b) { return (b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF); }
+constexpr unsigned redOf(Color c) { return c & 0xFF; }
+constexpr unsigned greenOf(Color c) { return (c >> 8) & 0xFF; }
+constexpr unsigned blueOf(Color c) { return (c >> 16) & 0xFF; }
+inline constexpr Color clBlack = rgb(0, 0, 0);
+inline constexpr Color clWhite = rgb(255, 255, 255);
+inline constexpr Color clAqua = rgb(0, 255, 255);
+inline constexpr Color clRed = rgb(255, 0, 0);
+inline constexpr Color clLime = rgb(0, 255, 0);
+inline constexpr Color clBlue = rgb(0, 0, 255);
+inline constexpr Color clYellow = rgb(255, 255, 0);
+inline constexpr Color clFuchsia = rgb(255, 0, 255);
+inline constexpr Color clGreen = rgb(0, 128, 0);
+inline constexpr Color clNavy = rgb(0, 0, 128);
+inline constexpr Color clPurple = rgb(128, 0, 128);
+inline constexpr Color clMaroon = rgb(128, 0, 0);
+inline constexpr Color clTeal = rgb(0, 128, 128);
+inline constexpr Color clOlive = rgb(128, 128, 0);
+inline constexpr Color clGray = rgb(128, 128, 128);
+inline constexpr Color clSilver = rgb(192, 192, 192);
+inline constexpr Color clSkyBlue = rgb(166, 202, 240);
+inline constexpr Color clMoneyGreen = rgb(192, 220, 192);
+inline constexpr Color clCream = rgb(255, 251, 240);
+inline constexpr Color clWindow = clWhite;                // background of edits and grids
+inline constexpr Color clBtnFace = rgb(240, 240, 240);    // background of forms, panels and buttons
 inline constexpr Color clWindowText = clBlack;
 
 struct Font {

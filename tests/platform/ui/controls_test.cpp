@@ -6,6 +6,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/test_back_end.h"
 
 namespace {
@@ -207,6 +208,24 @@ TEST_F(ControlsTest, StringGridCellsAndDoubleClick) {
     EXPECT_EQ(grid.cell(7, 1), "");
 }
 
+TEST_F(ControlsTest, PopupMenuOpensOnRightClick) {
+    PopupMenu menu(&form, "PopupMenu1");
+    MenuItem copyAll(&menu, "Cop1", "Copia Tutto");
+    MenuItem copy(&menu, "Copia1", "Copia");
+    RichEdit rich(&form, "RichEdit1");
+    rich.popupMenu = &menu;
+    int popups = 0;
+    menu.onPopup = [&] { ++popups; };
+    std::string chosen;
+    copyAll.onClick = [&] { chosen = menu.popupComponent->name(); };
+    test::rightClick(rich);
+    test::click(copyAll);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(chosen, "RichEdit1");
+    copy.enabled = false;
+    EXPECT_THROW(test::click(copy), PassThroughError);
+}
+
 TEST_F(ControlsTest, PictureFromFileOrBytes) {
     auto file = std::filesystem::temp_directory_path() / "ui_picture_test.png";
     std::ofstream(file, std::ios::binary) << "\x89PNG";
@@ -219,6 +238,19 @@ TEST_F(ControlsTest, PictureFromFileOrBytes) {
     EXPECT_EQ(img.picture.path, file.string());  // unchanged by the failure
     img.picture.loadFromBytes({1, 2, 3});
     EXPECT_TRUE(img.picture.path.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Colours, StoredAsBlueGreenRed) {
+    // The archive keeps colours with red in the low byte.
+    EXPECT_EQ(ui::clRed, 0x0000FFu);
+    EXPECT_EQ(ui::clAqua, 0xFFFF00u);
+    EXPECT_EQ(ui::rgb(0x12, 0x34, 0x56), 0x563412u);
+    EXPECT_EQ(ui::blueOf(ui::rgb(0x12, 0x34, 0x56)), 0x56u);
+    EXPECT_EQ(ui::redOf(ui::clRed), 0xFFu);
 }
 
 }  // namespace

@@ -180,3 +180,23 @@ TEST_F(ConventionsTest, SpeedButtonClickKeepsTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConventionsTest, KeyPreviewGivesTheFormTheKeyFirst) {
+    std::string log;
+    card->keyPreview = true;
+    card->onKeyDown = [&](ui::Key& key, ui::ShiftState) {
+        log += "form ";
+        if (key == ui::Key::Escape) key = ui::Key::None;
+    };
+    card->txtVia.onKeyDown = [&](ui::Key&, ui::ShiftState) { log += "control "; };
+    ui::test::pressKey(card->txtVia, ui::Key::F5);
+    ui::test::pressKey(card->txtVia, ui::Key::Escape);
+    EXPECT_EQ(log, "form control form ");
+    card->keyPreview = false;
+    ui::test::pressKey(card->txtVia, ui::Key::F5);
+    EXPECT_EQ(log, "form control form control ");
+}
+
+}  // namespace

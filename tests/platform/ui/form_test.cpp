@@ -61,6 +61,20 @@ TEST_F(FormTest, ButtonsAndCloseGiveTheModalResult) {
     }
 }
 
+TEST_F(FormTest, ClickHandlerCanTakeBackTheButtonsModalResult) {
+    bool valid = false;
+    card->btnOk.onClick = [&] {
+        if (!valid) card->setModalResult(mrNone);  // a check refuses
+    };
+    backEnd.onModal("TfrmCard", [&](Form&) {
+        test::click(card->btnOk);
+        EXPECT_TRUE(card->inModal());
+        valid = true;
+        test::click(card->btnOk);
+    });
+    EXPECT_EQ(card->showModal(), mrOk);
+}
+
 TEST_F(FormTest, CloseQueryCanRefuseAButtonsModalResult) {
     int clicks = 0;
     card->btnOk.onClick = [&] { ++clicks; };
@@ -130,6 +144,31 @@ TEST_F(FormTest, ActivationOnFirstShowAndBackFromModelessOnly) {
     EXPECT_EQ(main->activations, 3);
 }
 
+TEST_F(FormTest, NestedModalWindowsGiveTheFocusBackInTurn) {
+    About inner(app);
+    int cardActivations = 0;
+    std::vector<std::string> order;
+    card->onShow = [&] { order.push_back("show"); };
+    card->onActivate = [&] {
+        order.push_back("activate");
+        ++cardActivations;
+    };
+    backEnd.onModal("TfrmRealizzazione", [&](Form& f) {
+        EXPECT_EQ(app.activeForm(), &inner);
+        f.close();
+    });
+    backEnd.onModal("TfrmCard", [&](Form& f) {
+        inner.showModal();
+        EXPECT_EQ(app.activeForm(), card);
+        f.close();
+    });
+    card->showModal();
+    EXPECT_EQ(order, (std::vector<std::string>{"show", "activate"}));
+    EXPECT_EQ(cardActivations, 1);
+    EXPECT_EQ(app.activeForm(), main);
+    EXPECT_EQ(main->activations, 1);
+}
+
 TEST_F(FormTest, ModalWindowBlocksActivatingOthers) {
     About about(app);
     about.show();
@@ -171,6 +210,13 @@ TEST_F(FormTest, ErrorLeavingAHandlerShowsTheExceptionBox) {
     EXPECT_EQ(after, 1);
     ASSERT_EQ(backEnd.shownMessages().size(), 1u);
     EXPECT_EQ(backEnd.shownMessages()[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_TRUE(backEnd.unmet().empty());
+}
+
+TEST_F(FormTest, ErrorOfAnotherTypeShowsAnEmptyMessage) {
+    main->onClick = [] { throw 42; };
+    backEnd.expectMessage("", IDOK, "Quiescia");
+    test::click(*main);
     EXPECT_TRUE(backEnd.unmet().empty());
 }
 

@@ -1,0 +1,304 @@
+#pragma once
+// Data-aware controls: they show a column of their data source's current row and write the user's changes
+// back. Typing or choosing puts the query in edit state; the pending text goes into the field when the
+// query asks for it (updateData, before a post) or when the control loses the focus.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/db/data_source.h"
+#include "platform/db/query.h"
+#include "platform/ui/controls.h"
+
+namespace ui {
+
+// The link of a control to one field of a data source.
+class FieldLink : public db::DataLink {
+public:
+    // refresh: show the field's value; push: write the control's value into the field.
+    FieldLink(std::function<void()> refresh, std::function<void()> push)
+        : refresh_(std::move(refresh)), push_(std::move(push)) {}
+
+    std::string dataField;
+    db::Query* dataSet() const;
+    // The bound field of an open query; null otherwise.
+    db::Field* field() const;
+    bool editing() const;
+    // Puts the query in edit state when it is not (a no-op without a field); returns whether it can be edited.
+    bool edit();
+    // The control holds a change not yet written.
+    bool modified = false;
+    // Writes a pending change through the query's updateRecord (all its controls push).
+    void updateRecord();
+
+    void activeChanged() override { refresh(); }
+    void dataSetChanged() override { refresh(); }
+    void dataSetScrolled() override { refresh(); }
+    void recordChanged(db::Field* f) override;
+    void editingChanged() override {}
+    void updateData() override;
+
+private:
+    void refresh();
+    std::function<void()> refresh_;
+    std::function<void()> push_;
+    bool pushing_ = false;
+};
+
+// An edit-like control bound to a field: its text is the field's display text.
+template <class Base>
+class DBTextControl : public Base {
+public:
+    DBTextControl(Control* parent, std::string name, db::DataSource* source = nullptr, std::string field = {})
+        : Base(parent, std::move(name)) {
+        link_.dataField = std::move(field);
+        if (source) setDataSource(source);
+    }
+    db::DataSource* dataSource() const { return link_.dataSource(); }
+    void setDataSource(db::DataSource* s) {
+        link_.setDataSource(s);
+        load();
+    }
+    const std::string& dataField() const { return link_.dataField; }
+    void setDataField(std::string f) {
+        link_.dataField = std::move(f);
+        load();
+    }
+    db::Field* field() const { return link_.field(); }
+
+protected:
+    bool beginUserEdit() override { return Base::beginUserEdit() && link_.field() && link_.edit(); }
+    void userEdited() override { link_.modified = true; }
+    void exiting() override { link_.updateRecord(); }
+
+private:
+    void load() {
+        db::Field* f = link_.field();
+        // A text column takes no more than its size.
+        if (f && f->jetType() == db::JetType::Text && f->size() > 0) Base::maxLength = f->size();
+        Base::setText(f ? f->displayText() : std::string());
+        link_.modified = false;
+    }
+    void store() {
+        if (db::Field* f = link_.field()) {
+            const std::string& t = Base::text();
+            // An emptied box leaves the column null, whatever its kind.
+            if (t.empty())
+                f->clear();
+            else
+                f->setAsString(t);
+        }
+    }
+    FieldLink link_{[this] { load(); }, [this] { store(); }};
+};
+
+using DBEdit = DBTextControl<Edit>;
+using DBMemo = DBTextControl<Memo>;
+using DBRichEdit = DBTextControl<RichEdit>;
+using DBComboBox = DBTextControl<ComboBox>;
+
+// A check box on a Yes/No column (or a text column holding valueChecked / valueUnchecked).
+class DBCheckBox : public CheckBox {
+public:
+    DBCheckBox(Control* parent, std::string name, db::DataSource* source = nullptr, std::string field = {},
+               std::string caption = {});
+    db::DataSource* dataSource() const { return link_.dataSource(); }
+    void setDataSource(db::DataSource* s);
+    std::string valueChecked = "true";
+    std::string valueUnchecked = "false";
+    // The user's (or the code's) toggle: only when the row can be edited; written at once.
+    void click() override;
+
+private:
+    void load();
+    void store();
+    FieldLink link_{[this] { load(); }, [this] { store(); }};
+};
+
+// A box that shows, for the key in its field, the matching row's text in another query (the list), and lets
+// the user choose another row of that list.
+class DBLookupComboBox : public Control {
+public:
+    DBLookupComboBox(Control* parent, std::string name = {});
+    bool focusable() const override { return true; }
+    bool isInput() const override { return true; }
+
+    // Bound field (optional: without it the box only keeps its key value).
+    db::DataSource* dataSource() const { return link_.dataSource(); }
+    void setDataSource(db::DataSource* s);
+    const std::string& dataField() const { return link_.dataField; }
+    void setDataField(std::string f);
+    // The list.
+    db::DataSource* listSource() const { return listLink_.dataSource(); }
+    void setListSource(db::DataSource* s);
+    std::string keyField;
+    // One or more fields separated by ';'; the shown text is the listFieldIndex-th.
+    std::string listField;
+    int listFieldIndex = 0;
+    bool readOnly = false;
+    int dropDownRows = 7;
+
+    const db::Value& keyValue() const { return keyValue_; }
+    // Shows the list row with this key (moving the list's query to it); no write to the field.
+    void setKeyValue(const db::Value& v);
+    // The shown text: the list row's text, or empty when no row has the key.
+    const std::string& text() const { return text_; }
+    // The texts of the list, in the list query's order.
+    std::vector<std::string> listItems() const;
+    // The user picks a list row (its 1-based position in the list query, or its shown text): the list's
+    // query moves to it, the bound row goes into edit state and gets the key; then onClick.
+    void userChoose(int listRecNo);
+    void userChoose(const std::string& shownText);
+    // Empties the box and, when bound, the field (the row goes into edit state); a handler of Backspace or
+    // Delete calls it.
+    void clearValue();
+
+protected:
+    void exiting() override { link_.updateRecord(); }
+
+private:
+    std::string listFieldName() const;
+    void showKey();
+    void load();
+    void choose(int listRecNo);
+    // The list's rows or state changed (not a mere move): show the key's text again.
+    class ListLink : public db::DataLink {
+    public:
+        explicit ListLink(DBLookupComboBox& box) : box_(box) {}
+        void activeChanged() override { box_.showKey(); }
+        void dataSetChanged() override { box_.showKey(); }
+
+    private:
+        DBLookupComboBox& box_;
+    };
+    FieldLink link_{[this] { load(); }, [] {}};
+    ListLink listLink_{*this};
+    db::Value keyValue_;
+    std::string text_;
+    bool locating_ = false;
+};
+
+// Text of a field, read-only.
+class DBText : public Label {
+public:
+    DBText(Control* parent, std::string name, db::DataSource* source = nullptr, std::string field = {});
+    void setDataSource(db::DataSource* s);
+
+private:
+    void load();
+    FieldLink link_{[this] { load(); }, [] {}};
+};
+
+// A picture stored in a binary column.
+class DBImage : public Control {
+public:
+    DBImage(Control* parent, std::string name, db::DataSource* source = nullptr, std::string field = {});
+    void setDataSource(db::DataSource* s);
+    Picture picture;
+    bool center = false;
+    bool proportional = false;
+    bool stretch = false;
+    // Loads a file into the picture and the row (which goes into edit state).
+    void loadFromFile(const std::string& path);
+
+private:
+    void load();
+    void store();
+    FieldLink link_{[this] { load(); }, [this] { store(); }};
+};
+
+struct GridColumn {
+    std::string fieldName = {};
+    std::string title = {};
+    int width = 64;
+    Color color = clWindow;
+    Font font = {};
+    bool visible = true;
+    bool readOnly = false;
+};
+
+// The look of one cell, which onDrawColumnCell may change.
+struct CellStyle {
+    std::string text;
+    Color background = clWindow;
+    Font font;
+    bool selected = false;
+};
+
+// A grid over the rows of its data source's query: one row per record, columns built by the program
+// (or every field of the query when it built none).
+class DBGrid : public Control {
+public:
+    DBGrid(Control* parent, std::string name = {}, db::DataSource* source = nullptr);
+    bool focusable() const override { return true; }
+    db::DataSource* dataSource() const { return link_.dataSource(); }
+    void setDataSource(db::DataSource* s);
+    db::Query* dataSet() const { return link_.dataSet(); }
+
+    // Columns.
+    GridColumn& addColumn(std::string fieldName, std::string title = {}, int width = 64);
+    void removeColumn(int index);
+    void clearColumns();
+    int columnCount() const { return static_cast<int>(columns_.size()); }
+    GridColumn& column(int index);
+    // The columns shown: the program's visible ones, or one per field of the query when it built none.
+    std::vector<GridColumn> shownColumns() const;
+    // The column the user last clicked (-1 = none).
+    int selectedIndex = -1;
+
+    bool readOnly = false;
+    bool rowSelect = false;
+    bool multiSelect = false;
+
+    // The multi-selection as bookmarks of the query.
+    const std::vector<db::Bookmark>& selectedRows() const { return selected_; }
+    bool rowSelected() const;  // the current row
+    void setRowSelected(bool s);
+    void selectAll();
+    void clearSelection();
+
+    // The current row's text in a shown column; and the style of a cell of the current row after
+    // onDrawColumnCell.
+    std::string cellText(int shownColumn) const;
+    CellStyle cellStyle(int shownColumn) const;
+    std::function<void(int shownColumn, const GridColumn& column, CellStyle& style)> onDrawColumnCell;
+    std::function<void(GridColumn& column)> onTitleClick;
+    std::function<void()> onCellClick;
+
+    // The user clicks a row (1-based in the query's order); with ctrl and multiSelect it toggles the row's
+    // selection, without ctrl the selection becomes that row alone.
+    void userClickRow(int recNo, ShiftState shift = {});
+    void userDblClickRow(int recNo);
+    void userTitleClick(int shownColumn);
+
+private:
+    FieldLink link_{[this] { dataChanged(); }, [] {}};
+    void dataChanged();
+    std::vector<std::unique_ptr<GridColumn>> columns_;
+    std::vector<db::Bookmark> selected_;
+};
+
+enum class NavButton { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
+
+class DBNavigator : public Control {
+public:
+    DBNavigator(Control* parent, std::string name = {}, db::DataSource* source = nullptr);
+    void setDataSource(db::DataSource* s) { link_.setDataSource(s); }
+    std::set<NavButton> visibleButtons{NavButton::First, NavButton::Prior, NavButton::Next,  NavButton::Last,
+                                       NavButton::Insert, NavButton::Delete, NavButton::Edit, NavButton::Post,
+                                       NavButton::Cancel, NavButton::Refresh};
+    std::vector<std::string> hints;  // one per button, in NavButton order
+    // Before the button acts; an exception stops it.
+    std::function<void(NavButton)> beforeAction;
+    std::function<void(NavButton)> onNavClick;
+    bool buttonEnabled(NavButton b) const;
+    void userClickButton(NavButton b);
+
+private:
+    FieldLink link_{[] {}, [] {}};
+};
+
+}  // namespace ui
