@@ -44,7 +44,7 @@ constexpr int kSpacing = 6;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-QColor qcolor(ui::Color c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+QColor qcolor(ui::Color c) { return QColor(ui::redOf(c), ui::greenOf(c), ui::blueOf(c)); }
 
 QDateTime toQt(os::DateTime d) {
     os::DateParts p = os::decode(d);
@@ -95,7 +95,7 @@ QIcon swatch(ui::Color c) {
     return QIcon(px);
 }
 
-QString colourName(ui::Color c) { return QString("#%1").arg(c, 6, 16, QChar('0')).toUpper(); }
+QString colourName(ui::Color c) { return qcolor(c).name().toUpper(); }
 
 // Widgets whose text the user types: the line edit of an edit or an editable combo box.
 QLineEdit* lineEditOf(QWidget* w) {
@@ -169,13 +169,8 @@ void FormWindow::wireKeys(ui::Control& c, QWidget* w) {
 FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
     Bound b;
     b.control = &c;
-    auto dispatch = [this](std::function<void()> step) {
-        if (!userStep()) return;
-        backEnd_.guarded([&] { form_.application().dispatch(step); });
-    };
-    auto user = [this](std::function<void()> step) {
-        if (userStep()) backEnd_.guarded(step);
-    };
+    auto dispatch = [this](std::function<void()> step) { act([&] { form_.application().dispatch(step); }); };
+    auto user = [this](std::function<void()> step) { act(step); };
 
     if (c.asForm()) {
         auto* w = new QWidget(parent);
@@ -257,9 +252,12 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
                 }
             }
             w->setReadOnly(text->readOnly);
-            w->setMaxLength(text->maxLength > 0 ? text->maxLength : 32767);
-            w->setAlignment(qalign(text->alignment));
-            w->setEchoMode(edit && edit->passwordChar ? QLineEdit::Password : QLineEdit::Normal);
+            // Each of these resets the caret, so only on a change.
+            const int maxLength = text->maxLength > 0 ? text->maxLength : 32767;
+            if (w->maxLength() != maxLength) w->setMaxLength(maxLength);
+            if (w->alignment() != qalign(text->alignment)) w->setAlignment(qalign(text->alignment));
+            const auto echo = edit && edit->passwordChar ? QLineEdit::Password : QLineEdit::Normal;
+            if (w->echoMode() != echo) w->setEchoMode(echo);
             updateCommon(*text, w);
         };
     } else if (auto* button = dynamic_cast<ui::ButtonControl*>(&c)) {
@@ -275,13 +273,12 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
         }
         b.widget = w;
         QObject::connect(w, &QAbstractButton::clicked, w, [button, user] { user([button] { button->userClick(); }); });
-        b.refresh = [this, button, push, w] {
+        b.refresh = [this, button, w] {
             w->setText(qs(button->caption()));
             QPixmap glyph = decode(button->glyph);
             w->setIcon(glyph.isNull() ? QIcon() : QIcon(glyph));
             if (auto* tool = qobject_cast<QToolButton*>(w))
                 tool->setAutoRaise(static_cast<ui::SpeedButton*>(button)->flat);
-            if (push) static_cast<QPushButton*>(w)->setDefault(push->isDefault);
             updateCommon(*button, w);
         };
     } else if (auto* check = dynamic_cast<ui::CheckBox*>(&c)) {
@@ -657,7 +654,7 @@ void FormWindow::buildMenu(ui::MenuItem& item, QWidget* into) {
             a = new QAction(into);
             // The shortcut is the form's: its key goes through the form's key handling.
             QObject::connect(a, &QAction::triggered, into, [this, sub] {
-                if (userStep()) backEnd_.guarded([sub] { sub->userClick(); });
+                act([sub] { sub->userClick(); });
             });
         }
         a->setData(QVariant::fromValue<void*>(sub));
@@ -672,7 +669,7 @@ void FormWindow::refreshMenuBar() {
 
 void FormWindow::popup(ui::Control& c) {
     ui::PopupMenu* menu = c.popupMenu;
-    backEnd_.guarded([&] { menu->userPopup(c); });
+    act([&] { menu->userPopup(c); });
     QMenu shown;
     buildMenu(*menu, &shown);
     if (!shown.actions().isEmpty()) shown.exec(QCursor::pos());
@@ -680,20 +677,26 @@ void FormWindow::popup(ui::Control& c) {
 
 // Events
 
+void FormWindow::act(const std::function<void()>& step) {
+    if (!userStep()) return;
+    backEnd_.guarded(step);
+    if (alive_) refreshAll();
+}
+
 bool FormWindow::keyPress(ui::Control& c, QWidget* w, QKeyEvent& e) {
     const ui::Key key = toKey(e);
     const ui::ShiftState shift = toShift(e.modifiers());
     // Keys go to the focused control: the form follows a focus it missed.
-    if (c.focusable() && form_.activeControl() != &c) backEnd_.guarded([&] { c.userFocus(); });
+    if (c.focusable() && form_.activeControl() != &c) act([&] { c.userFocus(); });
     bool through = true;
-    if (key != ui::Key::None) backEnd_.guarded([&] { through = c.userKeyDown(key, shift); });
+    if (key != ui::Key::None) act([&] { through = c.userKeyDown(key, shift); });
     if (!through) return true;
     if (key == ui::Key::Tab) {
-        backEnd_.guarded([&] { form_.application().dispatch([&] { form_.selectNext(&c, !shift.shift); }); });
+        act([&] { form_.application().dispatch([&] { form_.selectNext(&c, !shift.shift); }); });
         return true;
     }
     if (key == ui::Key::Enter && dynamic_cast<ui::Button*>(&c)) {
-        backEnd_.guarded([&] { c.userClick(); });
+        act([&] { c.userClick(); });
         return true;
     }
     const char32_t ch = typedChar(e);
@@ -712,12 +715,8 @@ bool FormWindow::keyPress(ui::Control& c, QWidget* w, QKeyEvent& e) {
     }
     // Inside the text the widget edits, and its textEdited brings the text to the control.
     if (text && !layerTypes) return false;
-    backEnd_.guarded([&] { c.userKeyPress(ch); });
-    if (layerTypes) {
-        refresh(c);
-        return true;
-    }
-    return false;
+    act([&] { c.userKeyPress(ch); });
+    return layerTypes;
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -725,11 +724,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_.get()) {
         if (event->type() == QEvent::Close && !hiding && !quiet) {
             event->ignore();
-            backEnd_.guarded([this] { form_.application().dispatch([this] { form_.close(); }); });
+            act([this] { form_.application().dispatch([this] { form_.close(); }); });
             return true;
         }
-        if (event->type() == QEvent::WindowActivate && userStep())
-            backEnd_.guarded([this] { form_.application().userActivate(form_); });
+        if (event->type() == QEvent::WindowActivate) act([this] { form_.application().userActivate(form_); });
         return false;
     }
     auto it = watched_.find(watched);
@@ -746,18 +744,18 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: return keyPress(c, w, static_cast<QKeyEvent&>(*event));
         case QEvent::FocusIn:
-            if (c.focusable() && form_.activeControl() != &c) backEnd_.guarded([&] { c.userFocus(); });
+            if (c.focusable() && form_.activeControl() != &c) act([&] { c.userFocus(); });
             return false;
         case QEvent::MouseButtonPress: {
             auto& m = static_cast<QMouseEvent&>(*event);
-            backEnd_.guarded([&] {
+            act([&] {
                 c.userMouseDown(toButton(m.button()), toShift(m.modifiers()), m.position().x(), m.position().y());
             });
             if (m.button() == Qt::RightButton && c.popupMenu) popup(c);
             return false;
         }
         case QEvent::MouseButtonDblClick:
-            if (!dynamic_cast<ui::StringGrid*>(&c)) backEnd_.guarded([&] { c.userDblClick(); });
+            if (!dynamic_cast<ui::StringGrid*>(&c)) act([&] { c.userDblClick(); });
             return false;
         case QEvent::MouseMove: {
             // Dragging a splitter resizes the control aligned before it on the same side.

@@ -68,6 +68,9 @@ private:
     void refreshMenuBar();
     // A step that comes from the user: it goes to the form unless quiet or syncing.
     bool userStep() const { return alive_ && !quiet && !syncing_; }
+    // Runs a user's step on the form when it is one, then shows every control's state again (plain fields
+    // such as colours and bounds change without notice).
+    void act(const std::function<void()>& step);
     bool keyPress(ui::Control& c, QWidget* w, QKeyEvent& e);
     void popup(ui::Control& c);
 

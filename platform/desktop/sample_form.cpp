@@ -38,9 +38,7 @@ SampleForm::SampleForm(ui::Application& app) : ui::Form(app, "frmEsempio") {
     pnlPulsanti.bounds.height = 44;
     pnlPulsanti.bevelOuter = ui::Bevel::None;
     btnOk.modalResult = ui::mrOk;
-    btnOk.isDefault = true;
     btnAnnulla.modalResult = ui::mrCancel;
-    btnAnnulla.cancel = true;
 
     pgcSchede.align = ui::Align::Client;
     pgcSchede.setActivePage(&tabDati);
