@@ -24,11 +24,12 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/desktop/grid_model.h"
 #include "platform/desktop/keys.h"
 #include "platform/desktop/qt_back_end.h"
 #include "platform/ui/application.h"
@@ -122,6 +123,34 @@ bool takesRow(const ui::Control& c) {
            dynamic_cast<const ui::StringGrid*>(&c) || dynamic_cast<const ui::RadioGroup*>(&c);
 }
 
+// A string grid's cells; further fixed rows and the fixed columns show grey.
+class StringGridSource : public GridSource {
+public:
+    explicit StringGridSource(const ui::StringGrid& grid) : grid_(grid) {}
+    int rows() const override { return std::max(grid_.rowCount() - header(), 0); }
+    int columns() const override { return grid_.colCount(); }
+    QString title(int col) const override { return header() ? qs(grid_.cell(col, 0)) : QString(); }
+    QString text(int row, int col) const override { return qs(grid_.cell(col, row + header())); }
+    QColor background(int row, int col) const override {
+        return row + header() < grid_.fixedRows || col < grid_.fixedCols ? QApplication::palette().button().color()
+                                                                         : QColor();
+    }
+
+private:
+    int header() const { return std::min(grid_.fixedRows, 1); }
+    const ui::StringGrid& grid_;
+};
+
+// A table view as the grids show: read only, no row numbers, one selection.
+QTableView* gridView(ui::Control& c, QWidget* parent) {
+    auto* w = new QTableView(parent);
+    w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    w->setSelectionMode(QAbstractItemView::SingleSelection);
+    w->verticalHeader()->hide();
+    w->verticalHeader()->setDefaultSectionSize(w->fontMetrics().height() + 6);
+    return w;
+}
+
 }  // namespace
 
 FormWindow::FormWindow(QtBackEnd& backEnd, ui::Form& form) : backEnd_(backEnd), form_(form) {
@@ -142,7 +171,9 @@ FormWindow::FormWindow(QtBackEnd& backEnd, ui::Form& form) : backEnd_(backEnd), 
 }
 
 FormWindow::~FormWindow() {
+    // The controls may be gone already: nothing may read them while the widgets go.
     alive_ = false;
+    for (QTableView* view : window_->findChildren<QTableView*>()) view->setModel(nullptr);
     window_.reset();
 }
 
@@ -505,39 +536,26 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
             updateCommon(*calendar, w);
         };
     } else if (auto* grid = dynamic_cast<ui::StringGrid*>(&c)) {
-        auto* w = new QTableWidget(parent);
-        w->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        w->verticalHeader()->hide();
-        w->verticalHeader()->setDefaultSectionSize(w->fontMetrics().height() + 6);
+        auto* w = gridView(c, parent);
+        auto* model = new GridModel(std::make_unique<StringGridSource>(*grid), w);
+        w->setModel(model);
         b.widget = w;
-        wireKeys(*grid, w->viewport());
-        QObject::connect(w, &QTableWidget::cellClicked, w, [this, grid, user](int row, int col) {
-            user([grid, col, row] { grid->userSelect(col, row + std::min(grid->fixedRows, 1)); });
-            refresh(*grid);
+        // The first fixed row is the header: view rows start below it.
+        auto header = [grid] { return std::min(grid->fixedRows, 1); };
+        QObject::connect(w, &QTableView::clicked, w, [grid, user, header](const QModelIndex& i) {
+            user([&] { grid->userSelect(i.column(), i.row() + header()); });
         });
-        QObject::connect(w, &QTableWidget::cellDoubleClicked, w, [grid, user](int row, int col) {
-            user([grid, col, row] { grid->userDblClickCell(col, row + std::min(grid->fixedRows, 1)); });
+        QObject::connect(w, &QTableView::doubleClicked, w, [grid, user, header](const QModelIndex& i) {
+            user([&] { grid->userDblClickCell(i.column(), i.row() + header()); });
         });
-        b.refresh = [this, grid, w] {
-            // The first fixed row is the header; further fixed rows and the fixed columns show grey.
-            const int header = std::min(grid->fixedRows, 1);
-            w->setColumnCount(grid->colCount());
-            w->setRowCount(std::max(grid->rowCount() - header, 0));
-            w->horizontalHeader()->setVisible(header > 0);
-            for (int col = 0; col < grid->colCount(); ++col) {
-                if (header) w->setHorizontalHeaderItem(col, new QTableWidgetItem(qs(grid->cell(col, 0))));
+        b.refresh = [this, grid, w, model, header] {
+            model->reload();
+            w->horizontalHeader()->setVisible(header() > 0);
+            for (int col = 0; col < grid->colCount(); ++col)
                 w->setColumnWidth(col, col < static_cast<int>(grid->colWidths.size()) ? grid->colWidths[col]
                                                                                      : grid->defaultColWidth);
-                for (int row = header; row < grid->rowCount(); ++row) {
-                    auto* item = new QTableWidgetItem(qs(grid->cell(col, row)));
-                    if (row < grid->fixedRows || col < grid->fixedCols)
-                        item->setBackground(QApplication::palette().button());
-                    w->setItem(row - header, col, item);
-                }
-            }
             w->setSelectionBehavior(grid->rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-            w->setSelectionMode(QAbstractItemView::SingleSelection);
-            if (grid->row() >= header) w->setCurrentCell(grid->row() - header, grid->col());
+            if (grid->row() >= header()) w->setCurrentIndex(model->index(grid->row() - header(), grid->col()));
             updateCommon(*grid, w);
         };
     } else {
@@ -812,10 +830,10 @@ QSize FormWindow::preferred(const ui::Control& c, int width) {
         pw = 180;
         ph = 100;
     } else if (auto* grid = dynamic_cast<const ui::StringGrid*>(&c)) {
-        auto* table = static_cast<const QTableWidget*>(w);
+        auto* table = static_cast<const QTableView*>(w);
         pw = 4 + table->horizontalHeader()->length();
         ph = 4 + (table->horizontalHeader()->isVisible() ? table->horizontalHeader()->sizeHint().height() : 0) +
-             std::min(table->rowCount(), 8) * table->verticalHeader()->defaultSectionSize();
+             std::min(table->model()->rowCount(), 8) * table->verticalHeader()->defaultSectionSize();
         if (grid->rowCount() > 9) pw += table->verticalScrollBar()->sizeHint().width();
     } else if (dynamic_cast<const ui::Splitter*>(&c)) {
         pw = ph = 4;

@@ -11,7 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include "platform/desktop/form_window.h"
@@ -157,7 +157,10 @@ TEST_F(SyncTest, ProgramChangesReachTheWidgets) {
     form->tabElenco.setTabVisible(false);
     EXPECT_FALSE(widget<QTabWidget>(form->pgcSchede)->isTabVisible(1));
     form->grdMovimenti.setCell(1, 2, "Nota stornata");
-    EXPECT_EQ(widget<QTableWidget>(form->grdMovimenti)->item(1, 1)->text(), "Nota stornata");
+    auto* grid = widget<QTableView>(form->grdMovimenti);
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "Nota stornata");
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "Descrizione");
+    EXPECT_EQ(grid->model()->rowCount(), 3);
 }
 
 TEST_F(SyncTest, ClicksReachTheControls) {
@@ -190,11 +193,12 @@ TEST_F(SyncTest, ClicksReachTheControls) {
     // A grid cell click selects the row below the header; a double click fires onDblClick.
     int doubles = 0;
     form->grdMovimenti.onDblClick = [&] { ++doubles; };
-    auto* grid = widget<QTableWidget>(form->grdMovimenti);
-    emit grid->cellClicked(1, 2);
+    auto* grid = widget<QTableView>(form->grdMovimenti);
+    emit grid->clicked(grid->model()->index(1, 2));
     EXPECT_EQ(form->grdMovimenti.row(), 2);
     EXPECT_EQ(form->grdMovimenti.col(), 2);
-    emit grid->cellDoubleClicked(2, 0);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    emit grid->doubleClicked(grid->model()->index(2, 0));
     EXPECT_EQ(form->grdMovimenti.row(), 3);
     EXPECT_EQ(doubles, 1);
 }
