@@ -4,11 +4,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -201,6 +209,106 @@ TEST_F(SyncTest, ClicksReachTheControls) {
     emit grid->doubleClicked(grid->model()->index(2, 0));
     EXPECT_EQ(form->grdMovimenti.row(), 3);
     EXPECT_EQ(doubles, 1);
+}
+
+TEST_F(SyncTest, ChoicesInWidgetsReachTheControlsAndTheirEvents) {
+    std::vector<std::string> events;
+    form->cboProvincia.onChange = [&] { events.push_back("provincia " + form->cboProvincia.text()); };
+    form->rdgPagamento.onClick = [&] { events.push_back("pagamento " + std::to_string(form->rdgPagamento.itemIndex())); };
+    form->clbColore.onChange = [&] { events.push_back("colore"); };
+    form->lstCategorie.onClick = [&] { events.push_back("categoria " + std::to_string(form->lstCategorie.itemIndex())); };
+    form->dtpNascita.onChange = [&] { events.push_back("nascita"); };
+
+    emit widget<QComboBox>(form->cboProvincia)->activated(3);
+    EXPECT_EQ(form->cboProvincia.itemIndex(), 3);
+    auto* group = widget<QGroupBox>(form->rdgPagamento);
+    group->findChildren<QRadioButton*>()[2]->click();
+    EXPECT_EQ(form->rdgPagamento.itemIndex(), 2);
+    auto* colours = widget<QComboBox>(form->clbColore);
+    emit colours->activated(colours->findData(ui::clRed));
+    EXPECT_EQ(form->clbColore.selected(), ui::clRed);
+    auto* list = widget<QListWidget>(form->lstCategorie);
+    emit list->itemPressed(list->item(2));
+    EXPECT_EQ(form->lstCategorie.itemIndex(), 2);
+    widget<QDateEdit>(form->dtpNascita)->setDate(QDate(1971, 6, 1));
+    EXPECT_EQ(form->dtpNascita.dateTime(), os::encodeDate(1971, 6, 1));
+    EXPECT_EQ(events, (std::vector<std::string>{"provincia Parma", "pagamento 2", "colore", "categoria 2", "nascita"}));
+
+    // Programs' changes to the same controls fire nothing through the widgets.
+    events.clear();
+    form->dtpNascita.setDateTime(os::encodeDate(1980, 1, 2));
+    form->rdgPagamento.setItemIndex(0);
+    EXPECT_EQ(widget<QDateEdit>(form->dtpNascita)->date(), QDate(1980, 1, 2));
+    EXPECT_TRUE(group->findChildren<QRadioButton*>()[0]->isChecked());
+    EXPECT_EQ(events, (std::vector<std::string>{"pagamento 0"}));  // the layer's own onClick of setItemIndex
+
+    // A check list box's boxes.
+    int checks = 0;
+    form->clbModuli.onClickCheck = [&] { ++checks; };
+    auto* modules = widget<QListWidget>(form->clbModuli);
+    modules->item(3)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(form->clbModuli.checked(3));
+    EXPECT_EQ(checks, 1);
+    // A calendar's day.
+    emit widget<QCalendarWidget>(form->calMese)->clicked(QDate(2026, 12, 24));
+    EXPECT_EQ(form->calMese.date(), os::encodeDate(2026, 12, 24));
+}
+
+TEST_F(SyncTest, FocusAndMouseReachTheControls) {
+    std::vector<std::string> events;
+    form->txtNome.onEnter = [&] { events.push_back("enter nome"); };
+    form->txtNome.onExit = [&] { events.push_back("exit nome"); };
+    form->txtPassword.onEnter = [&] { events.push_back("enter password"); };
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(widget<QLineEdit>(form->txtNome), &in);
+    QApplication::sendEvent(widget<QLineEdit>(form->txtPassword), &in);
+    EXPECT_EQ(events, (std::vector<std::string>{"enter nome", "exit nome", "enter password"}));
+    EXPECT_EQ(form->activeControl(), &form->txtPassword);
+
+    ui::MouseButton pressed = ui::MouseButton::Left;
+    int doubles = 0;
+    form->lstCategorie.onMouseDown = [&](ui::MouseButton b, ui::ShiftState, int, int) { pressed = b; };
+    form->lstCategorie.onDblClick = [&] { ++doubles; };
+    QWidget* list = widget<QListWidget>(form->lstCategorie);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(list, &right);
+    EXPECT_EQ(pressed, ui::MouseButton::Right);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(list, &twice);
+    EXPECT_EQ(doubles, 1);
+}
+
+TEST_F(SyncTest, ARightClickOpensThePopupMenu) {
+    int copies = 0;
+    form->mnuCopia.onClick = [&] { ++copies; };
+    whenModal([] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions()[0]->text(), "Copia");
+        menu->actions()[0]->trigger();
+        menu->close();
+    });
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget<QPlainTextEdit>(form->memNote), &right);
+    EXPECT_EQ(form->PopupMenu1.popupComponent, &form->memNote);
+    EXPECT_EQ(copies, 1);
+}
+
+TEST_F(SyncTest, InputBoxGivesTheTextOrNothing) {
+    whenModal([] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->labelText(), "Nuovo nome");
+        dialog->setTextValue("Banca Etica");
+        dialog->accept();
+    });
+    EXPECT_EQ(app.inputQuery("Banche", "Nuovo nome", "Banca"), "Banca Etica");
+    whenModal([] { qobject_cast<QInputDialog*>(QApplication::activeModalWidget())->reject(); });
+    EXPECT_EQ(app.inputQuery("Banche", "Nuovo nome", "Banca"), std::nullopt);
 }
 
 TEST_F(SyncTest, ModalFormReturnsTheResultOfItsButtonOrItsCloseBox) {
