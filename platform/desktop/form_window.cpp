@@ -42,6 +42,8 @@ namespace {
 
 constexpr int kMargin = 8;
 constexpr int kSpacing = 6;
+// Month and day names as the program's users read them.
+const QLocale kItalian(QLocale::Italian, QLocale::Italy);
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -513,6 +515,7 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
             w->setCalendarPopup(true);
             w->setDisplayFormat(picker->format.empty() ? "dd/MM/yyyy" : qs(picker->format));
         }
+        w->setLocale(kItalian);
         b.widget = w;
         QObject::connect(w, &QDateTimeEdit::dateTimeChanged, w, [this, picker, user](const QDateTime& d) {
             if (!syncing_) user([picker, d] { picker->userChoose(fromQt(d)); });
@@ -525,6 +528,7 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
         };
     } else if (auto* calendar = dynamic_cast<ui::MonthCalendar*>(&c)) {
         auto* w = new QCalendarWidget(parent);
+        w->setLocale(kItalian);
         w->setGridVisible(true);
         w->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         b.widget = w;

@@ -40,6 +40,16 @@ TEST_F(RenderTest, SampleFormBecomesAPngOfItsSize) {
     EXPECT_EQ(form->activeControl(), nullptr);
 }
 
+TEST_F(RenderTest, TheActivePageIsTheOneDrawn) {
+    QImage first = desktop::renderForm(*form);
+    form->pgcSchede.setActivePage(&form->tabElenco);
+    const std::string second = std::string(TEST_PROGRAM_DIR) + "/../sample_form_elenco.png";
+    desktop::renderFormToPng(*form, second);
+    QImage png(QString::fromStdString(second));
+    ASSERT_EQ(png.size(), first.size());
+    EXPECT_NE(png.convertToFormat(first.format()), first);
+}
+
 TEST_F(RenderTest, ControlsFlowWithoutOverlapping) {
     desktop::renderForm(*form);
     // The fields of the group box, which have no bounds of their own.
