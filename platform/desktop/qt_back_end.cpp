@@ -207,7 +207,10 @@ void QtBackEnd::quitLoops(const ui::Form* form) {
         if (!form || f == form) l->quit();
 }
 
-void QtBackEnd::processMessages() { QCoreApplication::processEvents(); }
+void QtBackEnd::processMessages() {
+    QCoreApplication::processEvents();
+    if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
+}
 
 void QtBackEnd::terminate() {
     terminated_ = true;

@@ -370,6 +370,20 @@ TEST_F(SyncTest, AnErrorInAHandlerGoesToTheExceptionBox) {
     EXPECT_EQ(shown, "Guida non trovata");
 }
 
+TEST_F(SyncTest, AnErrorThatMustLeaveTheHandlerEndsTheModalLoop) {
+    card->btnOk.onClick = [] { throw PassThroughError("nessuna risposta prevista"); };
+    whenModal([this] { widget<QPushButton>(card->btnOk)->click(); });
+    EXPECT_THROW(card->showModal(), PassThroughError);
+    EXPECT_FALSE(card->inModal());
+    EXPECT_FALSE(backEnd.window(*card).window().isVisible());
+    // Out of any loop, it comes out of the next processMessages.
+    widget<QPushButton>(form->btnAiuto)->click();
+    form->btnAiuto.onClick = [] { throw PassThroughError("fuori dal ciclo"); };
+    widget<QPushButton>(form->btnAiuto)->click();
+    EXPECT_THROW(app.processMessages(), PassThroughError);
+    EXPECT_NO_THROW(app.processMessages());
+}
+
 TEST_F(SyncTest, TheClipboardHoldsTheText) {
     app.setClipboardText("IT60X0542811101000000123456");
     EXPECT_EQ(app.clipboardText(), "IT60X0542811101000000123456");
