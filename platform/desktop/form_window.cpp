@@ -201,7 +201,6 @@ void FormWindow::wireKeys(ui::Control& c, QWidget* w) {
 
 FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
     Bound b;
-    b.control = &c;
     auto dispatch = [this](std::function<void()> step) { act([&] { form_.application().dispatch(step); }); };
     auto user = [this](std::function<void()> step) { act(step); };
 

@@ -50,7 +50,6 @@ protected:
 
 private:
     struct Bound {
-        ui::Control* control = nullptr;
         QWidget* widget = nullptr;     // the control's own widget
         QWidget* container = nullptr;  // where its child controls go (null: none)
         std::function<void()> refresh;

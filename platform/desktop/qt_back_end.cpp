@@ -64,8 +64,6 @@ QWidget* QtBackEnd::widget(const ui::Control& control) const {
     return w ? w->widget(control) : nullptr;
 }
 
-void QtBackEnd::forget(ui::Form& form) { windows_.erase(&form); }
-
 int QtBackEnd::messageBox(const std::string& text, const std::string& caption, int flags) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(qs(caption));

@@ -28,8 +28,6 @@ public:
     FormWindow& window(ui::Form& form);
     // The widget that shows the control; null while its form has no window.
     QWidget* widget(const ui::Control& control) const;
-    // Drops the form's window (before the form goes away).
-    void forget(ui::Form& form);
 
     int messageBox(const std::string& text, const std::string& caption, int flags) override;
     std::optional<std::string> inputBox(const std::string& caption, const std::string& prompt,

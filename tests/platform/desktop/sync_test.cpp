@@ -124,6 +124,11 @@ TEST_F(SyncTest, KeysFollowTheFormsConventions) {
     EXPECT_EQ(form->activeControl(), &form->txtImporto);
     press(widget<QLineEdit>(form->txtImporto), Qt::Key_Up);
     EXPECT_EQ(form->activeControl(), &form->txtPassword);
+    // Tab and Shift+Tab go by the form's tab order too.
+    press(widget<QLineEdit>(form->txtPassword), Qt::Key_Tab);
+    EXPECT_EQ(form->activeControl(), &form->txtImporto);
+    press(widget<QLineEdit>(form->txtImporto), Qt::Key_Backtab, {}, Qt::ShiftModifier);
+    EXPECT_EQ(form->activeControl(), &form->txtPassword);
 
     // A handler that swallows a key keeps it from the widget; the main menu's shortcut works from any control.
     form->txtNome.onKeyPress = [](char32_t& k) {
@@ -319,6 +324,15 @@ TEST_F(SyncTest, ModalFormReturnsTheResultOfItsButtonOrItsCloseBox) {
     whenModal([this] { backEnd.window(*card).window().close(); });
     EXPECT_EQ(card->showModal(), mrCancel);
     EXPECT_FALSE(card->inModal());
+}
+
+TEST_F(SyncTest, ClosingTheMainWindowEndsTheProgram) {
+    bool asked = false;
+    form->onCloseQuery = [&](bool& canClose) { asked = true; };
+    whenModal([this] { backEnd.window(*form).window().close(); });
+    app.run();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(app.terminated());
 }
 
 TEST_F(SyncTest, MessageBoxesGiveTheWindowsResultCodes) {
