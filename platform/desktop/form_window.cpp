@@ -87,9 +87,9 @@ QString shortcutText(const ui::Shortcut& s) {
 }
 
 // The colours a colour box offers.
-const ui::Color kColours[] = {ui::clBlack, ui::clMaroon, ui::clGreen, ui::clNavy,   ui::clPurple, ui::clGray,
-                              ui::clSilver, ui::clRed,   ui::clLime,  ui::clBlue,   ui::clYellow, ui::clAqua,
-                              ui::clWhite, ui::clSkyBlue, ui::clMoneyGreen, ui::clCream};
+const ui::Color kColours[] = {ui::clBlack,  ui::clMaroon,  ui::clGreen,      ui::clNavy, ui::clPurple, ui::clGray,
+                              ui::clSilver, ui::clRed,     ui::clLime,       ui::clBlue, ui::clYellow, ui::clAqua,
+                              ui::clWhite,  ui::clSkyBlue, ui::clMoneyGreen, ui::clCream};
 
 QIcon swatch(ui::Color c) {
     QPixmap px(16, 12);
@@ -115,8 +115,9 @@ bool typingAtEnd(QWidget* w) {
 }
 
 bool isContainer(const ui::Control& c) {
-    return const_cast<ui::Control&>(c).asForm() || dynamic_cast<const ui::Panel*>(&c) || dynamic_cast<const ui::GroupBox*>(&c) ||
-           dynamic_cast<const ui::ToolBar*>(&c) || dynamic_cast<const ui::TabSheet*>(&c);
+    return const_cast<ui::Control&>(c).asForm() || dynamic_cast<const ui::Panel*>(&c) ||
+           dynamic_cast<const ui::GroupBox*>(&c) || dynamic_cast<const ui::ToolBar*>(&c) ||
+           dynamic_cast<const ui::TabSheet*>(&c);
 }
 
 // Controls that take a whole row when they flow: containers and wide controls.
@@ -239,9 +240,8 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
     } else if (auto* combo = dynamic_cast<ui::ComboBox*>(&c)) {
         auto* w = new QComboBox(parent);
         b.widget = w;
-        QObject::connect(w, &QComboBox::activated, w, [combo, user](int i) {
-            user([combo, i] { combo->userChoose(i); });
-        });
+        QObject::connect(w, &QComboBox::activated, w,
+                         [combo, user](int i) { user([combo, i] { combo->userChoose(i); }); });
         b.refresh = [this, combo, w, dispatch] {
             const bool editable = combo->style != ui::ComboStyle::DropDownList;
             if (w->isEditable() != editable) {
@@ -337,9 +337,8 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
         auto* grid = new QGridLayout(w);
         auto* buttons = new QButtonGroup(w);
         b.widget = w;
-        QObject::connect(buttons, &QButtonGroup::idClicked, w, [group, user](int i) {
-            user([group, i] { group->userChoose(i); });
-        });
+        QObject::connect(buttons, &QButtonGroup::idClicked, w,
+                         [group, user](int i) { user([group, i] { group->userChoose(i); }); });
         b.refresh = [this, group, w, grid, buttons] {
             w->setTitle(qs(group->caption));
             QList<QAbstractButton*> have = buttons->buttons();
@@ -413,8 +412,9 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
         b.refresh = [this, panel, w] {
             w->setText(qs(panel->caption));
             const bool raised = panel->bevelOuter == ui::Bevel::Raised;
-            w->setFrameStyle(panel->bevelOuter == ui::Bevel::None ? QFrame::NoFrame
-                                                                  : QFrame::Panel | (raised ? QFrame::Raised : QFrame::Sunken));
+            w->setFrameStyle(panel->bevelOuter == ui::Bevel::None
+                                 ? QFrame::NoFrame
+                                 : QFrame::Panel | (raised ? QFrame::Raised : QFrame::Sunken));
             updateCommon(*panel, w);
         };
     } else if (auto* box = dynamic_cast<ui::GroupBox*>(&c)) {
@@ -555,8 +555,8 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
             model->reload();
             w->horizontalHeader()->setVisible(header() > 0);
             for (int col = 0; col < grid->colCount(); ++col)
-                w->setColumnWidth(col, col < static_cast<int>(grid->colWidths.size()) ? grid->colWidths[col]
-                                                                                     : grid->defaultColWidth);
+                w->setColumnWidth(
+                    col, col < static_cast<int>(grid->colWidths.size()) ? grid->colWidths[col] : grid->defaultColWidth);
             w->setSelectionBehavior(grid->rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
             if (grid->row() >= header()) w->setCurrentIndex(model->index(grid->row() - header(), grid->col()));
             updateCommon(*grid, w);
@@ -674,9 +674,7 @@ void FormWindow::buildMenu(ui::MenuItem& item, QWidget* into) {
         } else {
             a = new QAction(into);
             // The shortcut is the form's: its key goes through the form's key handling.
-            QObject::connect(a, &QAction::triggered, into, [this, sub] {
-                act([sub] { sub->userClick(); });
-            });
+            QObject::connect(a, &QAction::triggered, into, [this, sub] { act([sub] { sub->userClick(); }); });
         }
         a->setData(QVariant::fromValue<void*>(sub));
         into->addAction(a);
@@ -857,10 +855,11 @@ int FormWindow::layout(const ui::Control& c, const QRect& whole, bool apply) {
     auto b = bound_.find(&c);
     if (b == bound_.end() || !b->second.container) return 0;
     QRect area = whole;
-    if (auto* box = qobject_cast<QGroupBox*>(b->second.container)) area.adjust(2, box->fontMetrics().height() + 2, -2, -2);
-    if (auto* frame = qobject_cast<QFrame*>(b->second.container)) area = area.marginsRemoved(frame->contentsMargins())
-                                                                          .adjusted(frame->frameWidth(), frame->frameWidth(),
-                                                                                    -frame->frameWidth(), -frame->frameWidth());
+    if (auto* box = qobject_cast<QGroupBox*>(b->second.container))
+        area.adjust(2, box->fontMetrics().height() + 2, -2, -2);
+    if (auto* frame = qobject_cast<QFrame*>(b->second.container))
+        area = area.marginsRemoved(frame->contentsMargins())
+                   .adjusted(frame->frameWidth(), frame->frameWidth(), -frame->frameWidth(), -frame->frameWidth());
     const QPoint origin = area.topLeft();
     auto place = [&](ui::Control* k, QRect r) {
         if (apply) widget(*k)->setGeometry(r.normalized());
@@ -926,7 +925,8 @@ int FormWindow::layout(const ui::Control& c, const QRect& whole, bool apply) {
     int x = left;
     int y = area.top() + margin;
     int rowHeight = 0;
-    bool rowTaken = false;
+    bool rowTaken = false;  // nothing more goes into this row: a wide control, or a label and its field
+    int labelled = 0;       // controls in a row that a label started
     for (ui::Control* k : flow) {
         QSize s = preferred(*k, right - left);
         const bool label = dynamic_cast<ui::Label*>(k) && !dynamic_cast<const ui::ToolBar*>(&c);
@@ -936,11 +936,13 @@ int FormWindow::layout(const ui::Control& c, const QRect& whole, bool apply) {
             y += rowHeight + kSpacing;
             x = left;
             rowHeight = 0;
+            labelled = 0;
         }
         place(k, {x, y, s.width(), s.height()});
         x += s.width() + kSpacing;
         rowHeight = std::max(rowHeight, s.height());
-        rowTaken = takesRow(*k);
+        if (label || labelled) ++labelled;
+        rowTaken = takesRow(*k) || labelled == 2;
     }
     if (!flow.empty()) extent = std::max(extent, y + rowHeight + margin - area.top());
     return fixed + std::max(side, extent);
@@ -953,7 +955,7 @@ void FormWindow::relayout() {
 
 void FormWindow::fitToForm() {
     int width = form_.clientWidth > 0 ? form_.clientWidth : form_.bounds.width > 0 ? form_.bounds.width : 640;
-    int height = form_.clientHeight > 0 ? form_.clientHeight
+    int height = form_.clientHeight > 0    ? form_.clientHeight
                  : form_.bounds.height > 0 ? form_.bounds.height
                                            : neededHeight(form_, width);
     client_->setMinimumSize(0, 0);

@@ -6,7 +6,8 @@ ui::Key toKey(const QKeyEvent& event) {
     const int k = event.key();
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<ui::Key>(k);  // Qt uses the ASCII codes
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<ui::Key>(k);
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return static_cast<ui::Key>(static_cast<int>(ui::Key::F1) + k - Qt::Key_F1);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return static_cast<ui::Key>(static_cast<int>(ui::Key::F1) + k - Qt::Key_F1);
     switch (k) {
         case Qt::Key_Backspace: return ui::Key::Backspace;
         case Qt::Key_Tab:
@@ -33,7 +34,8 @@ ui::Key toKey(const QKeyEvent& event) {
 }
 
 ui::ShiftState toShift(Qt::KeyboardModifiers m) {
-    return {.shift = m.testFlag(Qt::ShiftModifier), .ctrl = m.testFlag(Qt::ControlModifier),
+    return {.shift = m.testFlag(Qt::ShiftModifier),
+            .ctrl = m.testFlag(Qt::ControlModifier),
             .alt = m.testFlag(Qt::AltModifier)};
 }
 

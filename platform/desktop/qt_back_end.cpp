@@ -161,8 +161,8 @@ void QtBackEnd::formShown(ui::Form& form, bool modal) {
         QWidget* over = form.position == ui::FormPosition::MainFormCenter && form.application().mainForm()
                             ? widget(*form.application().mainForm())
                             : nullptr;
-        QRect around = over && over->window()->isVisible() ? over->window()->geometry()
-                                                            : top.screen()->availableGeometry();
+        QRect around =
+            over && over->window()->isVisible() ? over->window()->geometry() : top.screen()->availableGeometry();
         top.move(around.center() - QPoint(top.width() / 2, top.height() / 2));
     } else if (form.bounds.left || form.bounds.top) {
         top.move(form.bounds.left, form.bounds.top);

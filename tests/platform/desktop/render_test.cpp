@@ -53,10 +53,10 @@ TEST_F(RenderTest, TheActivePageIsTheOneDrawn) {
 TEST_F(RenderTest, ControlsFlowWithoutOverlapping) {
     desktop::renderForm(*form);
     // The fields of the group box, which have no bounds of their own.
-    const ui::Control* fields[] = {&form->txtNome, &form->txtPassword, &form->txtImporto, &form->mskData,
-                                   &form->dtpNascita, &form->cboProvincia, &form->clbColore, &form->chkAttivo,
-                                   &form->rdbPrivato, &form->rdbDitta, &form->rdgPagamento, &form->memNote,
-                                   &form->lblNome, &form->lblProvincia};
+    const ui::Control* fields[] = {&form->txtNome,    &form->txtPassword,  &form->txtImporto,   &form->mskData,
+                                   &form->dtpNascita, &form->cboProvincia, &form->clbColore,    &form->chkAttivo,
+                                   &form->rdbPrivato, &form->rdbDitta,     &form->rdgPagamento, &form->memNote,
+                                   &form->lblNome,    &form->lblProvincia};
     QWidget* box = backEnd.widget(form->grpAnagrafica);
     for (const ui::Control* a : fields) {
         QRect ra = backEnd.widget(*a)->geometry();
@@ -76,6 +76,35 @@ TEST_F(RenderTest, ControlsFlowWithoutOverlapping) {
     EXPECT_EQ(status.top(), buttons.bottom() + 1);
     EXPECT_EQ(status.bottom(), form->clientHeight - 1);
     EXPECT_EQ(backEnd.widget(form->grpAnagrafica)->width(), 400);
+}
+
+// A form that gives no sizes: its controls flow and the window fits them.
+struct Plain : ui::Form {
+    explicit Plain(ui::Application& app) : ui::Form(app, "frmSemplice") { setCaption("Ricerca"); }
+    ui::Label lblCerca{this, "lblCerca", "Cerca"};
+    ui::Edit txtCerca{this, "txtCerca"};
+    ui::Label lblCitta{this, "lblCitta", "Città di residenza"};
+    ui::ComboBox cboCitta{this, "cboCitta"};
+    ui::Button btnCerca{this, "btnCerca", "Cerca"};
+    ui::Button btnChiudi{this, "btnChiudi", "Chiudi"};
+};
+
+TEST_F(RenderTest, AFormWithoutSizesFitsItsFlowingControls) {
+    Plain* plain = nullptr;
+    app.createForm(plain);
+    QImage image = desktop::renderForm(*plain);
+    image.save(QString(TEST_PROGRAM_DIR) + "/../plain_form.png");
+    QWidget* edit = backEnd.widget(plain->txtCerca);
+    QWidget* combo = backEnd.widget(plain->cboCitta);
+    // Labels start the rows and the fields after them line up.
+    EXPECT_EQ(edit->x(), combo->x());
+    EXPECT_GT(edit->x(), backEnd.widget(plain->lblCitta)->geometry().right());
+    EXPECT_GT(combo->y(), edit->geometry().bottom());
+    // The buttons share a row; the window ends below them.
+    QWidget* search = backEnd.widget(plain->btnCerca);
+    EXPECT_EQ(search->y(), backEnd.widget(plain->btnChiudi)->y());
+    EXPECT_GT(image.height(), search->geometry().bottom());
+    EXPECT_LT(image.height(), search->geometry().bottom() + 30);
 }
 
 TEST(Screenshot, ArgumentsNameTheFormAndTheFile) {

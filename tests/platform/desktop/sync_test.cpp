@@ -3,21 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QInputDialog>
-#include <QListWidget>
-#include <QMenu>
-#include <QRadioButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -219,9 +219,13 @@ TEST_F(SyncTest, ClicksReachTheControls) {
 TEST_F(SyncTest, ChoicesInWidgetsReachTheControlsAndTheirEvents) {
     std::vector<std::string> events;
     form->cboProvincia.onChange = [&] { events.push_back("provincia " + form->cboProvincia.text()); };
-    form->rdgPagamento.onClick = [&] { events.push_back("pagamento " + std::to_string(form->rdgPagamento.itemIndex())); };
+    form->rdgPagamento.onClick = [&] {
+        events.push_back("pagamento " + std::to_string(form->rdgPagamento.itemIndex()));
+    };
     form->clbColore.onChange = [&] { events.push_back("colore"); };
-    form->lstCategorie.onClick = [&] { events.push_back("categoria " + std::to_string(form->lstCategorie.itemIndex())); };
+    form->lstCategorie.onClick = [&] {
+        events.push_back("categoria " + std::to_string(form->lstCategorie.itemIndex()));
+    };
     form->dtpNascita.onChange = [&] { events.push_back("nascita"); };
 
     emit widget<QComboBox>(form->cboProvincia)->activated(3);
@@ -343,10 +347,8 @@ TEST_F(SyncTest, MessageBoxesGiveTheWindowsResultCodes) {
         QString text;
     };
     const Case cases[] = {
-        {MB_YESNO | MB_ICONQUESTION, QMessageBox::Yes, IDYES, "Sì"},
-        {MB_YESNO, QMessageBox::No, IDNO, "No"},
-        {MB_YESNOCANCEL, QMessageBox::Cancel, IDCANCEL, "Annulla"},
-        {MB_OKCANCEL, QMessageBox::Ok, IDOK, "OK"},
+        {MB_YESNO | MB_ICONQUESTION, QMessageBox::Yes, IDYES, "Sì"},   {MB_YESNO, QMessageBox::No, IDNO, "No"},
+        {MB_YESNOCANCEL, QMessageBox::Cancel, IDCANCEL, "Annulla"},    {MB_OKCANCEL, QMessageBox::Ok, IDOK, "OK"},
         {MB_ABORTRETRYIGNORE, QMessageBox::Retry, IDRETRY, "Riprova"},
     };
     for (const Case& c : cases) {
