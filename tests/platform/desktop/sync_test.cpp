@@ -104,6 +104,27 @@ TEST_F(SyncTest, TypingIntoALineEditUpdatesTheEditAndFiresOnChange) {
     EXPECT_EQ(line->text(), "LAd");
 }
 
+TEST_F(SyncTest, TypingIntoComboBoxes) {
+    // A drop-down list: a letter picks the first item that begins with it.
+    int changes = 0;
+    form->cboProvincia.onChange = [&] { ++changes; };
+    auto* combo = widget<QComboBox>(form->cboProvincia);
+    typeText(combo, "p");
+    EXPECT_EQ(form->cboProvincia.text(), "Parma");
+    EXPECT_EQ(combo->currentText(), "Parma");
+    EXPECT_EQ(changes, 1);
+
+    // An editable one takes the text, once per key.
+    form->cboProvincia.style = ComboStyle::DropDown;
+    form->cboProvincia.setText("");
+    changes = 0;
+    ASSERT_TRUE(combo->isEditable());
+    typeText(combo, "Fe");
+    EXPECT_EQ(form->cboProvincia.text(), "Fe");
+    EXPECT_EQ(combo->currentText(), "Fe");
+    EXPECT_EQ(changes, 2);
+}
+
 TEST_F(SyncTest, KeysFollowTheFormsConventions) {
     // "." types the decimal comma in a numeric edit, at the end and inside the text.
     form->txtImporto.setText("12");
