@@ -2,11 +2,14 @@
 // program's changes reach the widgets; modal forms, message boxes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -419,6 +422,28 @@ TEST_F(SyncTest, AnErrorThatMustLeaveTheHandlerEndsTheModalLoop) {
     widget<QPushButton>(form->btnAiuto)->click();
     EXPECT_THROW(app.processMessages(), PassThroughError);
     EXPECT_NO_THROW(app.processMessages());
+}
+
+TEST_F(SyncTest, FileDialogsGiveThePathOrNothing) {
+    const std::string dir = ::testing::TempDir();
+    QStringList filters;
+    whenModal([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        EXPECT_EQ(dialog->selectedNameFilter(), filters.value(1));
+        dialog->selectFile(QString::fromStdString(dir + "banche.xml"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    FileDialog save{.kind = FileDialogKind::Save, .title = "Esporta", .filter = "File XML|*.xml|Tutti i file|*.*",
+                    .filterIndex = 2};
+    std::optional<std::string> path = app.fileDialog(save);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(std::filesystem::path(*path).filename(), "banche.xml");
+    EXPECT_EQ(filters, (QStringList{"File XML (*.xml)", "Tutti i file (*)"}));
+
+    whenModal([] { qobject_cast<QFileDialog*>(QApplication::activeModalWidget())->reject(); });
+    EXPECT_EQ(app.folderDialog("Cartella di backup", dir), std::nullopt);
 }
 
 TEST_F(SyncTest, TheClipboardHoldsTheText) {
