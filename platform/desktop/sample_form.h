@@ -16,7 +16,7 @@ public:
     ui::MenuItem mnuSep{&mnuFile, "mnuSep", "-"};
     ui::MenuItem mnuEsci{&mnuFile, "mnuEsci", "&Esci"};
     ui::MenuItem mnuAiuto{&MainMenu1, "mnuAiuto", "&Aiuto"};
-    ui::MenuItem mnuGuida{&mnuAiuto, "mnuGuida", "&Guida", {ui::Key::F1, {}}};
+    ui::MenuItem mnuGuida{&mnuAiuto, "mnuGuida", "&Guida"};
     ui::PopupMenu PopupMenu1{this, "PopupMenu1"};
     ui::MenuItem mnuCopia{&PopupMenu1, "mnuCopia", "Copia"};
 

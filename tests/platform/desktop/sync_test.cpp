@@ -66,6 +66,12 @@ QMessageBox* shownMessageBox() {
     return nullptr;
 }
 
+// The desktop back end with the help viewer recorded instead of opened.
+struct BackEnd : desktop::QtBackEnd {
+    void showHelp(const std::string& file, int context) override { help.emplace_back(file, context); }
+    std::vector<std::pair<std::string, int>> help;
+};
+
 class SyncTest : public ::testing::Test {
 protected:
     SyncTest() {
@@ -80,7 +86,7 @@ protected:
         EXPECT_NE(w, nullptr) << c.name();
         return w;
     }
-    desktop::QtBackEnd backEnd;
+    BackEnd backEnd;
     Application app{backEnd};
     desktop::SampleForm* form = nullptr;
     Card* card = nullptr;
@@ -166,6 +172,14 @@ TEST_F(SyncTest, KeysFollowTheFormsConventions) {
     press(widget<QLineEdit>(form->txtNome), Qt::Key_N, "\x0e", Qt::ControlModifier);
     EXPECT_EQ(created, 1);
     EXPECT_EQ(form->txtNome.text(), "ab");
+
+    // F1 opens the help at the context of the control or the nearest parent that has one.
+    app.helpFile = "guida.chm";
+    form->helpContext = 100;
+    form->grpAnagrafica.helpContext = 120;
+    press(widget<QLineEdit>(form->txtNome), Qt::Key_F1);
+    press(widget<QPushButton>(form->btnOk), Qt::Key_F1);
+    EXPECT_EQ(backEnd.help, (std::vector<std::pair<std::string, int>>{{"guida.chm", 120}, {"guida.chm", 100}}));
 }
 
 TEST_F(SyncTest, ProgramChangesReachTheWidgets) {
@@ -435,7 +449,9 @@ TEST_F(SyncTest, FileDialogsGiveThePathOrNothing) {
         dialog->selectFile(QString::fromStdString(dir + "banche.xml"));
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    FileDialog save{.kind = FileDialogKind::Save, .title = "Esporta", .filter = "File XML|*.xml|Tutti i file|*.*",
+    FileDialog save{.kind = FileDialogKind::Save,
+                    .title = "Esporta",
+                    .filter = "File XML|*.xml|Tutti i file|*.*",
                     .filterIndex = 2};
     std::optional<std::string> path = app.fileDialog(save);
     ASSERT_TRUE(path);
@@ -444,6 +460,22 @@ TEST_F(SyncTest, FileDialogsGiveThePathOrNothing) {
 
     whenModal([] { qobject_cast<QFileDialog*>(QApplication::activeModalWidget())->reject(); });
     EXPECT_EQ(app.folderDialog("Cartella di backup", dir), std::nullopt);
+}
+
+TEST_F(SyncTest, DraggingASplitterResizesTheControlBeforeIt) {
+    QWidget* splitter = backEnd.widget(form->Splitter1);
+    QWidget* box = backEnd.widget(form->grpAnagrafica);
+    const int before = box->width();
+    QMouseEvent drag(QEvent::MouseMove, QPointF(60, 5), QPointF(60, 5), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(splitter, &drag);
+    EXPECT_EQ(form->grpAnagrafica.bounds.width, before + 60);
+    EXPECT_EQ(box->width(), before + 60);
+    EXPECT_EQ(splitter->x(), box->geometry().right() + 1);
+    // Not below its minimum.
+    QMouseEvent back(QEvent::MouseMove, QPointF(-2000, 5), QPointF(-2000, 5), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(splitter, &back);
+    EXPECT_EQ(form->grpAnagrafica.bounds.width, form->Splitter1.minSize);
 }
 
 TEST_F(SyncTest, TheClipboardHoldsTheText) {
