@@ -434,18 +434,25 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
         w->setSizeGripEnabled(false);
         b.widget = w;
         b.refresh = [this, status, w] {
-            for (QLabel* l : w->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) delete l;
-            if (status->simplePanel) {
-                w->showMessage(qs(status->simpleText));
-            } else {
-                w->clearMessage();
-                for (const ui::StatusPanel& p : status->panels) {
+            QList<QLabel*> labels = w->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+            const std::vector<ui::StatusPanel> none;
+            const std::vector<ui::StatusPanel>& panels = status->simplePanel ? none : status->panels;
+            bool same = labels.size() == static_cast<qsizetype>(panels.size());
+            for (size_t i = 0; same && i < panels.size(); ++i)
+                same = labels[i]->text() == qs(panels[i].text) && labels[i]->width() == panels[i].width;
+            if (!same) {
+                qDeleteAll(labels);
+                for (const ui::StatusPanel& p : panels) {
                     auto* l = new QLabel(qs(p.text), w);
                     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
                     l->setFixedWidth(p.width);
                     w->addWidget(l);
                 }
             }
+            if (status->simplePanel)
+                w->showMessage(qs(status->simpleText));
+            else
+                w->clearMessage();
             updateCommon(*status, w);
         };
     } else if (auto* splitter = dynamic_cast<ui::Splitter*>(&c)) {
@@ -495,10 +502,12 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
         auto* w = new QLabel(parent);
         b.widget = w;
         b.refresh = [this, image, w] {
+            // Proportional: shrunk to the control's size, keeping its shape.
             QPixmap px = decode(image->picture);
-            if (!px.isNull() && image->proportional && !w->size().isEmpty() &&
-                (px.width() > w->width() || px.height() > w->height()))
-                px = px.scaled(w->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const QSize room(image->bounds.width, image->bounds.height);
+            if (!px.isNull() && image->proportional && !room.isEmpty() &&
+                (px.width() > room.width() || px.height() > room.height()))
+                px = px.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             w->setPixmap(px);
             w->setScaledContents(image->stretch && !image->proportional);
             w->setAlignment(image->center ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);

@@ -107,6 +107,15 @@ TEST_F(RenderTest, AFormWithoutSizesFitsItsFlowingControls) {
     EXPECT_LT(image.height(), search->geometry().bottom() + 30);
 }
 
+TEST_F(RenderTest, AScreenshotRequestWritesTheNamedForm) {
+    const std::string shot = ::testing::TempDir() + "esempio.png";
+    std::filesystem::remove(shot);
+    EXPECT_EQ(desktop::takeScreenshot(app, {"TfrmEsempio", shot}), 0);
+    EXPECT_EQ(QImage(QString::fromStdString(shot)).width(), form->clientWidth);
+    EXPECT_EQ(desktop::takeScreenshot(app, {"frmNessuno", shot}), 1);
+    EXPECT_EQ(desktop::takeScreenshot(app, {"frmEsempio", "/cartella/inesistente/esempio.png"}), 1);
+}
+
 TEST(Screenshot, ArgumentsNameTheFormAndTheFile) {
     const char* with[] = {"quiescia", "--screenshot", "frmGrigliaBanche", "banche.png"};
     auto request = desktop::screenshotRequest(4, with);
