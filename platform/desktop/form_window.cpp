@@ -733,18 +733,33 @@ bool FormWindow::keyPress(ui::Control& c, QWidget* w, QKeyEvent& e) {
     auto* combo = dynamic_cast<ui::ComboBox*>(&c);
     const bool layerTypes = text && (typingAtEnd(w) || dynamic_cast<ui::MaskEdit*>(&c) ||
                                      (combo && combo->style == ui::ComboStyle::DropDownList));
-    if (!layerTypes && text && text->numeric && ch == '.') {
-        // "." still types the decimal comma.
-        if (QLineEdit* line = lineEditOf(w)) {
-            line->insert(",");
-            emit line->textEdited(line->text());
-        }
-        return true;
+    if (!text || layerTypes) {
+        act([&] { c.userKeyPress(ch); });
+        return layerTypes;
     }
-    // Inside the text the widget edits, and its textEdited brings the text to the control.
-    if (text && !layerTypes) return false;
+    // Inside the text the layer, which types at the end, cannot apply the key: the handlers see it, then the
+    // widget types what they left, and its textEdited brings the text to the control.
+    char32_t left = 0;
+    auto own = std::move(c.onKeyPress);
+    c.onKeyPress = [&](char32_t& k) {
+        if (own) own(k);
+        left = k;
+        k = 0;
+    };
     act([&] { c.userKeyPress(ch); });
-    return layerTypes;
+    c.onKeyPress = std::move(own);
+    if (left == 0) return true;
+    if (form_.conventions.marksModified && c.isInput() && c.followsConventions) form_.modified = true;
+    if (text->numeric && left == '.') left = ',';
+    if (left == ch) return false;
+    const QString typed = QString::fromUcs4(&left, 1);
+    if (QLineEdit* line = lineEditOf(w)) {
+        line->insert(typed);
+        emit line->textEdited(line->text());
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        memo->insertPlainText(typed);
+    }
+    return true;
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
