@@ -1,6 +1,7 @@
 #include "platform/desktop/form_window.h"
 
 #include <algorithm>
+#include <set>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -202,8 +203,8 @@ void FormWindow::wireKeys(ui::Control& c, QWidget* w) {
 
 FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
     Bound b;
-    auto dispatch = [this](std::function<void()> step) { act([&] { form_.application().dispatch(step); }); };
-    auto user = [this](std::function<void()> step) { act(step); };
+    auto dispatch = [this, &c](std::function<void()> step) { act([&] { form_.application().dispatch(step); }, &c); };
+    auto user = [this, &c](std::function<void()> step) { act(step, &c); };
 
     if (c.asForm()) {
         auto* w = new QWidget(parent);
@@ -614,12 +615,8 @@ void FormWindow::updateCommon(ui::Control& c, QWidget* w) {
 void FormWindow::refresh(ui::Control& c) {
     auto it = bound_.find(&c);
     if (it == bound_.end()) {
-        // A control added after the window was built: its widget goes under its parent's.
-        auto parent = c.parent() ? bound_.find(c.parent()) : bound_.end();
-        if (parent == bound_.end()) return;
-        build(c, parent->second.container ? parent->second.container : parent->second.widget);
+        // A control added after the window was built.
         refreshAll();
-        relayout();
         return;
     }
     const bool wasHidden = it->second.widget->isHidden();
@@ -631,12 +628,45 @@ void FormWindow::refresh(ui::Control& c) {
     if (menuBar_) refreshMenuBar();
 }
 
+bool FormWindow::adopt() {
+    // The form announces neither new controls nor gone ones: its tree holds the live ones.
+    std::set<const ui::Control*> live;
+    std::vector<ui::Control*> newcomers;
+    std::function<void(ui::Control&)> walk = [&](ui::Control& c) {
+        live.insert(&c);
+        if (!bound_.count(&c)) return newcomers.push_back(&c);  // built with its children
+        for (ui::Control* k : c.children()) walk(*k);
+    };
+    walk(form_);
+    bool changed = !newcomers.empty();
+    for (auto it = bound_.begin(); it != bound_.end();) {
+        if (live.count(it->first)) {
+            ++it;
+            continue;
+        }
+        std::erase_if(watched_, [&](const auto& w) { return w.second == it->first; });
+        QWidget* w = it->second.widget;
+        if (auto* view = qobject_cast<QTableView*>(w)) view->setModel(nullptr);
+        w->hide();
+        w->deleteLater();
+        it = bound_.erase(it);
+        changed = true;
+    }
+    for (ui::Control* c : newcomers) {
+        const Bound& parent = bound_.at(c->parent());
+        build(*c, parent.container ? parent.container : parent.widget);
+    }
+    return changed;
+}
+
 void FormWindow::refreshAll() {
+    const bool reshaped = adopt();
     const bool was = syncing_;
     syncing_ = true;
     for (auto& [control, b] : bound_) b.refresh();
     syncing_ = was;
     if (menuBar_) refreshMenuBar();
+    if (reshaped) relayout();
 }
 
 void FormWindow::focus(ui::Control* c) {
@@ -705,8 +735,10 @@ void FormWindow::popup(ui::Control& c) {
 
 // Events
 
-void FormWindow::act(const std::function<void()>& step) {
+void FormWindow::act(const std::function<void()>& step, const ui::Control* on) {
     if (!userStep()) return;
+    // The widget may belong to a control gone since the last look at the form.
+    if (on && adopt() && !bound_.count(on)) return;
     backEnd_.guarded(step);
     if (alive_) refreshAll();
 }
@@ -784,6 +816,17 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         default: break;
     }
     if (!userStep()) return false;
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::FocusIn:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            // The widget may belong to a control gone since the last look at the form.
+            if (adopt() && !watched_.count(watched)) return false;
+            break;
+        default: return false;
+    }
     switch (event->type()) {
         case QEvent::KeyPress: return keyPress(c, w, static_cast<QKeyEvent&>(*event));
         case QEvent::FocusIn:

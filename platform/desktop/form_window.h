@@ -55,6 +55,8 @@ private:
         std::function<void()> refresh;
     };
     void build(ui::Control& c, QWidget* parent);
+    // Builds widgets for controls added since and drops those of controls gone; returns whether any were.
+    bool adopt();
     Bound make(ui::Control& c, QWidget* parent);
     void wireKeys(ui::Control& c, QWidget* w);
     void updateCommon(ui::Control& c, QWidget* w);
@@ -69,7 +71,8 @@ private:
     bool userStep() const { return alive_ && !quiet && !syncing_; }
     // Runs a user's step on the form when it is one, then shows every control's state again (plain fields
     // such as colours and bounds change without notice).
-    void act(const std::function<void()>& step);
+    // A step on a control's widget (on) is dropped when the control is gone.
+    void act(const std::function<void()>& step, const ui::Control* on = nullptr);
     bool keyPress(ui::Control& c, QWidget* w, QKeyEvent& e);
     void popup(ui::Control& c);
 

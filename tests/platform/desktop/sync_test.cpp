@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -490,6 +491,27 @@ TEST_F(SyncTest, DraggingASplitterResizesTheControlBeforeIt) {
                      Qt::NoModifier);
     QApplication::sendEvent(splitter, &back);
     EXPECT_EQ(form->grpAnagrafica.bounds.width, form->Splitter1.minSize);
+}
+
+TEST_F(SyncTest, ControlsAddedOrGoneAfterTheWindowWasBuilt) {
+    auto extra = std::make_unique<Button>(&form->pnlPulsanti, "btnStampa", "Stampa");
+    extra->setCaption("Stampa");  // any announced change brings the newcomer in
+    auto* print = widget<QPushButton>(*extra);
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->text(), "Stampa");
+    EXPECT_GT(print->x(), backEnd.widget(form->btnAiuto)->x());
+    int clicks = 0;
+    extra->onClick = [&] { ++clicks; };
+    print->click();
+    EXPECT_EQ(clicks, 1);
+
+    QPointer<QPushButton> gone = print;
+    extra.reset();
+    gone->click();  // its widget is still there until the window looks at the form again: nothing happens
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(gone.isNull() || gone->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
 }
 
 TEST_F(SyncTest, TheClipboardHoldsTheText) {
