@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -512,6 +513,25 @@ TEST_F(SyncTest, ControlsAddedOrGoneAfterTheWindowWasBuilt) {
     EXPECT_TRUE(gone.isNull() || gone->isHidden());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(SyncTest, PicturesAreDecodedFromTheirBytes) {
+    for (const char* format : {"PNG", "JPEG", "BMP"}) {
+        QImage source(40, 30, QImage::Format_RGB32);
+        source.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(source.save(&buffer, format)) << format;
+        form->imgLogo.picture.loadFromBytes({bytes.begin(), bytes.end()});
+        form->imgLogo.setVisible(false);  // an announced change shows the new picture
+        form->imgLogo.setVisible(true);
+        QPixmap shown = widget<QLabel>(form->imgLogo)->pixmap();
+        EXPECT_EQ(shown.size(), QSize(40, 30)) << format;
+    }
+    form->imgLogo.picture.clear();
+    form->imgLogo.setVisible(false);
+    EXPECT_TRUE(widget<QLabel>(form->imgLogo)->pixmap().isNull());
 }
 
 TEST_F(SyncTest, TheClipboardHoldsTheText) {
