@@ -87,6 +87,18 @@ QString shortcutText(const ui::Shortcut& s) {
     return QKeySequence(QKeyCombination(m, combo.key())).toString(QKeySequence::NativeText);
 }
 
+// The text broken into lines at blanks so that each fits the width (a word longer than it keeps a line).
+QString wrapped(const QFontMetrics& fm, const QString& text, int width) {
+    QStringList lines;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && fm.horizontalAdvance(lines.back() + ' ' + word) <= width)
+            lines.back() += ' ' + word;
+        else
+            lines << word;
+    }
+    return lines.join('\n');
+}
+
 // The colours a colour box offers.
 const ui::Color kColours[] = {ui::clBlack,  ui::clMaroon,  ui::clGreen,      ui::clNavy, ui::clPurple, ui::clGray,
                               ui::clSilver, ui::clRed,     ui::clLime,       ui::clBlue, ui::clYellow, ui::clAqua,
@@ -307,7 +319,9 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
         b.widget = w;
         QObject::connect(w, &QAbstractButton::clicked, w, [button, user] { user([button] { button->userClick(); }); });
         b.refresh = [this, button, w] {
-            w->setText(qs(button->caption()));
+            const int room = button->bounds.width - 12;
+            w->setText(button->wordWrap && room > 0 ? wrapped(w->fontMetrics(), qs(button->caption()), room)
+                                                    : qs(button->caption()));
             QPixmap glyph = decode(button->glyph);
             w->setIcon(glyph.isNull() ? QIcon() : QIcon(glyph));
             if (auto* tool = qobject_cast<QToolButton*>(w))

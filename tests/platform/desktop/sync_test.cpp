@@ -534,6 +534,21 @@ TEST_F(SyncTest, PicturesAreDecodedFromTheirBytes) {
     EXPECT_TRUE(widget<QLabel>(form->imgLogo)->pixmap().isNull());
 }
 
+TEST_F(SyncTest, WordWrappedButtonCaptionsFitTheirWidth) {
+    form->btnAiuto.wordWrap = true;
+    form->btnAiuto.bounds = {0, 0, 110, 60};
+    form->btnAiuto.setCaption("Errori di scarto Fattura Elettronica");
+    auto* button = widget<QPushButton>(form->btnAiuto);
+    const QStringList lines = button->text().split('\n');
+    EXPECT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(' '), "Errori di scarto Fattura Elettronica");
+    for (const QString& line : lines)
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(line), 110 - 12) << line.toStdString();
+    form->btnAiuto.wordWrap = false;
+    form->btnAiuto.setCaption("Aiuto");
+    EXPECT_EQ(button->text(), "Aiuto");
+}
+
 TEST_F(SyncTest, TheClipboardHoldsTheText) {
     app.setClipboardText("IT60X0542811101000000123456");
     EXPECT_EQ(app.clipboardText(), "IT60X0542811101000000123456");
