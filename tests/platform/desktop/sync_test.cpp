@@ -393,6 +393,17 @@ TEST_F(SyncTest, ClosingTheMainWindowEndsTheProgram) {
     EXPECT_TRUE(app.terminated());
 }
 
+TEST_F(SyncTest, AMessageBoxInsideAModalForm) {
+    int answer = 0;
+    card->btnOk.onClick = [&] { answer = app.messageBox("Salvare le modifiche?", "Scheda", MB_YESNO); };
+    whenModal([this] {
+        whenModal([] { shownMessageBox()->button(QMessageBox::Yes)->click(); });
+        widget<QPushButton>(card->btnOk)->click();
+    });
+    EXPECT_EQ(card->showModal(), mrOk);
+    EXPECT_EQ(answer, IDYES);
+}
+
 TEST_F(SyncTest, MessageBoxesGiveTheWindowsResultCodes) {
     struct Case {
         int flags;
