@@ -560,6 +560,16 @@ TEST_F(SyncTest, WordWrappedButtonCaptionsFitTheirWidth) {
     EXPECT_EQ(button->text(), "Aiuto");
 }
 
+TEST_F(SyncTest, TheApplicationsCursorCoversEveryWindow) {
+    app.setCursor(Cursor::HourGlass);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    app.setCursor(Cursor::HandPoint);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+    app.setCursor(Cursor::Default);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(SyncTest, TheClipboardHoldsTheText) {
     app.setClipboardText("IT60X0542811101000000123456");
     EXPECT_EQ(app.clipboardText(), "IT60X0542811101000000123456");
