@@ -50,6 +50,8 @@ public:
     std::function<void(Field& sender, std::string& text, bool displayText)> onGetText;
 
 private:
+    const Value& cell() const;  // the value in the current row, without a copy
+
     Query& owner_;
     int index_;
     std::string name_;

@@ -35,7 +35,7 @@ private:
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
-// A position that survives filter and sort changes (not a requery).
+// A position that survives filter and sort changes (not a requery or a refresh).
 struct Bookmark {
     long long row = -1;  // index into the fetched rows; -1 = none
     bool valid() const { return row >= 0; }
@@ -63,17 +63,20 @@ public:
     // Opening runs the statement and fetches its rows; the current row is the first one that passes the
     // filter. Statements that return no rows go through execSQL() (or Connection::execute).
     void open();
+    // Drops a pending edit or insert, as a dataset does on close.
     void close();
     bool active() const { return state_ != DataSetState::Inactive; }
     void setActive(bool a) { a ? open() : close(); }
-    // Runs the statement again; the current row is then the first.
+    // Runs the statement again; the current row is then the first. Bookmarks do not survive it.
     void requery();
-    // Re-reads the rows, keeping the current row by bookmark where it still exists.
+    // Re-reads the rows, keeping the current row by its AutoNumber key where it still exists.
     void refresh();
     // Runs the statement as a command; returns the rows affected.
     int execSQL();
 
-    // Navigation over the rows that pass the filter, in sort order. Moving posts a pending edit.
+    // Navigation over the rows that pass the filter, in sort order. Moving (like setting a filter or a sort,
+    // inserting, requery and refresh) first asks the controls for their pending values, then posts a pending
+    // change that modified the row, or drops one that did not.
     void first();
     void last();
     void next();
@@ -88,11 +91,14 @@ public:
     void setRecNo(int n);
 
     DataSetState state() const { return state_; }
-    // edit() is a no-op in edit or insert state.
+    // edit() is a no-op in edit or insert state; on an empty query it starts an insert.
     void edit();
+    // A new empty row (column defaults, Yes/No false) before the current row, or at the end for append().
     void insert();
     void append();
-    // Writes the pending row to the archive; an inserted row gets its AutoNumber key.
+    // Writes the changed columns of the pending row to the statement's base table (the first table after
+    // FROM); an inserted row gets its AutoNumber key. Nothing happens in browse state. A row that the filter
+    // would hide stays shown until the next filter change or re-read.
     void post();
     void cancel();
     // Deletes the current row from the archive (posting a pending edit first).
@@ -114,7 +120,8 @@ public:
     bool filtered() const { return filtered_; }
     void setFiltered(bool on);
 
-    // Client-side sort: "Col ASC", "Col DESC", several separated by commas; empty = statement order.
+    // Client-side sort: "Col ASC", "Col DESC", several separated by commas; empty = statement order. Text sorts
+    // as compareText, nulls first; ties keep the statement order. The current row stays current.
     const std::string& sort() const { return sort_; }
     void setSort(const std::string& spec);
 
@@ -145,6 +152,7 @@ private:
     friend class Connection;
     void statementChanged();
     void connectionClosing();
+    void notify(void (DataSource::*event)());
 
     Connection* connection_ = nullptr;
     DataSetState state_ = DataSetState::Inactive;
@@ -152,6 +160,8 @@ private:
     bool filtered_ = true;
     std::string sort_;
     int disableCount_ = 0;
+    bool disabledActive_ = false;  // state when controls were disabled, to tell them what changed
+    DataSetState disabledState_ = DataSetState::Inactive;
     std::vector<DataSource*> sources_;
     std::unique_ptr<Impl> impl_;
 };

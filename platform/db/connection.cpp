@@ -1,0 +1,169 @@
+#include "platform/db/connection.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "platform/db/errors.h"
+#include "platform/db/jet_sql.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlite_functions.h"
+#include "platform/db/workgroup.h"
+
+namespace db {
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+void requireFile(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+        throw DatabaseError("Impossibile trovare il file '" + path + "'.");
+}
+
+}  // namespace
+
+ConnectionSettings parseConnectionString(std::string_view text) {
+    ConnectionSettings s;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t eq = text.find('=', i), semi = text.find(';', i);
+        if (eq == std::string_view::npos || (semi != std::string_view::npos && semi < eq)) {
+            std::string_view item = trim(text.substr(i, semi == std::string_view::npos ? text.npos : semi - i));
+            // The item is not shown: it may be a piece of a password.
+            if (!item.empty()) throw DatabaseError("Elemento senza '=' nella stringa di connessione");
+            if (semi == std::string_view::npos) break;
+            i = semi + 1;
+            continue;
+        }
+        std::string key = lower(std::string(trim(text.substr(i, eq - i))));
+        if (key.empty()) throw DatabaseError("Elemento senza nome nella stringa di connessione");
+        size_t j = eq + 1;
+        while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
+        std::string value;
+        if (j < text.size() && (text[j] == '"' || text[j] == '\'')) {
+            const char q = text[j++];
+            for (;;) {
+                if (j >= text.size())
+                    throw DatabaseError("Virgolette non chiuse nella stringa di connessione: '" + key + "'");
+                if (text[j] == q) {
+                    if (j + 1 < text.size() && text[j + 1] == q) {
+                        value += q;
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += text[j++];
+            }
+            size_t end = text.find(';', j);
+            if (!trim(text.substr(j, end == text.npos ? text.npos : end - j)).empty())
+                throw DatabaseError("Valore non valido nella stringa di connessione: '" + key + "'");
+            i = end == text.npos ? text.size() : end + 1;
+        } else {
+            size_t end = text.find(';', j);
+            value = std::string(trim(text.substr(j, end == text.npos ? text.npos : end - j)));
+            i = end == text.npos ? text.size() : end + 1;
+        }
+        if (key == "provider") s.provider = value;
+        else if (key == "data source") s.dataSource = value;
+        else if (key == "user id") s.userId = value;
+        else if (key == "password") s.password = value;
+        else if (key == "jet oledb:system database") s.systemDatabase = value;
+        s.options[key] = value;
+    }
+    return s;
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection() {
+    close();
+    for (Query* q : queries_) q->connection_ = nullptr;
+}
+
+void Connection::open() {
+    if (db_) return;
+    ConnectionSettings s = parseConnectionString(connectionString);
+    const std::string provider = lower(s.provider);
+    if (provider != "microsoft.jet.oledb.4.0" && provider != "sqlite")
+        throw DatabaseError("Provider non riconosciuto: '" + s.provider + "'");
+    requireFile(s.dataSource);
+    if (!s.systemDatabase.empty()) {
+        requireFile(s.systemDatabase);
+        verifyWorkgroupLogin(s.systemDatabase, s.userId, s.password);
+    }
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(s.dataSource.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(h, kBusyTimeoutMs);
+        // Reading the schema tells a file that is not an archive at once.
+        rc = sqlite3_exec(h, "PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                          nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        std::string message = h ? sqlite3_errmsg(h) : "out of memory";
+        sqlite3_close(h);
+        throw DatabaseError("Impossibile aprire l'archivio '" + s.dataSource + "': " + message);
+    }
+    registerJetFunctions(h);
+    db_ = h;
+    settings_ = std::move(s);
+}
+
+void Connection::close() {
+    if (!db_) return;
+    for (Query* q : std::vector<Query*>(queries_)) q->connectionClosing();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool Connection::connected() const { return db_ != nullptr; }
+
+int Connection::execute(std::string_view jetSql) {
+    if (!db_) throw DatabaseError("Connessione non aperta", std::string(jetSql));
+    const std::string sql = translateJet(jetSql);
+    const char* tail = sql.c_str();
+    int changes = 0;
+    while (*tail) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, tail, -1, &st, &tail) != SQLITE_OK)
+            throw DatabaseError(sqlite3_errmsg(db_), std::string(jetSql));
+        if (!st) continue;  // only blanks or a ';' left
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            std::string message = sqlite3_errmsg(db_);
+            sqlite3_finalize(st);
+            throw DatabaseError(message, std::string(jetSql));
+        }
+        sqlite3_finalize(st);
+        changes = sqlite3_changes(db_);
+    }
+    return changes;
+}
+
+long long Connection::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+void Connection::attach(Query* q) {
+    if (std::find(queries_.begin(), queries_.end(), q) == queries_.end()) queries_.push_back(q);
+}
+
+void Connection::detach(Query* q) { queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end()); }
+
+}  // namespace db

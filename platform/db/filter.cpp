@@ -1,0 +1,383 @@
+#include "platform/db/filter.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/db/errors.h"
+#include "platform/db/text_fold.h"
+#include "platform/os/format.h"
+
+namespace db {
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(a[k])) != std::tolower(static_cast<unsigned char>(b[k])))
+            return false;
+    return true;
+}
+
+int findColumn(const std::vector<std::string>& columns, std::string_view name) {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (sameName(columns[i], name)) return static_cast<int>(i);
+    return -1;
+}
+
+enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like, NotLike, IsNull, IsNotNull };
+
+struct Filter::Node {
+    enum Kind { And, Or, Not, Compare } kind = Compare;
+    std::unique_ptr<Node> left, right;
+    int column = -1;
+    Op op = Op::Eq;
+    Value literal;
+    // The literal read as a number or a date, for cells of those kinds.
+    std::optional<double> literalNumber;
+    std::optional<os::DateTime> literalDate;
+};
+
+namespace {
+
+using Node = Filter::Node;
+
+struct Token {
+    enum Kind { End, Name, Number, Text, Date, Symbol } kind = End;
+    std::string text;
+};
+
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80); }
+
+class Parser {
+public:
+    Parser(std::string_view text, const std::vector<std::string>& columns) : text_(text), columns_(columns) {
+        advance();
+    }
+
+    std::unique_ptr<Node> parse() {
+        auto n = parseOr();
+        if (tok_.kind != Token::End) malformed();
+        return n;
+    }
+
+private:
+    [[noreturn]] void malformed() const {
+        throw DatabaseError("Espressione di filtro non valida: '" + std::string(text_) + "'");
+    }
+
+    bool keyword(const char* word) const {
+        if (tok_.kind != Token::Name) return false;
+        return sameName(tok_.text, word);
+    }
+    bool symbol(const char* s) const { return tok_.kind == Token::Symbol && tok_.text == s; }
+
+    void advance() {
+        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        tok_ = Token();
+        if (pos_ >= text_.size()) return;
+        const char c = text_[pos_];
+        if (c == '\'' || c == '"') {
+            tok_.kind = Token::Text;
+            ++pos_;
+            for (;;) {
+                if (pos_ >= text_.size()) malformed();
+                if (text_[pos_] == c) {
+                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == c) {
+                        tok_.text += c;
+                        pos_ += 2;
+                        continue;
+                    }
+                    ++pos_;
+                    break;
+                }
+                tok_.text += text_[pos_++];
+            }
+        } else if (c == '#') {
+            size_t end = text_.find('#', pos_ + 1);
+            if (end == std::string_view::npos) malformed();
+            tok_.kind = Token::Date;
+            tok_.text = std::string(text_.substr(pos_ + 1, end - pos_ - 1));
+            pos_ = end + 1;
+        } else if (c == '[') {
+            size_t end = text_.find(']', pos_ + 1);
+            if (end == std::string_view::npos) malformed();
+            tok_.kind = Token::Name;
+            tok_.text = std::string(text_.substr(pos_ + 1, end - pos_ - 1));
+            pos_ = end + 1;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '.' ||
+                   ((c == '-' || c == '+') && pos_ + 1 < text_.size() &&
+                    (std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])) || text_[pos_ + 1] == '.'))) {
+            tok_.kind = Token::Number;
+            size_t start = pos_++;
+            // The workstation's decimal comma is taken too ("AliquotaIva = 10,5" built from a rate as text).
+            while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) ||
+                                           text_[pos_] == '.' ||
+                                           (text_[pos_] == ',' && pos_ + 1 < text_.size() &&
+                                            std::isdigit(static_cast<unsigned char>(text_[pos_ + 1]))) ||
+                                           ((text_[pos_] == '-' || text_[pos_] == '+') &&
+                                            (text_[pos_ - 1] == 'e' || text_[pos_ - 1] == 'E'))))
+                ++pos_;
+            tok_.text = std::string(text_.substr(start, pos_ - start));
+        } else if (isNameChar(c)) {
+            tok_.kind = Token::Name;
+            size_t start = pos_;
+            while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
+            tok_.text = std::string(text_.substr(start, pos_ - start));
+        } else {
+            tok_.kind = Token::Symbol;
+            std::string_view two = text_.substr(pos_, 2);
+            if (two == "<>" || two == "<=" || two == ">=") {
+                tok_.text = std::string(two);
+                pos_ += 2;
+            } else if (c == '=' || c == '<' || c == '>' || c == '(' || c == ')') {
+                tok_.text = std::string(1, c);
+                ++pos_;
+            } else {
+                malformed();
+            }
+        }
+    }
+
+    std::unique_ptr<Node> join(Node::Kind kind, std::unique_ptr<Node> l, std::unique_ptr<Node> r) {
+        auto n = std::make_unique<Node>();
+        n->kind = kind;
+        n->left = std::move(l);
+        n->right = std::move(r);
+        return n;
+    }
+
+    std::unique_ptr<Node> parseOr() {
+        auto n = parseAnd();
+        while (keyword("or")) {
+            advance();
+            n = join(Node::Or, std::move(n), parseAnd());
+        }
+        return n;
+    }
+
+    std::unique_ptr<Node> parseAnd() {
+        auto n = parseUnary();
+        while (keyword("and")) {
+            advance();
+            n = join(Node::And, std::move(n), parseUnary());
+        }
+        return n;
+    }
+
+    std::unique_ptr<Node> parseUnary() {
+        if (keyword("not")) {
+            advance();
+            return join(Node::Not, parseUnary(), nullptr);
+        }
+        if (symbol("(")) {
+            advance();
+            auto n = parseOr();
+            if (!symbol(")")) malformed();
+            advance();
+            return n;
+        }
+        return parseComparison();
+    }
+
+    std::unique_ptr<Node> parseComparison() {
+        if (tok_.kind != Token::Name) malformed();
+        auto n = std::make_unique<Node>();
+        n->column = findColumn(columns_, tok_.text);
+        if (n->column < 0) throw DatabaseError("Campo '" + tok_.text + "' non trovato nel filtro '" +
+                                               std::string(text_) + "'");
+        advance();
+        if (keyword("is")) {
+            advance();
+            bool negate = keyword("not");
+            if (negate) advance();
+            if (!keyword("null")) malformed();
+            advance();
+            n->op = negate ? Op::IsNotNull : Op::IsNull;
+            return n;
+        }
+        if (keyword("not")) {
+            advance();
+            if (!keyword("like")) malformed();
+            n->op = Op::NotLike;
+        } else if (keyword("like")) {
+            n->op = Op::Like;
+        } else if (tok_.kind == Token::Symbol) {
+            const std::string& s = tok_.text;
+            n->op = s == "=" ? Op::Eq : s == "<>" ? Op::Ne : s == "<" ? Op::Lt : s == ">" ? Op::Gt
+                  : s == "<=" ? Op::Le : s == ">=" ? Op::Ge : (malformed(), Op::Eq);
+        } else {
+            malformed();
+        }
+        advance();
+        n->literal = parseValue();
+        if ((n->op == Op::Like || n->op == Op::NotLike) && n->literal.kind() != ValueKind::Text) malformed();
+        if (n->literal.isNull()) {
+            if (n->op == Op::Eq) n->op = Op::IsNull;
+            else if (n->op == Op::Ne) n->op = Op::IsNotNull;
+            else malformed();
+        }
+        if (n->literal.kind() == ValueKind::Text) {
+            const std::string& s = std::get<std::string>(n->literal.data());
+            n->literalNumber = os::strToFloat(s);
+            n->literalDate = os::strToDate(s);
+            if (!n->literalDate) n->literalDate = os::fromIso(s);
+        }
+        return n;
+    }
+
+    Value parseValue() {
+        Value v;
+        switch (tok_.kind) {
+            case Token::Text: v = Value(tok_.text); break;
+            case Token::Number: {
+                const std::string& s = tok_.text;
+                char* end = nullptr;
+                if (s.find(',') != std::string::npos) {
+                    auto f = os::strToFloat(s);
+                    if (!f) malformed();
+                    v = Value(*f);
+                    advance();
+                    return v;
+                }
+                if (s.find_first_of(".eE") == std::string::npos) {
+                    long long i = std::strtoll(s.c_str(), &end, 10);
+                    v = Value(i);
+                } else {
+                    v = Value(std::strtod(s.c_str(), &end));
+                }
+                if (end != s.c_str() + s.size()) malformed();
+                break;
+            }
+            case Token::Date: {
+                auto d = os::strToDate(tok_.text);
+                if (!d) d = os::fromIso(tok_.text);
+                if (!d) throw DatabaseError("Data non valida nel filtro: '#" + tok_.text + "#'");
+                v = Value(*d);
+                break;
+            }
+            case Token::Name:
+                if (keyword("true")) v = Value(true);
+                else if (keyword("false")) v = Value(false);
+                else if (!keyword("null")) malformed();
+                break;
+            default: malformed();
+        }
+        advance();
+        return v;
+    }
+
+    std::string_view text_;
+    const std::vector<std::string>& columns_;
+    size_t pos_ = 0;
+    Token tok_;
+};
+
+template <class T>
+int sign(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+std::optional<int> compareCell(const Value& cell, const Node& n) {
+    const ValueKind ck = cell.kind(), lk = n.literal.kind();
+    if (ck == ValueKind::Text && lk == ValueKind::Text)
+        return sign(compareText(std::get<std::string>(cell.data()), std::get<std::string>(n.literal.data())), 0);
+    if (lk == ValueKind::Text) {
+        if (ck == ValueKind::DateTime) {
+            if (!n.literalDate) return std::nullopt;
+            return sign(std::get<os::DateTime>(cell.data()).value, n.literalDate->value);
+        }
+        if (ck == ValueKind::Integer || ck == ValueKind::Float || ck == ValueKind::Boolean) {
+            if (!n.literalNumber) return compareValues(cell, n.literal);
+            return sign(cell.asFloat(), *n.literalNumber);
+        }
+    }
+    return compareValues(cell, n.literal);
+}
+
+bool evaluate(const Node& n, const Value* row) {
+    switch (n.kind) {
+        case Node::And: return evaluate(*n.left, row) && evaluate(*n.right, row);
+        case Node::Or: return evaluate(*n.left, row) || evaluate(*n.right, row);
+        case Node::Not: return !evaluate(*n.left, row);
+        case Node::Compare: break;
+    }
+    const Value& cell = row[n.column];
+    if (n.op == Op::IsNull) return cell.isNull();
+    if (n.op == Op::IsNotNull) return !cell.isNull();
+    if (cell.isNull()) return false;
+    if (n.op == Op::Like || n.op == Op::NotLike) {
+        const std::string& pattern = std::get<std::string>(n.literal.data());
+        bool m = cell.kind() == ValueKind::Text
+                     ? likeMatch(std::get<std::string>(cell.data()), pattern, LikeSyntax::Filter)
+                     : likeMatch(cell.asString(), pattern, LikeSyntax::Filter);
+        return m == (n.op == Op::Like);
+    }
+    std::optional<int> c = compareCell(cell, n);
+    if (!c) return false;
+    switch (n.op) {
+        case Op::Eq: return *c == 0;
+        case Op::Ne: return *c != 0;
+        case Op::Lt: return *c < 0;
+        case Op::Gt: return *c > 0;
+        case Op::Le: return *c <= 0;
+        case Op::Ge: return *c >= 0;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+Filter::Filter(std::string_view text, const std::vector<std::string>& columns)
+    : root_(Parser(text, columns).parse()) {}
+
+Filter::~Filter() = default;
+Filter::Filter(Filter&&) noexcept = default;
+Filter& Filter::operator=(Filter&&) noexcept = default;
+
+bool Filter::matches(const Value* row) const { return evaluate(*root_, row); }
+
+std::vector<SortKey> parseSort(std::string_view text, const std::vector<std::string>& columns) {
+    std::vector<SortKey> keys;
+    size_t i = 0;
+    while (i <= text.size()) {
+        size_t comma = text.find(',', i);
+        std::string_view item = text.substr(i, comma == text.npos ? text.npos : comma - i);
+        i = comma == text.npos ? text.size() + 1 : comma + 1;
+        std::vector<std::string> words;
+        size_t k = 0;
+        while (k < item.size()) {
+            while (k < item.size() && std::isspace(static_cast<unsigned char>(item[k]))) ++k;
+            size_t start = k;
+            if (k < item.size() && item[k] == '[') {
+                size_t end = item.find(']', k);
+                if (end == item.npos) end = item.size();
+                words.emplace_back(item.substr(k + 1, end - k - 1));
+                k = end + 1;
+                continue;
+            }
+            while (k < item.size() && !std::isspace(static_cast<unsigned char>(item[k]))) ++k;
+            if (k > start) words.emplace_back(item.substr(start, k - start));
+        }
+        if (words.empty()) {
+            if (comma == text.npos && keys.empty()) break;  // empty or blank text
+            throw DatabaseError("Ordinamento non valido: '" + std::string(text) + "'");
+        }
+        SortKey key;
+        key.column = findColumn(columns, words[0]);
+        if (key.column < 0) throw DatabaseError("Campo '" + words[0] + "' non trovato nell'ordinamento");
+        if (words.size() > 2) throw DatabaseError("Ordinamento non valido: '" + std::string(text) + "'");
+        if (words.size() == 2) {
+            if (sameName(words[1], "desc")) key.descending = true;
+            else if (!sameName(words[1], "asc"))
+                throw DatabaseError("Ordinamento non valido: '" + std::string(text) + "'");
+        }
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+int sortCompare(const Value& a, const Value& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    return compareValues(a, b).value_or(0);
+}
+
+}  // namespace db

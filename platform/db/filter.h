@@ -1,0 +1,50 @@
+#pragma once
+// The client-side filter and sort of a query, compiled once against the result set's column names and then
+// evaluated on the fetched rows.
+//   filter: comparisons `Col op value` (=, <>, <, >, <=, >=, like), `Col is [not] null`, `and`/`or`/`not`,
+//           parentheses; values: numbers (with '.' or the decimal comma), 'text' with doubled apostrophes,
+//           true/false, null, #dd/mm/yyyy [hh.mm.ss]# dates as the user types them.
+//   sort:   "Col [ASC|DESC], …".
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/value.h"
+
+namespace db {
+
+// Names of columns and keywords compare ignoring ASCII case.
+bool sameName(std::string_view a, std::string_view b);
+// The index of a column by name, ignoring case; -1 when absent.
+int findColumn(const std::vector<std::string>& columns, std::string_view name);
+
+class Filter {
+public:
+    // Throws DatabaseError naming the column or the fault when the text cannot be compiled.
+    Filter(std::string_view text, const std::vector<std::string>& columns);
+    ~Filter();
+    Filter(Filter&&) noexcept;
+    Filter& operator=(Filter&&) noexcept;
+
+    // row: one value per column. Nulls match no comparison (only `= null` and `is null`).
+    bool matches(const Value* row) const;
+
+    struct Node;
+
+private:
+    std::unique_ptr<Node> root_;
+};
+
+struct SortKey {
+    int column = 0;
+    bool descending = false;
+};
+
+// Throws DatabaseError for an unknown column or a malformed item.
+std::vector<SortKey> parseSort(std::string_view text, const std::vector<std::string>& columns);
+
+// Sort order of two values: nulls first, then compareValues (values that cannot be compared are equal).
+int sortCompare(const Value& a, const Value& b);
+
+}  // namespace db
