@@ -128,6 +128,11 @@ bool typingAtEnd(QWidget* w) {
     return true;
 }
 
+bool dataAware(const ui::Control& c) {
+    return dynamic_cast<const ui::DBEdit*>(&c) || dynamic_cast<const ui::DBMemo*>(&c) ||
+           dynamic_cast<const ui::DBRichEdit*>(&c) || dynamic_cast<const ui::DBComboBox*>(&c);
+}
+
 bool isContainer(const ui::Control& c) {
     return const_cast<ui::Control&>(c).asForm() || dynamic_cast<const ui::Panel*>(&c) ||
            dynamic_cast<const ui::GroupBox*>(&c) || dynamic_cast<const ui::ToolBar*>(&c) ||
@@ -281,9 +286,11 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
     } else if (auto* memo = dynamic_cast<ui::Memo*>(&c)) {
         auto* w = new QPlainTextEdit(parent);
         b.widget = w;
-        QObject::connect(w, &QPlainTextEdit::textChanged, w, [memo, w, dispatch] {
+        QObject::connect(w, &QPlainTextEdit::textChanged, w, [this, memo, w, dispatch] {
             std::string t = w->toPlainText().toStdString();
-            if (t != memo->text()) dispatch([memo, t] { memo->setText(t); });
+            if (t == memo->text() || !userStep()) return;
+            if (dataAware(*memo)) return refresh(*memo);  // as for a data-aware edit
+            dispatch([memo, t] { memo->setText(t); });
         });
         b.refresh = [this, memo, w] {
             if (w->toPlainText().toStdString() != memo->text()) {
@@ -305,9 +312,11 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
                 w->setEditable(editable);
                 if (editable) {
                     wireKeys(*combo, w->lineEdit());
-                    QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w, [combo, dispatch](const QString& t) {
-                        dispatch([combo, s = t.toStdString()] { combo->setText(s); });
-                    });
+                    QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w,
+                                     [this, combo, dispatch](const QString& t) {
+                                         if (dataAware(*combo)) return refresh(*combo);  // as for a data-aware edit
+                                         dispatch([combo, s = t.toStdString()] { combo->setText(s); });
+                                     });
                 }
             }
             QStringList items;
@@ -328,7 +337,9 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
         b.widget = w;
         auto* mask = dynamic_cast<ui::MaskEdit*>(&c);
         auto* edit = dynamic_cast<ui::Edit*>(&c);
-        QObject::connect(w, &QLineEdit::textEdited, w, [text, dispatch](const QString& t) {
+        QObject::connect(w, &QLineEdit::textEdited, w, [this, text, dispatch](const QString& t) {
+            // A data-aware edit's other changes (paste, Delete) would not reach the row: shown as refused.
+            if (dataAware(*text)) return refresh(*text);
             dispatch([text, s = t.toStdString()] { text->setText(s); });
         });
         b.refresh = [this, text, w, mask, edit] {
@@ -847,6 +858,12 @@ bool FormWindow::keyPress(ui::Control& c, QWidget* w, QKeyEvent& e) {
     if (ch == 0) return false;
     auto* text = dynamic_cast<ui::TextControl*>(&c);
     auto* combo = dynamic_cast<ui::ComboBox*>(&c);
+    // A data-aware edit takes a change only as typed at its end (the layer offers no other edit that puts the
+    // row in edit state), so its caret goes there first.
+    if (text && dataAware(c) && !typingAtEnd(w)) {
+        if (QLineEdit* line = lineEditOf(w)) line->end(false);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) memo->moveCursor(QTextCursor::End);
+    }
     const bool layerTypes = text && (typingAtEnd(w) || dynamic_cast<ui::MaskEdit*>(&c) ||
                                      (combo && combo->style == ui::ComboStyle::DropDownList));
     if (!text || layerTypes) {

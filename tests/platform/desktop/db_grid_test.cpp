@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableView>
 
 #include "platform/db/connection.h"
@@ -29,6 +31,7 @@ struct Banks : ui::Form {
         DBGrid1.addColumn("ABI", "ABI", 80);
     }
     ui::DBGrid DBGrid1{this, "DBGrid1"};
+    ui::DBEdit txtBanca{this, "txtBanca", nullptr, "Banca"};
 };
 
 class DBGridTest : public ::testing::Test {
@@ -52,6 +55,8 @@ protected:
         query.open();
         form = std::make_unique<Banks>(app);
         form->DBGrid1.setDataSource(&source);
+        form->txtBanca.align = ui::Align::Top;
+        form->txtBanca.setDataSource(&source);
         form->show();
         view = qobject_cast<QTableView*>(backEnd.widget(form->DBGrid1));
     }
@@ -93,6 +98,23 @@ TEST_F(DBGridTest, RowsAreReadOnDemandAndTheCurrentRowStays) {
     EXPECT_EQ(model->index(4, 0).data().toString(), "Banca modificata");
     EXPECT_EQ(query.state(), db::DataSetState::Edit);
     query.cancel();
+}
+
+TEST_F(DBGridTest, ADataAwareEditTakesKeysIntoTheRow) {
+    auto* line = qobject_cast<QLineEdit*>(backEnd.widget(form->txtBanca));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "Banca 1");
+    // Typed inside the text, the key still reaches the row, at the end where the caret goes.
+    line->setCursorPosition(0);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::ShiftModifier, "X");
+    QApplication::sendEvent(line, &key);
+    EXPECT_EQ(query.state(), db::DataSetState::Edit);
+    EXPECT_EQ(line->text(), "Banca 1X");
+    query.post();
+    EXPECT_EQ(query.fieldByName("Banca").asString(), "Banca 1X");
+    // A change the row would not get (a paste) shows as refused.
+    emit line->textEdited("incollato");
+    EXPECT_EQ(line->text(), "Banca 1X");
 }
 
 TEST_F(DBGridTest, DrawnOffscreen) {
