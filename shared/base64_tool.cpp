@@ -25,6 +25,11 @@ std::string CodificaBase64(const std::string& bytes) {
     return out;
 }
 
+TfrmCodificheDecodificheFiles::TfrmCodificheDecodificheFiles(ui::Application& app)
+    : ui::Form(app, "frmCodificheDecodificheFiles") {
+    setCaption("Codifiche - Decodifiche Files");
+}
+
 void TfrmCodificheDecodificheFiles::btnCodificaClick() {
     const std::string codificato = CodificaBase64(os::readBinaryFile(FileDaCodificare));
     os::writeBinaryFile(os::programFolder() + "Allegato.kyv", codificato);

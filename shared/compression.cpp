@@ -61,6 +61,8 @@ void TCompression::DoCodeData(TCompressionMode mode) {
     while (DoProgress()) {
         if (zs_.avail_in == 0) {
             InputStream->read(inBuffer_, kBlock);
+            // A failing read is not the end of the input.
+            if (InputStream->bad()) throw ECompressionError("Errore di lettura del flusso di ingresso.");
             zs_.avail_in = static_cast<uInt>(InputStream->gcount());
             zs_.next_in = reinterpret_cast<Bytef*>(inBuffer_);
             if (zs_.avail_in == 0) break;

@@ -1,6 +1,7 @@
 #include "platform/os/files.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,12 +27,19 @@ void writeAll(int fd, const std::string& bytes) {
     }
 }
 
-mode_t newFileMode(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// Creates a file of a new random name beside `path` with `mode`, which the kernel lessens by the umask (or sets
+// from the folder's default ACL). The umask itself is never touched: it belongs to every thread of the process.
+int createBeside(const std::string& path, mode_t mode, std::string& temp) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[8];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+        temp = path + ".";
+        for (unsigned char r : random) temp += letters[r % 62];
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -78,11 +86,16 @@ std::string readBinaryFile(const std::string& path) {
 }
 
 void writeBinaryFile(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    // A replaced file keeps its permissions, but not the set-id bits: the content is new. The temporary file is
+    // never open to more users than the file it replaces.
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    const mode_t mode = replacing ? old.st_mode & 0777 : 0666;
+    std::string temp;
+    int fd = createBeside(path, mode, temp);
     if (fd < 0) fail("cannot create a file beside", path);
     try {
-        if (::fchmod(fd, newFileMode(path)) != 0) fail("cannot set the permissions of", temp);
+        if (replacing && ::fchmod(fd, mode) != 0) fail("cannot set the permissions of", temp);
         writeAll(fd, bytes);
         if (::fsync(fd) != 0) fail("cannot flush", temp);
         if (::close(fd) != 0) {

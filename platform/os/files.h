@@ -15,8 +15,9 @@ void sleepMs(int milliseconds);
 // The file's bytes. Throws std::system_error when it cannot be read.
 std::string readBinaryFile(const std::string& path);
 // Writes the bytes to a temporary file beside `path` and renames it over `path`, so readers see either the old
-// or the new content, never a part. A new file gets the usual permissions (0666 less the umask), a replaced one
-// keeps its own. Throws std::system_error when the file cannot be written.
+// or the new content, never a part. A new file gets the mode the kernel gives it (0666 less the umask, or the
+// folder's default ACL); a replaced one keeps its own, less the set-id bits. Throws std::system_error when the
+// file cannot be written.
 void writeBinaryFile(const std::string& path, const std::string& bytes);
 
 }  // namespace os

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "platform/os/system_info.h"
+#include "platform/ui/application.h"
+#include "platform/ui/test_back_end.h"
 #include "shared/base64_tool.h"
 
 namespace fs = std::filesystem;
@@ -49,11 +51,15 @@ class AllegatoTest : public ::testing::Test {
 protected:
     fs::path cartella = fs::temp_directory_path() / ("shared_base64_test_" + std::to_string(::getpid()));
     fs::path risultato = fs::path(os::programFolder()) / "Allegato.kyv";
-    void SetUp() override { fs::create_directories(cartella); }
+    void SetUp() override {
+        fs::create_directories(cartella);
+        app.createForm(frmCodificheDecodificheFiles);
+    }
     void TearDown() override {
         fs::remove_all(cartella);
         fs::remove(risultato);
         FileDaCodificare.clear();
+        frmCodificheDecodificheFiles = nullptr;
     }
     fs::path scrivi(const std::string& nome, const std::string& bytes) {
         const fs::path p = cartella / nome;
@@ -64,14 +70,23 @@ protected:
         std::ifstream in(risultato, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    TfrmCodificheDecodificheFiles form;
+    ui::test::TestBackEnd backEnd;
+    ui::Application app{backEnd};
 };
+
+TEST_F(AllegatoTest, TheToolIsAFormOfTheProgram) {
+    ASSERT_NE(frmCodificheDecodificheFiles, nullptr);
+    EXPECT_EQ(app.findForm("frmCodificheDecodificheFiles"), frmCodificheDecodificheFiles);
+    EXPECT_EQ(frmCodificheDecodificheFiles->className(), "TfrmCodificheDecodificheFiles");
+    EXPECT_EQ(frmCodificheDecodificheFiles->caption(), "Codifiche - Decodifiche Files");
+    EXPECT_FALSE(frmCodificheDecodificheFiles->visible());
+}
 
 TEST_F(AllegatoTest, ResultFileIsOneLineBesideTheProgram) {
     const char* attesi[] = {"", "QQ==", "QUI=", "QUJD"};
     for (int n = 0; n <= 3; ++n) {
         FileDaCodificare = scrivi("f" + std::to_string(n), std::string("ABC", static_cast<size_t>(n))).string();
-        form.btnCodificaClick();
+        frmCodificheDecodificheFiles->btnCodificaClick();
         EXPECT_EQ(allegato(), attesi[n]) << n;
     }
 }
@@ -80,7 +95,7 @@ TEST_F(AllegatoTest, HundredKilobytesGiveOneLongLine) {
     std::string dati(100 * 1024, '\0');
     for (size_t i = 0; i < dati.size(); ++i) dati[i] = static_cast<char>((i * 7919) & 0xFF);
     FileDaCodificare = scrivi("grande.bin", dati).string();
-    form.btnCodificaClick();
+    frmCodificheDecodificheFiles->btnCodificaClick();
     const std::string testo = allegato();
     EXPECT_EQ(testo.size(), 136536u);
     EXPECT_EQ(testo.find_first_of("\r\n"), std::string::npos);
@@ -91,10 +106,10 @@ TEST_F(AllegatoTest, HundredKilobytesGiveOneLongLine) {
 
 TEST_F(AllegatoTest, MissingInputRaisesAndKeepsThePreviousResult) {
     FileDaCodificare = scrivi("uno", "ABC").string();
-    form.btnCodificaClick();
+    frmCodificheDecodificheFiles->btnCodificaClick();
     FileDaCodificare = (cartella / "manca.pdf").string();
-    EXPECT_THROW(form.btnCodificaClick(), std::system_error);
+    EXPECT_THROW(frmCodificheDecodificheFiles->btnCodificaClick(), std::system_error);
     FileDaCodificare = cartella.string();
-    EXPECT_THROW(form.btnCodificaClick(), std::system_error);
+    EXPECT_THROW(frmCodificheDecodificheFiles->btnCodificaClick(), std::system_error);
     EXPECT_EQ(allegato(), "QUJD");
 }

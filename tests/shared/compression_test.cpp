@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -117,6 +118,37 @@ TEST(TCompression, TruncatedStreamIsAnErrorNotAShortResult) {
 TEST(TCompression, DataAfterTheCompressedStreamEndsTheExpansion) {
     const std::string dati = datiDiProva(5000);
     EXPECT_EQ(espandi(comprimi(dati) + "coda"), dati);
+}
+
+// A stream whose reads fail after the first `buoni` bytes, as a file on a lost network share does.
+class LetturaInterrotta : public std::stringbuf {
+public:
+    LetturaInterrotta(const std::string& dati, std::streamsize buoni) : std::stringbuf(dati), buoni_(buoni) {}
+
+protected:
+    std::streamsize xsgetn(char* s, std::streamsize n) override {
+        if (letti_ >= buoni_) throw std::runtime_error("errore di lettura");
+        const std::streamsize k = std::stringbuf::xsgetn(s, std::min(n, buoni_ - letti_));
+        letti_ += k;
+        return k;
+    }
+
+private:
+    std::streamsize buoni_, letti_ = 0;
+};
+
+TEST(TCompression, AReadErrorIsAnErrorNotAShortResult) {
+    const std::string dati = datiDiProva(20000);
+    const std::string compresso = comprimi(dati);
+    for (const std::string* origine : {&dati, &compresso}) {
+        LetturaInterrotta buffer(*origine, 4096);
+        std::istream in(&buffer);
+        std::stringstream out;
+        TCompression c;
+        c.InputStream = &in;
+        c.OutputStream = &out;
+        EXPECT_THROW(origine == &dati ? c.Deflate() : c.Inflate(), ECompressionError);
+    }
 }
 
 TEST(TCompression, BadLevelRaises) {

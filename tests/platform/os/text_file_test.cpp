@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -98,6 +100,32 @@ TEST(Files, WriteReplacesAtomicallyAndKeepsThePermissions) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(Files, ReplacedContentDoesNotInheritSetIdBits) {
+    ostest::TempDir dir;
+    const std::string file = dir / "programma";
+    os::writeBinaryFile(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), 06755), 0);
+    os::writeBinaryFile(file, "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
+// A folder whose default ACL gives new files group write: the kernel, not the umask, decides their mode.
+TEST(Files, NewFilesGetTheModeTheKernelGivesThem) {
+    ostest::TempDir dir;
+    // Version 2, then (tag, permissions, id): owner rw, group rw, others r.
+    const std::uint32_t acl[] = {2, 0x0006'0001, 0xFFFFFFFF, 0x0006'0004, 0xFFFFFFFF, 0x0004'0020, 0xFFFFFFFF};
+    if (::setxattr(dir.path().c_str(), "system.posix_acl_default", acl, sizeof acl, 0) != 0)
+        GTEST_SKIP() << "no ACLs on this file system";
+    const mode_t old = ::umask(077);
+    os::writeBinaryFile(dir / "condiviso.txt", "x");
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "condiviso.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
 }
 
 TEST(Files, ExistDeleteAndReplace) {
