@@ -1,4 +1,4 @@
-// Draws a form offscreen to a PNG: screenshot [--screenshot <FormName>] <file.png>. For now the forms it
+// Draws a form offscreen to a PNG: form_screenshot [--screenshot <FormName>] <file.png>. The forms it
 // knows are the sample form's (frmEsempio).
 #include <iostream>
 
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     auto request = desktop::screenshotRequest(argc, argv);
     if (!request && argc == 2) request = desktop::ScreenshotRequest{"frmEsempio", argv[1]};
     if (!request) {
-        std::cerr << "usage: screenshot <file.png> | screenshot --screenshot <FormName> <file.png>\n";
+        std::cerr << "usage: form_screenshot <file.png> | form_screenshot --screenshot <FormName> <file.png>\n";
         return 2;
     }
     desktop::QtBackEnd backEnd;
