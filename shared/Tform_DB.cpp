@@ -211,6 +211,8 @@ bool PictureDialog::execute(ui::Application& app) {
 Tform_DB::Tform_DB(ui::Application& app) : ui::Form(app, "form_DB") {
     setCaption("databases");
     for (const auto& design : designStatements) (this->*design.query).sql.setText(design.sql);
+    // Screens give some of these statements without the Annullato column; the filter then waits for one with it.
+    for (auto query : standardFilterQueries) (this->*query).setFilterSkipsMissingColumns(true);
     Button2.font.bold = true;
     onCreate = [this] { FormCreate(); };
     cmdFiltri.onClick = [this] { cmdFiltriClick(); };
