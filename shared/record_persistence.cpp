@@ -14,14 +14,6 @@ void tornaAllaChiave(db::Query& query, const std::string& chiave, int ricordata)
     if (chiaveCorrente(query, chiave) != ricordata) query.locate(chiave, db::Value(ricordata));
 }
 
-// Post, then edit again with the controls' pending values in the row.
-void registra(db::Query& query) {
-    query.edit();
-    query.post();
-    query.edit();
-    query.updateRecord();
-}
-
 void segnalaSalvataggioFallito(const db::DatabaseError& errore) {
     form_DB->application().messageBox("Il record non è stato salvato:\n" + std::string(errore.what()),
                                       "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
@@ -29,10 +21,17 @@ void segnalaSalvataggioFallito(const db::DatabaseError& errore) {
 
 }  // namespace
 
+void RegistraRecord(db::Query& query) {
+    query.edit();
+    query.post();
+    query.edit();
+    query.updateRecord();
+}
+
 bool SalvaRecord(db::Query& query, const std::string& chiave) {
     const int ricordata = chiaveCorrente(query, chiave);
     try {
-        registra(query);
+        RegistraRecord(query);
         return true;
     } catch (const db::DatabaseError& errore) {
         query.cancel();
@@ -49,7 +48,7 @@ bool SalvaNuovoRecord(db::Query& query, const std::string& chiave) {
     const std::string istruzione = query.sql.text();
     bool controlliSpenti = false;
     try {
-        registra(query);
+        RegistraRecord(query);
         if (nuovo && chiaveCorrente(query, chiave) > 0) {
             ricordata = chiaveCorrente(query, chiave);
             query.requery();

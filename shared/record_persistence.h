@@ -5,6 +5,8 @@
 
 #include "platform/db/query.h"
 
+// Posts the current row, then edits it again with the data-aware controls' pending values in it.
+void RegistraRecord(db::Query& query);
 // Posts the current row and leaves the query editing it. When the archive refuses the row, the query is
 // re-read and put back on the row, the user is told why, and the result is false.
 bool SalvaRecord(db::Query& query, const std::string& chiave);
