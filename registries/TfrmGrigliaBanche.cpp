@@ -2,6 +2,7 @@
 
 #include "registries/TAnaBanca.h"
 #include "shared/Tform_DB.h"
+#include "shared/record_defaults.h"
 
 TfrmGrigliaBanche* frmGrigliaBanche = nullptr;
 
@@ -37,6 +38,7 @@ void TfrmGrigliaBanche::spdInserisciClick() {
     for (listcard::SearchBox& s : searchBoxes()) s.box->clear();
     form_DB->Table5.setFilter("");
     const bool inserted = listcard::insertRow(form_DB->Table5, "Id", [](db::Query& banca) {
+        ApplicaPersonalizzazioni("Bank", banca, form_DB->TablePersonalizzazioni);
         banca.fieldByName("Annullato").setAsBoolean(false);
     });
     if (inserted) listcard::showCardOnNewRow(*AnaBanca, AnaBanca->ToolBar1);

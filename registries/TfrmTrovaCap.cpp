@@ -19,6 +19,8 @@ TfrmTrovaCap::TfrmTrovaCap(ui::Application& app)
     DBGrid1.addColumn("Indirizzo", "Indirizzo", 300);
     DBGrid1.addColumn("NumeroCivico", "Civico", 120);
     DBGrid1.addColumn("Cap", "Cap", 60);
+    PopupMenu1.EliminaColonna1.caption = "Elimina colonna";
+    PopupMenu1.ResetGriglia1.caption = "Reset Colonne";
 
     listcard::onAnyChange(searchBoxes(), [this] { Edit1Change(); });
     listcard::sortOnTitleClick(DBGrid1);

@@ -1,6 +1,7 @@
 #include "shared/list_card.h"
 
 #include "shared/Tform_DB.h"
+#include "shared/grid_layouts.h"
 #include "shared/record_persistence.h"
 #include "shared/text_helpers.h"
 
@@ -55,6 +56,27 @@ CardToolBar::CardToolBar(ui::Control* parent) : ui::ToolBar(parent, "ToolBar1") 
     spdAnnulla.showHint = spdSalva.showHint = true;
     spdAnnulla.setVisible(false);
     spdHelp.onClick = [this] { pressHelpKey(*form()); };
+}
+
+LayoutMenu::LayoutMenu(ui::Form* form, ui::DBGrid& grid, std::string layoutName)
+    : ui::PopupMenu(form, "PopupMenu1"), grid_(grid), layoutName_(std::move(layoutName)) {
+    grid_.popupMenu = this;
+    SalvaGriglia1.onClick = [this] { SalvaGriglia1Click(); };
+    EliminaColonna1.onClick = [this] { EliminaColonna1Click(); };
+    ResetGriglia1.onClick = [this] { ResetGriglia1Click(); };
+}
+
+void LayoutMenu::SalvaGriglia1Click() {
+    SalvaGriglia(layoutName_, grid_, form_DB->TableGriglie, false, NomeComputerLocale);
+}
+
+void LayoutMenu::EliminaColonna1Click() {
+    if (grid_.selectedIndex >= 0 && grid_.selectedIndex < grid_.columnCount()) grid_.removeColumn(grid_.selectedIndex);
+}
+
+void LayoutMenu::ResetGriglia1Click() {
+    CaricaGriglia(layoutName_, grid_, form_DB->TableGriglie, true, false, NomeComputerLocale);
+    SalvaGriglia(layoutName_, grid_, form_DB->TableGriglie, false, NomeComputerLocale);
 }
 
 void pressHelpKey(ui::Form& form) { form.application().simulateKey(ui::Key::F1); }

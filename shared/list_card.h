@@ -60,6 +60,24 @@ struct CardToolBar : ui::ToolBar {
     ui::SpeedButton spdIndietro{this, "spdIndietro", "Indietro"};
 };
 
+// The grid's pop-up menu of layout commands, on the workstation's stored layouts.
+struct LayoutMenu : ui::PopupMenu {
+    LayoutMenu(ui::Form* form, ui::DBGrid& grid, std::string layoutName);
+    ui::MenuItem SalvaGriglia1{this, "SalvaGriglia1", "Salva Griglia"};
+    ui::MenuItem EliminaColonna1{this, "EliminaColonna1", "Elimina Colonna"};
+    ui::MenuItem ResetGriglia1{this, "ResetGriglia1", "Reset Griglia"};
+    // Stores the grid's columns as the user layout.
+    void SalvaGriglia1Click();
+    // Removes the selected column from the screen only.
+    void EliminaColonna1Click();
+    // The default layout back, stored as the user layout.
+    void ResetGriglia1Click();
+
+private:
+    ui::DBGrid& grid_;
+    std::string layoutName_;
+};
+
 // F1 on the form, as the Aiuto buttons press it.
 void pressHelpKey(ui::Form& form);
 

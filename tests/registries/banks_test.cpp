@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "registry_forms_fixture.h"
+#include "shared/grid_layouts.h"
 
 namespace {
 
@@ -259,6 +260,59 @@ TEST_F(Banks, RicaricaShowsWhatOtherWorkstationsWroteAndAiutoOpensTheHelp) {
     EXPECT_EQ(backEnd.helpRequests(), (std::vector<ui::test::HelpRequest>{{"quiescia.chm", 1550}}));
     click(frmGrigliaBanche->ToolBar1.spdIndietro);
     EXPECT_FALSE(frmGrigliaBanche->visible());
+}
+
+TEST_F(Banks, AggiungiAppliesTheBanksDefaultsButNeverCreatesACancelledBank) {
+    form_DB->Connessione.execute(
+        "insert into Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) values ('Bank', 'Via', 't', 'Via Roma'), "
+        "('Bank', 'SaldoInizioAnno', 'f', '10,5'), ('Bank', 'Annullato', 'n', '1'), ('Clienti', 'Fax', 't', 'no')");
+    form_DB->TablePersonalizzazioni.requery();
+    onCard([](TAnaBanca& card) {
+        EXPECT_EQ(card.DBEdit5.text(), "Via Roma");
+        type(card.DBEdit1, "Banca con Predefiniti");
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaBanche->ToolBar1.spdInserisci);
+    db::Query bank(&form_DB->Connessione);
+    bank.sql.setText("select * from Bank where Banca = 'Banca con Predefiniti'");
+    bank.open();
+    ASSERT_EQ(bank.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(bank.fieldByName("SaldoInizioAnno").asFloat(), 10.5);
+    EXPECT_FALSE(bank.fieldByName("Annullato").asBoolean());
+    EXPECT_TRUE(bank.fieldByName("Fax").isNull());
+}
+
+TEST_F(Banks, LayoutMenuStoresTheWorkstationsColumnsAndResetBringsTheDefaultBack) {
+    auto& grid = frmGrigliaBanche->DBGrid1;
+    auto& menu = frmGrigliaBanche->PopupMenu1;
+    const std::string layout = "frmGrigliaBanche_Griglia";
+    // As the start-up loads every list grid.
+    CaricaGriglia(layout, grid, form_DB->TableGriglie, false, false, NomeComputerLocale);
+    auto userFields = [&] {
+        return stored("select * from griglie where NomeGriglia = '" + layout + "'", "CampiUtente");
+    };
+    auto userWidths = [&] {
+        return stored("select * from griglie where NomeGriglia = '" + layout + "'", "WidthUtente");
+    };
+    EXPECT_EQ(userFields(), std::vector<std::string>{"Banca|Comune|Iban|"});
+
+    grid.column(0).width = 420;  // the user widens a column
+    ui::test::rightClick(grid);
+    click(menu.SalvaGriglia1);
+    EXPECT_EQ(userWidths(), std::vector<std::string>{"420|200|194|"});
+
+    click(menu.ResetGriglia1);
+    EXPECT_EQ(grid.column(0).width, 350);
+    EXPECT_EQ(userWidths(), std::vector<std::string>{"350|200|194|"});
+
+    // A column taken off the screen stays stored until Salva Griglia.
+    ui::test::clickTitle(grid, 1);
+    click(menu.EliminaColonna1);
+    EXPECT_EQ(grid.columnCount(), 2);
+    EXPECT_EQ(userFields(), std::vector<std::string>{"Banca|Comune|Iban|"});
+    click(menu.SalvaGriglia1);
+    EXPECT_EQ(userFields(), std::vector<std::string>{"Banca|Iban|"});
+    EXPECT_EQ(stored("select * from griglie", "NomeComputer"), std::vector<std::string>{NomeComputerLocale});
 }
 
 }  // namespace
