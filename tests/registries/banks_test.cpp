@@ -315,4 +315,16 @@ TEST_F(Banks, LayoutMenuStoresTheWorkstationsColumnsAndResetBringsTheDefaultBack
     EXPECT_EQ(stored("select * from griglie", "NomeComputer"), std::vector<std::string>{NomeComputerLocale});
 }
 
+TEST_F(Banks, ANewBankTheArchiveRefusesOpensNoCard) {
+    // A default that takes the key of an existing bank.
+    form_DB->Connessione.execute(
+        "insert into Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) values ('Bank', 'Id', 'n', '1')");
+    form_DB->TablePersonalizzazioni.requery();
+    backEnd.expectMessage("Il record non è stato salvato:\nUNIQUE constraint failed: Bank.Id", ui::IDOK,
+                          "Messaggio di errore");
+    click(frmGrigliaBanche->ToolBar1.spdInserisci);  // no card is scripted: showing one would fail the test
+    EXPECT_EQ(storedBanks().size(), 4u);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Banca d'Alba", "Banca Popolare", "Credito Emiliano"}));
+}
+
 }  // namespace
