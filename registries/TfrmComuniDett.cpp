@@ -56,6 +56,10 @@ TfrmComuniDett::TfrmComuniDett(ui::Application& app)
         check->onClick = [this] { modified = true; };
     }
     DBCheckBox2.tabStop = false;
+    clientWidth = 560;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit1, &DBLookupComboBox1, &DBLookupComboBox2,
+                                                               &DBLookupComboBox3})
+        c->bounds.width = 320;
 }
 
 void TfrmComuniDett::DBLookupComboBox1Click() {

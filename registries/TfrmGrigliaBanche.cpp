@@ -11,6 +11,8 @@ TfrmGrigliaBanche::TfrmGrigliaBanche(ui::Application& app)
     setCaption("Banche");
     helpContext = 1550;
     windowState = ui::WindowState::Maximized;
+    clientWidth = 1000;
+    clientHeight = 640;
     borderIcons = ui::BorderIcons::helpOnly();
     conventions = {.focusColour = true, .arrowKeys = true};
 

@@ -10,6 +10,8 @@ TfrmGrigliaComuni::TfrmGrigliaComuni(ui::Application& app)
     setCaption("Comuni");
     helpContext = 1700;
     windowState = ui::WindowState::Maximized;
+    clientWidth = 1000;
+    clientHeight = 640;
     borderIcons = ui::BorderIcons::helpOnly();
     conventions = {.focusColour = true, .arrowKeys = true};
 

@@ -9,6 +9,8 @@ TfrmTrovaCap::TfrmTrovaCap(ui::Application& app)
     : ui::Form(app, "frmTrovaCap"), DBGrid1(this, "DBGrid1", &form_DB->SourceIndirizzi) {
     setCaption("Trova Cap");
     windowState = ui::WindowState::Maximized;
+    clientWidth = 1000;
+    clientHeight = 640;
     borderIcons = {false, false, false, false};
     conventions = {.focusColour = true, .arrowKeys = true};
 

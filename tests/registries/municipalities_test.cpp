@@ -154,8 +154,8 @@ protected:
             "insert into Indirizzi (Frazione, Indirizzo, NumeroCivico, Cap, Comune_ID) select 'Centro', 'Via Roma', "
             "'1-99', '00184', Id from Comuni where Comune = 'Roma'");
         form_DB->Connessione.execute(
-            "insert into Indirizzi (Frazione, Indirizzo, NumeroCivico, Cap, Comune_ID) select 'Ostia', 'Via dell''Idroscalo', "
-            "'', '00121', Id from Comuni where Comune = 'Roma'");
+            "insert into Indirizzi (Frazione, Indirizzo, NumeroCivico, Cap, Comune_ID) select 'Ostia', "
+            "'Via dell''Idroscalo', '', '00121', Id from Comuni where Comune = 'Roma'");
         // As a customer card does: the streets of one municipality, the boxes emptied.
         form_DB->TableIndirizzi.sql.setText(
             "select Indirizzi.*, Comuni.Comune from Indirizzi inner join Comuni on Indirizzi.Comune_ID = Comuni.Id "
