@@ -50,6 +50,13 @@ ListToolBar::ListToolBar(ui::Control* parent) : ui::ToolBar(parent, "ToolBar1") 
     spdIndietro.onClick = [this] { form()->close(); };
 }
 
+void ListToolBar::arrange(std::initializer_list<ui::SpeedButton*> order) {
+    for (ui::SpeedButton* b : order) {
+        b->setParent(nullptr);
+        b->setParent(this);
+    }
+}
+
 CardToolBar::CardToolBar(ui::Control* parent) : ui::ToolBar(parent, "ToolBar1") {
     spdAnnulla.hint = hintAnnulla;
     spdSalva.hint = hintSalva;

@@ -49,6 +49,8 @@ struct ListToolBar : ui::ToolBar {
     ui::SpeedButton spdAggiorna{this, "spdAggiorna", "Ricarica"};
     ui::SpeedButton spdHelp{this, "spdHelp", "Aiuto"};
     ui::SpeedButton spdIndietro{this, "spdIndietro", "Indietro"};
+    // Puts the buttons in this order.
+    void arrange(std::initializer_list<ui::SpeedButton*> order);
 };
 
 // Annulla (shown only while a fresh row is on the card), Salva, Aiuto, Indietro.
