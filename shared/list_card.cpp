@@ -92,6 +92,13 @@ void showCard(db::Query& query, ui::Form& card) {
     if (!query.isEmpty()) card.showModal();
 }
 
+void resetForPicking(db::Query& query, const std::vector<SearchBox>& boxes, bool picking,
+                     std::initializer_list<ui::Control*> notForPicking) {
+    for (const SearchBox& s : boxes) s.box->clear();
+    query.setFilter("");
+    for (ui::Control* c : notForPicking) c->setEnabled(!picking);
+}
+
 void pick(ui::Form& list, db::Query& query, bool& chosen) {
     chosen = !query.isEmpty();
     list.close();

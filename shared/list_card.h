@@ -85,6 +85,10 @@ void pressHelpKey(ui::Form& form);
 
 // Avanti of a list: the card modally on the current row; nothing on an empty list.
 void showCard(db::Query& query, ui::Form& card);
+// The reset of a list before and after it serves as a picker: search boxes and filter emptied, and the buttons
+// that do not belong to picking disabled while it picks.
+void resetForPicking(db::Query& query, const std::vector<SearchBox>& boxes, bool picking,
+                     std::initializer_list<ui::Control*> notForPicking);
 // Avanti of a list shown as a picker: chosen when the query has rows; the list closes either way.
 void pick(ui::Form& list, db::Query& query, bool& chosen);
 // Elimina: on Yes to the question (caption "Messaggio di avviso") the current row is deleted; nothing on an

@@ -29,7 +29,12 @@ protected:
         explicit List(ui::Application& app) : ui::Form(app, "frmGrigliaProva") {
             ToolBar1.spdAvanti.onClick = [this] { listcard::pick(*this, form_DB->Table5, scelta); };
         }
+        void reset(bool picking) {
+            listcard::resetForPicking(form_DB->Table5, {{&Edit1, "Banca"}}, picking,
+                                      {&ToolBar1.spdInserisci, &ToolBar1.spdElimina});
+        }
         listcard::ListToolBar ToolBar1{this};
+        ui::Edit Edit1{this, "Edit1"};
         bool scelta = false;
     };
     Picker() {
@@ -52,6 +57,19 @@ TEST_F(Picker, AvantiChoosesTheCurrentRowOnlyWhenThereIsOne) {
         EXPECT_FALSE(list->visible());
     }
     EXPECT_EQ(form_DB->Table5.fieldByName("Banca").asString(), "Scelta");
+}
+
+TEST_F(Picker, ResetEmptiesTheSearchAndKeepsOnlyThePickingButtons) {
+    list->Edit1.setText("Sce");
+    form_DB->Table5.setFilter("Banca like 'Sce*'");
+    list->reset(true);
+    EXPECT_EQ(list->Edit1.text(), "");
+    EXPECT_EQ(form_DB->Table5.filter(), "");
+    EXPECT_FALSE(list->ToolBar1.spdInserisci.enabled());
+    EXPECT_FALSE(list->ToolBar1.spdElimina.enabled());
+    EXPECT_TRUE(list->ToolBar1.spdAvanti.enabled());
+    list->reset(false);
+    EXPECT_TRUE(list->ToolBar1.spdInserisci.enabled());
 }
 
 }  // namespace
