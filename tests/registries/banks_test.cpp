@@ -232,6 +232,14 @@ TEST_F(Banks, EliminaAsksAndDeletesOnlyOnYes) {
     EXPECT_TRUE(form_DB->Table5.isEmpty());
     click(frmGrigliaBanche->ToolBar1.spdElimina);  // nothing to ask
     EXPECT_EQ(storedBanks(), std::vector<std::string>{"Vecchia Cassa"});
+
+    // An empty list still takes a new bank.
+    onCard([](TAnaBanca& card) {
+        type(card.DBEdit1, "Prima Banca");
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaBanche->ToolBar1.spdInserisci);
+    EXPECT_EQ(listed(), std::vector<std::string>{"Prima Banca"});
 }
 
 TEST_F(Banks, RefusedSaveKeepsTheCardOpenAndTellsWhy) {
