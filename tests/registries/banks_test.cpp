@@ -69,6 +69,7 @@ TEST_F(Banks, SearchBoxesKeepTheRowsBeginningWithTheirText) {
          {"Banca Popolare"}},
         {"", "*", "Bologna", "Comune like 'Bologna*'", {"Credito Emiliano"}},
         {"x' or '1'='1", "", "", "Banca like 'x'' or ''1''=''1*'", {}},
+        {"#1/1/2000# [a] \\ \"", "", "", "Banca like '#1/1/2000# [a] \\ \"*'", {}},
         {"", "", "", "", {"Banca d'Alba", "Banca Popolare", "Credito Emiliano"}},
     };
     auto& f = *frmGrigliaBanche;
