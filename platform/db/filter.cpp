@@ -49,13 +49,16 @@ bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || 
 
 class Parser {
 public:
-    Parser(std::string_view text, const std::vector<std::string>& columns) : text_(text), columns_(columns) {
+    Parser(std::string_view text, const std::vector<std::string>& columns, MissingColumn missing)
+        : text_(text), columns_(columns), missing_(missing) {
         advance();
     }
 
+    // Null when an ignored column is missing.
     std::unique_ptr<Node> parse() {
         auto n = parseOr();
         if (tok_.kind != Token::End) malformed();
+        if (sawMissing_) return nullptr;
         return n;
     }
 
@@ -182,8 +185,11 @@ private:
         if (tok_.kind != Token::Name) malformed();
         auto n = std::make_unique<Node>();
         n->column = findColumn(columns_, tok_.text);
-        if (n->column < 0) throw DatabaseError("Campo '" + tok_.text + "' non trovato nel filtro '" +
-                                               std::string(text_) + "'");
+        if (n->column < 0) {
+            if (missing_ == MissingColumn::Reject)
+                throw DatabaseError("Campo '" + tok_.text + "' non trovato nel filtro '" + std::string(text_) + "'");
+            sawMissing_ = true;
+        }
         advance();
         if (keyword("is")) {
             advance();
@@ -267,6 +273,8 @@ private:
 
     std::string_view text_;
     const std::vector<std::string>& columns_;
+    MissingColumn missing_;
+    bool sawMissing_ = false;
     size_t pos_ = 0;
     Token tok_;
 };
@@ -326,14 +334,14 @@ bool evaluate(const Node& n, const Value* row) {
 
 }  // namespace
 
-Filter::Filter(std::string_view text, const std::vector<std::string>& columns)
-    : root_(Parser(text, columns).parse()) {}
+Filter::Filter(std::string_view text, const std::vector<std::string>& columns, MissingColumn missing)
+    : root_(Parser(text, columns, missing).parse()) {}
 
 Filter::~Filter() = default;
 Filter::Filter(Filter&&) noexcept = default;
 Filter& Filter::operator=(Filter&&) noexcept = default;
 
-bool Filter::matches(const Value* row) const { return evaluate(*root_, row); }
+bool Filter::matches(const Value* row) const { return !root_ || evaluate(*root_, row); }
 
 std::vector<SortKey> parseSort(std::string_view text, const std::vector<std::string>& columns) {
     std::vector<SortKey> keys;

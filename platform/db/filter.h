@@ -19,10 +19,16 @@ bool sameName(std::string_view a, std::string_view b);
 // The index of a column by name, ignoring case; -1 when absent.
 int findColumn(const std::vector<std::string>& columns, std::string_view name);
 
+// What a filter does with a column the result set lacks.
+enum class MissingColumn { Reject, Ignore };
+
 class Filter {
 public:
-    // Throws DatabaseError naming the column or the fault when the text cannot be compiled.
-    Filter(std::string_view text, const std::vector<std::string>& columns);
+    // Throws DatabaseError naming the column or the fault when the text cannot be compiled. With
+    // MissingColumn::Ignore a well-formed text that names an absent column compiles to a filter that lets
+    // every row through.
+    Filter(std::string_view text, const std::vector<std::string>& columns,
+           MissingColumn missing = MissingColumn::Reject);
     ~Filter();
     Filter(Filter&&) noexcept;
     Filter& operator=(Filter&&) noexcept;

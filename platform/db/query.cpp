@@ -290,9 +290,10 @@ struct Query::Impl {
 
     void fetch(sqlite3* h, const std::string& statement);
     void readBaseTable(sqlite3* h);
-    void compileFilter(const std::string& text, bool on) {
-        if (on && !blank(text)) filter.emplace(text, names);
-        else filter.reset();
+    // The filter text compiled against this result's columns; empty when off or blank.
+    std::optional<Filter> compileFilter(const std::string& text, bool on, bool skipMissing) const {
+        if (!on || blank(text)) return std::nullopt;
+        return Filter(text, names, skipMissing ? MissingColumn::Ignore : MissingColumn::Reject);
     }
     void buildView();
     void sortView();
@@ -626,7 +627,7 @@ void Query::open() {
     if (!connection_ || !connection_->connected()) throw DatabaseError("Connessione non aperta", sql.text());
     auto fresh = std::make_unique<Impl>();
     fresh->fetch(connection_->handle(), sql.text());
-    fresh->compileFilter(filter_, filtered_);
+    fresh->filter = fresh->compileFilter(filter_, filtered_, filterSkipsMissingColumns_);
     fresh->sortKeys = parseSort(sort_, fresh->names);
     // Field objects survive a reopen on the same columns, so bound controls keep theirs.
     bool same = impl_->columns.size() == fresh->columns.size();
@@ -958,9 +959,8 @@ void Query::setFilter(const std::string& expression) {
         filter_ = expression;
         return;
     }
-    std::optional<Filter> compiled;
-    if (filtered_ && !blank(expression)) compiled.emplace(expression, impl_->names);
-    else if (!blank(expression)) Filter(expression, impl_->names);  // rejected even while filtering is off
+    std::optional<Filter> compiled = impl_->compileFilter(expression, filtered_, filterSkipsMissingColumns_);
+    if (!filtered_) impl_->compileFilter(expression, true, filterSkipsMissingColumns_);  // rejected even while off
     checkBrowseMode(*this);
     filter_ = expression;
     impl_->filter = std::move(compiled);
@@ -978,8 +978,7 @@ void Query::setFiltered(bool on) {
         filtered_ = on;
         return;
     }
-    std::optional<Filter> compiled;
-    if (on && !blank(filter_)) compiled.emplace(filter_, impl_->names);
+    std::optional<Filter> compiled = impl_->compileFilter(filter_, on, filterSkipsMissingColumns_);
     checkBrowseMode(*this);
     filtered_ = on;
     impl_->filter = std::move(compiled);
@@ -989,6 +988,11 @@ void Query::setFiltered(bool on) {
     impl_->eof = impl_->view.empty();
     notify(&DataSource::notifyDataSetChanged);
     if (afterScroll) afterScroll(*this);
+}
+
+void Query::setFilterSkipsMissingColumns(bool on) {
+    filterSkipsMissingColumns_ = on;
+    if (active()) setFilter(filter_);
 }
 
 void Query::setSort(const std::string& spec) {

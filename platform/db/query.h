@@ -119,6 +119,10 @@ public:
     void setFilter(const std::string& expression);
     bool filtered() const { return filtered_; }
     void setFiltered(bool on);
+    // With this on, a filter naming a column the current statement lacks is kept as text and lets every row
+    // through, until a statement with that column is opened; other faults of the text still throw.
+    bool filterSkipsMissingColumns() const { return filterSkipsMissingColumns_; }
+    void setFilterSkipsMissingColumns(bool on);
 
     // Client-side sort: "Col ASC", "Col DESC", several separated by commas; empty = statement order. Text sorts
     // as compareText, nulls first; ties keep the statement order. The current row stays current.
@@ -158,6 +162,7 @@ private:
     DataSetState state_ = DataSetState::Inactive;
     std::string filter_;
     bool filtered_ = true;
+    bool filterSkipsMissingColumns_ = false;
     std::string sort_;
     int disableCount_ = 0;
     bool disabledActive_ = false;  // state when controls were disabled, to tell them what changed

@@ -1,0 +1,20 @@
+#pragma once
+// Saving, creating, deleting and re-reading rows of a query whose table has an AutoNumber key. The key column
+// is named by the caller (any case); a null key counts as 0, no key yet.
+#include <string>
+
+#include "platform/db/query.h"
+
+// Posts the current row, then edits it again with the data-aware controls' pending values in it.
+void RegistraRecord(db::Query& query);
+// Posts the current row and leaves the query editing it. When the archive refuses the row, the query is
+// re-read and put back on the row, the user is told why, and the result is false.
+bool SalvaRecord(db::Query& query, const std::string& chiave);
+// Posts the row being inserted, reads back its key, re-reads the query and makes the new row current. When the
+// archive refuses the row, the query is reopened on its own statement and put back where it was, the user is
+// told why, and the result is false.
+bool SalvaNuovoRecord(db::Query& query, const std::string& chiave);
+// Deletes the current row and leaves the query on the row before it (on the next one for the first row).
+void EliminaRecord(db::Query& query, const std::string& chiave);
+// Re-reads the query and goes back to the current row; nothing for a row without a key.
+void RiposizionaDopoRequery(db::Query& query, const std::string& chiave);
