@@ -118,8 +118,7 @@ void MaskEdit::setEditMask(const std::string& mask) {
         if (c == '!' || c == '>' || c == '<') continue;
         if (c == '\\' && i + 1 < cps.size()) {
             slots_.push_back({0, cps[++i]});
-        } else if (std::string_view("90#LlAaCc").find(static_cast<char>(c < 128 ? c : 0)) != std::string_view::npos &&
-                   c < 128) {
+        } else if (c < 128 && std::string_view("90#LlAaCc").find(static_cast<char>(c)) != std::string_view::npos) {
             slots_.push_back({static_cast<char>(c), 0});
         } else {
             slots_.push_back({0, c});

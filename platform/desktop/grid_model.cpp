@@ -1,0 +1,40 @@
+#include "platform/desktop/grid_model.h"
+
+namespace desktop {
+
+GridModel::GridModel(std::unique_ptr<GridSource> source, QObject* parent)
+    : QAbstractTableModel(parent), source_(std::move(source)), rows_(source_->rows()), columns_(source_->columns()) {}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) return source_->text(index.row(), index.column());
+    if (role == Qt::BackgroundRole) {
+        QColor c = source_->background(index.row(), index.column());
+        if (c.isValid()) return c;
+    }
+    return {};
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return source_->title(section);
+}
+
+void GridModel::reload() {
+    if (source_->rows() != rows_ || source_->columns() != columns_) {
+        beginResetModel();
+        rows_ = source_->rows();
+        columns_ = source_->columns();
+        endResetModel();
+        return;
+    }
+    if (rows_ > 0 && columns_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+    if (columns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
+}
+
+}  // namespace desktop

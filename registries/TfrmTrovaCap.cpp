@@ -1,0 +1,39 @@
+#include "registries/TfrmTrovaCap.h"
+
+#include "shared/Tform_DB.h"
+
+TfrmTrovaCap* frmTrovaCap = nullptr;
+bool RicercaCapAnnullata = false;
+
+TfrmTrovaCap::TfrmTrovaCap(ui::Application& app)
+    : ui::Form(app, "frmTrovaCap"), DBGrid1(this, "DBGrid1", &form_DB->SourceIndirizzi) {
+    setCaption("Trova Cap");
+    windowState = ui::WindowState::Maximized;
+    borderIcons = {false, false, false, false};
+    conventions = {.focusColour = true, .arrowKeys = true};
+
+    GroupBox1.align = ui::Align::Bottom;
+    DBGrid1.align = ui::Align::Client;
+    DBGrid1.readOnly = true;
+    DBGrid1.addColumn("Frazione", "Frazione", 250);
+    DBGrid1.addColumn("Indirizzo", "Indirizzo", 300);
+    DBGrid1.addColumn("NumeroCivico", "Civico", 120);
+    DBGrid1.addColumn("Cap", "Cap", 60);
+
+    listcard::onAnyChange(searchBoxes(), [this] { Edit1Change(); });
+    listcard::sortOnTitleClick(DBGrid1);
+    DBGrid1.onDblClick = [this] { DBGrid1DblClick(); };
+    spdIndietro.onClick = [this] { spdIndietroClick(); };
+}
+
+void TfrmTrovaCap::Edit1Change() { listcard::applyPrefixFilter(form_DB->TableIndirizzi, searchBoxes()); }
+
+void TfrmTrovaCap::spdIndietroClick() {
+    RicercaCapAnnullata = true;
+    close();
+}
+
+void TfrmTrovaCap::DBGrid1DblClick() {
+    RicercaCapAnnullata = false;
+    close();
+}

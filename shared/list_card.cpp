@@ -1,0 +1,149 @@
+#include "shared/list_card.h"
+
+#include "shared/Tform_DB.h"
+#include "shared/record_persistence.h"
+#include "shared/text_helpers.h"
+
+namespace listcard {
+
+std::string prefixFilter(const std::vector<SearchBox>& boxes) {
+    std::string filter;
+    for (const SearchBox& s : boxes) {
+        const std::string& text = s.box->text();
+        if (text.empty() || text == "*") continue;
+        if (!filter.empty()) filter += " and ";
+        filter += s.column + " like '" + DuplicaApici(text) + "*'";
+    }
+    return filter;
+}
+
+void applyPrefixFilter(db::Query& query, const std::vector<SearchBox>& boxes) {
+    query.setFiltered(true);
+    query.setFilter("");
+    const std::string filter = prefixFilter(boxes);
+    if (!filter.empty()) query.setFilter(filter);
+}
+
+void onAnyChange(const std::vector<SearchBox>& boxes, const std::function<void()>& handler) {
+    for (const SearchBox& s : boxes) s.box->onChange = handler;
+}
+
+std::string toggledSort(const std::string& current, const std::string& field) {
+    const bool ascending = current.size() >= 3 && current.compare(current.size() - 3, 3, "ASC") == 0;
+    return field + (ascending ? " DESC" : " ASC");
+}
+
+void sortOnTitleClick(ui::DBGrid& grid) {
+    grid.onTitleClick = [&grid](ui::GridColumn& column) {
+        db::Query* query = grid.dataSet();
+        query->setSort(toggledSort(query->sort(), column.fieldName));
+    };
+}
+
+ListToolBar::ListToolBar(ui::Control* parent) : ui::ToolBar(parent, "ToolBar1") {
+    spdInserisci.hint = hintAggiungi;
+    spdElimina.hint = hintElimina;
+    spdAggiorna.hint = hintRicarica;
+    for (ui::SpeedButton* b : {&spdInserisci, &spdElimina, &spdAggiorna}) b->showHint = true;
+    spdHelp.onClick = [this] { pressHelpKey(*form()); };
+    spdIndietro.onClick = [this] { form()->close(); };
+}
+
+CardToolBar::CardToolBar(ui::Control* parent) : ui::ToolBar(parent, "ToolBar1") {
+    spdAnnulla.hint = hintAnnulla;
+    spdSalva.hint = hintSalva;
+    spdAnnulla.showHint = spdSalva.showHint = true;
+    spdAnnulla.setVisible(false);
+    spdHelp.onClick = [this] { pressHelpKey(*form()); };
+}
+
+void pressHelpKey(ui::Form& form) { form.application().simulateKey(ui::Key::F1); }
+
+void showCard(db::Query& query, ui::Form& card) {
+    if (!query.isEmpty()) card.showModal();
+}
+
+void pick(ui::Form& list, db::Query& query, bool& chosen) {
+    chosen = !query.isEmpty();
+    list.close();
+}
+
+void deleteAfterQuestion(ui::Application& app, db::Query& query, const std::string& key,
+                         const std::string& question) {
+    if (query.isEmpty()) return;
+    if (app.messageBox(question, "Messaggio di avviso", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
+        EliminaRecord(query, key);
+}
+
+bool insertRow(db::Query& query, const std::string& key, const std::function<void(db::Query&)>& initialValues) {
+    query.edit();
+    query.insert();
+    initialValues(query);
+    return SalvaNuovoRecord(query, key);
+}
+
+void showCardOnNewRow(ui::Form& card, CardToolBar& tools) {
+    card.modified = true;
+    tools.spdAnnulla.setVisible(true);
+    try {
+        card.showModal();
+    } catch (...) {
+        tools.spdAnnulla.setVisible(false);
+        throw;
+    }
+    tools.spdAnnulla.setVisible(false);
+}
+
+CardSaving::CardSaving(ui::Form& card, CardToolBar& tools, db::Query& query, std::string key,
+                       std::function<bool()> check)
+    : card_(card), query_(query), key_(std::move(key)), check_(std::move(check)) {
+    tools.spdSalva.onClick = [this] { save(); };
+    tools.spdIndietro.onClick = [this] { back(); };
+    tools.spdAnnulla.onClick = [this] { cancel(); };
+}
+
+void CardSaving::save() {
+    failed = false;
+    if (!check_()) {
+        failed = true;
+        return;
+    }
+    // A save the archive refused keeps the card open, as a refused check does.
+    if (!SalvaRecord(query_, key_)) {
+        failed = true;
+        return;
+    }
+    card_.modified = false;
+}
+
+void CardSaving::back() {
+    if (card_.modified) save();
+    if (!failed) card_.close();
+}
+
+void CardSaving::cancel() {
+    card_.modified = false;
+    failed = false;
+    EliminaRecord(query_, key_);
+    card_.close();
+}
+
+void chooseMunicipalityIn(ui::DBLookupComboBox& box, db::Query& query) {
+    box.onClick = [&box, &query] {
+        db::Query& comuni = *box.listSource()->dataSet();
+        for (const char* column : {"Cap", "Provincia"}) {
+            const db::Field& chosen = comuni.fieldByName(column);
+            if (chosen.isNull()) continue;
+            query.edit();
+            query.fieldByName(column).setValue(chosen.value());
+        }
+    };
+    box.onKeyDown = [&box, &query](ui::Key& key, ui::ShiftState) {
+        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
+        box.clearValue();
+        query.fieldByName("Cap").clear();
+        query.fieldByName("Provincia").clear();
+    };
+}
+
+}  // namespace listcard
