@@ -1,0 +1,6 @@
+#pragma once
+// Builds the whole program on an application: every form in the program's fixed order, the main window first
+// and the data module second. The same function serves the real program and the tests.
+#include "platform/ui/application.h"
+
+void CreaProgramma(ui::Application& app);
