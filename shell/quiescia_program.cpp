@@ -32,3 +32,9 @@ void CreaProgramma(ui::Application& app) {
     app.createForm(frmPromemoriaScadenze);
     app.createForm(frmImmagine);
 }
+
+bool IstanzaUnica(ui::Application& app, os::SingleInstance& istanza) {
+    if (istanza.tryAcquire("Quiescia")) return true;
+    app.messageBox("Quiescia e' già in esecuzione", "Messaggio di Avviso !", ui::MB_OK);
+    return false;
+}

@@ -6,7 +6,6 @@
 #include "platform/desktop/qt_back_end.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/os/printers.h"
-#include "platform/os/single_instance.h"
 #include "platform/ui/application.h"
 #include "shell/TSplashForm.h"
 #include "shell/quiescia_program.h"
@@ -18,10 +17,7 @@ int main(int argc, char** argv) {
     app.printerSource = os::printerNames;
     os::SingleInstance istanza;
     try {
-        if (!istanza.tryAcquire("Quiescia")) {
-            app.messageBox("Quiescia e' già in esecuzione", "Messaggio di Avviso !", ui::MB_OK);
-            return 0;
-        }
+        if (!IstanzaUnica(app, istanza)) return 0;
         TSplashForm splash(app);
         SplashForm = &splash;
         splash.show();
