@@ -216,6 +216,7 @@ Tform_DB::Tform_DB(ui::Application& app) : ui::Form(app, "form_DB") {
     Button2.font.bold = true;
     onCreate = [this] { FormCreate(); };
     cmdFiltri.onClick = [this] { cmdFiltriClick(); };
+    Button2.onClick = [this] { Button2Click(); };
 }
 
 std::vector<db::Query*> Tform_DB::queries() {

@@ -2,7 +2,6 @@
 // The data module: the connection to the main archive, the named queries every screen works on (each with its
 // data source), the shared picture dialogs, the tab icons of the document screens and the settings that screens
 // of different parts of the program pass to each other.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,14 +89,18 @@ public:
     db::DataSource SourceContabilitaChiusuraIvaMensile{&TableContabilitaChiusuraIvaMensile};
     db::Query TableContabilitaChiusuraIvaMensileRighe{&Connessione, "TableContabilitaChiusuraIvaMensileRighe"};
     db::DataSource SourceContabilitaChiusuraIvaMensileRighe{&TableContabilitaChiusuraIvaMensileRighe};
-    db::Query TableContabilitaChiusuraIvaMensileRigheNonSoggetta{&Connessione, "TableContabilitaChiusuraIvaMensileRigheNonSoggetta"};
-    db::DataSource SourceContabilitaChiusuraIvaMensileRigheNonSoggetta{&TableContabilitaChiusuraIvaMensileRigheNonSoggetta};
+    db::Query TableContabilitaChiusuraIvaMensileRigheNonSoggetta{
+        &Connessione, "TableContabilitaChiusuraIvaMensileRigheNonSoggetta"};
+    db::DataSource SourceContabilitaChiusuraIvaMensileRigheNonSoggetta{
+        &TableContabilitaChiusuraIvaMensileRigheNonSoggetta};
     db::Query TableContabilitaChiusuraIvaTrimestre{&Connessione, "TableContabilitaChiusuraIvaTrimestre"};
     db::DataSource SourceContabilitaChiusuraIvaTrimestre{&TableContabilitaChiusuraIvaTrimestre};
     db::Query TableContabilitaChiusuraIvaTrimestreRighe{&Connessione, "TableContabilitaChiusuraIvaTrimestreRighe"};
     db::DataSource SourceContabilitaChiusuraIvaTrimestreRighe{&TableContabilitaChiusuraIvaTrimestreRighe};
-    db::Query TableContabilitaChiusuraIvaTrimestreRigheNonSoggetta{&Connessione, "TableContabilitaChiusuraIvaTrimestreRigheNonSoggetta"};
-    db::DataSource SourceContabilitaChiusuraIvaTrimestreRigheNonSoggetta{&TableContabilitaChiusuraIvaTrimestreRigheNonSoggetta};
+    db::Query TableContabilitaChiusuraIvaTrimestreRigheNonSoggetta{
+        &Connessione, "TableContabilitaChiusuraIvaTrimestreRigheNonSoggetta"};
+    db::DataSource SourceContabilitaChiusuraIvaTrimestreRigheNonSoggetta{
+        &TableContabilitaChiusuraIvaTrimestreRigheNonSoggetta};
     db::Query TableContabilitaClassi{&Connessione, "TableContabilitaClassi"};
     db::DataSource SourceContabilitaClassi{&TableContabilitaClassi};
     db::Query TableContabilitaConti{&Connessione, "TableContabilitaConti"};
@@ -242,6 +245,7 @@ public:
     ui::Memo Memo1{this, "Memo1"};
     PictureDialog OpenPictureDialog;
     PictureDialog SavePictureDialog;
+    // Tab icons of the document screens' page controls; no pictures yet, so the tabs show their captions alone.
     ui::ImageList lstIconeDocumenti{"lstIconeDocumenti", 40, 40};
 
     // Every query of the module, in declaration order.
@@ -250,6 +254,9 @@ public:
     void FormCreate();
     // "Annullato = false" on the queries of records that can be cancelled.
     void cmdFiltriClick();
+    // Writes this workstation's print request for CodiceStampa and starts the report program (waiting for it in
+    // export mode).
+    void Button2Click();
     // A field's text handler for grids: the first 400 characters of a long memo.
     void ConvertiMemo(db::Field& sender, std::string& text, bool displayText);
 };

@@ -991,8 +991,15 @@ void Query::setFiltered(bool on) {
 }
 
 void Query::setFilterSkipsMissingColumns(bool on) {
+    const bool before = filterSkipsMissingColumns_;
     filterSkipsMissingColumns_ = on;
-    if (active()) setFilter(filter_);
+    if (!active()) return;
+    try {
+        setFilter(filter_);
+    } catch (...) {
+        filterSkipsMissingColumns_ = before;
+        throw;
+    }
 }
 
 void Query::setSort(const std::string& spec) {

@@ -120,7 +120,8 @@ public:
     bool filtered() const { return filtered_; }
     void setFiltered(bool on);
     // With this on, a filter naming a column the current statement lacks is kept as text and lets every row
-    // through, until a statement with that column is opened; other faults of the text still throw.
+    // through, until a statement with that column is opened; other faults of the text still throw. Turning it
+    // off on an open query whose filter then fails throws and leaves it on.
     bool filterSkipsMissingColumns() const { return filterSkipsMissingColumns_; }
     void setFilterSkipsMissingColumns(bool on);
 

@@ -14,7 +14,8 @@ class RecordPersistence : public DataModuleTest {
 protected:
     // Banks A, B, C (keys 1, 2, 3), in the list's order.
     RecordPersistence() {
-        form_DB->Connessione.execute("insert into Bank (Banca, Annullato) values ('A', false), ('B', false), ('C', false)");
+        form_DB->Connessione.execute(
+            "insert into Bank (Banca, Annullato) values ('A', false), ('B', false), ('C', false)");
         banks.sql.setText("select * from Bank where Annullato = false order by Banca");
         banks.open();
     }
@@ -39,6 +40,22 @@ TEST_F(RecordPersistence, NewRecordGetsItsKeyAndEndsCurrent) {
     EXPECT_EQ(banks.fieldByName("Id").asInteger(), 4);
     EXPECT_EQ(banks.sql.text(), "select * from Bank where Annullato = false order by Banca");
     EXPECT_TRUE(backEnd.shownMessages().empty());
+}
+
+TEST_F(RecordPersistence, NewRecordWhoseKeyThePostLeavesEmptyGetsItFromTheConnection) {
+    const std::string statement = "select Id + 0 as Id, Banca from Bank order by Banca";  // a key it cannot fill
+    banks.sql.setText(statement);
+    banks.open();
+    banks.insert();
+    banks.fieldByName("Banca").setAsString("Nuova");
+    bool emptyAfterPost = false;
+    banks.afterPost = [&emptyAfterPost](db::Query& q) { emptyAfterPost = q.fieldByName("Id").isNull(); };
+    EXPECT_TRUE(SalvaNuovoRecord(banks, "Id"));
+    EXPECT_TRUE(emptyAfterPost);
+    EXPECT_EQ(banks.sql.text(), statement);
+    EXPECT_EQ(current(), "Nuova");
+    EXPECT_EQ(banks.fieldByName("Id").asInteger(), 4);
+    EXPECT_FALSE(banks.controlsDisabled());
 }
 
 TEST_F(RecordPersistence, NewRecordThatTheStatementExcludesLeavesTheQueryOnItsFirstRow) {
@@ -82,7 +99,8 @@ TEST_F(RecordPersistence, FailedSaveTellsTheUserAndStaysOnTheRow) {
     card.show();
     goTo("B");
     ui::test::type(saldo, "cento");
-    backEnd.expectMessage("Il record non è stato salvato:\n'cento' non è un valore numerico valido", ui::IDOK, "Messaggio di errore");
+    backEnd.expectMessage("Il record non è stato salvato:\n'cento' non è un valore numerico valido", ui::IDOK,
+                          "Messaggio di errore");
     EXPECT_FALSE(SalvaRecord(banks, "Id"));
     EXPECT_EQ(banks.state(), db::DataSetState::Browse);
     EXPECT_EQ(current(), "B");

@@ -59,6 +59,14 @@ TEST_F(FilterSkippingMissingColumns, FilterSetOnAnOpenQueryThatLacksTheColumn) {
     EXPECT_EQ(ids(*q), (std::vector<int>{2}));
 }
 
+TEST_F(FilterSkippingMissingColumns, TurningTheSwitchOffOnAMissingColumnFailsAndKeepsItOn) {
+    auto q = skippingQuery(conn, "SELECT * FROM Categorie", "Annullato = false");
+    q->open();
+    EXPECT_THROW(q->setFilterSkipsMissingColumns(false), db::DatabaseError);
+    EXPECT_TRUE(q->filterSkipsMissingColumns());
+    EXPECT_EQ(ids(*q), (std::vector<int>{1, 2}));
+}
+
 TEST_F(FilterSkippingMissingColumns, MalformedTextsStillFail) {
     auto q = skippingQuery(conn, "SELECT * FROM Categorie", "");
     q->open();

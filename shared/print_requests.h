@@ -1,0 +1,37 @@
+#pragma once
+// Print requests: Tform_DB::Button2Click turns CodiceStampa into this workstation's row of TempStampa and
+// starts the report program, the executable "Stampa" in the program folder, which reads the row.
+#include <optional>
+#include <string>
+
+// The choices of the accounting and cash-book print forms, which they set before asking for their reports
+// (codes 56, 57, 81 to 87). Dates as typed (dd/mm/yyyy), empty when the box was left empty.
+struct DatiModuloStampa {
+    std::string dataDa;
+    std::string dataA;
+    std::optional<int> soggetto;  // the customer or supplier chosen, if any
+    int mese = 0;
+    int anno = 0;
+    int banca = 0;
+    std::string saldoIniziale;
+};
+inline DatiModuloStampa ModuloStampa;
+
+class Tform_DB;
+
+// What one report code asks of the report program.
+struct RichiestaStampa {
+    std::string report;            // report file; empty for none
+    std::string orizzontale;       // landscape file; derived from the report file when empty
+    bool soloOrizzontale = false;  // NomeReport is not written
+    std::string query, sotto1, sotto2, sotto3;
+    bool filtro = false;
+    std::optional<std::string> parametro;
+};
+
+// The request of a code from the current rows of the module's queries and the options; nullopt for a code
+// without a report. `interrompi` is set for a code that needs a current document when there is none.
+std::optional<RichiestaStampa> RichiestaPerCodice(Tform_DB& dm, int codice, bool& interrompi);
+
+// The report program's file name in the program folder.
+inline constexpr const char* ProgrammaStampa = "Stampa";
