@@ -34,6 +34,10 @@ TAnaBanca::TAnaBanca(ui::Application& app)
     DBLookupComboBox1.setListSource(&form_DB->Source8);
     listcard::chooseMunicipalityIn(DBLookupComboBox1, form_DB->Table5);
 
+    clientWidth = 560;
+    const std::initializer_list<ui::Control*> wide{&DBEdit1,  &DBEdit5,  &DBLookupComboBox1,
+                                                   &DBEdit11, &DBEdit14, &DBEdit2};
+    for (ui::Control* c : wide) c->bounds.width = 320;
     DBEdit28.numeric = true;
     // An IBAN is kept without spaces.
     DBEdit14.onKeyPress = [](char32_t& key) {

@@ -43,10 +43,18 @@ TfrmComuniDett::TfrmComuniDett(ui::Application& app)
     bindLookup(DBLookupComboBox3, "Nazione_ID", form_DB->SourceNazioni, "IDNazione", "DENOMINAZ");
     DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
     DBLookupComboBox2.onClick = DBLookupComboBox3.onClick = [this] { modified = true; };
+    // The lookup boxes keep Enter and the arrows for their lists: the form's conventions are theirs only in
+    // part, so the colour and the modified flag are set here.
     for (ui::DBLookupComboBox* box : {&DBLookupComboBox1, &DBLookupComboBox2, &DBLookupComboBox3}) {
+        box->followsConventions = false;
+        box->onEnter = [box] { box->color = ui::clAqua; };
+        box->onExit = [box] { box->color = ui::clWhite; };
+        box->onKeyPress = [this](char32_t&) { modified = true; };
         // Backspace or Delete empties the box's own column.
-        box->onKeyDown = [box](ui::Key& key, ui::ShiftState) {
-            if (key == ui::Key::Backspace || key == ui::Key::Delete) box->clearValue();
+        box->onKeyDown = [this, box](ui::Key& key, ui::ShiftState) {
+            if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
+            box->clearValue();
+            modified = true;
         };
     }
 
@@ -56,6 +64,10 @@ TfrmComuniDett::TfrmComuniDett(ui::Application& app)
         check->onClick = [this] { modified = true; };
     }
     DBCheckBox2.tabStop = false;
+    clientWidth = 560;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit1, &DBLookupComboBox1, &DBLookupComboBox2,
+                                                               &DBLookupComboBox3})
+        c->bounds.width = 320;
 }
 
 void TfrmComuniDett::DBLookupComboBox1Click() {

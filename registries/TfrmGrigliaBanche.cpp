@@ -2,6 +2,7 @@
 
 #include "registries/TAnaBanca.h"
 #include "shared/Tform_DB.h"
+#include "shared/record_defaults.h"
 
 TfrmGrigliaBanche* frmGrigliaBanche = nullptr;
 
@@ -10,6 +11,8 @@ TfrmGrigliaBanche::TfrmGrigliaBanche(ui::Application& app)
     setCaption("Banche");
     helpContext = 1550;
     windowState = ui::WindowState::Maximized;
+    clientWidth = 1000;
+    clientHeight = 640;
     borderIcons = ui::BorderIcons::helpOnly();
     conventions = {.focusColour = true, .arrowKeys = true};
 
@@ -37,6 +40,7 @@ void TfrmGrigliaBanche::spdInserisciClick() {
     for (listcard::SearchBox& s : searchBoxes()) s.box->clear();
     form_DB->Table5.setFilter("");
     const bool inserted = listcard::insertRow(form_DB->Table5, "Id", [](db::Query& banca) {
+        ApplicaPersonalizzazioni("Bank", banca, form_DB->TablePersonalizzazioni);
         banca.fieldByName("Annullato").setAsBoolean(false);
     });
     if (inserted) listcard::showCardOnNewRow(*AnaBanca, AnaBanca->ToolBar1);

@@ -18,6 +18,7 @@ public:
     ui::Label Label3{&GroupBox1, "Label3", "Iban"};
     ui::Edit Edit3{&GroupBox1, "Edit3"};
     ui::DBGrid DBGrid1;
+    listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmGrigliaBanche_Griglia"};
 
     // The filter of every search box.
     void Edit4Change();

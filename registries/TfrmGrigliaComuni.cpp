@@ -10,9 +10,13 @@ TfrmGrigliaComuni::TfrmGrigliaComuni(ui::Application& app)
     setCaption("Comuni");
     helpContext = 1700;
     windowState = ui::WindowState::Maximized;
+    clientWidth = 1000;
+    clientHeight = 640;
     borderIcons = ui::BorderIcons::helpOnly();
     conventions = {.focusColour = true, .arrowKeys = true};
 
+    ToolBar1.arrange({&ToolBar1.spdHelp, &ToolBar1.spdAggiorna, &ToolBar1.spdIndietro, &ToolBar1.spdElimina,
+                      &ToolBar1.spdInserisci, &ToolBar1.spdAvanti});
     Panel1.align = ui::Align::Bottom;
     Panel1.color = ui::clMoneyGreen;
     Label1.font.bold = true;

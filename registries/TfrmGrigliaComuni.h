@@ -25,6 +25,7 @@ public:
     ui::Label Label7{&Panel1, "Label7", "Prefisso"};
     ui::Edit Edit5{&Panel1, "Edit5"};
     ui::DBGrid DBGrid1;
+    listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmGrigliaComuni_Griglia"};
 
     // The filter of every search box.
     void Edit1Change();

@@ -9,6 +9,8 @@ TfrmTrovaCap::TfrmTrovaCap(ui::Application& app)
     : ui::Form(app, "frmTrovaCap"), DBGrid1(this, "DBGrid1", &form_DB->SourceIndirizzi) {
     setCaption("Trova Cap");
     windowState = ui::WindowState::Maximized;
+    clientWidth = 1000;
+    clientHeight = 640;
     borderIcons = {false, false, false, false};
     conventions = {.focusColour = true, .arrowKeys = true};
 
@@ -19,6 +21,8 @@ TfrmTrovaCap::TfrmTrovaCap(ui::Application& app)
     DBGrid1.addColumn("Indirizzo", "Indirizzo", 300);
     DBGrid1.addColumn("NumeroCivico", "Civico", 120);
     DBGrid1.addColumn("Cap", "Cap", 60);
+    PopupMenu1.EliminaColonna1.caption = "Elimina colonna";
+    PopupMenu1.ResetGriglia1.caption = "Reset Colonne";
 
     listcard::onAnyChange(searchBoxes(), [this] { Edit1Change(); });
     listcard::sortOnTitleClick(DBGrid1);

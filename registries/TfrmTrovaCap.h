@@ -18,6 +18,7 @@ public:
     ui::Label Label2{&GroupBox1, "Label2", "Indirizzo"};
     ui::Edit Edit2{&GroupBox1, "Edit2"};
     ui::DBGrid DBGrid1;
+    listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmTrovaCap"};
 
     // The filter of both search boxes.
     void Edit1Change();

@@ -1,6 +1,7 @@
 #include "shared/list_card.h"
 
 #include "shared/Tform_DB.h"
+#include "shared/grid_layouts.h"
 #include "shared/record_persistence.h"
 #include "shared/text_helpers.h"
 
@@ -49,6 +50,13 @@ ListToolBar::ListToolBar(ui::Control* parent) : ui::ToolBar(parent, "ToolBar1") 
     spdIndietro.onClick = [this] { form()->close(); };
 }
 
+void ListToolBar::arrange(std::initializer_list<ui::SpeedButton*> order) {
+    for (ui::SpeedButton* b : order) {
+        b->setParent(nullptr);
+        b->setParent(this);
+    }
+}
+
 CardToolBar::CardToolBar(ui::Control* parent) : ui::ToolBar(parent, "ToolBar1") {
     spdAnnulla.hint = hintAnnulla;
     spdSalva.hint = hintSalva;
@@ -57,10 +65,38 @@ CardToolBar::CardToolBar(ui::Control* parent) : ui::ToolBar(parent, "ToolBar1") 
     spdHelp.onClick = [this] { pressHelpKey(*form()); };
 }
 
+LayoutMenu::LayoutMenu(ui::Form* form, ui::DBGrid& grid, std::string layoutName)
+    : ui::PopupMenu(form, "PopupMenu1"), grid_(grid), layoutName_(std::move(layoutName)) {
+    grid_.popupMenu = this;
+    SalvaGriglia1.onClick = [this] { SalvaGriglia1Click(); };
+    EliminaColonna1.onClick = [this] { EliminaColonna1Click(); };
+    ResetGriglia1.onClick = [this] { ResetGriglia1Click(); };
+}
+
+void LayoutMenu::SalvaGriglia1Click() {
+    SalvaGriglia(layoutName_, grid_, form_DB->TableGriglie, false, NomeComputerLocale);
+}
+
+void LayoutMenu::EliminaColonna1Click() {
+    if (grid_.selectedIndex >= 0 && grid_.selectedIndex < grid_.columnCount()) grid_.removeColumn(grid_.selectedIndex);
+}
+
+void LayoutMenu::ResetGriglia1Click() {
+    CaricaGriglia(layoutName_, grid_, form_DB->TableGriglie, true, false, NomeComputerLocale);
+    SalvaGriglia(layoutName_, grid_, form_DB->TableGriglie, false, NomeComputerLocale);
+}
+
 void pressHelpKey(ui::Form& form) { form.application().simulateKey(ui::Key::F1); }
 
 void showCard(db::Query& query, ui::Form& card) {
     if (!query.isEmpty()) card.showModal();
+}
+
+void resetForPicking(db::Query& query, const std::vector<SearchBox>& boxes, bool picking,
+                     std::initializer_list<ui::Control*> notForPicking) {
+    for (const SearchBox& s : boxes) s.box->clear();
+    query.setFilter("");
+    for (ui::Control* c : notForPicking) c->setEnabled(!picking);
 }
 
 void pick(ui::Form& list, db::Query& query, bool& chosen) {

@@ -49,6 +49,8 @@ struct ListToolBar : ui::ToolBar {
     ui::SpeedButton spdAggiorna{this, "spdAggiorna", "Ricarica"};
     ui::SpeedButton spdHelp{this, "spdHelp", "Aiuto"};
     ui::SpeedButton spdIndietro{this, "spdIndietro", "Indietro"};
+    // Puts the buttons in this order.
+    void arrange(std::initializer_list<ui::SpeedButton*> order);
 };
 
 // Annulla (shown only while a fresh row is on the card), Salva, Aiuto, Indietro.
@@ -60,11 +62,33 @@ struct CardToolBar : ui::ToolBar {
     ui::SpeedButton spdIndietro{this, "spdIndietro", "Indietro"};
 };
 
+// The grid's pop-up menu of layout commands, on the workstation's stored layouts.
+struct LayoutMenu : ui::PopupMenu {
+    LayoutMenu(ui::Form* form, ui::DBGrid& grid, std::string layoutName);
+    ui::MenuItem SalvaGriglia1{this, "SalvaGriglia1", "Salva Griglia"};
+    ui::MenuItem EliminaColonna1{this, "EliminaColonna1", "Elimina Colonna"};
+    ui::MenuItem ResetGriglia1{this, "ResetGriglia1", "Reset Griglia"};
+    // Stores the grid's columns as the user layout.
+    void SalvaGriglia1Click();
+    // Removes the selected column from the screen only.
+    void EliminaColonna1Click();
+    // The default layout back, stored as the user layout.
+    void ResetGriglia1Click();
+
+private:
+    ui::DBGrid& grid_;
+    std::string layoutName_;
+};
+
 // F1 on the form, as the Aiuto buttons press it.
 void pressHelpKey(ui::Form& form);
 
 // Avanti of a list: the card modally on the current row; nothing on an empty list.
 void showCard(db::Query& query, ui::Form& card);
+// The reset of a list before and after it serves as a picker: search boxes and filter emptied, and the buttons
+// that do not belong to picking disabled while it picks.
+void resetForPicking(db::Query& query, const std::vector<SearchBox>& boxes, bool picking,
+                     std::initializer_list<ui::Control*> notForPicking);
 // Avanti of a list shown as a picker: chosen when the query has rows; the list closes either way.
 void pick(ui::Form& list, db::Query& query, bool& chosen);
 // Elimina: on Yes to the question (caption "Messaggio di avviso") the current row is deleted; nothing on an

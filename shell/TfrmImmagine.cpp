@@ -10,6 +10,8 @@ TfrmImmagine* frmImmagine = nullptr;
 TfrmImmagine::TfrmImmagine(ui::Application& app) : ui::Form(app, "frmImmagine") {
     setCaption("Visualizza Immagine");
     windowState = ui::WindowState::Maximized;
+    clientWidth = 800;
+    clientHeight = 560;
     borderIcons = ui::BorderIcons::helpOnly();
     Image1.align = ui::Align::Client;
     Image1.center = true;

@@ -5,6 +5,8 @@ TfrmIndirizziEmail* frmIndirizziEmail = nullptr;
 TfrmIndirizziEmail::TfrmIndirizziEmail(ui::Application& app) : ui::Form(app, "frmIndirizziEmail") {
     setCaption("Indirizzi Email");
     windowState = ui::WindowState::Maximized;
+    clientWidth = 800;
+    clientHeight = 560;
     borderIcons = ui::BorderIcons::helpOnly();
     helpContext = 2820;
     RichEdit1.align = ui::Align::Client;

@@ -9,6 +9,7 @@ TfrmInsEmail::TfrmInsEmail(ui::Application& app) : ui::Form(app, "frmInsEmail") 
     bounds.width = 492;
     bounds.height = 245;
     Label1.focusControl = &txtEmail;
+    txtEmail.bounds.width = 360;
     spdIndietro.onClick = [this] { spdIndietroClick(); };
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "registry_forms_fixture.h"
+#include "shared/grid_layouts.h"
 
 namespace {
 
@@ -64,9 +65,11 @@ TEST_F(Banks, SearchBoxesKeepTheRowsBeginningWithTheirText) {
         {"banca", "", "", "Banca like 'banca*'", {"Banca d'Alba", "Banca Popolare"}},
         {"Banca d'", "", "", "Banca like 'Banca d''*'", {"Banca d'Alba"}},
         {"*", "", "", "", {"Banca d'Alba", "Banca Popolare", "Credito Emiliano"}},
-        {"Banca", "IT40", "Mod", "Banca like 'Banca*' and Iban like 'IT40*' and Comune like 'Mod*'", {"Banca Popolare"}},
+        {"Banca", "IT40", "Mod", "Banca like 'Banca*' and Iban like 'IT40*' and Comune like 'Mod*'",
+         {"Banca Popolare"}},
         {"", "*", "Bologna", "Comune like 'Bologna*'", {"Credito Emiliano"}},
         {"x' or '1'='1", "", "", "Banca like 'x'' or ''1''=''1*'", {}},
+        {"#1/1/2000# [a] \\ \"", "", "", "Banca like '#1/1/2000# [a] \\ \"*'", {}},
         {"", "", "", "", {"Banca d'Alba", "Banca Popolare", "Credito Emiliano"}},
     };
     auto& f = *frmGrigliaBanche;
@@ -230,6 +233,14 @@ TEST_F(Banks, EliminaAsksAndDeletesOnlyOnYes) {
     EXPECT_TRUE(form_DB->Table5.isEmpty());
     click(frmGrigliaBanche->ToolBar1.spdElimina);  // nothing to ask
     EXPECT_EQ(storedBanks(), std::vector<std::string>{"Vecchia Cassa"});
+
+    // An empty list still takes a new bank.
+    onCard([](TAnaBanca& card) {
+        type(card.DBEdit1, "Prima Banca");
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaBanche->ToolBar1.spdInserisci);
+    EXPECT_EQ(listed(), std::vector<std::string>{"Prima Banca"});
 }
 
 TEST_F(Banks, RefusedSaveKeepsTheCardOpenAndTellsWhy) {
@@ -259,6 +270,71 @@ TEST_F(Banks, RicaricaShowsWhatOtherWorkstationsWroteAndAiutoOpensTheHelp) {
     EXPECT_EQ(backEnd.helpRequests(), (std::vector<ui::test::HelpRequest>{{"quiescia.chm", 1550}}));
     click(frmGrigliaBanche->ToolBar1.spdIndietro);
     EXPECT_FALSE(frmGrigliaBanche->visible());
+}
+
+TEST_F(Banks, AggiungiAppliesTheBanksDefaultsButNeverCreatesACancelledBank) {
+    form_DB->Connessione.execute(
+        "insert into Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) values ('Bank', 'Via', 't', 'Via Roma'), "
+        "('Bank', 'SaldoInizioAnno', 'f', '10,5'), ('Bank', 'Annullato', 'n', '1'), ('Clienti', 'Fax', 't', 'no')");
+    form_DB->TablePersonalizzazioni.requery();
+    onCard([](TAnaBanca& card) {
+        EXPECT_EQ(card.DBEdit5.text(), "Via Roma");
+        type(card.DBEdit1, "Banca con Predefiniti");
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaBanche->ToolBar1.spdInserisci);
+    db::Query bank(&form_DB->Connessione);
+    bank.sql.setText("select * from Bank where Banca = 'Banca con Predefiniti'");
+    bank.open();
+    ASSERT_EQ(bank.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(bank.fieldByName("SaldoInizioAnno").asFloat(), 10.5);
+    EXPECT_FALSE(bank.fieldByName("Annullato").asBoolean());
+    EXPECT_TRUE(bank.fieldByName("Fax").isNull());
+}
+
+TEST_F(Banks, LayoutMenuStoresTheWorkstationsColumnsAndResetBringsTheDefaultBack) {
+    auto& grid = frmGrigliaBanche->DBGrid1;
+    auto& menu = frmGrigliaBanche->PopupMenu1;
+    const std::string layout = "frmGrigliaBanche_Griglia";
+    // As the start-up loads every list grid.
+    CaricaGriglia(layout, grid, form_DB->TableGriglie, false, false, NomeComputerLocale);
+    auto userFields = [&] {
+        return stored("select * from griglie where NomeGriglia = '" + layout + "'", "CampiUtente");
+    };
+    auto userWidths = [&] {
+        return stored("select * from griglie where NomeGriglia = '" + layout + "'", "WidthUtente");
+    };
+    EXPECT_EQ(userFields(), std::vector<std::string>{"Banca|Comune|Iban|"});
+
+    grid.column(0).width = 420;  // the user widens a column
+    ui::test::rightClick(grid);
+    click(menu.SalvaGriglia1);
+    EXPECT_EQ(userWidths(), std::vector<std::string>{"420|200|194|"});
+
+    click(menu.ResetGriglia1);
+    EXPECT_EQ(grid.column(0).width, 350);
+    EXPECT_EQ(userWidths(), std::vector<std::string>{"350|200|194|"});
+
+    // A column taken off the screen stays stored until Salva Griglia.
+    ui::test::clickTitle(grid, 1);
+    click(menu.EliminaColonna1);
+    EXPECT_EQ(grid.columnCount(), 2);
+    EXPECT_EQ(userFields(), std::vector<std::string>{"Banca|Comune|Iban|"});
+    click(menu.SalvaGriglia1);
+    EXPECT_EQ(userFields(), std::vector<std::string>{"Banca|Iban|"});
+    EXPECT_EQ(stored("select * from griglie", "NomeComputer"), std::vector<std::string>{NomeComputerLocale});
+}
+
+TEST_F(Banks, ANewBankTheArchiveRefusesOpensNoCard) {
+    // A default that takes the key of an existing bank.
+    form_DB->Connessione.execute(
+        "insert into Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) values ('Bank', 'Id', 'n', '1')");
+    form_DB->TablePersonalizzazioni.requery();
+    backEnd.expectMessage("Il record non è stato salvato:\nUNIQUE constraint failed: Bank.Id", ui::IDOK,
+                          "Messaggio di errore");
+    click(frmGrigliaBanche->ToolBar1.spdInserisci);  // no card is scripted: showing one would fail the test
+    EXPECT_EQ(storedBanks().size(), 4u);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Banca d'Alba", "Banca Popolare", "Credito Emiliano"}));
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ TEST_F(Municipalities, ListLooksAsDesigned) {
     for (const ui::GridColumn& c : f.DBGrid1.shownColumns()) titles.push_back(c.fieldName + ":" + c.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Comune:Comune", "Provincia:Prov.", "Cap:Cap", "COD_ISTAT:Cod. Istat",
                                                 "CODICE_F:Cod. Belfiore", "PrefNaz:Prefisso Tel."}));
+    std::vector<std::string> buttons;
+    for (ui::Control* c : f.ToolBar1.children()) buttons.push_back(static_cast<ui::SpeedButton*>(c)->caption());
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Aiuto", "Ricarica", "Indietro", "Elimina", "Aggiungi", "Avanti"}));
     EXPECT_EQ(f.ToolBar1.spdAggiorna.hint, "Aggiorna l'elenco");
     EXPECT_EQ(f.ToolBar1.spdElimina.hint, "Elimina il record corrente ");
     EXPECT_EQ(f.ToolBar1.spdInserisci.hint, "Inserisce un nuovo Record");
@@ -123,6 +126,13 @@ TEST_F(Municipalities, DeleteInALookupEmptiesOnlyItsOwnColumn) {
         ui::test::pressKey(card.DBLookupComboBox2, ui::Key::Delete);
         EXPECT_TRUE(card.modified);
         EXPECT_EQ(card.DBLookupComboBox2.text(), "");
+        // The boxes are painted as the edits are, and keep Enter and the arrows for their lists.
+        EXPECT_EQ(card.DBLookupComboBox2.color, ui::clAqua);
+        ui::test::pressKey(card.DBLookupComboBox2, ui::Key::Down);
+        EXPECT_EQ(card.activeControl(), &card.DBLookupComboBox2);
+        ui::test::pressKey(card.DBEdit4, ui::Key::Down);
+        EXPECT_EQ(card.activeControl(), &card.DBEdit6);
+        EXPECT_EQ(card.DBLookupComboBox2.color, ui::clWhite);
         click(card.ToolBar1.spdIndietro);
     });
     click(frmGrigliaComuni->ToolBar1.spdAvanti);
@@ -154,8 +164,8 @@ protected:
             "insert into Indirizzi (Frazione, Indirizzo, NumeroCivico, Cap, Comune_ID) select 'Centro', 'Via Roma', "
             "'1-99', '00184', Id from Comuni where Comune = 'Roma'");
         form_DB->Connessione.execute(
-            "insert into Indirizzi (Frazione, Indirizzo, NumeroCivico, Cap, Comune_ID) select 'Ostia', 'Via dell''Idroscalo', "
-            "'', '00121', Id from Comuni where Comune = 'Roma'");
+            "insert into Indirizzi (Frazione, Indirizzo, NumeroCivico, Cap, Comune_ID) select 'Ostia', "
+            "'Via dell''Idroscalo', '', '00121', Id from Comuni where Comune = 'Roma'");
         // As a customer card does: the streets of one municipality, the boxes emptied.
         form_DB->TableIndirizzi.sql.setText(
             "select Indirizzi.*, Comuni.Comune from Indirizzi inner join Comuni on Indirizzi.Comune_ID = Comuni.Id "
