@@ -35,6 +35,7 @@
 #include "platform/desktop/qt_back_end.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
 #include "platform/ui/menu.h"
 
 namespace desktop {
@@ -127,6 +128,11 @@ bool typingAtEnd(QWidget* w) {
     return true;
 }
 
+bool dataAware(const ui::Control& c) {
+    return dynamic_cast<const ui::DBEdit*>(&c) || dynamic_cast<const ui::DBMemo*>(&c) ||
+           dynamic_cast<const ui::DBRichEdit*>(&c) || dynamic_cast<const ui::DBComboBox*>(&c);
+}
+
 bool isContainer(const ui::Control& c) {
     return const_cast<ui::Control&>(c).asForm() || dynamic_cast<const ui::Panel*>(&c) ||
            dynamic_cast<const ui::GroupBox*>(&c) || dynamic_cast<const ui::ToolBar*>(&c) ||
@@ -136,7 +142,8 @@ bool isContainer(const ui::Control& c) {
 // Controls that take a whole row when they flow: containers and wide controls.
 bool takesRow(const ui::Control& c) {
     return isContainer(c) || dynamic_cast<const ui::PageControl*>(&c) || dynamic_cast<const ui::Memo*>(&c) ||
-           dynamic_cast<const ui::StringGrid*>(&c) || dynamic_cast<const ui::RadioGroup*>(&c);
+           dynamic_cast<const ui::StringGrid*>(&c) || dynamic_cast<const ui::DBGrid*>(&c) ||
+           dynamic_cast<const ui::RadioGroup*>(&c);
 }
 
 // A string grid's cells; further fixed rows and the fixed columns show grey.
@@ -155,6 +162,48 @@ public:
 private:
     int header() const { return std::min(grid_.fixedRows, 1); }
     const ui::StringGrid& grid_;
+};
+
+// A DB grid's cells. The query has no read of a row other than the current one: a row is visited with the
+// controls disabled and the current row restored, in browse state only (moving would post a pending edit),
+// and its texts kept until the grid changes.
+class DBGridSource : public GridSource {
+public:
+    explicit DBGridSource(const ui::DBGrid& grid) : grid_(grid) {}
+    int rows() const override { return open() ? grid_.dataSet()->recordCount() : 0; }
+    int columns() const override { return static_cast<int>(grid_.shownColumns().size()); }
+    QString title(int col) const override { return qs(grid_.shownColumns().at(col).title); }
+    QString text(int row, int col) const override {
+        if (!open()) return {};
+        db::Query& q = *grid_.dataSet();
+        if (row + 1 == q.recNo()) return qs(grid_.cellStyle(col).text);
+        if (auto it = cache_.find(row); it != cache_.end()) return it->second.value(col);
+        if (q.state() != db::DataSetState::Browse) return {};
+        QStringList texts;
+        reading_ = true;
+        const db::Bookmark here = q.bookmark();
+        q.disableControls();
+        try {
+            q.setRecNo(row + 1);
+            for (int c = 0; c < columns(); ++c) texts << qs(grid_.cellStyle(c).text);
+            q.gotoBookmark(here);
+        } catch (const std::exception&) {
+            texts.clear();
+        }
+        q.enableControls();
+        reading_ = false;
+        cache_[row] = texts;
+        return texts.value(col);
+    }
+    // The grid's notices while it reads a row are its own moves.
+    bool reading() const { return reading_; }
+    void forget() { cache_.clear(); }
+
+private:
+    bool open() const { return grid_.dataSet() && grid_.dataSet()->active(); }
+    const ui::DBGrid& grid_;
+    mutable std::map<int, QStringList> cache_;
+    mutable bool reading_ = false;
 };
 
 // A table view as the grids show: read only, no row numbers, one selection.
@@ -237,9 +286,11 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
     } else if (auto* memo = dynamic_cast<ui::Memo*>(&c)) {
         auto* w = new QPlainTextEdit(parent);
         b.widget = w;
-        QObject::connect(w, &QPlainTextEdit::textChanged, w, [memo, w, dispatch] {
+        QObject::connect(w, &QPlainTextEdit::textChanged, w, [this, memo, w, dispatch] {
             std::string t = w->toPlainText().toStdString();
-            if (t != memo->text()) dispatch([memo, t] { memo->setText(t); });
+            if (t == memo->text() || !userStep()) return;
+            if (dataAware(*memo)) return refresh(*memo);  // as for a data-aware edit
+            dispatch([memo, t] { memo->setText(t); });
         });
         b.refresh = [this, memo, w] {
             if (w->toPlainText().toStdString() != memo->text()) {
@@ -261,9 +312,11 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
                 w->setEditable(editable);
                 if (editable) {
                     wireKeys(*combo, w->lineEdit());
-                    QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w, [combo, dispatch](const QString& t) {
-                        dispatch([combo, s = t.toStdString()] { combo->setText(s); });
-                    });
+                    QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w,
+                                     [this, combo, dispatch](const QString& t) {
+                                         if (dataAware(*combo)) return refresh(*combo);  // as for a data-aware edit
+                                         dispatch([combo, s = t.toStdString()] { combo->setText(s); });
+                                     });
                 }
             }
             QStringList items;
@@ -284,7 +337,9 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
         b.widget = w;
         auto* mask = dynamic_cast<ui::MaskEdit*>(&c);
         auto* edit = dynamic_cast<ui::Edit*>(&c);
-        QObject::connect(w, &QLineEdit::textEdited, w, [text, dispatch](const QString& t) {
+        QObject::connect(w, &QLineEdit::textEdited, w, [this, text, dispatch](const QString& t) {
+            // A data-aware edit's other changes (paste, Delete) would not reach the row: shown as refused.
+            if (dataAware(*text)) return refresh(*text);
             dispatch([text, s = t.toStdString()] { text->setText(s); });
         });
         b.refresh = [this, text, w, mask, edit] {
@@ -585,6 +640,32 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
             if (grid->row() >= header()) w->setCurrentIndex(model->index(grid->row() - header(), grid->col()));
             updateCommon(*grid, w);
         };
+    } else if (auto* dbGrid = dynamic_cast<ui::DBGrid*>(&c)) {
+        auto* w = gridView(c, parent);
+        auto* source = new DBGridSource(*dbGrid);
+        auto* model = new GridModel(std::unique_ptr<GridSource>(source), w);
+        w->setModel(model);
+        b.widget = w;
+        QObject::connect(w, &QTableView::clicked, w, [dbGrid, user](const QModelIndex& i) {
+            const ui::ShiftState shift = toShift(QApplication::keyboardModifiers());
+            user([&] { dbGrid->userClickRow(i.row() + 1, shift); });
+        });
+        QObject::connect(w, &QTableView::doubleClicked, w,
+                         [dbGrid, user](const QModelIndex& i) { user([&] { dbGrid->userDblClickRow(i.row() + 1); }); });
+        QObject::connect(w->horizontalHeader(), &QHeaderView::sectionClicked, w,
+                         [dbGrid, user](int col) { user([&] { dbGrid->userTitleClick(col); }); });
+        b.refresh = [this, dbGrid, w, model, source] {
+            if (source->reading()) return;
+            source->forget();
+            model->reload();
+            const std::vector<ui::GridColumn> columns = dbGrid->shownColumns();
+            for (int col = 0; col < static_cast<int>(columns.size()); ++col) w->setColumnWidth(col, columns[col].width);
+            w->setSelectionBehavior(dbGrid->rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+            db::Query* q = dbGrid->dataSet();
+            if (q && q->active() && q->recNo() > 0)
+                w->setCurrentIndex(model->index(q->recNo() - 1, std::max(dbGrid->selectedIndex, 0)));
+            updateCommon(*dbGrid, w);
+        };
     } else {
         // A control kind this window does not know: an empty area of its size, holding its children.
         auto* w = new QWidget(parent);
@@ -613,7 +694,7 @@ void FormWindow::updateCommon(ui::Control& c, QWidget* w) {
     pal.setColor(QPalette::WindowText, qcolor(c.font.color));
     pal.setColor(QPalette::ButtonText, qcolor(c.font.color));
     // Input controls paint their field, the rest their face; the usual faces stay the style's own.
-    const bool field = c.isInput() || dynamic_cast<ui::StringGrid*>(&c);
+    const bool field = c.isInput() || dynamic_cast<ui::StringGrid*>(&c) || dynamic_cast<ui::DBGrid*>(&c);
     if (field) {
         pal.setColor(QPalette::Base, qcolor(c.color));
     } else if (c.color != ui::clBtnFace && !dynamic_cast<ui::ButtonControl*>(&c)) {
@@ -777,6 +858,12 @@ bool FormWindow::keyPress(ui::Control& c, QWidget* w, QKeyEvent& e) {
     if (ch == 0) return false;
     auto* text = dynamic_cast<ui::TextControl*>(&c);
     auto* combo = dynamic_cast<ui::ComboBox*>(&c);
+    // A data-aware edit takes a change only as typed at its end (the layer offers no other edit that puts the
+    // row in edit state), so its caret goes there first.
+    if (text && dataAware(c) && !typingAtEnd(w)) {
+        if (QLineEdit* line = lineEditOf(w)) line->end(false);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) memo->moveCursor(QTextCursor::End);
+    }
     const bool layerTypes = text && (typingAtEnd(w) || dynamic_cast<ui::MaskEdit*>(&c) ||
                                      (combo && combo->style == ui::ComboStyle::DropDownList));
     if (!text || layerTypes) {
@@ -911,12 +998,12 @@ QSize FormWindow::preferred(const ui::Control& c, int width) {
     } else if (dynamic_cast<const ui::ListBox*>(&c)) {
         pw = 180;
         ph = 100;
-    } else if (auto* grid = dynamic_cast<const ui::StringGrid*>(&c)) {
+    } else if (dynamic_cast<const ui::StringGrid*>(&c) || dynamic_cast<const ui::DBGrid*>(&c)) {
         auto* table = static_cast<const QTableView*>(w);
         pw = 4 + table->horizontalHeader()->length();
         ph = 4 + (table->horizontalHeader()->isVisible() ? table->horizontalHeader()->sizeHint().height() : 0) +
              std::min(table->model()->rowCount(), 8) * table->verticalHeader()->defaultSectionSize();
-        if (grid->rowCount() > 9) pw += table->verticalScrollBar()->sizeHint().width();
+        if (table->model()->rowCount() > 8) pw += table->verticalScrollBar()->sizeHint().width();
     } else if (dynamic_cast<const ui::Splitter*>(&c)) {
         pw = ph = 4;
     } else if (auto* image = dynamic_cast<const ui::Image*>(&c)) {

@@ -196,7 +196,8 @@ std::vector<std::string> Memo::lines() const {
     const std::string& t = text();
     if (t.empty()) return out;
     size_t start = 0;
-    for (size_t nl; (nl = t.find('\n', start)) != std::string::npos; start = nl + 1) out.push_back(t.substr(start, nl - start));
+    for (size_t nl; (nl = t.find('\n', start)) != std::string::npos; start = nl + 1)
+        out.push_back(t.substr(start, nl - start));
     if (start < t.size()) out.push_back(t.substr(start));
     return out;
 }
@@ -312,7 +313,8 @@ void ItemList::setItems(std::vector<std::string> items) {
 }
 
 void ItemList::deleteItem(int index) {
-    if (index < 0 || index >= count()) throw std::out_of_range("indice di elenco fuori dai limiti (" + std::to_string(index) + ")");
+    if (index < 0 || index >= count())
+        throw std::out_of_range("indice di elenco fuori dai limiti (" + std::to_string(index) + ")");
     items_.erase(items_.begin() + index);
     itemsChanged();
 }
@@ -653,8 +655,8 @@ void StringGrid::setRowCount(int n) {
 
 void StringGrid::checkCell(int col, int row) const {
     if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
-        throw std::out_of_range("cella (" + std::to_string(col) + ", " + std::to_string(row) + ") fuori dalla griglia " +
-                                name());
+        throw std::out_of_range("cella (" + std::to_string(col) + ", " + std::to_string(row) +
+                                ") fuori dalla griglia " + name());
 }
 
 const std::string& StringGrid::cell(int col, int row) const {

@@ -319,7 +319,8 @@ GridColumn& DBGrid::addColumn(std::string fieldName, std::string title, int widt
 }
 
 void DBGrid::removeColumn(int index) {
-    if (index < 0 || index >= columnCount()) throw std::out_of_range("colonna " + std::to_string(index) + " inesistente");
+    if (index < 0 || index >= columnCount())
+        throw std::out_of_range("colonna " + std::to_string(index) + " inesistente");
     columns_.erase(columns_.begin() + index);
     if (selectedIndex >= columnCount()) selectedIndex = columnCount() - 1;
     changed();
@@ -332,7 +333,8 @@ void DBGrid::clearColumns() {
 }
 
 GridColumn& DBGrid::column(int index) {
-    if (index < 0 || index >= columnCount()) throw std::out_of_range("colonna " + std::to_string(index) + " inesistente");
+    if (index < 0 || index >= columnCount())
+        throw std::out_of_range("colonna " + std::to_string(index) + " inesistente");
     return *columns_[index];
 }
 

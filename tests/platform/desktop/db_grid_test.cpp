@@ -1,0 +1,127 @@
+// A DB grid over a query: its rows read on demand, the query's current row kept, clicks on rows and titles.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <sqlite3.h>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "platform/db/connection.h"
+#include "platform/db/data_source.h"
+#include "platform/db/jet_types.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlite_functions.h"
+#include "platform/desktop/qt_back_end.h"
+#include "platform/desktop/screenshot.h"
+#include "platform/ui/application.h"
+#include "platform/ui/db_controls.h"
+
+namespace {
+
+struct Banks : ui::Form {
+    explicit Banks(ui::Application& app) : ui::Form(app, "frmGrigliaBanche") {
+        clientWidth = 500;
+        clientHeight = 300;
+        DBGrid1.align = ui::Align::Client;
+        DBGrid1.addColumn("Banca", "Banca", 200);
+        DBGrid1.addColumn("ABI", "ABI", 80);
+    }
+    ui::DBGrid DBGrid1{this, "DBGrid1"};
+    ui::DBEdit txtBanca{this, "txtBanca", nullptr, "Banca"};
+};
+
+class DBGridTest : public ::testing::Test {
+protected:
+    DBGridTest() {
+        sqlite3* h = nullptr;
+        sqlite3_open(path.c_str(), &h);
+        db::registerJetFunctions(h);  // the columns' collation
+        std::string sql = "CREATE TABLE Banche (Id " + db::sqliteColumnType(db::JetType::Counter, 0) + ", Banca " +
+                          db::sqliteColumnType(db::JetType::Text, 50) + ", ABI " +
+                          db::sqliteColumnType(db::JetType::Text, 5) + ");BEGIN;";
+        for (int i = 1; i <= 300; ++i)
+            sql += "INSERT INTO Banche (Banca, ABI) VALUES ('Banca " + std::to_string(i) + "', '" +
+                   std::to_string(10000 + i) + "');";
+        sql += "COMMIT;";
+        EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+        connection.connectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path;
+        connection.open();
+        query.sql.add("select * from Banche order by Id");
+        query.open();
+        form = std::make_unique<Banks>(app);
+        form->DBGrid1.setDataSource(&source);
+        form->txtBanca.align = ui::Align::Top;
+        form->txtBanca.setDataSource(&source);
+        form->show();
+        view = qobject_cast<QTableView*>(backEnd.widget(form->DBGrid1));
+    }
+    ~DBGridTest() override { std::filesystem::remove(path); }
+    const std::string path = ::testing::TempDir() + "banche_grid.mdb";
+    desktop::QtBackEnd backEnd;
+    ui::Application app{backEnd};
+    db::Connection connection;
+    db::Query query{&connection};
+    db::DataSource source{&query};
+    std::unique_ptr<Banks> form;
+    QTableView* view = nullptr;
+};
+
+TEST_F(DBGridTest, RowsAreReadOnDemandAndTheCurrentRowStays) {
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    EXPECT_EQ(model->rowCount(), 300);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "ABI");
+    EXPECT_EQ(model->index(249, 0).data().toString(), "Banca 250");
+    EXPECT_EQ(model->index(249, 1).data().toString(), "10250");
+    EXPECT_EQ(query.recNo(), 1);
+    view->grab();  // drawing the rows on screen moves nothing either
+    EXPECT_EQ(query.recNo(), 1);
+
+    // A click on a row makes it the current one; a title click goes to onTitleClick.
+    emit view->clicked(model->index(4, 1));
+    EXPECT_EQ(query.recNo(), 5);
+    EXPECT_EQ(view->currentIndex().row(), 4);
+    std::string sorted;
+    form->DBGrid1.onTitleClick = [&](ui::GridColumn& c) { sorted = c.fieldName; };
+    emit view->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(sorted, "ABI");
+
+    // While the current row is being edited, other rows are not visited (that would post it).
+    query.edit();
+    query.fieldByName("Banca").setAsString("Banca modificata");
+    form->DBGrid1.setVisible(true);
+    EXPECT_EQ(model->index(4, 0).data().toString(), "Banca modificata");
+    EXPECT_EQ(query.state(), db::DataSetState::Edit);
+    query.cancel();
+}
+
+TEST_F(DBGridTest, ADataAwareEditTakesKeysIntoTheRow) {
+    auto* line = qobject_cast<QLineEdit*>(backEnd.widget(form->txtBanca));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "Banca 1");
+    // Typed inside the text, the key still reaches the row, at the end where the caret goes.
+    line->setCursorPosition(0);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::ShiftModifier, "X");
+    QApplication::sendEvent(line, &key);
+    EXPECT_EQ(query.state(), db::DataSetState::Edit);
+    EXPECT_EQ(line->text(), "Banca 1X");
+    query.post();
+    EXPECT_EQ(query.fieldByName("Banca").asString(), "Banca 1X");
+    // A change the row would not get (a paste) shows as refused.
+    emit line->textEdited("incollato");
+    EXPECT_EQ(line->text(), "Banca 1X");
+}
+
+TEST_F(DBGridTest, DrawnOffscreen) {
+    const std::string png = std::string(TEST_PROGRAM_DIR) + "/../db_grid.png";
+    desktop::renderFormToPng(*form, png);
+    QImage image(QString::fromStdString(png));
+    EXPECT_EQ(image.size(), QSize(500, 300));
+}
+
+}  // namespace
