@@ -78,6 +78,7 @@ TEST_F(ProgramProcess, TheProgramDrawsItsMainWindowFromAFreshFolder) {
         fs::copy_file(bin + "/" + f, folder / f);
     os::writeTextFile((folder / "Quiescia.chm").string(), "");
     const std::string png = (folder / "Form1.png").string();
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ASSERT_EQ(os::runAndWait((folder / "quiescia").string(), {"--screenshot", "Form1", png}), 0);
     const std::string bytes = os::readBinaryFile(png);
     ASSERT_GT(bytes.size(), 1000u);

@@ -294,3 +294,54 @@ TEST_F(StartupTest, CtrlDTogglesTheCompanyButtonAndEsciEndsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupTest, AnErrorAfterTheUpdateScriptDoesNotRunItAgain) {
+    // The script itself breaks a later step of the start.
+    write("SQLAggio.sql", "insert into Bank (Banca) values ('Nuova');\r\ndrop table TempAvvisiClienti;");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        EXPECT_THROW(Form1->FormActivate(), db::DatabaseError);
+        EXPECT_FALSE(Form1->AvvioCompletato);
+    }
+    EXPECT_FALSE(os::fileExists(folder() + "SQLAggio.sql"));
+    EXPECT_EQ(scalar("select count(*) from Bank where Banca = 'Nuova'"), "1");
+}
+
+TEST_F(StartupTest, F1OnTheMainWindowOpensItsHelpTopic) {
+    start();
+    click(Form1->btnHelp);
+    ASSERT_EQ(backEnd.helpRequests().size(), 1u);
+    EXPECT_EQ(backEnd.helpRequests()[0], (ui::test::HelpRequest{folder() + "Quiescia.chm", 100}));
+}
+
+TEST_F(StartupTest, LavoraInReteSwitchesToTheChosenArchive) {
+    start();
+    // Cancelled: nothing changes.
+    backEnd.expectOpenDialog(std::nullopt);
+    click(Form1->btnLavoraRete);
+    EXPECT_EQ(PercorsoDatabase, folder() + "archivio.mdb");
+    EXPECT_EQ(backEnd.shownDialogs().back().filter, "Database|archivio.mdb");
+
+    std::filesystem::create_directory(archive.folder() / "rete");
+    const std::string chosen = folder() + "rete/archivio.mdb";
+    std::filesystem::copy_file(archive.archivePath(), chosen);
+    {
+        db::Connection c;
+        c.connectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + chosen;
+        c.open();
+        c.execute("update ditta set RagSoc = 'Sede di rete'");
+        c.execute("update opzioni set PasswordAmministratore = 'chiara'");
+    }
+    backEnd.expectOpenDialog(chosen);
+    backEnd.onModal("frmPass", [](ui::Form&) { type(frmPass->Edit1, "chiara\r"); });
+    click(Form1->btnLavoraRete);
+    EXPECT_EQ(os::readBinaryFile(folder() + "percorso.txt"), chosen + "\r\n");
+    EXPECT_EQ(PercorsoArchivio, chosen);
+    EXPECT_EQ(form_DB->Connessione.settings().dataSource, chosen);
+    EXPECT_TRUE(form_DB->Table5.active());
+    EXPECT_EQ(IntestazioneDitta, "Sede di rete");
+    EXPECT_FALSE(app.terminated());
+}
+
+}  // namespace
