@@ -345,3 +345,39 @@ TEST_F(StartupTest, LavoraInReteSwitchesToTheChosenArchive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupTest, EachWorkstationClearsAndSeesOnlyItsOwnTemporaryRows) {
+    NomeComputerLocale = "PC d'Ufficio";
+    sql("insert into TempStampa (NomeComputer) values ('PC d''Ufficio'), ('CASSA')");
+    sql("insert into Griglie (NomeComputer, NomeGriglia) values ('PC d''Ufficio', 'a'), ('CASSA', 'b')");
+    start();
+    EXPECT_EQ(joined("select NomeComputer from TempStampa"), "CASSA");
+    std::vector<std::string> layouts;
+    for (db::Query& g = form_DB->TableGriglie; !g.eof(); g.next())
+        layouts.push_back(g.fieldByName("NomeComputer").asString() + " " + g.fieldByName("NomeGriglia").asString());
+    // The layouts restored at start are stored for this workstation alone.
+    EXPECT_EQ(layouts, (std::vector<std::string>{"PC d'Ufficio a", "PC d'Ufficio frmGrigliaBanche_Griglia",
+                                                 "PC d'Ufficio frmGrigliaComuni_Griglia", "PC d'Ufficio frmTrovaCap"}));
+    EXPECT_EQ(form_DB->TableTempAvvisi.fieldByName("NomeComputer").asString(), "PC d'Ufficio");
+    // A second start of the same workstation does not add a second notice row.
+    Form1->AvvioCompletato = false;
+    Form1->FormActivate();
+    EXPECT_EQ(scalar("select count(*) from TempAvvisi where NomeComputer = 'PC d''Ufficio'"), "1");
+}
+
+TEST_F(StartupTest, ClosingTheMainWindowEndsTheProgramLikeEsci) {
+    start();
+    EXPECT_TRUE(Form1->close());
+    EXPECT_TRUE(app.terminated());
+    EXPECT_FALSE(form_DB->Connessione.connected());
+}
+
+TEST_F(StartupTest, TheInitialTabIsTheOneTheOptionsName) {
+    sql("update opzioni set TabIniziale = 5");
+    start();
+    EXPECT_EQ(Form1->pgcBarra.activePage(), &Form1->tabStorico);
+}
+
+}  // namespace
