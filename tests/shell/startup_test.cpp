@@ -259,12 +259,32 @@ TEST_F(StartupTest, TheReminderShowsOnlyWhenSomethingIsDue) {
     const ui::StringGrid& g = frmPromemoriaScadenze->StringGrid1;
     EXPECT_EQ(g.rowCount(), 3);
     EXPECT_EQ(g.cell(0, 0), "Data Scadenza");
+    EXPECT_EQ(g.cell(0, 1), "21/12/2026");
+    EXPECT_EQ(g.cell(4, 1), "120,5");
     EXPECT_EQ(g.cell(1, 1), "Fattura 7");
     EXPECT_EQ(g.cell(8, 1), "F");
     EXPECT_EQ(g.cell(5, 1), "");
     EXPECT_EQ(g.cell(1, 2), "");
     EXPECT_EQ(frmPromemoriaScadenze->StringGrid2.rowCount(), 2);
     EXPECT_EQ(frmPromemoriaScadenze->StringGrid2.cell(5, 0), "Id");
+
+    // A payment method whose description sorts before "0" stays out; notices due today or earlier and not
+    // concluded are listed.
+    sql("insert into ModPagamento (Descrizione) values (' Bonifico')");
+    sql("update FatturaScadenze set ModPagamento_Id = (select max(Id) from ModPagamento)");
+    sql("insert into Calendario (Data, DataAvviso, Conclusa, TipologiaCalendario, Cliente) values "
+        "('2026-12-28 00:00:00', '2026-12-20 00:00:00', false, 'Ricorrenza', 'Bianchi'), "
+        "('2026-12-28 00:00:00', '2026-12-22 00:00:00', false, 'Futura', 'Verdi'), "
+        "('2026-12-28 00:00:00', '2026-12-01 00:00:00', true, 'Conclusa', 'Neri')");
+    frmRealizzazione->show();
+    app.userActivate(*Form1);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(g.cell(5, 1), "");
+    const ui::StringGrid& n = frmPromemoriaScadenze->StringGrid2;
+    EXPECT_EQ(n.rowCount(), 3);
+    EXPECT_EQ(n.cell(1, 1), "Ricorrenza");
+    EXPECT_EQ(n.cell(2, 1), "Bianchi");
+    EXPECT_EQ(n.cell(0, 1), "28/12/2026");
 }
 
 TEST_F(StartupTest, BanksAndMunicipalitiesOpenFromTheMainWindow) {
