@@ -19,6 +19,8 @@ void CreaProgramma(ui::Application& app) {
     app.title = "Quiescia";
     if (!app.printerSource) app.printerSource = os::printerNames;
     app.createForm(Form1);
+    // The splash window, made before it, is not the main window.
+    app.setMainForm(Form1);
     app.createForm(form_DB);
     app.createForm(frmRealizzazione);
     app.createForm(AnaBanca);

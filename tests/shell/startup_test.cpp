@@ -6,6 +6,7 @@
 #include "platform/os/password_hash.h"
 #include "registries/TfrmGrigliaBanche.h"
 #include "registries/TfrmGrigliaComuni.h"
+#include "shell/TSplashForm.h"
 #include "shell/TfrmRealizzazione.h"
 
 namespace {
@@ -398,6 +399,36 @@ TEST_F(StartupTest, TheInitialTabIsTheOneTheOptionsName) {
     sql("update opzioni set TabIniziale = 5");
     start();
     EXPECT_EQ(Form1->pgcBarra.activePage(), &Form1->tabStorico);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Splash, ThePrinterCheckAndTheMainWindowAfterTheSplash) {
+    ui::test::TestBackEnd backEnd;
+    ui::Application app{backEnd};
+    app.printerSource = [] { return std::vector<std::string>{}; };
+    TSplashForm splash(app);
+    EXPECT_EQ(splash.caption(), "Quiescia");
+    backEnd.expectMessage(
+        "Attenzione per poter utilizzare il Software è nessario che ci sia installata almeno una stampante sul "
+        "computer corrente!!",
+        ui::IDOK, "Messaggio di avviso!!");
+    EXPECT_FALSE(splash.FormActivate());
+    app.printerSource = [] { return std::vector<std::string>{"Stampa su file (PDF)"}; };
+    EXPECT_TRUE(splash.FormActivate());
+    CreaProgramma(app);
+    EXPECT_EQ(app.mainForm(), Form1);
+    EXPECT_EQ(app.title, "Quiescia");
+    // The forms in the program's order, the main window first and the data module second.
+    std::vector<std::string> names;
+    for (ui::Form* f : app.forms()) names.push_back(f->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"SplashForm", "Form1", "form_DB", "frmRealizzazione", "AnaBanca",
+                                               "frmGrigliaBanche", "frmGrigliaComuni", "frmComuniDett", "frmInsEmail",
+                                               "frmPass", "frmTrovaCap", "frmIndirizziEmail",
+                                               "frmPromemoriaScadenze", "frmImmagine"}));
+    EXPECT_TRUE(backEnd.unmet().empty());
 }
 
 }  // namespace
