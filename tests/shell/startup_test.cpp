@@ -432,3 +432,18 @@ TEST(Splash, ThePrinterCheckAndTheMainWindowAfterTheSplash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupTest, ThePathMemoTakesTheFocusColourAndMovesOnWithTheArrows) {
+    start();
+    Form1->Memo1.setFocus();
+    EXPECT_EQ(Form1->Memo1.color, ui::clAqua);
+    ui::test::pressKey(Form1->Memo1, ui::Key::Down);
+    EXPECT_EQ(Form1->activeControl(), &Form1->btnEsci);
+    EXPECT_EQ(Form1->Memo1.color, ui::clWhite);
+    ui::test::pressKey(Form1->Memo1, ui::Key::Up);
+    EXPECT_EQ(Form1->activeControl(), &Form1->btnLavoraRete);
+}
+
+}  // namespace
