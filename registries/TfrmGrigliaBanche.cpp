@@ -17,6 +17,7 @@ TfrmGrigliaBanche::TfrmGrigliaBanche(ui::Application& app)
     conventions = {.focusColour = true, .arrowKeys = true};
 
     GroupBox1.align = ui::Align::Bottom;
+    listcard::arrangeSearchFields({{&Label1, &Edit2}, {&Label2, &Edit4}, {&Label3, &Edit3}}, 3, 8);
     DBGrid1.align = ui::Align::Client;
     DBGrid1.readOnly = true;
     DBGrid1.addColumn("Banca", "Banca", 350);

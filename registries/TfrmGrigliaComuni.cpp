@@ -20,6 +20,10 @@ TfrmGrigliaComuni::TfrmGrigliaComuni(ui::Application& app)
     Panel1.align = ui::Align::Bottom;
     Panel1.color = ui::clMoneyGreen;
     Label1.font.bold = true;
+    Label1.bounds = {10, 6, 120, 17};
+    listcard::arrangeSearchFields({{&Label2, &Edit2}, {&Label3, &Edit4}, {&Label4, &txtCap}, {&Label5, &Edit3},
+                                   {&Label6, &Edit1}, {&Label7, &Edit5}},
+                                  3, 28);
     DBGrid1.align = ui::Align::Client;
     DBGrid1.readOnly = true;
     DBGrid1.addColumn("Comune", "Comune", 250);

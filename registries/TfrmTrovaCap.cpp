@@ -15,6 +15,7 @@ TfrmTrovaCap::TfrmTrovaCap(ui::Application& app)
     conventions = {.focusColour = true, .arrowKeys = true};
 
     GroupBox1.align = ui::Align::Bottom;
+    listcard::arrangeSearchFields({{&Label1, &Edit1}, {&Label2, &Edit2}}, 2, 8);
     DBGrid1.align = ui::Align::Client;
     DBGrid1.readOnly = true;
     DBGrid1.addColumn("Frazione", "Frazione", 250);

@@ -35,6 +35,10 @@ void applyPrefixFilter(db::Query& query, const std::vector<SearchBox>& boxes);
 // Calls the handler whenever any box changes.
 void onAnyChange(const std::vector<SearchBox>& boxes, const std::function<void()>& handler);
 
+// Places search boxes, each after its label, in rows of `perRow` from `top` pixels down their panel (or group
+// box, below its caption), and makes the panel as tall as they need.
+void arrangeSearchFields(std::initializer_list<std::pair<ui::Label*, ui::Edit*>> fields, int perRow, int top);
+
 // The sort after a click on a column title: descending when the current sort ends in "ASC", else ascending.
 std::string toggledSort(const std::string& current, const std::string& field);
 // A title click on the grid sorts its query so.
