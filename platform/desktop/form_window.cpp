@@ -640,6 +640,61 @@ FormWindow::Bound FormWindow::make(ui::Control& c, QWidget* parent) {
             if (grid->row() >= header()) w->setCurrentIndex(model->index(grid->row() - header(), grid->col()));
             updateCommon(*grid, w);
         };
+    } else if (auto* lookup = dynamic_cast<ui::DBLookupComboBox*>(&c)) {
+        auto* w = new QComboBox(parent);
+        b.widget = w;
+        QObject::connect(w, &QComboBox::activated, w,
+                         [lookup, user](int i) { user([lookup, i] { lookup->userChoose(i + 1); }); });
+        b.refresh = [this, lookup, w] {
+            QStringList items;
+            for (const std::string& i : lookup->listItems()) items << qs(i);
+            QStringList shown;
+            for (int i = 0; i < w->count(); ++i) shown << w->itemText(i);
+            if (items != shown) {
+                w->clear();
+                w->addItems(items);
+            }
+            w->setMaxVisibleItems(lookup->dropDownRows);
+            w->setCurrentIndex(lookup->text().empty() ? -1 : w->findText(qs(lookup->text())));
+            updateCommon(*lookup, w);
+        };
+    } else if (auto* dbImage = dynamic_cast<ui::DBImage*>(&c)) {
+        auto* w = new QLabel(parent);
+        b.widget = w;
+        b.refresh = [this, dbImage, w] {
+            w->setPixmap(decode(dbImage->picture));
+            w->setScaledContents(dbImage->stretch);
+            w->setAlignment(dbImage->center ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+            updateCommon(*dbImage, w);
+        };
+    } else if (auto* navigator = dynamic_cast<ui::DBNavigator*>(&c)) {
+        auto* w = new QWidget(parent);
+        auto* row = new QHBoxLayout(w);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        static const char* const glyphs[] = {"|◀", "◀", "▶", "▶|", "+", "−", "▲", "✓", "✗", "↻"};
+        std::vector<QToolButton*> buttons;
+        for (int i = 0; i < 10; ++i) {
+            auto* button = new QToolButton(w);
+            button->setText(QString::fromUtf8(glyphs[i]));
+            button->setFocusPolicy(Qt::NoFocus);
+            row->addWidget(button);
+            buttons.push_back(button);
+            QObject::connect(button, &QToolButton::clicked, w, [navigator, user, i] {
+                user([navigator, i] { navigator->userClickButton(static_cast<ui::NavButton>(i)); });
+            });
+        }
+        b.widget = w;
+        b.refresh = [this, navigator, w, buttons] {
+            for (int i = 0; i < 10; ++i) {
+                const auto nav = static_cast<ui::NavButton>(i);
+                buttons[i]->setVisible(navigator->visibleButtons.count(nav) > 0);
+                buttons[i]->setEnabled(navigator->buttonEnabled(nav));
+                buttons[i]->setToolTip(i < static_cast<int>(navigator->hints.size()) ? qs(navigator->hints[i])
+                                                                                     : QString());
+            }
+            updateCommon(*navigator, w);
+        };
     } else if (auto* dbGrid = dynamic_cast<ui::DBGrid*>(&c)) {
         auto* w = gridView(c, parent);
         auto* source = new DBGridSource(*dbGrid);
@@ -717,7 +772,7 @@ void FormWindow::refresh(ui::Control& c) {
     const bool wasHidden = it->second.widget->isHidden();
     const bool was = syncing_;
     syncing_ = true;
-    it->second.refresh();
+    show(it->second, c);
     syncing_ = was;
     if (wasHidden != it->second.widget->isHidden()) relayout();
     if (menuBar_) refreshMenuBar();
@@ -758,10 +813,22 @@ void FormWindow::refreshAll() {
     const bool reshaped = adopt();
     const bool was = syncing_;
     syncing_ = true;
-    for (auto& [control, b] : bound_) b.refresh();
+    for (auto& [control, b] : bound_) show(b, *control);
     syncing_ = was;
     if (menuBar_) refreshMenuBar();
     if (reshaped) relayout();
+}
+
+void FormWindow::show(const Bound& b, const ui::Control& c) {
+    // Reading a control may make it announce a change (a lookup box walks its list): not read twice at once.
+    if (!refreshing_.insert(&c).second) return;
+    try {
+        b.refresh();
+    } catch (...) {
+        refreshing_.erase(&c);
+        throw;
+    }
+    refreshing_.erase(&c);
 }
 
 void FormWindow::focus(ui::Control* c) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include <QObject>
 #include <QSize>
@@ -57,6 +58,7 @@ private:
     void build(ui::Control& c, QWidget* parent);
     // Builds widgets for controls added since and drops those of controls gone; returns whether any were.
     bool adopt();
+    void show(const Bound& b, const ui::Control& c);
     Bound make(ui::Control& c, QWidget* parent);
     void wireKeys(ui::Control& c, QWidget* w);
     void updateCommon(ui::Control& c, QWidget* w);
@@ -84,6 +86,7 @@ private:
     std::map<const ui::Control*, Bound> bound_;
     std::map<const QObject*, ui::Control*> watched_;
     bool syncing_ = false;
+    std::set<const ui::Control*> refreshing_;
     bool alive_ = true;
 };
 

@@ -5,10 +5,12 @@
 
 #include <sqlite3.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolButton>
 
 #include "platform/db/connection.h"
 #include "platform/db/data_source.h"
@@ -32,11 +34,14 @@ struct Banks : ui::Form {
     }
     ui::DBGrid DBGrid1{this, "DBGrid1"};
     ui::DBEdit txtBanca{this, "txtBanca", nullptr, "Banca"};
+    ui::DBNavigator DBNavigator1{this, "DBNavigator1"};
+    ui::DBLookupComboBox cboBanca{this, "cboBanca"};
 };
 
 class DBGridTest : public ::testing::Test {
 protected:
     DBGridTest() {
+        std::filesystem::remove(path);
         sqlite3* h = nullptr;
         sqlite3_open(path.c_str(), &h);
         db::registerJetFunctions(h);  // the columns' collation
@@ -57,6 +62,14 @@ protected:
         form->DBGrid1.setDataSource(&source);
         form->txtBanca.align = ui::Align::Top;
         form->txtBanca.setDataSource(&source);
+        form->DBNavigator1.setDataSource(&source);
+        form->DBNavigator1.align = ui::Align::Top;
+        form->cboBanca.align = ui::Align::Top;
+        list.sql.add("select Id, Banca from Banche where Id <= 3 order by Id");
+        list.open();
+        form->cboBanca.keyField = "Id";
+        form->cboBanca.listField = "Banca";
+        form->cboBanca.setListSource(&listSource);
         form->show();
         view = qobject_cast<QTableView*>(backEnd.widget(form->DBGrid1));
     }
@@ -67,6 +80,8 @@ protected:
     db::Connection connection;
     db::Query query{&connection};
     db::DataSource source{&query};
+    db::Query list{&connection};
+    db::DataSource listSource{&list};
     std::unique_ptr<Banks> form;
     QTableView* view = nullptr;
 };
@@ -115,6 +130,25 @@ TEST_F(DBGridTest, ADataAwareEditTakesKeysIntoTheRow) {
     // A change the row would not get (a paste) shows as refused.
     emit line->textEdited("incollato");
     EXPECT_EQ(line->text(), "Banca 1X");
+}
+
+TEST_F(DBGridTest, NavigatorAndLookupBox) {
+    auto buttons = backEnd.widget(form->DBNavigator1)->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 10);
+    EXPECT_FALSE(buttons[static_cast<int>(ui::NavButton::Prior)]->isEnabled());  // on the first row
+    buttons[static_cast<int>(ui::NavButton::Next)]->click();
+    EXPECT_EQ(query.recNo(), 2);
+    EXPECT_TRUE(buttons[static_cast<int>(ui::NavButton::Prior)]->isEnabled());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(backEnd.widget(form->txtBanca))->text(), "Banca 2");
+
+    auto* box = qobject_cast<QComboBox*>(backEnd.widget(form->cboBanca));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 3);
+    EXPECT_EQ(box->itemText(2), "Banca 3");
+    emit box->activated(2);
+    EXPECT_EQ(form->cboBanca.text(), "Banca 3");
+    EXPECT_EQ(form->cboBanca.keyValue().asInteger(), 3);
+    EXPECT_EQ(box->currentText(), "Banca 3");
 }
 
 TEST_F(DBGridTest, DrawnOffscreen) {
