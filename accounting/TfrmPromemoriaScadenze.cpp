@@ -18,7 +18,12 @@ TfrmPromemoriaScadenze::TfrmPromemoriaScadenze(ui::Application& app) : ui::Form(
         g.grid.rowSelect = true;
         g.grid.colWidths = g.widths;
     }
+    Label1.align = ui::Align::Top;
+    Label1.font.bold = true;
     StringGrid1.align = ui::Align::Top;
+    StringGrid1.bounds.height = 300;
+    Label2.align = ui::Align::Top;
+    Label2.font.bold = true;
     StringGrid2.align = ui::Align::Client;
     spdIndietro.onClick = [this] { spdIndietroClick(); };
     spdHelp.onClick = [this] { spdHelpClick(); };
