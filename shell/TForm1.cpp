@@ -238,8 +238,9 @@ bool TForm1::SequenzaAvvio() {
         EseguiComandoSql(perPostazione("delete * from " + t + " where NomeComputer ='"), conn);
     if (contabilita) {
         EseguiComandoSql("delete * from tempStoriaContabilitaRighe", conn);
-        for (const char* t : {"TempBilancio", "TempContabilitaRegistroVenditeTrimestre", "TempContabilitaRegistroVendite",
-                              "TempContabilitaRegistroAcquistiTrimestre", "TempContabilitaRegistroAcquisti"})
+        for (const char* t : {"TempBilancio", "TempContabilitaRegistroVenditeTrimestre",
+                              "TempContabilitaRegistroVendite", "TempContabilitaRegistroAcquistiTrimestre",
+                              "TempContabilitaRegistroAcquisti"})
             EseguiComandoSql(perPostazione(std::string("delete * from ") + t + " where NomeComputer ='"), conn);
     }
 

@@ -62,9 +62,8 @@ std::string LeggiPercorsoArchivio(const std::string& cartellaProgramma) {
 }
 
 std::string PercorsoAccountGruppoLavoro() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string base = config && *config ? config : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.config";
-    return base + "/quiescia/workgroup";
+    // Beside the key that protects its password.
+    return CartellaDi(os::secretKeyPath()) + "workgroup";
 }
 
 AccountGruppoLavoro LeggiAccountGruppoLavoro() {
@@ -72,7 +71,8 @@ AccountGruppoLavoro LeggiAccountGruppoLavoro() {
     if (!os::fileExists(file)) return {};
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077))
-        throw std::runtime_error("Il file dell'account del gruppo di lavoro " + file + " e' accessibile ad altri utenti");
+        throw std::runtime_error("Il file dell'account del gruppo di lavoro " + file +
+                                 " e' accessibile ad altri utenti");
     const std::string testo = os::readTextFile(file);
     const auto fine = testo.find('\n');
     AccountGruppoLavoro account;
