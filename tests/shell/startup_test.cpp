@@ -289,6 +289,14 @@ TEST_F(StartupTest, TheReminderShowsOnlyWhenSomethingIsDue) {
 }
 
 TEST_F(StartupTest, BanksAndMunicipalitiesOpenFromTheMainWindow) {
+    // Something is due: the reminder shows at start, and not again when a modal list closes.
+    sql("update opzioni set PromemoriaScadenze = true");
+    sql("insert into FatturaScadenze (Operazione, Tipo, DataScadenza) values ('Fattura 1', 'F', '2026-12-01')");
+    int reminders = 0;
+    backEnd.onModal("frmPromemoriaScadenze", [&](ui::Form& f) {
+        ++reminders;
+        f.close();
+    });
     start();
     std::vector<std::string> opened;
     for (const char* form : {"frmGrigliaBanche", "frmGrigliaComuni"})
@@ -299,6 +307,7 @@ TEST_F(StartupTest, BanksAndMunicipalitiesOpenFromTheMainWindow) {
     click(Form1->btnBanche);
     click(Form1->btnComuni);
     EXPECT_EQ(opened, (std::vector<std::string>{"frmGrigliaBanche", "frmGrigliaComuni"}));
+    EXPECT_EQ(reminders, 1);
     EXPECT_EQ(form_DB->Table5.filter(), "");
 }
 
