@@ -103,9 +103,14 @@ void Connection::open() {
     if (provider != "microsoft.jet.oledb.4.0" && provider != "sqlite")
         throw DatabaseError("Provider non riconosciuto: '" + s.provider + "'");
     requireFile(s.dataSource);
+    // A workgroup file that exists always decides. Without one, only the default account (Admin, no
+    // password), which the file would not restrict anyway, may open the archive.
     if (!s.systemDatabase.empty()) {
-        requireFile(s.systemDatabase);
-        verifyWorkgroupLogin(s.systemDatabase, s.userId, s.password);
+        const bool defaultAccount = lower(s.userId) == "admin" && s.password.empty();
+        if (!defaultAccount || std::filesystem::exists(s.systemDatabase)) {
+            requireFile(s.systemDatabase);
+            verifyWorkgroupLogin(s.systemDatabase, s.userId, s.password);
+        }
     }
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(s.dataSource.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -1,0 +1,42 @@
+#include "shell/quiescia_program.h"
+
+#include "accounting/TfrmPromemoriaScadenze.h"
+#include "platform/os/printers.h"
+#include "registries/TAnaBanca.h"
+#include "registries/TfrmComuniDett.h"
+#include "registries/TfrmGrigliaBanche.h"
+#include "registries/TfrmGrigliaComuni.h"
+#include "registries/TfrmTrovaCap.h"
+#include "shared/Tform_DB.h"
+#include "shell/TForm1.h"
+#include "shell/TfrmImmagine.h"
+#include "shell/TfrmIndirizziEmail.h"
+#include "shell/TfrmInsEmail.h"
+#include "shell/TfrmPass.h"
+#include "shell/TfrmRealizzazione.h"
+
+void CreaProgramma(ui::Application& app) {
+    app.title = "Quiescia";
+    if (!app.printerSource) app.printerSource = os::printerNames;
+    app.createForm(Form1);
+    // The splash window, made before it, is not the main window.
+    app.setMainForm(Form1);
+    app.createForm(form_DB);
+    app.createForm(frmRealizzazione);
+    app.createForm(AnaBanca);
+    app.createForm(frmGrigliaBanche);
+    app.createForm(frmGrigliaComuni);
+    app.createForm(frmComuniDett);
+    app.createForm(frmInsEmail);
+    app.createForm(frmPass);
+    app.createForm(frmTrovaCap);
+    app.createForm(frmIndirizziEmail);
+    app.createForm(frmPromemoriaScadenze);
+    app.createForm(frmImmagine);
+}
+
+bool IstanzaUnica(ui::Application& app, os::SingleInstance& istanza) {
+    if (istanza.tryAcquire("Quiescia")) return true;
+    app.messageBox("Quiescia e' già in esecuzione", "Messaggio di Avviso !", ui::MB_OK);
+    return false;
+}
