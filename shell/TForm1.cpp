@@ -28,12 +28,6 @@ std::string dataSql(os::DateTime d) {
 bool moduloAttivo(const char* colonna) { return form_DB->TableModuli.fieldByName(colonna).asBoolean(); }
 
 // Whether the table keeps a history flag: an archive whose repair tickets predate it has none to recompute.
-bool haStorico(db::Connection& conn, const std::string& tabella) {
-    db::Query q(&conn);
-    q.sql.setText("select * from " + tabella + " where 1 = 0");
-    q.open();
-    return q.findField("Storico") != nullptr;
-}
 
 std::string perPostazione(const std::string& testo) { return testo + DuplicaApici(NomeComputerLocale) + "'"; }
 
@@ -270,7 +264,7 @@ bool TForm1::SequenzaAvvio() {
         {"RegistratoreCassa", "RegCassaTestata", "", "Data", Giorno},
     };
     for (const auto& s : storici) {
-        if (!moduloAttivo(s.modulo) || !haStorico(conn, s.tabella)) continue;
+        if (!moduloAttivo(s.modulo)) continue;
         const std::string inizio = std::string("UPDATE ") + s.tabella + " SET Storico = ";
         const std::string dove = std::string(" where ") + s.condizione;
         const std::string col = s.colonna;

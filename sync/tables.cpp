@@ -35,7 +35,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .doubleReal("ValoreTotale")
                    .yesNo("Garanzia")
                    .longInt("Assistenza_StatoServizio_id")
-                   .yesNo("trasferito_Online"));
+                   .yesNo("trasferito_Online")
+                   .yesNo("Storico"));  // the start-up's history flag of old tickets
 
     // The condition of a ticket's item; its Id is the ticket's ID, so at most one row per ticket.
     schema.add(db::TableDef("StatoUso").longInt("Id").text("Descrizione").uniqueIndex({"Id"}));
