@@ -27,8 +27,6 @@ std::string dataSql(os::DateTime d) {
 
 bool moduloAttivo(const char* colonna) { return form_DB->TableModuli.fieldByName(colonna).asBoolean(); }
 
-// Whether the table keeps a history flag: an archive whose repair tickets predate it has none to recompute.
-
 std::string perPostazione(const std::string& testo) { return testo + DuplicaApici(NomeComputerLocale) + "'"; }
 
 }  // namespace
