@@ -384,7 +384,12 @@ std::vector<SortKey> parseSort(std::string_view text, const std::vector<std::str
 }
 
 int sortCompare(const Value& a, const Value& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    // Kinds first, so that the order stays consistent when a column mixes them.
+    auto rank = [](ValueKind k) {
+        return k == ValueKind::Null ? 0 : k == ValueKind::Text ? 2 : k == ValueKind::Blob ? 3 : 1;
+    };
+    const int ra = rank(a.kind()), rb = rank(b.kind());
+    if (ra != rb || ra == 0) return ra < rb ? -1 : (ra > rb ? 1 : 0);
     return compareValues(a, b).value_or(0);
 }
 

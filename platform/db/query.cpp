@@ -286,6 +286,7 @@ struct Query::Impl {
         deleted.push_back(0);
         return chunks.back();
     }
+    long long reading = 0;  // counts the readings of the statement, so that older bookmarks are refused
     int current() const { return pos >= 0 && pos < static_cast<int>(view.size()) ? view[pos] : -1; }
 
     void fetch(sqlite3* h, const std::string& statement);
@@ -616,10 +617,17 @@ void Query::removeDataSource(DataSource* s) {
     sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
 }
 
+// A data source told may take others off the query (or destroy them): walk a copy, skipping those gone.
+template <class F>
+void Query::eachSource(F f) {
+    for (DataSource* s : std::vector<DataSource*>(sources_))
+        if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) f(*s);
+}
+
 // Tells every data source, unless controls are disabled.
 void Query::notify(void (DataSource::*event)()) {
     if (disableCount_ > 0) return;
-    for (DataSource* s : std::vector<DataSource*>(sources_)) (s->*event)();
+    eachSource([event](DataSource& s) { (s.*event)(); });
 }
 
 void Query::open() {
@@ -627,6 +635,7 @@ void Query::open() {
     if (!connection_ || !connection_->connected()) throw DatabaseError("Connessione non aperta", sql.text());
     auto fresh = std::make_unique<Impl>();
     fresh->fetch(connection_->handle(), sql.text());
+    fresh->reading = impl_->reading + 1;
     fresh->filter = fresh->compileFilter(filter_, filtered_, filterSkipsMissingColumns_);
     fresh->sortKeys = parseSort(sort_, fresh->names);
     // Field objects survive a reopen on the same columns, so bound controls keep theirs.
@@ -675,17 +684,16 @@ static void checkBrowseMode(Query& q) {
 
 void Query::requery() {
     checkBrowseMode(*this);
-    const bool wasDisabled = disableCount_ > 0;
-    ++disableCount_;  // one notification for the whole re-read
+    // One notification for the whole re-read; enabling tells the controls too when it opened or closed the query.
+    disableControls();
     try {
         close();
         open();
     } catch (...) {
-        --disableCount_;
+        enableControls();
         throw;
     }
-    --disableCount_;
-    if (!wasDisabled) notify(&DataSource::notifyDataSetChanged);
+    enableControls();
 }
 
 void Query::refresh() {
@@ -696,6 +704,7 @@ void Query::refresh() {
     const int oldPos = impl_->pos;
     auto fresh = std::make_unique<Impl>();
     fresh->fetch(connection_->handle(), sql.text());
+    fresh->reading = impl_->reading + 1;
     if (fresh->names != impl_->names) throw DatabaseError("Le colonne dell'istruzione sono cambiate", sql.text());
     fresh->filter = std::move(impl_->filter);
     fresh->sortKeys = impl_->sortKeys;
@@ -947,8 +956,7 @@ void Field::setValue(const Value& v) {
     m.row(m.current())[index_] = toColumnType(v, type_);
     m.changed[index_] = 1;
     m.modified = true;
-    if (q.disableCount_ == 0)
-        for (DataSource* s : std::vector<DataSource*>(q.sources_)) s->notifyRecordChanged(this);
+    if (q.disableCount_ == 0) q.eachSource([this](DataSource& s) { s.notifyRecordChanged(this); });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1050,10 +1058,13 @@ bool Query::locate(std::string_view fieldName, const Value& value, LocateOptions
     return false;
 }
 
-Bookmark Query::bookmark() const { return Bookmark{active() ? impl_->current() : -1}; }
+Bookmark Query::bookmark() const {
+    return active() ? Bookmark{impl_->current(), impl_->reading} : Bookmark{};
+}
 
 bool Query::bookmarkValid(const Bookmark& b) const {
-    if (!active() || !b.valid() || b.row >= impl_->rowCount() || impl_->deleted[b.row]) return false;
+    if (!active() || !b.valid() || b.reading != impl_->reading || b.row >= impl_->rowCount() || impl_->deleted[b.row])
+        return false;
     return std::find(impl_->view.begin(), impl_->view.end(), b.row) != impl_->view.end();
 }
 

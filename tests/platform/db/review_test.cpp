@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/db/data_source.h"
+#include "platform/db/errors.h"
+#include "platform/db/filter.h"
+#include "platform/db/fixture.h"
+#include "platform/db/query.h"
+
+using dbtest::Archive;
+
+namespace {
+
+// Counts what reaches a bound control; onChanged runs when the rows change.
+class Counter : public db::DataLink {
+public:
+    std::map<std::string, int> count;
+    std::function<void()> onChanged;
+    void activeChanged() override { ++count["active"]; }
+    void dataSetChanged() override {
+        ++count["changed"];
+        if (onChanged) onChanged();
+    }
+    int operator[](const char* k) { return count[k]; }
+};
+
+}  // namespace
+
+using ReviewNotifications = Archive;
+
+// A control that takes another off the data source (or destroys it) while being told must not have the other
+// told afterwards.
+TEST_F(ReviewNotifications, LinkDetachedOrDestroyedByAnotherIsNotToldAfterwards) {
+    auto q = open("SELECT * FROM Clienti");
+    db::DataSource source(q.get());
+    Counter first, detached;
+    auto destroyed = std::make_unique<Counter>();
+    first.setDataSource(&source);
+    detached.setDataSource(&source);
+    destroyed->setDataSource(&source);
+    first.onChanged = [&] {
+        detached.setDataSource(nullptr);
+        destroyed.reset();
+    };
+    q->setFilter("Id > 1");
+    EXPECT_EQ(first["changed"], 1);
+    EXPECT_EQ(detached["changed"], 0);
+}
+
+TEST_F(ReviewNotifications, DataSourceTakenOffTheQueryByAnotherIsNotToldAfterwards) {
+    auto q = open("SELECT * FROM Clienti");
+    db::DataSource one(q.get()), two(q.get());
+    auto three = std::make_unique<db::DataSource>(q.get());
+    Counter onOne, onTwo, onThree;
+    onOne.setDataSource(&one);
+    onTwo.setDataSource(&two);
+    onThree.setDataSource(three.get());
+    onOne.onChanged = [&] {
+        two.setDataSet(nullptr);
+        three.reset();
+    };
+    q->setFilter("Id > 1");
+    EXPECT_EQ(onOne["changed"], 1);
+    EXPECT_EQ(onTwo["changed"], 0);
+    EXPECT_EQ(onThree["changed"], 0);
+}
+
+// A requery that cannot reopen leaves the query closed: its controls must hear it, as they hear a requery
+// that opens a closed query.
+TEST_F(ReviewNotifications, RequeryTellsTheControlsWhenTheQueryOpensOrCloses) {
+    db::Query q(&conn);
+    q.sql.add("SELECT * FROM Categorie");
+    db::DataSource source(&q);
+    Counter link;
+    link.setDataSource(&source);
+    q.requery();
+    EXPECT_TRUE(q.active());
+    EXPECT_EQ(link["active"], 1);
+    EXPECT_EQ(link["changed"], 1);
+
+    conn.execute("DROP TABLE Categorie");
+    link.count.clear();
+    EXPECT_THROW(q.requery(), db::DatabaseError);
+    EXPECT_FALSE(q.active());
+    EXPECT_EQ(link["active"], 1);
+}
+
+using ReviewBookmarks = Archive;
+
+// A bookmark names a row of one reading of the statement: after a re-read the same index is another row.
+TEST_F(ReviewBookmarks, BookmarkOfAnEarlierReadingIsNotValid) {
+    auto q = open("SELECT * FROM Clienti", {}, "Id DESC");
+    ASSERT_TRUE(q->locate("Id", 3));
+    const db::Bookmark mark = q->bookmark();
+    EXPECT_TRUE(q->bookmarkValid(mark));
+
+    conn.execute("DELETE FROM Clienti WHERE Id = 1");
+    for (auto reread : {+[](db::Query& x) { x.requery(); }, +[](db::Query& x) { x.refresh(); },
+                        +[](db::Query& x) { x.close(); x.open(); }}) {
+        reread(*q);
+        EXPECT_FALSE(q->bookmarkValid(mark));
+        EXPECT_THROW(q->gotoBookmark(mark), db::DatabaseError);
+    }
+    ASSERT_TRUE(q->locate("Id", 3));
+    const db::Bookmark again = q->bookmark();
+    q->setFilter("Id <> 5");
+    EXPECT_TRUE(q->bookmarkValid(again));
+}
+
+// Values of several kinds in one column (an expression, or text left in a date column) must still sort in one
+// consistent order: numbers and dates, then text, whatever order the rows come in.
+TEST(ReviewSort, ValuesOfSeveralKindsHaveOneOrder) {
+    const std::vector<db::Value> values = {db::Value(9), db::Value("10"), db::Value("8"), db::Value("abc"),
+                                           db::Value(os::DateTime(2.0)), db::Value(2.5), db::Value()};
+    for (const db::Value& a : values)
+        for (const db::Value& b : values)
+            for (const db::Value& c : values) {
+                const int ab = db::sortCompare(a, b), bc = db::sortCompare(b, c), ac = db::sortCompare(a, c);
+                EXPECT_EQ(ab, -db::sortCompare(b, a));
+                const std::string abc = a.asString() + " " + b.asString() + " " + c.asString();
+                if (ab < 0 && bc < 0) {
+                    EXPECT_LT(ac, 0) << abc;
+                }
+                if (ab == 0 && bc == 0) {
+                    EXPECT_EQ(ac, 0) << abc;
+                }
+            }
+    EXPECT_LT(db::sortCompare(db::Value(), db::Value(1)), 0);
+    EXPECT_LT(db::sortCompare(db::Value(100), db::Value("abc")), 0);
+    EXPECT_LT(db::sortCompare(db::Value("Abc"), db::Value("abd")), 0);
+}
