@@ -246,11 +246,13 @@ private:
                 }
                 if (s.find_first_of(".eE") == std::string::npos) {
                     long long i = std::strtoll(s.c_str(), &end, 10);
+                    if (end != s.c_str() + s.size()) malformed();
                     v = Value(i);
                 } else {
-                    v = Value(std::strtod(s.c_str(), &end));
+                    auto f = parseDecimalPoint(s);
+                    if (!f) malformed();
+                    v = Value(*f);
                 }
-                if (end != s.c_str() + s.size()) malformed();
                 break;
             }
             case Token::Date: {

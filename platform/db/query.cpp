@@ -234,8 +234,7 @@ Value parseDefault(const char* text) {
     char* end = nullptr;
     long long i = std::strtoll(s.c_str(), &end, 10);
     if (!s.empty() && *end == 0) return Value(i);
-    double d = std::strtod(s.c_str(), &end);
-    if (!s.empty() && *end == 0) return Value(d);
+    if (auto d = parseDecimalPoint(s)) return Value(*d);
     return Value();  // expressions (CURRENT_TIMESTAMP …) are left to the archive
 }
 

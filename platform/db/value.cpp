@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "platform/db/errors.h"
@@ -127,6 +128,14 @@ Blob Value::asBlob() const {
     if (kind() == ValueKind::Null) return {};
     const std::string s = asString();
     return Blob(s.begin(), s.end());
+}
+
+std::optional<double> parseDecimalPoint(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return v;
 }
 
 std::optional<int> compareValues(const Value& a, const Value& b) {

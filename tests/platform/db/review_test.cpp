@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/db/data_source.h"
 #include "platform/db/errors.h"
@@ -131,4 +133,33 @@ TEST(ReviewSort, ValuesOfSeveralKindsHaveOneOrder) {
     EXPECT_LT(db::sortCompare(db::Value(), db::Value(1)), 0);
     EXPECT_LT(db::sortCompare(db::Value(100), db::Value("abc")), 0);
     EXPECT_LT(db::sortCompare(db::Value("Abc"), db::Value("abd")), 0);
+}
+
+// The desktop takes the C locale from the environment; an Italian one reads "0.5" as 0 in strtod.
+class ReviewItalianLocale : public Archive {
+protected:
+    void SetUp() override {
+        const char* was = std::setlocale(LC_NUMERIC, nullptr);
+        saved_ = was ? was : "C";
+        if (!std::setlocale(LC_NUMERIC, "it_IT.UTF-8") && !std::setlocale(LC_NUMERIC, "it_IT.utf8"))
+            GTEST_SKIP() << "no Italian locale on this machine";
+        Archive::SetUp();
+    }
+    void TearDown() override { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+
+private:
+    std::string saved_;
+};
+
+TEST_F(ReviewItalianLocale, NumbersWithADecimalPointAreReadWhateverTheLocale) {
+    const db::Value saldo[] = {db::Value(100.5), db::Value(100.25)};
+    const db::Filter filter("Saldo = 100.5 or Saldo > 1e3", {"Saldo"});
+    EXPECT_TRUE(filter.matches(&saldo[0]));
+    EXPECT_FALSE(filter.matches(&saldo[1]));
+
+    dbtest::exec(conn.handle(), "CREATE TABLE Aliquote (" + dbtest::column("Id", db::JetType::Counter) + ", " +
+                                    dbtest::column("Aliquota", db::JetType::Double) + " DEFAULT 22.5)");
+    auto q = open("SELECT * FROM Aliquote");
+    q->append();
+    EXPECT_DOUBLE_EQ(q->fieldByName("Aliquota").asFloat(), 22.5);
 }
