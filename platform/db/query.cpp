@@ -593,7 +593,12 @@ Query::Query(Connection* connection, std::string n) : name(std::move(n)), impl_(
 Query::~Query() {
     close();
     if (connection_) connection_->detach(this);
-    for (DataSource* s : std::vector<DataSource*>(sources_)) s->setDataSet(nullptr);
+    // Each leaves the list itself; the controls told may move or destroy others meanwhile.
+    while (!sources_.empty()) {
+        DataSource* s = sources_.front();
+        if (s->dataSet() == this) s->setDataSet(nullptr);
+        else removeDataSource(s);
+    }
 }
 
 void Query::setConnection(Connection* c) {

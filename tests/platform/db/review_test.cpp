@@ -20,8 +20,11 @@ namespace {
 class Counter : public db::DataLink {
 public:
     std::map<std::string, int> count;
-    std::function<void()> onChanged;
-    void activeChanged() override { ++count["active"]; }
+    std::function<void()> onChanged, onActive;
+    void activeChanged() override {
+        ++count["active"];
+        if (onActive) onActive();
+    }
     void dataSetChanged() override {
         ++count["changed"];
         if (onChanged) onChanged();
@@ -68,6 +71,24 @@ TEST_F(ReviewNotifications, DataSourceTakenOffTheQueryByAnotherIsNotToldAfterwar
     EXPECT_EQ(onOne["changed"], 1);
     EXPECT_EQ(onTwo["changed"], 0);
     EXPECT_EQ(onThree["changed"], 0);
+}
+
+// The controls told of a query's end may move a data source to another query, or destroy it.
+TEST_F(ReviewNotifications, DataSourcesMovedOrDestroyedWhileTheQueryEndsAreLeftAlone) {
+    auto q = open("SELECT * FROM Clienti");
+    auto other = open("SELECT * FROM Categorie");
+    db::DataSource one(q.get()), moved(q.get());
+    auto destroyed = std::make_unique<db::DataSource>(q.get());
+    Counter onOne;
+    onOne.setDataSource(&one);
+    onOne.onActive = [&] {
+        if (one.dataSet()) return;  // the query closing, not yet its end
+        moved.setDataSet(other.get());
+        destroyed.reset();
+    };
+    q.reset();
+    EXPECT_EQ(one.dataSet(), nullptr);
+    EXPECT_EQ(moved.dataSet(), other.get());
 }
 
 // A requery that cannot reopen leaves the query closed: its controls must hear it, as they hear a requery
