@@ -119,12 +119,13 @@ Value toColumnType(const Value& v, std::optional<JetType> type) {
         case JetType::Byte:
         case JetType::Counter:
             if (k == ValueKind::Null || k == ValueKind::Integer) return v;
-            if (k == ValueKind::Float) return Value(static_cast<long long>(std::nearbyint(std::get<double>(v.data()))));
+            if (k == ValueKind::Float)
+                return Value(integerOf(std::nearbyint(std::get<double>(v.data())), v.asString()));
             if (k == ValueKind::Text) {
                 const std::string& s = std::get<std::string>(v.data());
                 if (blank(s)) return Value();
                 if (auto i = os::strToInt64(s)) return Value(*i);
-                if (auto f = os::strToFloat(s)) return Value(static_cast<long long>(std::nearbyint(*f)));
+                if (auto f = os::strToFloat(s)) return Value(integerOf(std::nearbyint(*f), s));
                 throw ConversionError("'" + s + "' non è un valore intero valido");
             }
             return Value(v.asInteger());

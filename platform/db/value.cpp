@@ -57,13 +57,13 @@ long long Value::asInteger() const {
     switch (kind()) {
         case ValueKind::Null: return 0;
         case ValueKind::Integer: return std::get<long long>(data_);
-        case ValueKind::Float: return static_cast<long long>(std::trunc(std::get<double>(data_)));
+        case ValueKind::Float: return integerOf(std::trunc(std::get<double>(data_)), asString());
         case ValueKind::Boolean: return std::get<bool>(data_) ? 1 : 0;
-        case ValueKind::DateTime: return static_cast<long long>(std::trunc(std::get<os::DateTime>(data_).value));
+        case ValueKind::DateTime: return integerOf(std::trunc(std::get<os::DateTime>(data_).value), asString());
         case ValueKind::Text: {
             const std::string& s = std::get<std::string>(data_);
             if (auto i = os::strToInt64(s)) return *i;
-            if (auto f = os::strToFloat(s)) return static_cast<long long>(std::trunc(*f));
+            if (auto f = os::strToFloat(s)) return integerOf(std::trunc(*f), s);
             fail(s, "un valore intero valido");
         }
         case ValueKind::Blob: break;
@@ -128,6 +128,12 @@ Blob Value::asBlob() const {
     if (kind() == ValueKind::Null) return {};
     const std::string s = asString();
     return Blob(s.begin(), s.end());
+}
+
+long long integerOf(double whole, const std::string& shown) {
+    // Within the range of long long (the bounds are powers of two, exact as doubles); NaN fails both tests.
+    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0)) fail(shown, "un valore intero valido");
+    return static_cast<long long>(whole);
 }
 
 std::optional<double> parseDecimalPoint(std::string_view text) {

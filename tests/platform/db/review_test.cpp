@@ -184,3 +184,21 @@ TEST_F(ReviewItalianLocale, NumbersWithADecimalPointAreReadWhateverTheLocale) {
     q->append();
     EXPECT_DOUBLE_EQ(q->fieldByName("Aliquota").asFloat(), 22.5);
 }
+
+using ReviewConversions = Archive;
+
+// A number too large for an integer column is refused, not stored as whatever the conversion left.
+TEST_F(ReviewConversions, NumbersBeyondTheIntegerRangeAreRefused) {
+    auto q = open("SELECT * FROM Clienti");
+    q->edit();
+    db::Field& categoria = q->fieldByName("Categoria_ID");
+    EXPECT_THROW(categoria.setAsString("99999999999999999999"), db::ConversionError);
+    EXPECT_THROW(categoria.setAsFloat(1e30), db::ConversionError);
+    EXPECT_EQ(categoria.asInteger(), 1);
+    categoria.setAsString("12,6");
+    EXPECT_EQ(categoria.asInteger(), 13);
+
+    EXPECT_THROW(db::Value(1e30).asInteger(), db::ConversionError);
+    EXPECT_THROW(db::Value("-1e30").asInteger(), db::ConversionError);
+    EXPECT_EQ(db::Value(-2.7).asInteger(), -2);
+}
