@@ -10,6 +10,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/filter.h"
 #include "platform/db/fixture.h"
+#include "platform/db/jet_sql.h"
 #include "platform/db/query.h"
 
 using dbtest::Archive;
@@ -201,4 +202,19 @@ TEST_F(ReviewConversions, NumbersBeyondTheIntegerRangeAreRefused) {
     EXPECT_THROW(db::Value(1e30).asInteger(), db::ConversionError);
     EXPECT_THROW(db::Value("-1e30").asInteger(), db::ConversionError);
     EXPECT_EQ(db::Value(-2.7).asInteger(), -2);
+}
+
+// A column size that is no whole number, or too large to read, fails as any other DDL fault does.
+TEST(ReviewDdl, ImpossibleColumnSizesFailClearly) {
+    for (const char* sql : {"CREATE TABLE t (a TEXT(99999999999))", "CREATE TABLE t (a TEXT(1.5))",
+                            "ALTER TABLE t ADD COLUMN a TEXT(1e3)"}) {
+        try {
+            db::translateJet(sql);
+            ADD_FAILURE() << sql;
+        } catch (const db::UnsupportedSqlError& e) {
+            EXPECT_NE(std::string(e.what()).find("Dimensione"), std::string::npos) << sql;
+        } catch (...) {
+            ADD_FAILURE() << "not a DatabaseError: " << sql;
+        }
+    }
 }
