@@ -37,7 +37,7 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 // A position that survives filter and sort changes (not a requery or a refresh).
 struct Bookmark {
-    long long row = -1;   // index into the fetched rows; -1 = none
+    long long row = -1;     // index into the fetched rows; -1 = none
     long long reading = 0;  // which reading of the statement the rows come from
     bool valid() const { return row >= 0; }
     friend bool operator==(const Bookmark&, const Bookmark&) = default;
