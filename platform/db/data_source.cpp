@@ -33,10 +33,11 @@ void DataSource::setDataSet(Query* q) {
     notifyActiveChanged();
 }
 
-// Links may detach while being told; walk a copy.
+// A link told may detach or destroy others: walk a copy, skipping the links no longer on the list.
 template <class F>
 static void eachLink(const std::vector<DataLink*>& links, F f) {
-    for (DataLink* l : std::vector<DataLink*>(links)) f(l);
+    for (DataLink* l : std::vector<DataLink*>(links))
+        if (std::find(links.begin(), links.end(), l) != links.end()) f(l);
 }
 
 void DataSource::notifyActiveChanged() {

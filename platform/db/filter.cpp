@@ -246,11 +246,13 @@ private:
                 }
                 if (s.find_first_of(".eE") == std::string::npos) {
                     long long i = std::strtoll(s.c_str(), &end, 10);
+                    if (end != s.c_str() + s.size()) malformed();
                     v = Value(i);
                 } else {
-                    v = Value(std::strtod(s.c_str(), &end));
+                    auto f = parseDecimalPoint(s);
+                    if (!f) malformed();
+                    v = Value(*f);
                 }
-                if (end != s.c_str() + s.size()) malformed();
                 break;
             }
             case Token::Date: {
@@ -384,7 +386,12 @@ std::vector<SortKey> parseSort(std::string_view text, const std::vector<std::str
 }
 
 int sortCompare(const Value& a, const Value& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    // Kinds first, so that the order stays consistent when a column mixes them.
+    auto rank = [](ValueKind k) {
+        return k == ValueKind::Null ? 0 : k == ValueKind::Text ? 2 : k == ValueKind::Blob ? 3 : 1;
+    };
+    const int ra = rank(a.kind()), rb = rank(b.kind());
+    if (ra != rb || ra == 0) return ra < rb ? -1 : (ra > rb ? 1 : 0);
     return compareValues(a, b).value_or(0);
 }
 

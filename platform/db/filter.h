@@ -50,7 +50,8 @@ struct SortKey {
 // Throws DatabaseError for an unknown column or a malformed item.
 std::vector<SortKey> parseSort(std::string_view text, const std::vector<std::string>& columns);
 
-// Sort order of two values: nulls first, then compareValues (values that cannot be compared are equal).
+// Sort order of two values: nulls first, then numbers, dates and booleans, then text, then blobs; values of
+// one group by compareValues.
 int sortCompare(const Value& a, const Value& b);
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #include "platform/db/jet_ddl.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 #include "platform/db/jet_types.h"
@@ -87,8 +88,9 @@ Column readColumn(Reader& r) {
     c.type = *type;
     if (r.acceptSymbol("(")) {  // TEXT(n), DECIMAL(p, s), COUNTER(seed, step): the first number is the size
         const std::vector<Token> size = r.parenthesised();
-        if (size.empty() || size[0].kind != TokenKind::Number) fail("Dimensione di colonna non valida", r.sql());
-        c.size = std::stoi(size[0].text);
+        const std::string n = size.empty() || size[0].kind != TokenKind::Number ? std::string() : size[0].text;
+        const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), c.size);
+        if (ec != std::errc() || end != n.data() + n.size()) fail("Dimensione di colonna non valida", r.sql());
     }
     while (!r.atEnd()) {
         if (r.accept("NOT")) {

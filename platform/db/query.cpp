@@ -119,12 +119,13 @@ Value toColumnType(const Value& v, std::optional<JetType> type) {
         case JetType::Byte:
         case JetType::Counter:
             if (k == ValueKind::Null || k == ValueKind::Integer) return v;
-            if (k == ValueKind::Float) return Value(static_cast<long long>(std::nearbyint(std::get<double>(v.data()))));
+            if (k == ValueKind::Float)
+                return Value(integerOf(std::nearbyint(std::get<double>(v.data())), v.asString()));
             if (k == ValueKind::Text) {
                 const std::string& s = std::get<std::string>(v.data());
                 if (blank(s)) return Value();
                 if (auto i = os::strToInt64(s)) return Value(*i);
-                if (auto f = os::strToFloat(s)) return Value(static_cast<long long>(std::nearbyint(*f)));
+                if (auto f = os::strToFloat(s)) return Value(integerOf(std::nearbyint(*f), s));
                 throw ConversionError("'" + s + "' non è un valore intero valido");
             }
             return Value(v.asInteger());
@@ -234,8 +235,7 @@ Value parseDefault(const char* text) {
     char* end = nullptr;
     long long i = std::strtoll(s.c_str(), &end, 10);
     if (!s.empty() && *end == 0) return Value(i);
-    double d = std::strtod(s.c_str(), &end);
-    if (!s.empty() && *end == 0) return Value(d);
+    if (auto d = parseDecimalPoint(s)) return Value(*d);
     return Value();  // expressions (CURRENT_TIMESTAMP …) are left to the archive
 }
 
@@ -286,6 +286,7 @@ struct Query::Impl {
         deleted.push_back(0);
         return chunks.back();
     }
+    long long reading = 0;  // counts the readings of the statement, so that older bookmarks are refused
     int current() const { return pos >= 0 && pos < static_cast<int>(view.size()) ? view[pos] : -1; }
 
     void fetch(sqlite3* h, const std::string& statement);
@@ -593,7 +594,12 @@ Query::Query(Connection* connection, std::string n) : name(std::move(n)), impl_(
 Query::~Query() {
     close();
     if (connection_) connection_->detach(this);
-    for (DataSource* s : std::vector<DataSource*>(sources_)) s->setDataSet(nullptr);
+    // Each leaves the list itself; the controls told may move or destroy others meanwhile.
+    while (!sources_.empty()) {
+        DataSource* s = sources_.front();
+        if (s->dataSet() == this) s->setDataSet(nullptr);
+        else removeDataSource(s);
+    }
 }
 
 void Query::setConnection(Connection* c) {
@@ -616,10 +622,17 @@ void Query::removeDataSource(DataSource* s) {
     sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
 }
 
+// A data source told may take others off the query (or destroy them): walk a copy, skipping those gone.
+template <class F>
+void Query::eachSource(F f) {
+    for (DataSource* s : std::vector<DataSource*>(sources_))
+        if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) f(*s);
+}
+
 // Tells every data source, unless controls are disabled.
 void Query::notify(void (DataSource::*event)()) {
     if (disableCount_ > 0) return;
-    for (DataSource* s : std::vector<DataSource*>(sources_)) (s->*event)();
+    eachSource([event](DataSource& s) { (s.*event)(); });
 }
 
 void Query::open() {
@@ -627,6 +640,7 @@ void Query::open() {
     if (!connection_ || !connection_->connected()) throw DatabaseError("Connessione non aperta", sql.text());
     auto fresh = std::make_unique<Impl>();
     fresh->fetch(connection_->handle(), sql.text());
+    fresh->reading = impl_->reading + 1;
     fresh->filter = fresh->compileFilter(filter_, filtered_, filterSkipsMissingColumns_);
     fresh->sortKeys = parseSort(sort_, fresh->names);
     // Field objects survive a reopen on the same columns, so bound controls keep theirs.
@@ -675,17 +689,16 @@ static void checkBrowseMode(Query& q) {
 
 void Query::requery() {
     checkBrowseMode(*this);
-    const bool wasDisabled = disableCount_ > 0;
-    ++disableCount_;  // one notification for the whole re-read
+    // One notification for the whole re-read; enabling tells the controls too when it opened or closed the query.
+    disableControls();
     try {
         close();
         open();
     } catch (...) {
-        --disableCount_;
+        enableControls();
         throw;
     }
-    --disableCount_;
-    if (!wasDisabled) notify(&DataSource::notifyDataSetChanged);
+    enableControls();
 }
 
 void Query::refresh() {
@@ -696,6 +709,7 @@ void Query::refresh() {
     const int oldPos = impl_->pos;
     auto fresh = std::make_unique<Impl>();
     fresh->fetch(connection_->handle(), sql.text());
+    fresh->reading = impl_->reading + 1;
     if (fresh->names != impl_->names) throw DatabaseError("Le colonne dell'istruzione sono cambiate", sql.text());
     fresh->filter = std::move(impl_->filter);
     fresh->sortKeys = impl_->sortKeys;
@@ -947,8 +961,7 @@ void Field::setValue(const Value& v) {
     m.row(m.current())[index_] = toColumnType(v, type_);
     m.changed[index_] = 1;
     m.modified = true;
-    if (q.disableCount_ == 0)
-        for (DataSource* s : std::vector<DataSource*>(q.sources_)) s->notifyRecordChanged(this);
+    if (q.disableCount_ == 0) q.eachSource([this](DataSource& s) { s.notifyRecordChanged(this); });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1050,10 +1063,13 @@ bool Query::locate(std::string_view fieldName, const Value& value, LocateOptions
     return false;
 }
 
-Bookmark Query::bookmark() const { return Bookmark{active() ? impl_->current() : -1}; }
+Bookmark Query::bookmark() const {
+    return active() ? Bookmark{impl_->current(), impl_->reading} : Bookmark{};
+}
 
 bool Query::bookmarkValid(const Bookmark& b) const {
-    if (!active() || !b.valid() || b.row >= impl_->rowCount() || impl_->deleted[b.row]) return false;
+    if (!active() || !b.valid() || b.reading != impl_->reading || b.row >= impl_->rowCount() || impl_->deleted[b.row])
+        return false;
     return std::find(impl_->view.begin(), impl_->view.end(), b.row) != impl_->view.end();
 }
 

@@ -37,7 +37,8 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 // A position that survives filter and sort changes (not a requery or a refresh).
 struct Bookmark {
-    long long row = -1;  // index into the fetched rows; -1 = none
+    long long row = -1;     // index into the fetched rows; -1 = none
+    long long reading = 0;  // which reading of the statement the rows come from
     bool valid() const { return row >= 0; }
     friend bool operator==(const Bookmark&, const Bookmark&) = default;
 };
@@ -158,6 +159,8 @@ private:
     void statementChanged();
     void connectionClosing();
     void notify(void (DataSource::*event)());
+    template <class F>
+    void eachSource(F f);
 
     Connection* connection_ = nullptr;
     DataSetState state_ = DataSetState::Inactive;

@@ -20,9 +20,8 @@ Value fieldValue(const ColumnDef& column, const std::string& text) {
         if (integral) {
             long long v = std::strtoll(text.c_str(), &end, 10);
             if (*end == '\0' && errno == 0 && !text.empty()) return Value(v);
-        } else {
-            double v = std::strtod(text.c_str(), &end);
-            if (*end == '\0' && errno == 0 && !text.empty()) return Value(v);
+        } else if (auto v = parseDecimalPoint(text)) {
+            return Value(*v);
         }
         throw std::invalid_argument("'" + text + "' is not a number");
     };

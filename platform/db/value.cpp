@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "platform/db/errors.h"
@@ -56,13 +57,13 @@ long long Value::asInteger() const {
     switch (kind()) {
         case ValueKind::Null: return 0;
         case ValueKind::Integer: return std::get<long long>(data_);
-        case ValueKind::Float: return static_cast<long long>(std::trunc(std::get<double>(data_)));
+        case ValueKind::Float: return integerOf(std::trunc(std::get<double>(data_)), asString());
         case ValueKind::Boolean: return std::get<bool>(data_) ? 1 : 0;
-        case ValueKind::DateTime: return static_cast<long long>(std::trunc(std::get<os::DateTime>(data_).value));
+        case ValueKind::DateTime: return integerOf(std::trunc(std::get<os::DateTime>(data_).value), asString());
         case ValueKind::Text: {
             const std::string& s = std::get<std::string>(data_);
             if (auto i = os::strToInt64(s)) return *i;
-            if (auto f = os::strToFloat(s)) return static_cast<long long>(std::trunc(*f));
+            if (auto f = os::strToFloat(s)) return integerOf(std::trunc(*f), s);
             fail(s, "un valore intero valido");
         }
         case ValueKind::Blob: break;
@@ -127,6 +128,20 @@ Blob Value::asBlob() const {
     if (kind() == ValueKind::Null) return {};
     const std::string s = asString();
     return Blob(s.begin(), s.end());
+}
+
+long long integerOf(double whole, const std::string& shown) {
+    // Within the range of long long (the bounds are powers of two, exact as doubles); NaN fails both tests.
+    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0)) fail(shown, "un valore intero valido");
+    return static_cast<long long>(whole);
+}
+
+std::optional<double> parseDecimalPoint(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return v;
 }
 
 std::optional<int> compareValues(const Value& a, const Value& b) {

@@ -54,6 +54,13 @@ private:
     std::variant<std::monostate, long long, double, std::string, bool, os::DateTime, Blob> data_;
 };
 
+// A whole number held in a double, as a 64-bit integer; ConversionError naming `shown` when it does not fit.
+long long integerOf(double whole, const std::string& shown);
+
+// A number written with a decimal point (and perhaps an exponent), read alike whatever the C locale of the
+// program says; nullopt unless the whole text is one.
+std::optional<double> parseDecimalPoint(std::string_view text);
+
 // Jet's comparison of two non-null values: numbers numerically (booleans as 0/1), text with
 // compareText, dates by serial; text against a number or a date is converted to the other side.
 // Returns nullopt when either side is null or they cannot be compared.
