@@ -101,7 +101,9 @@ void datePartFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
         case SQLITE_FLOAT: t = os::DateTime(sqlite3_value_double(argv[0])); break;
         default: t = os::fromIso(std::string(textArg(argv[0])));
     }
-    if (!t) return sqlite3_result_error(ctx, "Valore non di tipo data in Year/Month/Day", -1);
+    // Serials outside the years 100 to 9999 are no dates (and would overflow the calendar arithmetic).
+    if (!t || !(t->value >= -657434.0 && t->value < 2958466.0))
+        return sqlite3_result_error(ctx, "Valore non di tipo data in Year/Month/Day", -1);
     sqlite3_result_int(ctx, os::decode(*t).*part);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/desktop/qt_back_end.h"
 
+#include <clocale>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -39,7 +41,12 @@ QStringList nameFilters(const std::string& filter) {
 }  // namespace
 
 QtBackEnd::QtBackEnd() {
-    if (!QApplication::instance()) new QApplication(argc, argv);  // lives as long as the process
+    if (!QApplication::instance()) {
+        new QApplication(argc, argv);  // lives as long as the process
+        // QApplication takes the user's locale for the C library too; the suite's numbers and dates are
+        // formatted by its own code, and C functions must keep reading and writing the decimal point.
+        std::setlocale(LC_NUMERIC, "C");
+    }
 }
 
 QtBackEnd::~QtBackEnd() {

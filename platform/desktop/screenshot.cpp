@@ -53,7 +53,7 @@ int takeScreenshot(ui::Application& app, const ScreenshotRequest& request) {
         return 1;
     }
     try {
-        form->show();
+        // Drawn without being shown: nothing the form does when it opens (start-up steps, questions) runs.
         renderFormToPng(*form, request.file);
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";

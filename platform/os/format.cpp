@@ -1,5 +1,7 @@
 #include "platform/os/format.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -91,8 +93,11 @@ std::string floatToStr(double v) {
     if (std::isnan(v)) return "NAN";
     if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", v);
-    std::string out = buf;
+    // to_chars writes the decimal point whatever the process's locale says.
+    const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    std::string out(buf, written.ptr);
+    for (char& c : out)
+        if (c == 'e') c = 'E';
     // %G pads exponents to two digits and writes "E+20"; the workstation writes "E20".
     auto e = out.find('E');
     if (e != std::string::npos) {
@@ -116,10 +121,13 @@ std::optional<double> strToFloat(const std::string& input) {
             if (c == ',') c = '.';
     }
     if (text.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE) return std::nullopt;
+    // from_chars reads the decimal point whatever the process's locale says.
+    const char* first = text.c_str();
+    const char* last = first + text.size();
+    if (*first == '+') ++first;
+    double v = 0;
+    const auto [end, error] = std::from_chars(first, last, v);
+    if (error != std::errc() || end != last) return std::nullopt;
     return v;
 }
 

@@ -72,19 +72,18 @@ TEST_F(ProgramProcess, ASecondCopyIsRefusedWhileTheFirstRunsAndAllowedAfterIt) {
 }
 
 TEST_F(ProgramProcess, TheProgramDrawsItsMainWindowFromAFreshFolder) {
-    // A program folder as the build lays it out, with a help file so that the start shows no message.
+    // A program folder as the build lays it out; the picture is drawn without the window being opened, so
+    // the start-up sequence (and its message about the missing help file) does not run.
     const std::string bin = TEST_PROGRAM_DIR;
     for (const char* f : {"quiescia", "archivio.mdb", "archivioPa.mdb", "permessi.kyv"})
         fs::copy_file(bin + "/" + f, folder / f);
-    os::writeTextFile((folder / "Quiescia.chm").string(), "");
     const std::string png = (folder / "Form1.png").string();
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ASSERT_EQ(os::runAndWait((folder / "quiescia").string(), {"--screenshot", "Form1", png}), 0);
     const std::string bytes = os::readBinaryFile(png);
     ASSERT_GT(bytes.size(), 1000u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
-    // The first start wrote the archive path beside the program.
-    EXPECT_EQ(os::readBinaryFile((folder / "percorso.txt").string()), (folder / "archivio.mdb").string() + "\r\n");
+    EXPECT_FALSE(fs::exists(folder / "percorso.txt"));
 }
 
 }  // namespace

@@ -218,3 +218,12 @@ TEST(ReviewDdl, ImpossibleColumnSizesFailClearly) {
         }
     }
 }
+
+using ReviewDates = Archive;
+
+// A number far outside the calendar is no date: Year() refuses it instead of computing garbage.
+TEST_F(ReviewDates, DatePartsOfImpossibleSerialsAreRefused) {
+    EXPECT_EQ(open("select Year(Saldo * 0 + 45356) as Anno from Clienti where Id = 1")->fields(0).asInteger(), 2024);
+    EXPECT_THROW(open("select Year(Saldo * 1e300) as Anno from Clienti where Id = 1"), db::DatabaseError);
+    EXPECT_THROW(open("select Month(Saldo * -1e12) as Mese from Clienti where Id = 1"), db::DatabaseError);
+}
