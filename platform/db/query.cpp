@@ -636,6 +636,7 @@ void Query::notify(void (DataSource::*event)()) {
 }
 
 void Query::open() {
+    refuseWhilePeeking();
     if (active()) return;
     if (!connection_ || !connection_->connected()) throw DatabaseError("Connessione non aperta", sql.text());
     auto fresh = std::make_unique<Impl>();
@@ -666,6 +667,7 @@ void Query::open() {
 }
 
 void Query::close() {
+    refuseWhilePeeking();
     if (!active()) return;
     if (beforeClose) beforeClose(*this);
     // A pending change is dropped, as a dataset does on close.
@@ -681,10 +683,33 @@ void Query::close() {
 
 // Posts a pending change when something was modified, drops it otherwise.
 static void checkBrowseMode(Query& q) {
+    q.refuseWhilePeeking();
     if (q.state() != DataSetState::Edit && q.state() != DataSetState::Insert) return;
     q.updateRecord();
     if (q.modified()) q.post();
     else q.cancel();
+}
+
+void Query::refuseWhilePeeking() const {
+    if (peeking_) throw DatabaseError("Il dataset non può cambiare mentre si legge un'altra riga");
+}
+
+void Query::peekRecord(int recNo, const std::function<void()>& read) {
+    if (!active()) throw DatabaseError(kNotOpen);
+    refuseWhilePeeking();
+    if (recNo < 1 || recNo > static_cast<int>(impl_->view.size())) throw DatabaseError("Riga inesistente");
+    const int here = impl_->pos;
+    peeking_ = true;
+    impl_->pos = recNo - 1;
+    struct Restore {
+        Query& q;
+        int pos;
+        ~Restore() {
+            q.impl_->pos = pos;
+            q.peeking_ = false;
+        }
+    } restore{*this, here};
+    read();
 }
 
 void Query::requery() {
@@ -805,6 +830,7 @@ void Query::setRecNo(int n) {
 // Editing
 
 void Query::edit() {
+    refuseWhilePeeking();
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
     if (!active()) throw DatabaseError(kNotOpen);
     if (impl_->view.empty()) {  // editing an empty dataset starts a new row
@@ -860,6 +886,7 @@ void Query::append() {
 }
 
 void Query::post() {
+    refuseWhilePeeking();
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
     updateRecord();
     if (beforePost) beforePost(*this);
@@ -873,6 +900,7 @@ void Query::post() {
 }
 
 void Query::cancel() {
+    refuseWhilePeeking();
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
     Impl& m = *impl_;
     if (state_ == DataSetState::Insert) {
@@ -915,6 +943,7 @@ void Query::deleteRecord() {
 }
 
 void Query::updateRecord() {
+    refuseWhilePeeking();
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
     notify(&DataSource::notifyUpdateData);
 }
@@ -956,6 +985,7 @@ const Value& Field::cell() const {
 
 void Field::setValue(const Value& v) {
     Query& q = owner_;
+    q.refuseWhilePeeking();
     if (q.state_ != DataSetState::Edit && q.state_ != DataSetState::Insert) throw DatabaseError(kNotEditing);
     Query::Impl& m = *q.impl_;
     m.row(m.current())[index_] = toColumnType(v, type_);

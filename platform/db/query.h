@@ -135,6 +135,13 @@ public:
     // equals value; leaves the position unchanged and returns false when there is none.
     bool locate(std::string_view field, const Value& value, LocateOptions options = {});
 
+    // Reads another row without moving to it, as a grid does to draw the rows on screen: while `read` runs,
+    // the fields show row recNo (1-based, in the current order); nothing is posted, no control is told and no
+    // event runs, and the current row is back afterwards. Changing or moving the query meanwhile throws.
+    void peekRecord(int recNo, const std::function<void()>& read);
+    // Throws while peekRecord's reader runs; every change and move of the query checks it.
+    void refuseWhilePeeking() const;
+
     Bookmark bookmark() const;
     void gotoBookmark(const Bookmark& b);
     bool bookmarkValid(const Bookmark& b) const;
@@ -169,6 +176,7 @@ private:
     bool filterSkipsMissingColumns_ = false;
     std::string sort_;
     int disableCount_ = 0;
+    bool peeking_ = false;
     bool disabledActive_ = false;  // state when controls were disabled, to tell them what changed
     DataSetState disabledState_ = DataSetState::Inactive;
     std::vector<DataSource*> sources_;

@@ -164,9 +164,8 @@ private:
     const ui::StringGrid& grid_;
 };
 
-// A DB grid's cells. The query has no read of a row other than the current one: a row is visited with the
-// controls disabled and the current row restored, in browse state only (moving would post a pending edit),
-// and its texts kept until the grid changes.
+// A DB grid's cells, read on demand: a row other than the current one is peeked at (the query does not move,
+// so nothing is posted and no event runs), and its texts kept until the grid changes.
 class DBGridSource : public GridSource {
 public:
     explicit DBGridSource(const ui::DBGrid& grid) : grid_(grid) {}
@@ -178,19 +177,15 @@ public:
         db::Query& q = *grid_.dataSet();
         if (row + 1 == q.recNo()) return qs(grid_.cellStyle(col).text);
         if (auto it = cache_.find(row); it != cache_.end()) return it->second.value(col);
-        if (q.state() != db::DataSetState::Browse) return {};
         QStringList texts;
         reading_ = true;
-        const db::Bookmark here = q.bookmark();
-        q.disableControls();
         try {
-            q.setRecNo(row + 1);
-            for (int c = 0; c < columns(); ++c) texts << qs(grid_.cellStyle(c).text);
-            q.gotoBookmark(here);
+            q.peekRecord(row + 1, [&] {
+                for (int c = 0; c < columns(); ++c) texts << qs(grid_.cellStyle(c).text);
+            });
         } catch (const std::exception&) {
             texts.clear();
         }
-        q.enableControls();
         reading_ = false;
         cache_[row] = texts;
         return texts.value(col);

@@ -227,3 +227,33 @@ TEST_F(ReviewDates, DatePartsOfImpossibleSerialsAreRefused) {
     EXPECT_THROW(open("select Year(Saldo * 1e300) as Anno from Clienti where Id = 1"), db::DatabaseError);
     EXPECT_THROW(open("select Month(Saldo * -1e12) as Mese from Clienti where Id = 1"), db::DatabaseError);
 }
+
+using ReviewPeek = Archive;
+
+// A grid reads the rows it draws without moving the query: no post, no event, the current row unchanged.
+TEST_F(ReviewPeek, PeekingReadsAnotherRowAndChangesNothing) {
+    auto q = open("select * from Clienti order by Id");
+    Counter link;
+    db::DataSource source(q.get());
+    link.setDataSource(&source);
+    int scrolls = 0;
+    q->afterScroll = [&](db::Query&) { ++scrolls; };
+    q->edit();
+    q->fieldByName("Cliente").setAsString("Rossi Mario modificato");
+    std::string seen;
+    q->peekRecord(3, [&] {
+        seen = q->fieldByName("Cliente").asString();
+        EXPECT_THROW(q->fieldByName("Cliente").setAsString("x"), db::DatabaseError);
+        EXPECT_THROW(q->next(), db::DatabaseError);
+        EXPECT_THROW(q->post(), db::DatabaseError);
+    });
+    EXPECT_EQ(seen, "L'Aquila Srl");
+    EXPECT_EQ(q->recNo(), 1);
+    EXPECT_EQ(q->state(), db::DataSetState::Edit);
+    EXPECT_EQ(q->fieldByName("Cliente").asString(), "Rossi Mario modificato");
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_TRUE(link.count.empty());
+    EXPECT_THROW(q->peekRecord(6, [] {}), db::DatabaseError);
+    q->post();
+    EXPECT_EQ(scalar("select Cliente from Clienti where Id = 1"), "Rossi Mario modificato");
+}

@@ -91,7 +91,11 @@ TEST_F(DBGridTest, RowsAreReadOnDemandAndTheCurrentRowStays) {
     QAbstractItemModel* model = view->model();
     EXPECT_EQ(model->rowCount(), 300);
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "ABI");
+    int scrolls = 0;
+    query.afterScroll = [&](db::Query&) { ++scrolls; };
     EXPECT_EQ(model->index(249, 0).data().toString(), "Banca 250");
+    EXPECT_EQ(scrolls, 0);  // reading a row for the screen is no move of the query
+    query.afterScroll = nullptr;
     EXPECT_EQ(model->index(249, 1).data().toString(), "10250");
     EXPECT_EQ(query.recNo(), 1);
     view->grab();  // drawing the rows on screen moves nothing either
