@@ -1,5 +1,7 @@
 #include "registries/small_registry_forms.h"
 
+#include "registries/TfrmGrigliaIva.h"
+#include "registries/TfrmModificaIva.h"
 #include "registries/TfrmReparti.h"
 #include "registries/TfrmRepartiDett.h"
 
@@ -8,6 +10,8 @@ namespace registries {
 void createSmallRegistryForms(ui::Application& app) {
     app.createForm(frmReparti);
     app.createForm(frmRepartiDett);
+    app.createForm(frmGrigliaIva);
+    app.createForm(frmModificaIva);
 }
 
 bool textPresent(ui::Form& card, ui::DBEdit& edit, const std::string& message) {
