@@ -1,6 +1,7 @@
 #include "registries/TfrmReparti.h"
 
 #include "registries/TfrmRepartiDett.h"
+#include "registries/small_registry_forms.h"
 #include "shared/Tform_DB.h"
 
 TfrmReparti* frmReparti = nullptr;
@@ -12,20 +13,7 @@ TfrmReparti::TfrmReparti(ui::Application& app)
     position = ui::FormPosition::ScreenCenter;
     clientWidth = 600;
     clientHeight = 480;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true};
-
-    ToolBar1.arrange({&ToolBar1.spdHelp, &ToolBar1.spdAggiorna, &ToolBar1.spdIndietro, &ToolBar1.spdElimina,
-                      &ToolBar1.spdInserisci, &ToolBar1.spdAvanti});
-    Panel1.align = ui::Align::Bottom;
-    listcard::arrangeSearchFields({{&Label1, &Edit1}}, 1, 8);
-    Label1.bounds.width = 150;
-    Edit1.bounds.left = 164;
-    PopupMenu1.EliminaColonna1.visible = false;
-    PopupMenu1.ResetGriglia1.visible = false;
-    DBGrid1.align = ui::Align::Client;
-    DBGrid1.readOnly = true;
-    DBGrid1.addColumn("Descrizione", "Descrizione", 543);
+    registries::arrangeDescriptionList(*this, ToolBar1, Label1, Edit1, DBGrid1, PopupMenu1, 543);
 
     listcard::onAnyChange(searchBoxes(), [this] { Edit1Change(); });
     DBGrid1.onDblClick = [this] { spdAvantiClick(); };
