@@ -36,5 +36,6 @@ void TfrmReparti::spdInserisciClick() {
 }
 
 void TfrmReparti::spdEliminaClick() {
-    listcard::deleteAfterQuestion(application(), form_DB->TableReparti, "ID", "Sei sicuro di voler eliminare il Reparto?");
+    listcard::deleteAfterQuestion(application(), form_DB->TableReparti, "ID",
+                                  "Sei sicuro di voler eliminare il Reparto?");
 }

@@ -1,11 +1,13 @@
 #include "registries/small_registry_forms.h"
 
+#include "registries/TfrmAspetto.h"
 #include "registries/TfrmCategorieClienti.h"
 #include "registries/TfrmCategorieClienti_Griglia.h"
 #include "registries/TfrmCategorieFornitori.h"
 #include "registries/TfrmCategorieFornitori_Griglia.h"
 #include "registries/TfrmGrigliaIva.h"
 #include "registries/TfrmModificaIva.h"
+#include "registries/TfrmPorto.h"
 #include "registries/TfrmReparti.h"
 #include "registries/TfrmRepartiDett.h"
 
@@ -20,6 +22,8 @@ void createSmallRegistryForms(ui::Application& app) {
     app.createForm(frmCategorieClienti);
     app.createForm(frmCategorieFornitori_Griglia);
     app.createForm(frmCategorieFornitori);
+    app.createForm(frmAspetto);
+    app.createForm(frmPorto);
 }
 
 bool textPresent(ui::Form& card, ui::DBEdit& edit, const std::string& message) {

@@ -1,5 +1,6 @@
 #pragma once
-// The small registries: departments, VAT rates and customer and supplier categories.
+// The small registries: departments, VAT rates, customer and supplier categories, goods appearances and
+// carriage terms.
 #include <string>
 
 #include "platform/ui/application.h"
@@ -9,8 +10,8 @@
 namespace registries {
 
 // Creates frmReparti, frmRepartiDett, frmGrigliaIva, frmModificaIva, frmCategorieClienti_Griglia,
-// frmCategorieClienti, frmCategorieFornitori_Griglia and frmCategorieFornitori, in this order; the data module
-// must exist.
+// frmCategorieClienti, frmCategorieFornitori_Griglia, frmCategorieFornitori, frmAspetto and frmPorto, in this
+// order; the data module must exist.
 void createSmallRegistryForms(ui::Application& app);
 
 // True when the edit holds a text; otherwise the message (caption "Messaggio di errore") and the focus on it.

@@ -18,7 +18,9 @@ protected:
         frmReparti->show();
     }
     std::vector<std::string> listed() { return column(form_DB->TableReparti, "Descrizione"); }
-    std::vector<std::string> storedRows() { return stored("select * from Reparti order by Descrizione", "Descrizione"); }
+    std::vector<std::string> storedRows() {
+        return stored("select * from Reparti order by Descrizione", "Descrizione");
+    }
     void onCard(std::function<void(TfrmRepartiDett&)> action) { onModal("frmRepartiDett", action); }
 };
 
