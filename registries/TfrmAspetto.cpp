@@ -8,7 +8,7 @@ TfrmAspetto* frmAspetto = nullptr;
 
 TfrmAspetto::TfrmAspetto(ui::Application& app)
     : ui::Form(app, "frmAspetto"),
-      DBNavigator2(this, "DBNavigator2", &form_DB->SourceAspetto),
+      DBNavigator2(&Panel2, "DBNavigator2", &form_DB->SourceAspetto),
       DBEdit1(&Panel1, "DBEdit1", &form_DB->SourceAspetto, "Descrizione") {
     setCaption("Aspetto");
     position = ui::FormPosition::ScreenCenter;
@@ -24,6 +24,9 @@ TfrmAspetto::TfrmAspetto(ui::Application& app)
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBNavigator2, &Button3, &Button4, &spdSalva})
         c->showHint = true;
     spdSalva.setVisible(false);  // Indietro saves
+    Panel2.align = ui::Align::Top;
+    Panel2.bevelOuter = ui::Bevel::None;
+    Panel2.bounds.height = 34;
     Panel1.align = ui::Align::Client;
     Panel1.bevelOuter = ui::Bevel::None;
 

@@ -8,9 +8,10 @@ class TfrmAspetto : public ui::Form {
 public:
     explicit TfrmAspetto(ui::Application& app);
 
+    ui::Panel Panel2{this, "Panel2"};
     ui::DBNavigator DBNavigator2;
-    ui::Button Button3{this, "Button3", "-"};
-    ui::Button Button4{this, "Button4", "+"};
+    ui::Button Button3{&Panel2, "Button3", "-"};
+    ui::Button Button4{&Panel2, "Button4", "+"};
     ui::Panel Panel1{this, "Panel1"};
     ui::Label Label1{&Panel1, "Label1", "Descrizione"};
     ui::DBEdit DBEdit1;

@@ -8,7 +8,7 @@ TfrmPorto* frmPorto = nullptr;
 
 TfrmPorto::TfrmPorto(ui::Application& app)
     : ui::Form(app, "frmPorto"),
-      DBNavigator2(this, "DBNavigator2", &form_DB->SourcePorto),
+      DBNavigator2(&Panel2, "DBNavigator2", &form_DB->SourcePorto),
       DBEdit1(&Panel1, "DBEdit1", &form_DB->SourcePorto, "Codice"),
       DBEdit2(&Panel1, "DBEdit2", &form_DB->SourcePorto, "Descrizione") {
     setCaption("Porto");
@@ -25,6 +25,9 @@ TfrmPorto::TfrmPorto(ui::Application& app)
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBNavigator2, &Button3, &Button4, &spdSalva})
         c->showHint = true;
     spdSalva.setVisible(false);  // Indietro saves
+    Panel2.align = ui::Align::Top;
+    Panel2.bevelOuter = ui::Bevel::None;
+    Panel2.bounds.height = 34;
     Panel1.align = ui::Align::Client;
     Panel1.bevelOuter = ui::Bevel::None;
 

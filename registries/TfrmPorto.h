@@ -8,9 +8,10 @@ class TfrmPorto : public ui::Form {
 public:
     explicit TfrmPorto(ui::Application& app);
 
+    ui::Panel Panel2{this, "Panel2"};
     ui::DBNavigator DBNavigator2;
-    ui::Button Button3{this, "Button3", "-"};
-    ui::Button Button4{this, "Button4", "+"};
+    ui::Button Button3{&Panel2, "Button3", "-"};
+    ui::Button Button4{&Panel2, "Button4", "+"};
     ui::Panel Panel1{this, "Panel1"};
     ui::Label Label1{&Panel1, "Label1", "Codice (incoterms)"};
     ui::DBEdit DBEdit1;
