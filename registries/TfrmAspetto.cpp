@@ -1,0 +1,73 @@
+#include "registries/TfrmAspetto.h"
+
+#include "registries/small_registry_forms.h"
+#include "shared/Tform_DB.h"
+#include "shared/record_persistence.h"
+
+TfrmAspetto* frmAspetto = nullptr;
+
+TfrmAspetto::TfrmAspetto(ui::Application& app)
+    : ui::Form(app, "frmAspetto"),
+      DBNavigator2(&Panel2, "DBNavigator2", &form_DB->SourceAspetto),
+      DBEdit1(&Panel1, "DBEdit1", &form_DB->SourceAspetto, "Descrizione") {
+    setCaption("Aspetto");
+    position = ui::FormPosition::ScreenCenter;
+    borderIcons = ui::BorderIcons::helpOnly();
+    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
+    clientWidth = 480;
+    DBNavigator2.visibleButtons = {ui::NavButton::First, ui::NavButton::Prior, ui::NavButton::Next,
+                                   ui::NavButton::Last};
+    DBNavigator2.hint = "Muoviti di una o più posizioni nella tabella";
+    Button3.hint = "Elimina un Record dalla tabella";
+    Button4.hint = "Inserisci un Record nella tabella";
+    spdSalva.hint = "Sava le modifiche effettuate";
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBNavigator2, &Button3, &Button4, &spdSalva})
+        c->showHint = true;
+    spdSalva.setVisible(false);  // Indietro saves
+    Panel2.align = ui::Align::Top;
+    Panel2.bevelOuter = ui::Bevel::None;
+    Panel2.bounds.height = 34;
+    Panel1.align = ui::Align::Client;
+    Panel1.bevelOuter = ui::Bevel::None;
+
+    Button3.onClick = [this] { Button3Click(); };
+    Button4.onClick = [this] { Button4Click(); };
+    spdSalva.onClick = [this] { spdSalvaClick(); };
+    spdIndietro.onClick = [this] { spdIndietroClick(); };
+    DBNavigator2.beforeAction = [this](ui::NavButton b) { DBNavigator2BeforeAction(b); };
+}
+
+void TfrmAspetto::Button3Click() {
+    db::Query& query = form_DB->TableAspetto;
+    if (query.isEmpty()) return;
+    if (application().messageBox("Sei sicuro di voler eliminare la tipologia di Aspetto merce?", "Messaggio di avviso",
+                                 ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+        return;
+    EliminaRecord(query, "ID");
+    modified = false;
+}
+
+void TfrmAspetto::Button4Click() {
+    db::Query& query = form_DB->TableAspetto;
+    query.setFilter("");
+    query.insert();
+    modified = true;
+}
+
+void TfrmAspetto::spdSalvaClick() {
+    salvataggioFallito = !completo() || !SalvaNuovoRecord(form_DB->TableAspetto, "Id");
+    if (!salvataggioFallito) modified = false;
+}
+
+void TfrmAspetto::spdIndietroClick() {
+    if (modified) spdSalvaClick();
+    if (!salvataggioFallito) close();
+}
+
+void TfrmAspetto::DBNavigator2BeforeAction(ui::NavButton) { spdSalvaClick(); }
+
+bool TfrmAspetto::completo() {
+    if (!registries::textPresent(*this, DBEdit1, "Attenzione manca la Descrizione dei tipo di Aspetto merce"))
+        return false;
+    return true;
+}
