@@ -1,0 +1,13 @@
+#include "registries/payment_and_category_forms.h"
+
+#include "registries/TfrmModPagam.h"
+#include "registries/TfrmModPagamDett.h"
+
+namespace registries {
+
+void createPaymentAndCategoryForms(ui::Application& app) {
+    app.createForm(frmModPagam);
+    app.createForm(frmModPagamDett);
+}
+
+}  // namespace registries

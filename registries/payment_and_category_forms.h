@@ -1,0 +1,10 @@
+#pragma once
+// The payment-method and article-category registries: lists and cards.
+#include "platform/ui/application.h"
+
+namespace registries {
+
+// Creates frmModPagam and frmModPagamDett; the data module must exist.
+void createPaymentAndCategoryForms(ui::Application& app);
+
+}  // namespace registries
