@@ -1,5 +1,7 @@
 #include "registries/payment_and_category_forms.h"
 
+#include "registries/TfrmCategoriePrezziar.h"
+#include "registries/TfrmCategoriePrezziarDett.h"
 #include "registries/TfrmModPagam.h"
 #include "registries/TfrmModPagamDett.h"
 
@@ -8,6 +10,8 @@ namespace registries {
 void createPaymentAndCategoryForms(ui::Application& app) {
     app.createForm(frmModPagam);
     app.createForm(frmModPagamDett);
+    app.createForm(frmCategoriePrezziar);
+    app.createForm(frmCategoriePrezziarDett);
 }
 
 }  // namespace registries

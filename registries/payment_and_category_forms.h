@@ -4,7 +4,8 @@
 
 namespace registries {
 
-// Creates frmModPagam and frmModPagamDett; the data module must exist.
+// Creates frmModPagam, frmModPagamDett, frmCategoriePrezziar and frmCategoriePrezziarDett; the data module must
+// exist.
 void createPaymentAndCategoryForms(ui::Application& app);
 
 }  // namespace registries
