@@ -177,10 +177,12 @@ TEST_F(ArticleCategories, TrovaTakesThePictureFile) {
               (std::vector<std::string>{"/immagini/fiori.jpg"}));
 }
 
-TEST_F(ArticleCategories, EliminaAsksAndLeavesTheChildrenAlone) {
+TEST_F(ArticleCategories, EliminaAsksAndLeavesChildrenAndArticlesAlone) {
     const int fiori = idOf("Descrizione = 'Fiori'");
     form_DB->Connessione.execute("update PrezziarCategorie set parent_id = " + std::to_string(fiori) +
                                  " where Descrizione = 'Lapidi'");
+    form_DB->Connessione.execute("insert into prezziar (Descrizione, categoria, categoria_id) values ('Rose', "
+                                 "'Fiori', " + std::to_string(fiori) + ")");
     const std::string question = "Sei sicuro di voler eliminare la Categoria?";
     type(frmCategoriePrezziar->Edit1, "Fiori");
     backEnd.expectMessage(question, ui::IDNO, "Messaggio di avviso");
@@ -190,6 +192,8 @@ TEST_F(ArticleCategories, EliminaAsksAndLeavesTheChildrenAlone) {
     click(frmCategoriePrezziar->ToolBar1.spdElimina);
     EXPECT_EQ(storedCount("PrezziarCategorie", "Descrizione = 'Fiori'"), 0);
     EXPECT_EQ(parentOf("Lapidi"), std::to_string(fiori));
+    EXPECT_EQ(stored("select * from prezziar where categoria = 'Fiori'", "categoria_id"),
+              (std::vector<std::string>{std::to_string(fiori)}));
     click(frmCategoriePrezziar->ToolBar1.spdAvanti);   // nothing to open
     click(frmCategoriePrezziar->ToolBar1.spdElimina);  // nothing to ask
 }
