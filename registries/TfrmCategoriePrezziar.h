@@ -1,0 +1,29 @@
+#pragma once
+// The list of article categories; its card is frmCategoriePrezziarDett.
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "shared/list_card.h"
+
+class TfrmCategoriePrezziar : public ui::Form {
+public:
+    explicit TfrmCategoriePrezziar(ui::Application& app);
+
+    listcard::ListToolBar ToolBar1{this};
+    ui::Panel Panel1{this, "Panel1"};
+    ui::Label Label1{&Panel1, "Label1", "Ricerca Per Descrizione"};
+    ui::Edit Edit1{&Panel1, "Edit1"};
+    ui::DBGrid DBGrid1;
+    listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmCategoriePrezziar"};
+
+    void Edit1Change();
+    void spdAvantiClick();
+    // Also the new-category entry of the article card.
+    void spdInserisciClick();
+    void spdEliminaClick();
+
+private:
+    std::vector<listcard::SearchBox> searchBoxes() { return {{&Edit1, "Descrizione"}}; }
+};
+
+extern TfrmCategoriePrezziar* frmCategoriePrezziar;

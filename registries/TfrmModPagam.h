@@ -1,0 +1,29 @@
+#pragma once
+// The list of payment methods; its card is frmModPagamDett.
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "shared/list_card.h"
+
+class TfrmModPagam : public ui::Form {
+public:
+    explicit TfrmModPagam(ui::Application& app);
+
+    listcard::ListToolBar ToolBar1{this};
+    ui::Panel Panel1{this, "Panel1"};
+    ui::Label Label1{&Panel1, "Label1", "Ricerca Per Descrizione"};
+    ui::Edit Edit1{&Panel1, "Edit1"};
+    ui::DBGrid DBGrid1;
+    listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmModPagam_Griglia"};
+
+    void Edit1Change();
+    void spdAvantiClick();
+    // Also the quick-add entry of the invoice windows and the supplier card.
+    void spdInserisciClick();
+    void spdEliminaClick();
+
+private:
+    std::vector<listcard::SearchBox> searchBoxes() { return {{&Edit1, "Descrizione"}}; }
+};
+
+extern TfrmModPagam* frmModPagam;

@@ -1,0 +1,137 @@
+#include "registries/TfrmModPagamDett.h"
+
+#include <charconv>
+#include <optional>
+
+#include "shared/Tform_DB.h"
+
+TfrmModPagamDett* frmModPagamDett = nullptr;
+
+namespace {
+
+constexpr int massimoScadenze = 12;
+constexpr int massimoGiorni = 360;
+
+std::string giorniColonna(int n) { return "GG" + std::to_string(n) + "Scadenza"; }
+
+// The whole number the text holds, if it holds nothing else.
+std::optional<int> intero(const std::string& text) {
+    int n = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+TfrmModPagamDett::TfrmModPagamDett(ui::Application& app)
+    : ui::Form(app, "frmModPagamDett"),
+      DBEdit1(&Panel1, "DBEdit1", &form_DB->SourceModPaga, "Descrizione"),
+      DBEdit7(&Panel1, "DBEdit7", &form_DB->SourceModPaga, "NumeroScadenze"),
+      DBEdit3(&GroupBox1, "DBEdit3", &form_DB->SourceModPaga, giorniColonna(1)),
+      DBEdit4(&GroupBox1, "DBEdit4", &form_DB->SourceModPaga, giorniColonna(2)),
+      DBEdit5(&GroupBox1, "DBEdit5", &form_DB->SourceModPaga, giorniColonna(3)),
+      DBEdit6(&GroupBox1, "DBEdit6", &form_DB->SourceModPaga, giorniColonna(4)),
+      DBEdit2(&GroupBox1, "DBEdit2", &form_DB->SourceModPaga, giorniColonna(5)),
+      DBEdit8(&GroupBox1, "DBEdit8", &form_DB->SourceModPaga, giorniColonna(6)),
+      DBEdit9(&GroupBox1, "DBEdit9", &form_DB->SourceModPaga, giorniColonna(7)),
+      DBEdit10(&GroupBox1, "DBEdit10", &form_DB->SourceModPaga, giorniColonna(8)),
+      DBEdit11(&GroupBox1, "DBEdit11", &form_DB->SourceModPaga, giorniColonna(9)),
+      DBEdit12(&GroupBox1, "DBEdit12", &form_DB->SourceModPaga, giorniColonna(10)),
+      DBEdit13(&GroupBox1, "DBEdit13", &form_DB->SourceModPaga, giorniColonna(11)),
+      DBEdit14(&GroupBox1, "DBEdit14", &form_DB->SourceModPaga, giorniColonna(12)),
+      DBCheckBox1(&Panel1, "DBCheckBox1", &form_DB->SourceModPaga, "FatturaFineMese",
+                  "Scadenza a Data Fattura Fine Mese"),
+      DBCheckBox2(&Panel1, "DBCheckBox2", &form_DB->SourceModPaga, "AnnoCommerciale", "Anno Commerciale"),
+      DBCheckBox3(&Panel1, "DBCheckBox3", &form_DB->SourceModPaga, "CalcolaScadenzeFineMeseInizio",
+                  "Calcola prima Fine Mese eppoi i giorni"),
+      DBCheckBox4(&Panel1, "DBCheckBox4", &form_DB->SourceModPaga, "FlagCassa", "Visualizza in prima nota cassa"),
+      DBCheckBox5(&Panel1, "DBCheckBox5", &form_DB->SourceModPaga, "NonVisualizzareStampa",
+                  "Nascondi scadenze in Stampa"),
+      DBCheckBox6(&Panel1, "DBCheckBox6", &form_DB->SourceModPaga, "ImportatoXml",
+                  "modalità di pagamento importata da fatturazione elettronica xml"),
+      salvataggio(*this, ToolBar1, form_DB->TableModPaga, "Id", [this] { return controllaRecord(); }),
+      giorni_{&DBEdit3, &DBEdit4, &DBEdit5,  &DBEdit6,  &DBEdit2,  &DBEdit8,
+              &DBEdit9, &DBEdit10, &DBEdit11, &DBEdit12, &DBEdit13, &DBEdit14} {
+    setCaption("Modalità di Pagamento");
+    helpContext = 2830;
+    position = ui::FormPosition::ScreenCenter;
+    borderIcons = ui::BorderIcons::helpOnly();
+    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
+    ToolBar1.spdSalva.setVisible(false);  // Indietro saves
+    Panel1.align = ui::Align::Client;
+    Panel1.bevelOuter = ui::Bevel::None;
+
+    DBLookupComboBox10.setDataSource(&form_DB->SourceModPaga);
+    DBLookupComboBox10.setDataField("PA_ModalitaPagamento_Codice");
+    DBLookupComboBox10.keyField = "Codice";
+    DBLookupComboBox10.listField = "Descrizione";
+    DBLookupComboBox10.setListSource(&form_DB->SourcePa_ModPagamento);
+    DBLookupComboBox10.hint = "Tipologie di modalità di pagamento utilizzate dalla Pubblica Amministrazione";
+    DBLookupComboBox10.showHint = true;
+    DBLookupComboBox10.onClick = [this] { modified = true; };
+    DBLookupComboBox10.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
+        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
+        DBLookupComboBox10.clearValue();
+        modified = true;
+    };
+
+    DBEdit7.onExit = [this] { DBEdit7Exit(); };
+    for (ui::DBEdit* e : giorni_) e->numeric = true;
+    DBEdit7.numeric = true;
+    for (ui::DBCheckBox* check : {&DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &DBCheckBox4, &DBCheckBox5, &DBCheckBox6})
+        check->onClick = [this] { modified = true; };
+    DBCheckBox6.onKeyPress = [this](char32_t&) { modified = true; };
+
+    clientWidth = 560;
+    DBEdit1.bounds.width = DBLookupComboBox10.bounds.width = 320;
+    GroupBox1.bounds = {10, 110, 540, 200};
+    for (int n = 1; n <= massimoScadenze; ++n) {
+        const int left = 10 + ((n - 1) / 6) * 260, top = 24 + ((n - 1) % 6) * 28;
+        etichette_.push_back(std::make_unique<ui::Label>(&GroupBox1, "Label" + std::to_string(n + 3),
+                                                         std::to_string(n) + "° Scadenza"));
+        etichette_.back()->bounds = {left, top + 3, 100, 17};
+        giorni(n).bounds = {left + 104, top, 60, 21};
+    }
+}
+
+void TfrmModPagamDett::DBEdit7Exit() {
+    const std::optional<int> numero = intero(DBEdit7.text());
+    if (!numero || *numero <= massimoScadenze) return;
+    form_DB->TableModPaga.edit();
+    DBEdit7.setText(std::to_string(massimoScadenze));
+}
+
+bool TfrmModPagamDett::controllaRecord() {
+    if (DBLookupComboBox10.text().empty()) {
+        application().messageBox("Attenzione manca la Tipologia", "Messaggio di errore", ui::MB_OK);
+        DBLookupComboBox10.setFocus();
+        return false;
+    }
+    if (DBEdit1.text().empty()) {
+        application().messageBox("Attenzione manca la Descrizione", "Messaggio di Errore", ui::MB_OK);
+        DBEdit1.setFocus();
+        return false;
+    }
+    db::Query& metodo = form_DB->TableModPaga;
+    metodo.edit();
+    metodo.updateRecord();  // what is typed in the focused field counts
+    db::Field& numero = metodo.fieldByName("NumeroScadenze");
+    if (DBEdit7.text().empty()) numero.setAsInteger(0);
+    // The instalment generators read one day column per instalment: there are no more than twelve.
+    if (numero.asInteger() > massimoScadenze) numero.setAsInteger(massimoScadenze);
+    const int k = numero.asInteger();
+    for (int n = 1; n <= k; ++n) {
+        if (!giorni(n).text().empty()) continue;
+        application().messageBox(k == 1 ? "Attenzione manca il numero dei Giorni di scadenza Pagamento"
+                                        : "Attenzione manca un numero dei Giorni di scadenza Pagamento",
+                                 "Messaggio di Errore", ui::MB_OK);
+        giorni(k).setFocus();
+        return false;
+    }
+    for (int n = 1; n <= massimoScadenze; ++n) {
+        db::Field& gg = metodo.fieldByName(giorniColonna(n));
+        if (!gg.isNull() && gg.asInteger() > massimoGiorni) gg.setAsInteger(massimoGiorni);
+    }
+    return true;
+}
