@@ -8,6 +8,9 @@
 #include "platform/os/system_info.h"
 #include "registries/TfrmGrigliaBanche.h"
 #include "registries/TfrmGrigliaComuni.h"
+#include "registries/TfrmGrigliaIva.h"
+#include "registries/TfrmModPagam.h"
+#include "registries/TfrmReparti.h"
 #include "registries/TfrmTrovaCap.h"
 #include "shared/Tform_DB.h"
 #include "shared/grid_layouts.h"
@@ -93,6 +96,9 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnUtilityRealizzazione.onClick = [this] { btnUtilityRealizzazioneClick(); };
     btnBanche.onClick = [this] { btnBancheClick(); };
     btnComuni.onClick = [this] { btnComuniClick(); };
+    btnReparti.onClick = [this] { btnRepartiClick(); };
+    btnModalitaPagamento.onClick = [this] { btnModalitaPagamentoClick(); };
+    btnIva.onClick = [this] { btnIvaClick(); };
 }
 
 void TForm1::FormActivate() {
@@ -562,6 +568,25 @@ void TForm1::btnBancheClick() {
     form_DB->Table5.setFilter("");
     frmGrigliaBanche->showModal();
     form_DB->Table5.setFilter("");
+}
+
+void TForm1::btnRepartiClick() {
+    form_DB->TableReparti.setFilter("");
+    frmReparti->showModal();
+    frmReparti->Edit1.clear();
+    form_DB->TableReparti.setFilter("");
+}
+
+void TForm1::btnModalitaPagamentoClick() {
+    form_DB->TableModPaga.setFilter("");
+    frmModPagam->showModal();
+    frmModPagam->Edit1.clear();
+    form_DB->TableModPaga.setFilter("");
+}
+
+void TForm1::btnIvaClick() {
+    form_DB->TableIva.setFilter("");
+    frmGrigliaIva->showModal();
 }
 
 void TForm1::btnComuniClick() {

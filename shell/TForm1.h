@@ -187,6 +187,9 @@ public:
     void btnUtilityRealizzazioneClick();
     void btnBancheClick();
     void btnComuniClick();
+    void btnRepartiClick();
+    void btnModalitaPagamentoClick();
+    void btnIvaClick();
 
 private:
     // Each returns false when the program ends.

@@ -3,9 +3,23 @@
 #include "accounting/TfrmPromemoriaScadenze.h"
 #include "platform/os/printers.h"
 #include "registries/TAnaBanca.h"
+#include "registries/TfrmAspetto.h"
+#include "registries/TfrmCategorieClienti.h"
+#include "registries/TfrmCategorieClienti_Griglia.h"
+#include "registries/TfrmCategorieFornitori.h"
+#include "registries/TfrmCategorieFornitori_Griglia.h"
+#include "registries/TfrmCategoriePrezziar.h"
+#include "registries/TfrmCategoriePrezziarDett.h"
 #include "registries/TfrmComuniDett.h"
 #include "registries/TfrmGrigliaBanche.h"
 #include "registries/TfrmGrigliaComuni.h"
+#include "registries/TfrmGrigliaIva.h"
+#include "registries/TfrmModPagam.h"
+#include "registries/TfrmModPagamDett.h"
+#include "registries/TfrmModificaIva.h"
+#include "registries/TfrmPorto.h"
+#include "registries/TfrmReparti.h"
+#include "registries/TfrmRepartiDett.h"
 #include "registries/TfrmTrovaCap.h"
 #include "shared/Tform_DB.h"
 #include "shell/TForm1.h"
@@ -27,11 +41,25 @@ void CreaProgramma(ui::Application& app) {
     app.createForm(frmGrigliaBanche);
     app.createForm(frmGrigliaComuni);
     app.createForm(frmComuniDett);
+    app.createForm(frmReparti);
+    app.createForm(frmRepartiDett);
+    app.createForm(frmModPagam);
+    app.createForm(frmModPagamDett);
+    app.createForm(frmPorto);
+    app.createForm(frmAspetto);
+    app.createForm(frmCategorieClienti);
+    app.createForm(frmCategorieFornitori);
     app.createForm(frmInsEmail);
     app.createForm(frmPass);
     app.createForm(frmTrovaCap);
+    app.createForm(frmCategoriePrezziar);
+    app.createForm(frmCategoriePrezziarDett);
+    app.createForm(frmCategorieClienti_Griglia);
+    app.createForm(frmCategorieFornitori_Griglia);
     app.createForm(frmIndirizziEmail);
     app.createForm(frmPromemoriaScadenze);
+    app.createForm(frmGrigliaIva);
+    app.createForm(frmModificaIva);
     app.createForm(frmImmagine);
 }
 

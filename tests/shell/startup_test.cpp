@@ -288,7 +288,7 @@ TEST_F(StartupTest, TheReminderShowsOnlyWhenSomethingIsDue) {
     EXPECT_EQ(n.cell(0, 1), "28/12/2026");
 }
 
-TEST_F(StartupTest, BanksAndMunicipalitiesOpenFromTheMainWindow) {
+TEST_F(StartupTest, RegistryListsOpenFromTheMainWindow) {
     // Something is due: the reminder shows at start, and not again when a modal list closes.
     sql("update opzioni set PromemoriaScadenze = true");
     sql("insert into FatturaScadenze (Operazione, Tipo, DataScadenza) values ('Fattura 1', 'F', '2026-12-01')");
@@ -299,16 +299,22 @@ TEST_F(StartupTest, BanksAndMunicipalitiesOpenFromTheMainWindow) {
     });
     start();
     std::vector<std::string> opened;
-    for (const char* form : {"frmGrigliaBanche", "frmGrigliaComuni"})
+    for (const char* form : {"frmGrigliaBanche", "frmGrigliaComuni", "frmReparti", "frmModPagam", "frmGrigliaIva"})
         backEnd.onModal(form, [&opened](ui::Form& f) {
             opened.push_back(f.name());
             f.close();
         });
+    form_DB->TableReparti.setFilter("Descrizione like 'a*'");
     click(Form1->btnBanche);
     click(Form1->btnComuni);
-    EXPECT_EQ(opened, (std::vector<std::string>{"frmGrigliaBanche", "frmGrigliaComuni"}));
+    click(Form1->btnReparti);
+    click(Form1->btnModalitaPagamento);
+    click(Form1->btnIva);
+    EXPECT_EQ(opened, (std::vector<std::string>{"frmGrigliaBanche", "frmGrigliaComuni", "frmReparti", "frmModPagam",
+                                                "frmGrigliaIva"}));
     EXPECT_EQ(reminders, 1);
     EXPECT_EQ(form_DB->Table5.filter(), "");
+    EXPECT_EQ(form_DB->TableReparti.filter(), "");
 }
 
 TEST_F(StartupTest, CtrlDTogglesTheCompanyButtonAndEsciEndsTheProgram) {
@@ -433,10 +439,13 @@ TEST(Splash, ThePrinterCheckAndTheMainWindowAfterTheSplash) {
     // The forms in the program's order, the main window first and the data module second.
     std::vector<std::string> names;
     for (ui::Form* f : app.forms()) names.push_back(f->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"SplashForm", "Form1", "form_DB", "frmRealizzazione", "AnaBanca",
-                                               "frmGrigliaBanche", "frmGrigliaComuni", "frmComuniDett", "frmInsEmail",
-                                               "frmPass", "frmTrovaCap", "frmIndirizziEmail",
-                                               "frmPromemoriaScadenze", "frmImmagine"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "SplashForm", "Form1", "form_DB", "frmRealizzazione", "AnaBanca", "frmGrigliaBanche",
+                         "frmGrigliaComuni", "frmComuniDett", "frmReparti", "frmRepartiDett", "frmModPagam",
+                         "frmModPagamDett", "frmPorto", "frmAspetto", "frmCategorieClienti", "frmCategorieFornitori",
+                         "frmInsEmail", "frmPass", "frmTrovaCap", "frmCategoriePrezziar", "frmCategoriePrezziarDett",
+                         "frmCategorieClienti_Griglia", "frmCategorieFornitori_Griglia", "frmIndirizziEmail",
+                         "frmPromemoriaScadenze", "frmGrigliaIva", "frmModificaIva", "frmImmagine"}));
     EXPECT_TRUE(backEnd.unmet().empty());
 }
 
