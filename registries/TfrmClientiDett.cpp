@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "registries/TfrmComuniDett.h"
+#include "registries/TfrmGrigliaComuni.h"
+#include "registries/TfrmTrovaCap.h"
 #include "shared/Tform_DB.h"
 #include "shared/record_persistence.h"
 #include "shared/text_helpers.h"
@@ -208,6 +211,15 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
             if (button == ui::MouseButton::Right) NominativoClienteModificato = true;
         };
 
+    // The municipality of the seat and the birth place: its card, or a new one.
+    for (auto [open, column] : {std::pair{&SpeedButton3, "Citta"}, std::pair{&SpeedButton6, "LuogoNascita"}})
+        open->onClick = [column] {
+            const std::string comune = clienti().fieldByName(column).asString();
+            if (comune.empty()) return;
+            if (form_DB->Table8.locate("COMUNE", db::Value(comune))) frmComuniDett->showModal();
+        };
+    SpeedButton5.onClick = SpeedButton7.onClick = [] { frmGrigliaComuni->spdInserisciClick(); };
+    spdTrova.onClick = [this] { spdTrovaClick(); };
     DBEdit9.onExit = [this] { DBEdit9Exit(); };
     DBEdit11.onExit = [this] { DBEdit11Exit(); };
     PageControl1.onChange = [this] { PageControl1Change(); };
@@ -361,6 +373,37 @@ void TfrmClientiDett::PageControl1Change() {
     } else {
         mostraColore();
     }
+}
+
+void TfrmClientiDett::spdTrovaClick() {
+    const std::string comune = DBLookupComboBox1.text();
+    if (comune.empty()) {
+        application().messageBox("Prima devi selezionare la Città !", "Messaggio di avviso", ui::MB_OK);
+        DBLookupComboBox1.setFocus();
+        return;
+    }
+    db::Query cap(&form_DB->Connessione);
+    cap.sql.setText("SELECT Indirizzi.CAP,Indirizzi.Frazione FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = "
+                    "Comuni.ID where Comuni.Comune = '" + DuplicaApici(comune) + "'");
+    cap.open();
+    if (cap.recordCount() != 1) {
+        db::Query& indirizzi = form_DB->TableIndirizzi;
+        indirizzi.close();
+        indirizzi.setFilter("");
+        indirizzi.sql.setText(
+            "SELECT Indirizzi.id_cap, Indirizzi.Frazione, Indirizzi.NumeroCivico, Indirizzi.Cap, Indirizzi.Comune_ID, "
+            "Indirizzi.Indirizzo, Comuni.Comune FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID "
+            "where Comuni.Comune = '" + DuplicaApici(comune) + "' ORDER BY Indirizzi.Frazione, Indirizzi.Indirizzo");
+        indirizzi.open();
+        frmTrovaCap->Edit1.clear();
+        frmTrovaCap->Edit2.clear();
+        frmTrovaCap->showModal();
+        if (RicercaCapAnnullata) return;
+    }
+    db::Query& scelto = cap.recordCount() == 1 ? cap : form_DB->TableIndirizzi;
+    modified = true;
+    clienti().edit();
+    clienti().fieldByName("Cap").setValue(scelto.fieldByName("Cap").value());
 }
 
 void TfrmClientiDett::contaDuplicati(const std::string& column, const std::string& value, const std::string& what) {

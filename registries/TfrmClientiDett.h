@@ -97,6 +97,8 @@ public:
     void spdSalvaClick();
     void spdAnnullaClick();
     void PageControl1Change();
+    // The postal-code lookup of the seat.
+    void spdTrovaClick();
     void DBEdit9Exit();
     void DBEdit11Exit();
     // The colour box on the row's colour, white when it has none.

@@ -326,7 +326,9 @@ TEST_F(Customers, LeaveChecksKeepTheCardOpenOnTheFieldToCorrect) {
             click(card.ToolBar1.spdIndietro);
             EXPECT_TRUE(card.visible());
             EXPECT_EQ(card.PageControl1.activePageIndex(), c.tab);
-            if (c.focus) EXPECT_EQ(card.activeControl(), c.focus(card));
+            if (c.focus) {
+                EXPECT_EQ(card.activeControl(), c.focus(card));
+            }
             click(card.ToolBar1.spdAnnulla);
         });
         click(frmClienti->ToolBar1.spdInserisci);
@@ -416,6 +418,81 @@ TEST_F(Customers, ADuplicateVatNumberOrTaxCodeOnlyWarns) {
     });
     click(frmClienti->ToolBar1.spdAvanti);
     EXPECT_EQ(storedValue("select CodFiscale as v from Clienti where Codice = '2'"), "X'Y");
+}
+
+TEST_F(Customers, PostalCodeLookupOfTheSeat) {
+    form_DB->Connessione.execute(
+        "insert into Indirizzi (id_cap, Frazione, Indirizzo, NumeroCivico, Cap, Comune_ID) "
+        "select 1, '', 'Via Unica', '', '40121', Id from Comuni where Comune = 'Bologna'");
+    form_DB->Connessione.execute(
+        "insert into Indirizzi (id_cap, Frazione, Indirizzo, NumeroCivico, Cap, Comune_ID) "
+        "select 2, 'Centro', 'Via Po', '', '41121', Id from Comuni where Comune = 'Modena' union all "
+        "select 3, 'Sud', 'Via Emilia', '', '41126', Id from Comuni where Comune = 'Modena'");
+    locate("Rossi Mario");
+    onCard([this](TfrmClientiDett& card) {
+        card.PageControl1.setActivePageIndex(1);
+        // One street row: its postal code at once.
+        click(card.spdTrova);
+        EXPECT_EQ(card.DBEdit3.text(), "40121");
+        // Several: the user chooses, or leaves without a choice.
+        ui::test::choose(card.DBLookupComboBox1, "Modena");
+        frmTrovaCap->Edit1.setText("x");
+        backEnd.onModal("frmTrovaCap", [](ui::Form&) {
+            EXPECT_EQ(frmTrovaCap->Edit1.text(), "");
+            EXPECT_EQ(column(form_DB->TableIndirizzi, "Indirizzo"),
+                      (std::vector<std::string>{"Via Po", "Via Emilia"}));
+            ui::test::dblClickRow(frmTrovaCap->DBGrid1, 2);
+        });
+        click(card.spdTrova);
+        EXPECT_EQ(card.DBEdit3.text(), "41126");
+        backEnd.onModal("frmTrovaCap", [](ui::Form&) { click(frmTrovaCap->spdIndietro); });
+        card.DBEdit3.clear();
+        type(card.DBEdit3, "41100");
+        click(card.spdTrova);
+        EXPECT_EQ(card.DBEdit3.text(), "41100");
+        // A municipality without street rows, and one with an apostrophe, open the empty search.
+        ui::test::choose(card.DBLookupComboBox1, "Campione d'Italia");
+        backEnd.onModal("frmTrovaCap", [](ui::Form&) {
+            EXPECT_TRUE(form_DB->TableIndirizzi.isEmpty());
+            click(frmTrovaCap->spdIndietro);
+        });
+        click(card.spdTrova);
+        ui::test::pressKey(card.DBLookupComboBox1, ui::Key::Delete);
+        EXPECT_EQ(card.DBEdit3.text(), "");
+        backEnd.expectMessage("Prima devi selezionare la Città !", ui::IDOK, "Messaggio di avviso");
+        click(card.spdTrova);
+        EXPECT_EQ(card.activeControl(), &card.DBLookupComboBox1);
+        form_DB->Table7.cancel();
+        card.modified = false;
+        card.close();
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+}
+
+TEST_F(Customers, MunicipalityButtonsOpenItsCardOrAddOne) {
+    locate("Rossi Mario");
+    onCard([this](TfrmClientiDett& card) {
+        card.PageControl1.setActivePageIndex(1);
+        backEnd.onModal("frmComuniDett", [](ui::Form&) {
+            EXPECT_EQ(form_DB->Table8.fieldByName("Comune").asString(), "Bologna");
+            click(frmComuniDett->ToolBar1.spdIndietro);
+        });
+        click(card.SpeedButton3);
+        // No birth place: nothing to open.
+        card.PageControl1.setActivePageIndex(0);
+        click(card.SpeedButton6);
+        card.PageControl1.setActivePageIndex(1);
+        backEnd.onModal("frmComuniDett", [](ui::Form&) {
+            EXPECT_TRUE(frmComuniDett->ToolBar1.spdAnnulla.visible());
+            click(frmComuniDett->ToolBar1.spdAnnulla);
+        });
+        click(card.SpeedButton5);
+        form_DB->Table7.cancel();
+        card.modified = false;
+        card.close();
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_EQ(backEnd.shownForms().size(), 5u);  // main window, list, card, two municipality cards
 }
 
 }  // namespace
