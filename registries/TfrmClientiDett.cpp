@@ -6,6 +6,7 @@
 #include "registries/TfrmGrigliaComuni.h"
 #include "registries/TfrmTrovaCap.h"
 #include "shared/Tform_DB.h"
+#include "shared/print_requests.h"
 #include "shared/record_persistence.h"
 #include "shared/text_helpers.h"
 
@@ -220,6 +221,7 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
         };
     SpeedButton5.onClick = SpeedButton7.onClick = [] { frmGrigliaComuni->spdInserisciClick(); };
     spdTrova.onClick = [this] { spdTrovaClick(); };
+    spdPrivacy.onClick = [this] { spdPrivacyClick(); };
     DBEdit9.onExit = [this] { DBEdit9Exit(); };
     DBEdit11.onExit = [this] { DBEdit11Exit(); };
     PageControl1.onChange = [this] { PageControl1Change(); };
@@ -373,6 +375,16 @@ void TfrmClientiDett::PageControl1Change() {
     } else {
         mostraColore();
     }
+}
+
+void TfrmClientiDett::spdPrivacyClick() {
+    if (clienti().isEmpty()) return;
+    if (modified) {
+        spdSalvaClick();
+        if (salvataggioFallito) return;
+    }
+    CodiceStampa = 49;
+    form_DB->Button2Click();
 }
 
 void TfrmClientiDett::spdTrovaClick() {

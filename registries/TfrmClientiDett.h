@@ -97,6 +97,8 @@ public:
     void spdSalvaClick();
     void spdAnnullaClick();
     void PageControl1Change();
+    // The privacy form of the customer, printed.
+    void spdPrivacyClick();
     // The postal-code lookup of the seat.
     void spdTrovaClick();
     void DBEdit9Exit();

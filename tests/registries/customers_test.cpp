@@ -4,7 +4,11 @@
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
 #include "registries/customer_forms.h"
+#include <filesystem>
+
+#include "platform/os/system_info.h"
 #include "registry_forms_fixture.h"
+#include "shared/print_requests.h"
 
 namespace {
 
@@ -493,6 +497,26 @@ TEST_F(Customers, MunicipalityButtonsOpenItsCardOrAddOne) {
     });
     click(frmClienti->ToolBar1.spdAvanti);
     EXPECT_EQ(backEnd.shownForms().size(), 5u);  // main window, list, card, two municipality cards
+}
+
+TEST_F(Customers, StampaSchedaSavesThenAsksForTheCustomersPrivacyForm) {
+    form_DB->TableOpzioni.open();
+    form_DB->TableTempStampa.open();
+    const std::string program = os::programFolder() + "Stampa";
+    std::filesystem::remove(program);
+    locate("D'Angelo Srl");
+    onCard([&](TfrmClientiDett& card) {
+        type(card.DBEdit6, "0173 1");
+        backEnd.expectMessage("Impossibile avviare il programma di stampa:\n" + program, ui::IDOK, "Stampa");
+        click(card.spdPrivacy);
+        EXPECT_FALSE(card.modified);
+        EXPECT_EQ(storedValue("select Telefono as v from Clienti where Codice = '2'"), "0173 1");
+        EXPECT_EQ(storedValue("select Query as v from TempStampa"), "SELECT Clienti.* FROM Clienti WHERE Clienti.ID = 2");
+        EXPECT_EQ(storedValue("select NomeReport as v from TempStampa"), os::programFolder() + "PrivacyClienti.rpt");
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_EQ(CodiceStampa, 49);
 }
 
 }  // namespace
