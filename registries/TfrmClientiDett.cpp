@@ -101,6 +101,7 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
     ToolBar1.spdSalva.setVisible(false);  // Indietro, a change of tab and the print save
     spdCercaPa.hint = "Cerca il cliente tra la pubblica amministrazione";
     spdPrivacy.hint = "Stampa della Privacy";
+    spdCercaPa.showHint = spdPrivacy.showHint = true;
     PageControl1.align = ui::Align::Client;
     for (ui::GroupBox* g : {&GroupBox1, &GroupBox2, &GroupBox3, &GroupBox4}) g->align = ui::Align::Top;
     clientWidth = 900;
@@ -127,8 +128,6 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
     }
     DBEdit15.hint = "E' la percentuale di sconto che verrà applicata nei preventivi, fatture, ecc.ecc.";
     DBEdit19.hint = "Indica il cliente con quale saldo comincia ad inizio anno. Utile per le stampe e resoconti.";
-    ToolBar1.spdAnnulla.hint = listcard::hintAnnulla;
-    ToolBar1.spdSalva.hint = listcard::hintSalva;
 
     bindLookup(DBLookupComboBox4, "Categoria_ID", form_DB->SourceCategoriaClienti, "ID", "Descrizione");
     bindLookup(DBLookupComboBox5, "IdPaese", form_DB->SourceNazioni, "SIGLA", "DENOMINAZ");
@@ -228,7 +227,6 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
     ToolBar1.spdIndietro.onClick = [this] { spdIndietroClick(); };
     ToolBar1.spdAnnulla.onClick = [this] { spdAnnullaClick(); };
     ToolBar1.spdSalva.onClick = [this] { spdSalvaClick(); };
-    ToolBar1.spdHelp.onClick = [this] { listcard::pressHelpKey(*this); };
     onShow = [this] { mostraColore(); };
 }
 

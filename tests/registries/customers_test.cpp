@@ -519,4 +519,43 @@ TEST_F(Customers, StampaSchedaSavesThenAsksForTheCustomersPrivacyForm) {
     EXPECT_EQ(CodiceStampa, 49);
 }
 
+TEST_F(CustomerDocuments, ARefusedSaveKeepsTheCardOpenAndTheDocumentsUntouched) {
+    onCard([this](TfrmClientiDett& card) {
+        type(card.DBEdit33, "Luca");
+        type(card.DBEdit15, "cento");
+        backEnd.expectMessage("Il record non è stato salvato:\n'cento' non è un valore numerico valido", ui::IDOK,
+                              "Messaggio di errore");
+        click(card.ToolBar1.spdIndietro);
+        EXPECT_TRUE(card.visible());
+        EXPECT_TRUE(card.modified);
+        EXPECT_TRUE(card.NominativoClienteModificato);
+        EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario"));
+        card.DBEdit15.clear();
+        type(card.DBEdit15, "10");
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_FALSE(frmClientiDett->visible());
+    EXPECT_EQ(storedValue("select Sconto as v from Clienti where ID = 1"), "10");
+    EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario"));
+}
+
+TEST_F(Customers, BlackIsStoredAsZeroAndShownAsWhite) {
+    locate("D'Angelo Srl");
+    onCard([](TfrmClientiDett& card) {
+        EXPECT_EQ(card.ColorBox1.selected(), 65280u);
+        card.ColorBox1.userChoose(ui::clBlack);
+        click(card.ColorBox1);
+        EXPECT_TRUE(card.modified);
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_EQ(storedValue("select NumeroColore as v from Clienti where Codice = '2'"), "0");
+    onCard([](TfrmClientiDett& card) {
+        EXPECT_EQ(card.ColorBox1.selected(), ui::clWhite);
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+}
+
 }  // namespace
