@@ -37,9 +37,9 @@ TfrmClienti::TfrmClienti(ui::Application& app)
     Panel1.align = ui::Align::Bottom;
     Label1.font.bold = true;
     Label1.bounds = {10, 6, 120, 17};
-    listcard::arrangeSearchFields(
-        {{&Label2, &Edit1}, {&Label3, &Edit4}, {&Label4, &Edit3}, {&Label5, &Edit6}, {&Label6, &Edit2}, {&Label7, &Edit5}},
-        3, 28);
+    listcard::arrangeSearchFields({{&Label2, &Edit1}, {&Label3, &Edit4}, {&Label4, &Edit3}, {&Label5, &Edit6},
+                                   {&Label6, &Edit2}, {&Label7, &Edit5}},
+                                  3, 28);
     Label8.bounds = {910, 31, 100, 17};
     DBLookupComboBox1.bounds = {1014, 28, 170, 21};
     Filtra.bounds = {910, 56, 80, 25};

@@ -1,12 +1,12 @@
 // The customer list, picker and card as a user drives them.
 #include <gtest/gtest.h>
 
-#include "registries/TfrmClienti.h"
-#include "registries/TfrmClientiDett.h"
-#include "registries/customer_forms.h"
 #include <filesystem>
 
 #include "platform/os/system_info.h"
+#include "registries/TfrmClienti.h"
+#include "registries/TfrmClientiDett.h"
+#include "registries/customer_forms.h"
 #include "registry_forms_fixture.h"
 #include "shared/print_requests.h"
 
@@ -60,8 +60,8 @@ TEST_F(Customers, CaptionsButtonsAndColumns) {
                                                  "Invia Email", "Indietro", "Elimina", "Aggiungi", "Avanti"}));
     std::vector<std::string> titles;
     for (const ui::GridColumn& c : list.DBGrid1.shownColumns()) titles.push_back(c.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Codice", "Cliente", "Telefono", "Fax", "Cellulare", "Email",
-                                                "Citta", "Prov.", "Indirizzo"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Codice", "Cliente", "Telefono", "Fax", "Cellulare", "Email", "Citta",
+                                                "Prov.", "Indirizzo"}));
     EXPECT_EQ(list.PopupMenu1.SalvaGriglia1.caption, "Salva la Griglia");
 
     auto& card = *frmClientiDett;
@@ -71,8 +71,8 @@ TEST_F(Customers, CaptionsButtonsAndColumns) {
     EXPECT_EQ(card.TabSheet2.caption, "  Fattrazione Elettronica");
     buttons.clear();
     for (ui::Control* c : card.ToolBar1.children()) buttons.push_back(static_cast<ui::SpeedButton*>(c)->caption());
-    EXPECT_EQ(buttons, (std::vector<std::string>{"Annulla", "Salva", "Aiuto", "Cerca P.A.", "Stampa scheda",
-                                                 "Indietro"}));
+    EXPECT_EQ(buttons,
+              (std::vector<std::string>{"Annulla", "Salva", "Aiuto", "Cerca P.A.", "Stampa scheda", "Indietro"}));
     EXPECT_FALSE(card.ToolBar1.spdAnnulla.visible());
     EXPECT_FALSE(card.ToolBar1.spdSalva.visible());
     EXPECT_EQ(card.spdPrivacy.hint, "Stampa della Privacy");
@@ -124,9 +124,10 @@ TEST_F(Customers, SearchJoinsThePanelsFieldsAndShowsCancelledCustomersToo) {
 }
 
 TEST_F(Customers, TitleClicksAlternateTheDirection) {
-    const std::pair<int, const char*> steps[] = {
-        {1, "NominativoVisualizzato ASC"}, {1, "NominativoVisualizzato DESC"}, {1, "NominativoVisualizzato ASC"},
-        {6, "Citta DESC"}};
+    const std::pair<int, const char*> steps[] = {{1, "NominativoVisualizzato ASC"},
+                                                 {1, "NominativoVisualizzato DESC"},
+                                                 {1, "NominativoVisualizzato ASC"},
+                                                 {6, "Citta DESC"}};
     for (const auto& [column, sort] : steps) {
         ui::test::clickTitle(frmClienti->DBGrid1, column);
         EXPECT_EQ(form_DB->Table7.sort(), sort);
@@ -141,8 +142,13 @@ TEST_F(Customers, RowColourIsTheCustomersElseTheCategorysNeverBlack) {
         ui::Color fill;
     };
     const Case cases[] = {
-        {"65280", "255", 65280}, {"16777215", "255", 255}, {"0", "255", 255},  {"null", "255", 255},
-        {"null", "0", ui::clWhite}, {"0", "null", ui::clWhite}, {"16777215", "16777215", ui::clWhite},
+        {"65280", "255", 65280},
+        {"16777215", "255", 255},
+        {"0", "255", 255},
+        {"null", "255", 255},
+        {"null", "0", ui::clWhite},
+        {"0", "null", ui::clWhite},
+        {"16777215", "16777215", ui::clWhite},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.numero) + " " + c.categoria);
@@ -160,9 +166,9 @@ TEST_F(Customers, RowColourIsTheCustomersElseTheCategorysNeverBlack) {
 
 TEST_F(Customers, PickerDisablesWhatIsNotPickingAndTellsTheChoice) {
     auto& f = *frmClienti;
-    const std::initializer_list<ui::Control*> notForPicking{&f.btImportaVCard, &f.btEsportaVCard, &f.spdCopyEmail,
-                                                            &f.spdEmail, &f.ToolBar1.spdElimina,
-                                                            &f.ToolBar1.spdInserisci};
+    const std::initializer_list<ui::Control*> notForPicking{&f.btImportaVCard,      &f.btEsportaVCard,
+                                                            &f.spdCopyEmail,        &f.spdEmail,
+                                                            &f.ToolBar1.spdElimina, &f.ToolBar1.spdInserisci};
     type(f.Edit1, "Rossi");
     f.SelezioneCliente = true;
     f.ClienteScelto = false;
@@ -304,8 +310,7 @@ TEST_F(Customers, LeaveChecksKeepTheCardOpenOnTheFieldToCorrect) {
          "Attenzione il Cap dello Stabile dell'organizzazione deve essere di almeno 5 Caratteri !", 1,
          [](C& c) { return &c.DBEdit26; }},
         {[](C& c) { click(c.DBCheckBox5), c.DBEdit24.setText("Via A"), c.DBEdit26.setText("12345"); },
-         "Attenzione manca il Comune dello Stabile dell'organizzazione", 1,
-         [](C& c) { return &c.DBLookupComboBox9; }},
+         "Attenzione manca il Comune dello Stabile dell'organizzazione", 1, [](C& c) { return &c.DBLookupComboBox9; }},
         {[](C& c) { click(c.DBCheckBox6); }, "Attenzione manca la Partita Iva", 1, [](C& c) { return &c.DBEdit31; }},
         {[](C& c) { click(c.DBCheckBox6), c.DBEdit31.setText("FR123"); }, "Attenzione manca la Nazione", 1,
          [](C& c) { return &c.DBLookupComboBox11; }},
@@ -343,8 +348,8 @@ TEST_F(Customers, LeaveChecksKeepTheCardOpenOnTheFieldToCorrect) {
 class CustomerDocuments : public Customers {
 protected:
     CustomerDocuments() {
-        for (const char* table : {"fattura", "Calendario", "PreventiTestata", "ContrattiTestata",
-                                  "OrdiniClientiTestata", "Ddt"})
+        for (const char* table :
+             {"fattura", "Calendario", "PreventiTestata", "ContrattiTestata", "OrdiniClientiTestata", "Ddt"})
             form_DB->Connessione.execute(std::string("insert into ") + table +
                                          " (Cliente_ID, Cliente) values (1, 'Rossi Mario')");
         form_DB->Connessione.execute("update fattura set DatiTrasmissione_FormatoTrasmissione = 'FPR12'");
@@ -352,8 +357,8 @@ protected:
     }
     std::vector<std::string> documentNames() {
         std::vector<std::string> out;
-        for (const char* table : {"fattura", "Calendario", "PreventiTestata", "ContrattiTestata",
-                                  "OrdiniClientiTestata", "Ddt"})
+        for (const char* table :
+             {"fattura", "Calendario", "PreventiTestata", "ContrattiTestata", "OrdiniClientiTestata", "Ddt"})
             out.push_back(storedValue(std::string("select Cliente as v from ") + table));
         return out;
     }
@@ -380,8 +385,7 @@ TEST_F(CustomerDocuments, ANewNameReachesEveryDocumentOnlyWhenANameFieldChanged)
     });
     click(frmClienti->ToolBar1.spdAvanti);
     // One character is no company name: the customer is named as a person.
-    EXPECT_EQ(storedValue("select NominativoVisualizzato as v from Clienti where ID = 1"),
-              "Rossi Maria - 01/02/1970");
+    EXPECT_EQ(storedValue("select NominativoVisualizzato as v from Clienti where ID = 1"), "Rossi Maria - 01/02/1970");
     EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Maria"));
 }
 
@@ -395,8 +399,7 @@ TEST_F(CustomerDocuments, ThePublicAdministrationFlagRewritesTheInvoicesFormat) 
             click(card.ToolBar1.spdIndietro);
         });
         click(frmClienti->ToolBar1.spdAvanti);
-        EXPECT_EQ(storedValue("select PubblicaAmministrazione as v from Clienti where ID = 1"),
-                  pa ? "True" : "False");
+        EXPECT_EQ(storedValue("select PubblicaAmministrazione as v from Clienti where ID = 1"), pa ? "True" : "False");
         EXPECT_EQ(format(), expected);
     }
 }
@@ -443,8 +446,7 @@ TEST_F(Customers, PostalCodeLookupOfTheSeat) {
         frmTrovaCap->Edit1.setText("x");
         backEnd.onModal("frmTrovaCap", [](ui::Form&) {
             EXPECT_EQ(frmTrovaCap->Edit1.text(), "");
-            EXPECT_EQ(column(form_DB->TableIndirizzi, "Indirizzo"),
-                      (std::vector<std::string>{"Via Po", "Via Emilia"}));
+            EXPECT_EQ(column(form_DB->TableIndirizzi, "Indirizzo"), (std::vector<std::string>{"Via Po", "Via Emilia"}));
             ui::test::dblClickRow(frmTrovaCap->DBGrid1, 2);
         });
         click(card.spdTrova);
@@ -511,7 +513,8 @@ TEST_F(Customers, StampaSchedaSavesThenAsksForTheCustomersPrivacyForm) {
         click(card.spdPrivacy);
         EXPECT_FALSE(card.modified);
         EXPECT_EQ(storedValue("select Telefono as v from Clienti where Codice = '2'"), "0173 1");
-        EXPECT_EQ(storedValue("select Query as v from TempStampa"), "SELECT Clienti.* FROM Clienti WHERE Clienti.ID = 2");
+        EXPECT_EQ(storedValue("select Query as v from TempStampa"),
+                  "SELECT Clienti.* FROM Clienti WHERE Clienti.ID = 2");
         EXPECT_EQ(storedValue("select NomeReport as v from TempStampa"), os::programFolder() + "PrivacyClienti.rpt");
         click(card.ToolBar1.spdIndietro);
     });
@@ -556,6 +559,61 @@ TEST_F(Customers, BlackIsStoredAsZeroAndShownAsWhite) {
         click(card.ToolBar1.spdIndietro);
     });
     click(frmClienti->ToolBar1.spdAvanti);
+}
+
+TEST_F(Customers, LookupsCopyWhatGoesWithTheirChoice) {
+    form_DB->Connessione.execute("update Comuni set CAP = '41100' where Comune = 'Modena'");
+    form_DB->Table8.requery();
+    locate("Rossi Mario");
+    onCard([](TfrmClientiDett& card) {
+        db::Query& cliente = form_DB->Table7;
+        ui::test::choose(card.DBLookupComboBox4, "Nera");
+        EXPECT_EQ(cliente.fieldByName("Categoria_ID").asInteger(), 2);
+        EXPECT_EQ(cliente.fieldByName("ColoreCategoria").asInteger(), 0);
+        ui::test::pressKey(card.DBLookupComboBox4, ui::Key::Backspace);
+        EXPECT_TRUE(cliente.fieldByName("Categoria_ID").isNull());
+        EXPECT_TRUE(cliente.fieldByName("ColoreCategoria").isNull());
+        ui::test::choose(card.DBLookupComboBox3, "Alba");
+        EXPECT_EQ(cliente.fieldByName("LuogoNascita_Id").asInteger(), form_DB->Table8.fieldByName("Id").asInteger());
+        card.PageControl1.setActivePageIndex(1);
+        ui::test::choose(card.DBLookupComboBox9, "Modena");
+        EXPECT_EQ(cliente.fieldByName("StabileOrganizzazione_CAP").asString(), "41100");
+        EXPECT_EQ(cliente.fieldByName("StabileOrganizzazione_Provincia").asString(), "MO");
+        EXPECT_EQ(cliente.fieldByName("StabileOrganizzazione_Nazione").asString(), "IT");
+        EXPECT_EQ(card.DBLookupComboBox8.text(), "Italia");
+        ui::test::pressKey(card.DBLookupComboBox1, ui::Key::Delete);
+        for (const char* column : {"Citta", "Comune_id", "Cap", "Provincia"})
+            EXPECT_TRUE(cliente.fieldByName(column).isNull()) << column;
+        cliente.cancel();
+        card.modified = false;
+        card.close();
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+}
+
+TEST_F(Customers, TheSecondTabAsksForTheNameAndNationalityFirst) {
+    locate("Rossi Mario");
+    onCard([this](TfrmClientiDett& card) {
+        card.DBEdit1.clear();
+        backEnd.expectMessage("Attenzione manca la ragione sociale o il cognome del Cliente ", ui::IDOK,
+                              "Messaggio di errore");
+        card.PageControl1.userSelect(card.TabSheet2);
+        EXPECT_EQ(card.PageControl1.activePageIndex(), 0);
+        EXPECT_EQ(card.activeControl(), &card.DBEdit1);
+        type(card.DBEdit1, "Rossi Mario Spa");
+        card.PageControl1.userSelect(card.TabSheet2);
+        EXPECT_EQ(card.PageControl1.activePageIndex(), 1);
+        // Arriving there saved the row.
+        EXPECT_FALSE(card.modified);
+        EXPECT_EQ(storedValue("select NominativoVisualizzato as v from Clienti where ID = 1"), "Rossi Mario Spa");
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+}
+
+TEST_F(Customers, SelezionaTuttiSelectsEveryRow) {
+    click(frmClienti->Selezionatutti1);
+    EXPECT_EQ(frmClienti->DBGrid1.selectedRows().size(), 3u);
 }
 
 }  // namespace
