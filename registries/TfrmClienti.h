@@ -1,0 +1,63 @@
+#pragma once
+// The list of customers, also the customer picker of the document editors; its card is frmClientiDett.
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/menu.h"
+#include "shared/list_card.h"
+
+class TfrmClienti : public ui::Form {
+public:
+    explicit TfrmClienti(ui::Application& app);
+
+    listcard::ListToolBar ToolBar1{this};
+    ui::SpeedButton btImportaVCard{&ToolBar1, "btImportaVCard", " Importa Vcard"};
+    ui::SpeedButton btEsportaVCard{&ToolBar1, "btEsportaVCard", "Esporta Vcard"};
+    ui::SpeedButton spdCopyEmail{&ToolBar1, "spdCopyEmail", "Copia Email"};
+    ui::SpeedButton spdEmail{&ToolBar1, "spdEmail", "Invia Email"};
+    ui::Panel Panel1{this, "Panel1"};
+    ui::Label Label1{&Panel1, "Label1", "Ricerche Per :"};
+    ui::Label Label2{&Panel1, "Label2", "Cliente"};
+    ui::Edit Edit1{&Panel1, "Edit1"};
+    ui::Label Label3{&Panel1, "Label3", "Cellulare"};
+    ui::Edit Edit4{&Panel1, "Edit4"};
+    ui::Label Label4{&Panel1, "Label4", "Provincia"};
+    ui::Edit Edit3{&Panel1, "Edit3"};
+    ui::Label Label5{&Panel1, "Label5", "Partita Iva"};
+    ui::Edit Edit6{&Panel1, "Edit6"};
+    ui::Label Label6{&Panel1, "Label6", "Città"};
+    ui::Edit Edit2{&Panel1, "Edit2"};
+    ui::Label Label7{&Panel1, "Label7", "Note"};
+    ui::Edit Edit5{&Panel1, "Edit5"};
+    ui::Label Label8{&Panel1, "Label8", "Categoria"};
+    ui::DBLookupComboBox DBLookupComboBox1{&Panel1, "DBLookupComboBox1"};
+    ui::BitBtn Filtra{&Panel1, "Filtra", "cerca"};
+    ui::BitBtn BitBtn3{&Panel1, "BitBtn3", "reset"};
+    ui::DBGrid DBGrid1;
+    listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmClienti_Griglia"};
+    ui::MenuItem Selezionatutti1{&PopupMenu1, "Selezionatutti1", "Seleziona tutti"};
+
+    // True while the list serves as a picker; ClienteScelto tells that it was left with a customer.
+    bool SelezioneCliente = false;
+    bool ClienteScelto = false;
+
+    void SpeedButton3Click();
+    void spdAggiornaClick();
+    // Also the quick-add entry of the other screens.
+    void spdInserisciClick();
+    void spdEliminaClick();
+    void FiltraClick();
+    // Also called by the pickers before and after use.
+    void BitBtn3Click();
+    void Selezionatutti1Click();
+
+private:
+    // In the order their clauses join the filter.
+    std::vector<listcard::SearchBox> searchBoxes() {
+        return {{&Edit1, "NominativoVisualizzato"}, {&Edit2, "Citta"}, {&Edit4, "Cellulare"},
+                {&Edit3, "Provincia"},              {&Edit5, "Note"},  {&Edit6, "Iva"}};
+    }
+    void svuotaRicerca();
+};
+
+extern TfrmClienti* frmClienti;
