@@ -167,20 +167,31 @@ void DBLookupComboBox::showKey() {
     changed();
 }
 
+void DBLookupComboBox::findKeyText() {
+    if (locating_) return;
+    text_.clear();
+    db::Query* q = listSource() ? listSource()->dataSet() : nullptr;
+    if (q && q->active() && !keyValue_.isNull() && !keyField.empty()) {
+        // The list's rows changed under the box: its text is looked up without moving the list, which another
+        // form may be editing.
+        for (int r = 1, n = q->recordCount(); r <= n && text_.empty(); ++r)
+            q->peekRecord(r, [&] {
+                const db::Value v = q->fieldByName(keyField).value();
+                const bool same = v.kind() == db::ValueKind::Text && keyValue_.kind() == db::ValueKind::Text
+                                      ? v == keyValue_
+                                      : db::compareValues(v, keyValue_) == std::optional<int>(0);
+                if (same) text_ = q->fieldByName(listFieldName()).displayText();
+            });
+    }
+    changed();
+}
+
 std::vector<std::string> DBLookupComboBox::listItems() const {
     std::vector<std::string> out;
     db::Query* q = listSource() ? listSource()->dataSet() : nullptr;
     if (!q || !q->active() || q->isEmpty()) return out;
-    db::Bookmark here = q->bookmark();
-    q->disableControls();
-    try {
-        for (q->first(); !q->eof(); q->next()) out.push_back(q->fieldByName(listFieldName()).displayText());
-        q->gotoBookmark(here);
-    } catch (...) {
-        q->enableControls();
-        throw;
-    }
-    q->enableControls();
+    for (int r = 1, n = q->recordCount(); r <= n; ++r)
+        q->peekRecord(r, [&] { out.push_back(q->fieldByName(listFieldName()).displayText()); });
     return out;
 }
 

@@ -161,15 +161,18 @@ protected:
 
 private:
     std::string listFieldName() const;
+    // Shows the key's text, moving the list's query to the key row.
     void showKey();
+    // Shows the key's text, leaving the list's query where it is.
+    void findKeyText();
     void load();
     void choose(int listRecNo);
-    // The list's rows or state changed (not a mere move): show the key's text again.
+    // The list's rows or state changed (not a mere move): show the key's text again, without moving the list.
     class ListLink : public db::DataLink {
     public:
         explicit ListLink(DBLookupComboBox& box) : box_(box) {}
-        void activeChanged() override { box_.showKey(); }
-        void dataSetChanged() override { box_.showKey(); }
+        void activeChanged() override { box_.findKeyText(); }
+        void dataSetChanged() override { box_.findKeyText(); }
 
     private:
         DBLookupComboBox& box_;

@@ -257,3 +257,19 @@ TEST_F(ReviewPeek, PeekingReadsAnotherRowAndChangesNothing) {
     q->post();
     EXPECT_EQ(scalar("select Cliente from Clienti where Id = 1"), "Rossi Mario modificato");
 }
+
+using ReviewLocate = Archive;
+
+// A row added and deleted again leaves the other rows where locate finds them.
+TEST_F(ReviewLocate, LocateAfterANewRowIsDeletedAgain) {
+    auto q = open("select * from Clienti order by Cliente");
+    q->insert();
+    q->fieldByName("Cliente").setAsString("Nuovo");
+    q->post();
+    q->deleteRecord();
+    EXPECT_EQ(q->recordCount(), 5);
+    EXPECT_TRUE(q->locate("Cliente", db::Value("Rossi Mario")));
+    EXPECT_EQ(q->fieldByName("Cliente").asString(), "Rossi Mario");
+    q->first();
+    EXPECT_TRUE(q->locate("Cliente", db::Value("verdi luca")));
+}

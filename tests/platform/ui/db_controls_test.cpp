@@ -215,6 +215,23 @@ TEST_F(DBControlsTest, LookupShowsChoosesAndClears) {
     EXPECT_THROW(test::choose(box, "Napoli"), PassThroughError);
 }
 
+// Another form adds a row to the list's query and deletes it again (a new town cancelled on its card): the
+// lookup shows its key's text again but leaves the list's query on the row that form works on, so the
+// delete takes the new row and no other.
+TEST_F(DBControlsTest, LookupDoesNotMoveItsListWhenTheListsRowsChange) {
+    DBLookupComboBox& box = card->DBLookupComboBox1;
+    EXPECT_EQ(box.text(), "Arezzo");
+    Table8.insert();
+    Table8.fieldByName("Comune").setAsString("Zagarolo");
+    Table8.post();
+    EXPECT_EQ(Table8.fieldByName("Comune").asString(), "Zagarolo");
+    EXPECT_EQ(box.text(), "Arezzo");
+    Table8.deleteRecord();
+    EXPECT_EQ(Table8.recordCount(), 3);
+    EXPECT_TRUE(Table8.locate("Comune", db::Value("Arezzo")));
+    EXPECT_EQ(box.text(), "Arezzo");
+}
+
 TEST_F(DBControlsTest, UnboundLookupKeepsItsKey) {
     DBLookupComboBox picker(card.get(), "DBLookupComboBox4");
     picker.keyField = "Id";
