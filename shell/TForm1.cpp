@@ -6,6 +6,7 @@
 #include "platform/os/files.h"
 #include "platform/os/password_hash.h"
 #include "platform/os/system_info.h"
+#include "registries/TfrmClienti.h"
 #include "registries/TfrmGrigliaBanche.h"
 #include "registries/TfrmGrigliaComuni.h"
 #include "registries/TfrmGrigliaIva.h"
@@ -99,6 +100,7 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnReparti.onClick = [this] { btnRepartiClick(); };
     btnModalitaPagamento.onClick = [this] { btnModalitaPagamentoClick(); };
     btnIva.onClick = [this] { btnIvaClick(); };
+    btnClienti.onClick = [this] { btnClientiClick(); };
 }
 
 void TForm1::FormActivate() {
@@ -587,6 +589,16 @@ void TForm1::btnModalitaPagamentoClick() {
 void TForm1::btnIvaClick() {
     form_DB->TableIva.setFilter("");
     frmGrigliaIva->showModal();
+}
+
+void TForm1::btnClientiClick() {
+    form_DB->Table7.setFilter("");
+    frmClienti->showModal();
+    for (ui::Edit* e : {&frmClienti->Edit1, &frmClienti->Edit2, &frmClienti->Edit3, &frmClienti->Edit4,
+                        &frmClienti->Edit5, &frmClienti->Edit6})
+        e->clear();
+    frmClienti->DBLookupComboBox1.setKeyValue(db::Value(0));
+    form_DB->Table7.setFilter("Annullato = 0");
 }
 
 void TForm1::btnComuniClick() {

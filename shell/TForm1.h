@@ -190,6 +190,7 @@ public:
     void btnRepartiClick();
     void btnModalitaPagamentoClick();
     void btnIvaClick();
+    void btnClientiClick();
 
 private:
     // Each returns false when the program ends.

@@ -10,6 +10,8 @@
 #include "registries/TfrmCategorieFornitori_Griglia.h"
 #include "registries/TfrmCategoriePrezziar.h"
 #include "registries/TfrmCategoriePrezziarDett.h"
+#include "registries/TfrmClienti.h"
+#include "registries/TfrmClientiDett.h"
 #include "registries/TfrmComuniDett.h"
 #include "registries/TfrmGrigliaBanche.h"
 #include "registries/TfrmGrigliaComuni.h"
@@ -37,6 +39,8 @@ void CreaProgramma(ui::Application& app) {
     app.setMainForm(Form1);
     app.createForm(form_DB);
     app.createForm(frmRealizzazione);
+    app.createForm(frmClientiDett);
+    app.createForm(frmClienti);
     app.createForm(AnaBanca);
     app.createForm(frmGrigliaBanche);
     app.createForm(frmGrigliaComuni);

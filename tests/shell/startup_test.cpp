@@ -4,6 +4,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/os/password_hash.h"
+#include "registries/TfrmClienti.h"
 #include "registries/TfrmGrigliaBanche.h"
 #include "registries/TfrmGrigliaComuni.h"
 #include "shell/TSplashForm.h"
@@ -299,7 +300,8 @@ TEST_F(StartupTest, RegistryListsOpenFromTheMainWindow) {
     });
     start();
     std::vector<std::string> opened;
-    for (const char* form : {"frmGrigliaBanche", "frmGrigliaComuni", "frmReparti", "frmModPagam", "frmGrigliaIva"})
+    for (const char* form :
+         {"frmGrigliaBanche", "frmGrigliaComuni", "frmReparti", "frmModPagam", "frmGrigliaIva", "frmClienti"})
         backEnd.onModal(form, [&opened](ui::Form& f) {
             opened.push_back(f.name());
             f.close();
@@ -310,8 +312,12 @@ TEST_F(StartupTest, RegistryListsOpenFromTheMainWindow) {
     click(Form1->btnReparti);
     click(Form1->btnModalitaPagamento);
     click(Form1->btnIva);
+    frmClienti->Edit1.setText("ross");
+    click(Form1->btnClienti);
     EXPECT_EQ(opened, (std::vector<std::string>{"frmGrigliaBanche", "frmGrigliaComuni", "frmReparti", "frmModPagam",
-                                                "frmGrigliaIva"}));
+                                                "frmGrigliaIva", "frmClienti"}));
+    EXPECT_EQ(frmClienti->Edit1.text(), "");
+    EXPECT_EQ(form_DB->Table7.filter(), "Annullato = 0");
     EXPECT_EQ(reminders, 1);
     EXPECT_EQ(form_DB->Table5.filter(), "");
     EXPECT_EQ(form_DB->TableReparti.filter(), "");
@@ -440,7 +446,7 @@ TEST(Splash, ThePrinterCheckAndTheMainWindowAfterTheSplash) {
     std::vector<std::string> names;
     for (ui::Form* f : app.forms()) names.push_back(f->name());
     EXPECT_EQ(names, (std::vector<std::string>{
-                         "SplashForm", "Form1", "form_DB", "frmRealizzazione", "AnaBanca", "frmGrigliaBanche",
+                         "SplashForm", "Form1", "form_DB", "frmRealizzazione", "frmClientiDett", "frmClienti", "AnaBanca", "frmGrigliaBanche",
                          "frmGrigliaComuni", "frmComuniDett", "frmReparti", "frmRepartiDett", "frmModPagam",
                          "frmModPagamDett", "frmPorto", "frmAspetto", "frmCategorieClienti", "frmCategorieFornitori",
                          "frmInsEmail", "frmPass", "frmTrovaCap", "frmCategoriePrezziar", "frmCategoriePrezziarDett",
