@@ -86,7 +86,7 @@ Column readColumn(Reader& r) {
     const std::optional<JetType> type = parseJetTypeName(typeName.text);
     if (typeName.kind != TokenKind::Word || !type) fail("Tipo di colonna sconosciuto: " + typeName.text, r.sql());
     c.type = *type;
-    if (r.acceptSymbol("(")) {  // TEXT(n), DECIMAL(p, s), COUNTER(seed, step): the first number is the size
+    if (r.acceptSymbol("(")) {  // TEXT(n), DECIMAL(p, s), COUNTER(start, step): the first number is the size
         const std::vector<Token> size = r.parenthesised();
         const std::string n = size.empty() || size[0].kind != TokenKind::Number ? std::string() : size[0].text;
         const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), c.size);

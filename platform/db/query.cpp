@@ -1045,14 +1045,14 @@ void Query::setFilterSkipsMissingColumns(bool on) {
     }
 }
 
-void Query::setSort(const std::string& spec) {
+void Query::setSort(const std::string& order) {
     if (!active()) {
-        sort_ = spec;
+        sort_ = order;
         return;
     }
-    std::vector<SortKey> keys = parseSort(spec, impl_->names);
+    std::vector<SortKey> keys = parseSort(order, impl_->names);
     checkBrowseMode(*this);
-    sort_ = spec;
+    sort_ = order;
     impl_->sortKeys = std::move(keys);
     const int r = impl_->current();
     impl_->sortView();

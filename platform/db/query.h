@@ -129,7 +129,7 @@ public:
     // Client-side sort: "Col ASC", "Col DESC", several separated by commas; empty = statement order. Text sorts
     // as compareText, nulls first; ties keep the statement order. The current row stays current.
     const std::string& sort() const { return sort_; }
-    void setSort(const std::string& spec);
+    void setSort(const std::string& order);
 
     // Moves to the first row (in the current order, among the rows the filter lets through) whose field
     // equals value; leaves the position unchanged and returns false when there is none.

@@ -17,10 +17,10 @@ const char* const question = "Sei sicuro di voler eliminare la Categoria?";
 class Categories : public SmallRegistryTest {
 protected:
     Categories() {
-        seed("insert into ClientiCategoria (Descrizione, ColoreCategoria) values "
+        fill("insert into ClientiCategoria (Descrizione, ColoreCategoria) values "
              "('Agenzie', 255), ('Agenzie d''Onoranze', 0), ('Privati', null)",
              form_DB->TableCategoriaClienti);
-        seed("insert into FornitorCategoria (Descrizione) values ('Marmisti'), ('Marmi d''Italia'), ('Fioristi')",
+        fill("insert into FornitorCategoria (Descrizione) values ('Marmisti'), ('Marmi d''Italia'), ('Fioristi')",
              form_DB->TableCategorieFornitori);
     }
     std::vector<std::string> customerCategories() {

@@ -13,7 +13,7 @@ using ui::test::type;
 class Departments : public SmallRegistryTest {
 protected:
     Departments() {
-        seed("insert into Reparti (Descrizione, Numero) values ('Fiori', 1), ('Fiori d''arancio', 2), ('Lapidi', 3)",
+        fill("insert into Reparti (Descrizione, Numero) values ('Fiori', 1), ('Fiori d''arancio', 2), ('Lapidi', 3)",
              form_DB->TableReparti);
         frmReparti->show();
     }

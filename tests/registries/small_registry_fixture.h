@@ -20,7 +20,7 @@ protected:
         backEnd.onModal(name, [action](ui::Form& f) { action(static_cast<F&>(f)); });
     }
     // Fills the table and reopens the query on it.
-    void seed(const std::string& sql, db::Query& query) {
+    void fill(const std::string& sql, db::Query& query) {
         form_DB->Connessione.execute(sql);
         query.requery();
     }

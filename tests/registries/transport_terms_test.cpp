@@ -14,8 +14,8 @@ class TransportTerms : public SmallRegistryTest {
 protected:
     TransportTerms() {
         for (db::Query* q : {&form_DB->TableAspetto, &form_DB->TablePorto}) q->open();
-        seed("insert into FatturaAspetto (Descrizione) values ('Cartoni'), ('Pallet')", form_DB->TableAspetto);
-        seed("insert into FatturaPorto (Codice, Descrizione) values ('EXW', 'Franco fabbrica'), "
+        fill("insert into FatturaAspetto (Descrizione) values ('Cartoni'), ('Pallet')", form_DB->TableAspetto);
+        fill("insert into FatturaPorto (Codice, Descrizione) values ('EXW', 'Franco fabbrica'), "
              "('DAP', 'Reso luogo di destinazione')",
              form_DB->TablePorto);
     }

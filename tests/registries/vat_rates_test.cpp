@@ -13,11 +13,11 @@ using ui::test::type;
 class VatRates : public SmallRegistryTest {
 protected:
     VatRates() {
-        seed("delete from PA_Natura", form_DB->TablePa_Natura);
-        seed("insert into PA_Natura (Codice, Descrizione) values ('N2.2', 'Non soggette'), ('N4', 'Esenti')",
+        fill("delete from PA_Natura", form_DB->TablePa_Natura);
+        fill("insert into PA_Natura (Codice, Descrizione) values ('N2.2', 'Non soggette'), ('N4', 'Esenti')",
              form_DB->TablePa_Natura);
-        seed("delete from Iva", form_DB->TableIva);
-        seed("insert into Iva (Descrizione, Iva, NumeroRepartoFiscale, Pa_Natura_Codice, NonEliminabile) values "
+        fill("delete from Iva", form_DB->TableIva);
+        fill("insert into Iva (Descrizione, Iva, NumeroRepartoFiscale, Pa_Natura_Codice, NonEliminabile) values "
              "('Esente art. 10', 0, 3, 'N4', false), ('Ordinaria', 22, 1, null, true), "
              "('Ridotta', 10, 2, null, false)",
              form_DB->TableIva);
@@ -25,10 +25,10 @@ protected:
         frmGrigliaIva->show();
     }
     void cashRegister(bool module, int kind) {
-        seed("update ApplicazioneModuli set RegistratoreCassa = " + std::string(module ? "true" : "false"),
+        fill("update ApplicazioneModuli set RegistratoreCassa = " + std::string(module ? "true" : "false"),
              form_DB->TableModuli);
         form_DB->Connessione.execute("delete from opzioni");
-        seed("insert into opzioni (RegistratoreCassa_ID) values (" + std::to_string(kind) + ")", form_DB->TableOpzioni);
+        fill("insert into opzioni (RegistratoreCassa_ID) values (" + std::to_string(kind) + ")", form_DB->TableOpzioni);
         form_DB->TableModuli.open();
         form_DB->TableOpzioni.open();
     }
