@@ -22,16 +22,10 @@ TEST(CemeteryTables, RegisterEveryTable) {
 }
 
 // A new archive of the cemetery tables, with the customers' columns that their statements join, on a raw handle.
-db::SchemaRegistry cemeteryWithCustomers() {
-    db::SchemaRegistry r;
-    cemetery::declareTables(r);
-    r.add(db::TableDef("Clienti").counter("Id").text("NominativoDocumenti").text("Via"));
-    return r;
-}
-
 class CemeteryArchive : public ::testing::Test {
 protected:
-    testing_support::DeclaredArchive archive{cemeteryWithCustomers()};
+    testing_support::DeclaredArchive archive{
+        cemetery::declareTables, {db::TableDef("Clienti").counter("Id").text("NominativoDocumenti").text("Via")}};
 };
 
 TEST_F(CemeteryArchive, HoldsEveryTable) {

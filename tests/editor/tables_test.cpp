@@ -23,7 +23,7 @@ protected:
         }
     }
 
-    testing_support::DeclaredArchive archive{editor::declarePaTables, "archivioPa.mdb"};
+    testing_support::DeclaredArchive archive{editor::declarePaTables, {}, "archivioPa.mdb"};
 };
 
 TEST_F(InvoiceArchive, TheMainArchiveGetsNoTableOfTheEditor) {

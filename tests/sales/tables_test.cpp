@@ -26,20 +26,14 @@ TEST(SalesTables, RegisterEveryTable) {
 
 // A new archive of the sales tables, with the few columns of other tables that their statements join, on a raw
 // handle.
-db::SchemaRegistry salesWithJoinedTables() {
-    db::SchemaRegistry r;
-    sales::declareTables(r);
-    r.add(db::TableDef("Clienti").counter("Id").text("NominativoDocumenti"));
-    r.add(db::TableDef("Fornitor").counter("Id").text("Fornitore"));
-    r.add(db::TableDef("ModPagamento").counter("Id").text("Descrizione"));
-    r.add(db::TableDef("Bank").counter("ID").text("Iban"));
-    r.add(db::TableDef("Iva").counter("ID").text("Pa_Natura_Codice"));
-    return r;
-}
-
 class SalesArchive : public ::testing::Test {
 protected:
-    testing_support::DeclaredArchive archive{salesWithJoinedTables()};
+    testing_support::DeclaredArchive archive{sales::declareTables,
+                                             {db::TableDef("Clienti").counter("Id").text("NominativoDocumenti"),
+                                              db::TableDef("Fornitor").counter("Id").text("Fornitore"),
+                                              db::TableDef("ModPagamento").counter("Id").text("Descrizione"),
+                                              db::TableDef("Bank").counter("ID").text("Iban"),
+                                              db::TableDef("Iva").counter("ID").text("Pa_Natura_Codice")}};
 };
 
 TEST_F(SalesArchive, HoldsEveryTable) {

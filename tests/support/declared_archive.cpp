@@ -10,12 +10,6 @@
 namespace testing_support {
 namespace {
 
-db::SchemaRegistry declaredBy(DeclaredArchive::Declare declare) {
-    db::SchemaRegistry schema;
-    declare(schema);
-    return schema;
-}
-
 // A prepared statement that finalizes itself.
 class Statement {
 public:
@@ -34,7 +28,9 @@ private:
 
 }  // namespace
 
-DeclaredArchive::DeclaredArchive(db::SchemaRegistry schema, const std::string& fileName) : schema_(std::move(schema)) {
+DeclaredArchive::DeclaredArchive(Declare declare, std::vector<db::TableDef> standIns, const std::string& fileName) {
+    declare(schema_);
+    for (db::TableDef& table : standIns) schema_.add(std::move(table));
     std::string pattern = (std::filesystem::temp_directory_path() / "archivio-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
     folder_ = pattern;
@@ -48,9 +44,6 @@ DeclaredArchive::DeclaredArchive(db::SchemaRegistry schema, const std::string& f
     }
     db::registerJetFunctions(handle_);
 }
-
-DeclaredArchive::DeclaredArchive(Declare declare, const std::string& fileName)
-    : DeclaredArchive(declaredBy(declare), fileName) {}
 
 DeclaredArchive::~DeclaredArchive() {
     sqlite3_close(handle_);

@@ -16,8 +16,10 @@ class DeclaredArchive {
 public:
     using Declare = void (*)(db::SchemaRegistry&);
 
-    explicit DeclaredArchive(db::SchemaRegistry schema, const std::string& fileName = "archivio.mdb");
-    explicit DeclaredArchive(Declare declare, const std::string& fileName = "archivio.mdb");
+    // The tables of one folder, and the tables of other folders that its statements join standing in with the
+    // columns they read.
+    explicit DeclaredArchive(Declare declare, std::vector<db::TableDef> standIns = {},
+                             const std::string& fileName = "archivio.mdb");
     ~DeclaredArchive();
     DeclaredArchive(const DeclaredArchive&) = delete;
     DeclaredArchive& operator=(const DeclaredArchive&) = delete;
