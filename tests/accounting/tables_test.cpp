@@ -1,72 +1,32 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "accounting/tables.h"
 #include "platform/db/jet_sql.h"
-#include "platform/db/schema.h"
-#include "platform/db/sqlite_functions.h"
+#include "support/declared_archive.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A new archive of this folder's tables, opened raw, with the registries that the statements below join
 // standing in with the columns they read.
 class AccountingTables : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "accounting-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = templ;
-        accounting::declareTables(schema);
-        const std::string path = (dir / "archivio.mdb").string();
-        db::createArchive(path, schema);
-        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        db::registerJetFunctions(handle);
         for (const char* sql : {"CREATE TABLE Iva (ID INTEGER PRIMARY KEY, Descrizione, Pa_Natura_Codice)",
                                 "CREATE TABLE Clienti (Id INTEGER PRIMARY KEY, NominativoDocumenti)",
                                 "CREATE TABLE Fornitor (Id INTEGER PRIMARY KEY, Fornitore)",
                                 "CREATE TABLE ModPagamento (id INTEGER PRIMARY KEY, Descrizione)",
                                 "CREATE TABLE Bank (Id INTEGER PRIMARY KEY, Banca, Iban)"})
-            exec(sql);
+            ASSERT_EQ(archive.exec(sql), "") << sql;
     }
-    void TearDown() override {
-        sqlite3_close(handle);
-        fs::remove_all(dir);
-    }
+    std::string scalar(const std::string& jet) { return archive.scalar(db::translateJet(jet)); }
 
-    void exec(const std::string& sql) {
-        ASSERT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
-    }
-    // Empty when the Jet statement compiles on the archive, else the engine's message.
-    std::string prepareError(const std::string& jetSql) {
-        const std::string sql = db::translateJet(jetSql);
-        sqlite3_stmt* st = nullptr;
-        const int rc = sqlite3_prepare_v2(handle, sql.c_str(), -1, &st, nullptr);
-        sqlite3_finalize(st);
-        return rc == SQLITE_OK ? "" : sqlite3_errmsg(handle);
-    }
-    std::string scalar(const std::string& jetSql) {
-        sqlite3_stmt* st = nullptr;
-        const std::string sql = db::translateJet(jetSql);
-        EXPECT_EQ(sqlite3_prepare_v2(handle, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
-        std::string out;
-        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        return out;
-    }
-
-    fs::path dir;
-    db::SchemaRegistry schema;
-    sqlite3* handle = nullptr;
+    testing_support::DeclaredArchive archive{accounting::declareTables};
 };
 
 TEST_F(AccountingTables, ArchiveHoldsEveryDeclaredTable) {
@@ -92,9 +52,9 @@ TEST_F(AccountingTables, ArchiveHoldsEveryDeclaredTable) {
                                   "TempContabilitaRegistroVendite",
                                   "TempContabilitaRegistroVenditeTrimestre",
                                   "TempBilancio"};
-    EXPECT_EQ(schema.tables().size(), std::size(tables));
-    for (const std::string& t : tables)
-        EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" + t + "'"), "1") << t;
+    EXPECT_EQ(archive.schema().tables().size(), std::size(tables));
+    const std::set<std::string> names = archive.tableNames();
+    for (const std::string& t : tables) EXPECT_EQ(names.count(t), 1u) << t;
 }
 
 // Statements of the cash book, the chart of accounts and the account situation and history.
@@ -160,7 +120,7 @@ TEST_F(AccountingTables, StatementsFindTheirColumns) {
         "select * from Mesi  order by numero",
         "select * from ContabilitaTrimestri order by Numero",
     };
-    for (const char* sql : statements) EXPECT_EQ(prepareError(sql), "") << sql;
+    for (const char* sql : statements) EXPECT_EQ(archive.preparesJet(sql), "") << sql;
 }
 
 // The quarterly and the monthly VAT settlement are twins: the same statements with their own names.
@@ -190,9 +150,9 @@ TEST_F(AccountingTables, SettlementStatementsFindTheirColumns) {
                 "VenditaImponibileNonSoggetta, CorrispettiviImponibileNonSoggetta, IvaDescrizione FROM " +
                 k.settlement + " INNER JOIN " + rows + " ON " + k.settlement + ".Id = " + rows + "." + key,
         };
-        for (const std::string& sql : statements) EXPECT_EQ(prepareError(sql), "") << sql;
+        for (const std::string& sql : statements) EXPECT_EQ(archive.preparesJet(sql), "") << sql;
     }
-    EXPECT_EQ(prepareError("SELECT DescrizioneMese FROM ContabilitaChiusuraIvaMensile"), "");
+    EXPECT_EQ(archive.preparesJet("SELECT DescrizioneMese FROM ContabilitaChiusuraIvaMensile"), "");
 }
 
 // This workstation's rows of the registers and of the balance, as the start-up selects and deletes them and as
@@ -201,8 +161,8 @@ TEST_F(AccountingTables, WorkstationTablesFindTheirColumns) {
     for (const std::string table : {"TempContabilitaRegistroAcquisti", "TempContabilitaRegistroVendite"}) {
         const std::string quarters = table + "Trimestre";
         for (const std::string& t : {table, quarters}) {
-            EXPECT_EQ(prepareError("delete * from " + t + " where NomeComputer ='PC'"), "") << t;
-            EXPECT_EQ(prepareError("select * from " + t + " where NomeComputer ='PC'"), "") << t;
+            EXPECT_EQ(archive.preparesJet("delete * from " + t + " where NomeComputer ='PC'"), "") << t;
+            EXPECT_EQ(archive.preparesJet("select * from " + t + " where NomeComputer ='PC'"), "") << t;
         }
         const std::string report =
             "SELECT " + table + ".ContabilitaConti_ID, " + table + ".Fattura_ID, " + table + ".Iva_ID, " + table +
@@ -211,9 +171,9 @@ TEST_F(AccountingTables, WorkstationTablesFindTheirColumns) {
             ".TotaleTrimestre FROM " + table + " INNER JOIN " + quarters + " ON " + table +
             ".TempTrimestreNumero = " + quarters + ".NumeroTrimestre WHERE " + table + ".NomeComputer = 'PC' and " +
             quarters + ".NomeComputer = 'PC'";
-        EXPECT_EQ(prepareError(report), "") << report;
+        EXPECT_EQ(archive.preparesJet(report), "") << report;
     }
-    EXPECT_EQ(prepareError("select * from TempBilancio where NomeComputer ='PC' and ContabilitaConti_ID = 4 and "
+    EXPECT_EQ(archive.preparesJet("select * from TempBilancio where NomeComputer ='PC' and ContabilitaConti_ID = 4 and "
                            "TotaleImponibile <> 0 and DescrizioneData <> ''"),
               "");
 }
@@ -225,14 +185,14 @@ TEST_F(AccountingTables, ReferenceFilesNameDeclaredColumns) {
         std::string header;
         ASSERT_TRUE(std::getline(file, header)) << table;
         if (!header.empty() && header.back() == '\r') header.pop_back();
-        EXPECT_EQ(prepareError("SELECT " + header + " FROM " + table), "") << table;
+        EXPECT_EQ(archive.preparesJet("SELECT " + header + " FROM " + table), "") << table;
     }
 }
 
 // The data module filters the cash book on "Annullato = false": a fresh row passes, a cancelled one does not.
 TEST_F(AccountingTables, StandardFilterShowsNewCashBookRows) {
-    exec("INSERT INTO finanzia DEFAULT VALUES");
-    exec("INSERT INTO finanzia (Annullato) VALUES (1)");
+    ASSERT_EQ(archive.exec("INSERT INTO finanzia DEFAULT VALUES"), "");
+    ASSERT_EQ(archive.exec("INSERT INTO finanzia (Annullato) VALUES (1)"), "");
     EXPECT_EQ(scalar("SELECT count(*) FROM finanzia WHERE Annullato = false"), "1");
 }
 

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "cemetery/tables.h"
-#include "platform/db/jet_sql.h"
 #include "platform/db/schema.h"
-#include "platform/db/sqlite_functions.h"
+#include "support/declared_archive.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::set<std::string> kTables = {"ContrattiTestata", "ContrattiDefunti", "ContrattiRighe",
                                        "TempPagamentiMancanti", "Defunti", "AreeCimitero", "CategoriaDefunti"};
@@ -29,45 +24,13 @@ TEST(CemeteryTables, RegisterEveryTable) {
 // A new archive of the cemetery tables, with the customers' columns that their statements join, on a raw handle.
 class CemeteryArchive : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "cemetery-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-        db::SchemaRegistry r;
-        cemetery::declareTables(r);
-        r.add(db::TableDef("Clienti").counter("Id").text("NominativoDocumenti").text("Via"));
-        const std::string path = (dir_ / "archivio.mdb").string();
-        db::createArchive(path, r);
-        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        db::registerJetFunctions(db_);
-    }
-    void TearDown() override {
-        sqlite3_close(db_);
-        fs::remove_all(dir_);
-    }
-
-    // Empty when the Jet statement prepares on the archive, else why it does not.
-    std::string prepareError(const std::string& jet) {
-        std::string sql;
-        try {
-            sql = db::translateJet(jet);
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        sqlite3_stmt* st = nullptr;
-        const bool ok = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
-        std::string error = ok ? "" : sqlite3_errmsg(db_);
-        sqlite3_finalize(st);
-        return error;
-    }
-
-    fs::path dir_;
-    sqlite3* db_ = nullptr;
+    testing_support::DeclaredArchive archive{
+        cemetery::declareTables, {db::TableDef("Clienti").counter("Id").text("NominativoDocumenti").text("Via")}};
 };
 
 TEST_F(CemeteryArchive, HoldsEveryTable) {
     for (const auto& name : kTables)
-        EXPECT_EQ(prepareError("select * from " + name), "") << name;
+        EXPECT_EQ(archive.preparesJet("select * from " + name), "") << name;
 }
 
 TEST_F(CemeteryArchive, StatementsFindTheirColumns) {
@@ -113,15 +76,14 @@ TEST_F(CemeteryArchive, StatementsFindTheirColumns) {
         "select * from CategoriaDefunti order by Descrizione",
         "select * from AreeCimitero order by Descrizione",
     };
-    for (const char* jet : statements) EXPECT_EQ(prepareError(jet), "") << jet;
+    for (const char* jet : statements) EXPECT_EQ(archive.preparesJet(jet), "") << jet;
 }
 
 // The rows grid shows the second field of the rows query as memo text: that field is the description.
 TEST_F(CemeteryArchive, DescriptionIsTheSecondFieldOfTheRows) {
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db_, "select * from ContrattiRighe", -1, &st, nullptr), SQLITE_OK);
-    EXPECT_STREQ(sqlite3_column_name(st, 1), "Descrizione");
-    sqlite3_finalize(st);
+    const std::vector<std::string> columns = archive.columnNames("ContrattiRighe");
+    ASSERT_GE(columns.size(), 2u);
+    EXPECT_EQ(columns[1], "Descrizione");
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,8 +7,7 @@
 #include <vector>
 
 #include "editor/tables.h"
-#include "platform/db/jet_sql.h"
-#include "platform/db/sqlite_functions.h"
+#include "support/declared_archive.h"
 
 namespace {
 
@@ -19,39 +16,14 @@ namespace fs = std::filesystem;
 // A new invoice archive, opened raw.
 class InvoiceArchive : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "editor-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-        editor::declarePaTables(registry_);
-        const std::string path = (dir_ / "archivioPa.mdb").string();
-        db::createArchive(path, registry_);
-        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        db::registerJetFunctions(db_);
-    }
-    void TearDown() override {
-        sqlite3_close(db_);
-        fs::remove_all(dir_);
-    }
-
-    // Empty when the Jet statement prepares on the archive, else SQLite's message.
-    std::string prepareError(const std::string& jet) {
-        sqlite3_stmt* st = nullptr;
-        const std::string sql = db::translateJet(jet);
-        const int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr);
-        sqlite3_finalize(st);
-        return rc == SQLITE_OK ? "" : sqlite3_errmsg(db_);
-    }
     void expectPrepare(const std::vector<std::string>& statements) {
         for (const auto& jet : statements) {
             SCOPED_TRACE(jet);
-            EXPECT_EQ(prepareError(jet), "");
+            EXPECT_EQ(archive.preparesJet(jet), "");
         }
     }
 
-    db::SchemaRegistry registry_;
-    fs::path dir_;
-    sqlite3* db_ = nullptr;
+    testing_support::DeclaredArchive archive{editor::declarePaTables, {}, "archivioPa.mdb"};
 };
 
 TEST_F(InvoiceArchive, TheMainArchiveGetsNoTableOfTheEditor) {
@@ -59,7 +31,7 @@ TEST_F(InvoiceArchive, TheMainArchiveGetsNoTableOfTheEditor) {
     editor::declareTables(main);
     EXPECT_TRUE(main.tables().empty());
     // The invoice, its 25 child tables, 11 code lists, the help texts, DettaglioVeloce, layouts and defaults.
-    EXPECT_EQ(registry_.tables().size(), 41u);
+    EXPECT_EQ(archive.schema().tables().size(), 41u);
 }
 
 // Deleting an invoice reaches every child table by the invoice's key.
@@ -158,7 +130,7 @@ TEST_F(InvoiceArchive, ReferenceFilesNameDeclaredColumns) {
         ++files;
         const std::string table = entry.path().stem().string();
         SCOPED_TRACE(table);
-        const db::TableDef* def = registry_.find(table);
+        const db::TableDef* def = archive.schema().find(table);
         ASSERT_NE(def, nullptr);
         std::ifstream in(entry.path());
         std::string header;
@@ -172,8 +144,8 @@ TEST_F(InvoiceArchive, ReferenceFilesNameDeclaredColumns) {
 
 // The memo displays of the line grid and of the reason picker are attached by column position.
 TEST_F(InvoiceArchive, MemoColumnsSitWhereTheirDisplaysAreAttached) {
-    const auto* lines = registry_.find("PA_FE_Body_DatiBeniServizi_DettaglioLinee");
-    const auto* reasons = registry_.find("Pa_Ritenute_CausalePagamento");
+    const auto* lines = archive.schema().find("PA_FE_Body_DatiBeniServizi_DettaglioLinee");
+    const auto* reasons = archive.schema().find("Pa_Ritenute_CausalePagamento");
     ASSERT_TRUE(lines && reasons);
     EXPECT_EQ(lines->columns.at(1).name, "Descrizione");
     EXPECT_EQ(lines->columns.at(1).type, db::JetType::Memo);

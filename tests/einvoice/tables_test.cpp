@@ -1,74 +1,36 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "einvoice/tables.h"
 #include "platform/db/jet_sql.h"
-#include "platform/db/schema.h"
-#include "platform/db/sqlite_functions.h"
+#include "support/declared_archive.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A new archive of this folder's tables, opened raw, with the tables of other folders that the statements below
 // join standing in with the columns they read.
 class EinvoiceTables : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "einvoice-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = templ;
-        einvoice::declareTables(schema);
-        const std::string path = (dir / "archivio.mdb").string();
-        db::createArchive(path, schema);
-        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        db::registerJetFunctions(handle);
-        exec("CREATE TABLE fattura (ID INTEGER PRIMARY KEY, Fornitore_ID, Data, NumeroCarico, Num)");
-        exec("CREATE TABLE OrdiniClientiTestata (ID INTEGER PRIMARY KEY, Data, Numero, CodiceCig, CodiceCup, "
-             "CodiceCommessaConvenzione)");
-    }
-    void TearDown() override {
-        sqlite3_close(handle);
-        fs::remove_all(dir);
+        ASSERT_EQ(archive.exec("CREATE TABLE fattura (ID INTEGER PRIMARY KEY, Fornitore_ID, Data, NumeroCarico, Num)"),
+                  "");
+        ASSERT_EQ(archive.exec("CREATE TABLE OrdiniClientiTestata (ID INTEGER PRIMARY KEY, Data, Numero, CodiceCig, "
+                               "CodiceCup, CodiceCommessaConvenzione)"),
+                  "");
     }
 
-    void exec(const std::string& sql) {
-        ASSERT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
-    }
-    // Empty when the Jet statement compiles on the archive, else the engine's message.
-    std::string prepareError(const std::string& jetSql) {
-        const std::string sql = db::translateJet(jetSql);
-        sqlite3_stmt* st = nullptr;
-        const int rc = sqlite3_prepare_v2(handle, sql.c_str(), -1, &st, nullptr);
-        sqlite3_finalize(st);
-        return rc == SQLITE_OK ? "" : sqlite3_errmsg(handle);
-    }
-    std::string scalar(const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(handle, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
-        std::string out;
-        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        return out;
-    }
-
-    fs::path dir;
-    db::SchemaRegistry schema;
-    sqlite3* handle = nullptr;
+    testing_support::DeclaredArchive archive{einvoice::declareTables};
 };
 
 TEST_F(EinvoiceTables, ArchiveHoldsEveryDeclaredTable) {
     const std::string tables[] = {"Fattura_Allegati", "FatturaOrdiniClientiRighe", "PA_Errori",
                                   "TempXml_FatturaRighe", "TempXml_NotaCredito", "TempXml_Pagamenti"};
-    EXPECT_EQ(schema.tables().size(), std::size(tables));
-    for (const std::string& t : tables)
-        EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" + t + "'"), "1") << t;
+    EXPECT_EQ(archive.schema().tables().size(), std::size(tables));
+    const std::set<std::string> names = archive.tableNames();
+    for (const std::string& t : tables) EXPECT_EQ(names.count(t), 1u) << t;
 }
 
 // Statements of the export, of the rejection-code list and of the import's work tables; the import describes
@@ -98,7 +60,7 @@ TEST_F(EinvoiceTables, StatementsFindTheirColumns) {
         "TempXml_Pagamenti where ModalitaPagamento = 'MP05' order by CondizioniPagamento desc",
         "UPDATE TempXml_Pagamenti SET ModPagamento_ID = 3 where ModPagamento_ID = 0",
     };
-    for (const char* sql : statements) EXPECT_EQ(prepareError(sql), "") << sql;
+    for (const char* sql : statements) EXPECT_EQ(archive.preparesJet(sql), "") << sql;
 }
 
 }  // namespace

@@ -1,74 +1,35 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "platform/db/jet_sql.h"
-#include "platform/db/schema.h"
-#include "platform/db/sqlite_functions.h"
 #include "purchases/tables.h"
+#include "support/declared_archive.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A new archive of this folder's tables, opened raw, with the document header of another folder standing in
 // with the columns that the statements below read.
 class PurchasesTables : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "purchases-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = templ;
-        purchases::declareTables(schema);
-        const std::string path = (dir / "archivio.mdb").string();
-        db::createArchive(path, schema);
-        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        db::registerJetFunctions(handle);
-        exec("CREATE TABLE fattura (ID INTEGER PRIMARY KEY, Carico, FattNota, Storico, Data, DataRegistrazione, "
-             "ProgressivoCarico, NumeroCarico, Num, SerieFatturazione)");
+        ASSERT_EQ(archive.exec("CREATE TABLE fattura (ID INTEGER PRIMARY KEY, Carico, FattNota, Storico, Data, "
+                               "DataRegistrazione, ProgressivoCarico, NumeroCarico, Num, SerieFatturazione)"),
+                  "");
     }
-    void TearDown() override {
-        sqlite3_close(handle);
-        fs::remove_all(dir);
-    }
+    std::string scalar(const std::string& jet) { return archive.scalar(db::translateJet(jet)); }
 
-    void exec(const std::string& sql) {
-        ASSERT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
-    }
-    // Empty when the Jet statement compiles on the archive, else the engine's message.
-    std::string prepareError(const std::string& jetSql) {
-        const std::string sql = db::translateJet(jetSql);
-        sqlite3_stmt* st = nullptr;
-        const int rc = sqlite3_prepare_v2(handle, sql.c_str(), -1, &st, nullptr);
-        sqlite3_finalize(st);
-        return rc == SQLITE_OK ? "" : sqlite3_errmsg(handle);
-    }
-    std::string scalar(const std::string& jetSql) {
-        sqlite3_stmt* st = nullptr;
-        const std::string sql = db::translateJet(jetSql);
-        EXPECT_EQ(sqlite3_prepare_v2(handle, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
-        std::string out;
-        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        return out;
-    }
-
-    fs::path dir;
-    db::SchemaRegistry schema;
-    sqlite3* handle = nullptr;
+    testing_support::DeclaredArchive archive{purchases::declareTables};
 };
 
 TEST_F(PurchasesTables, ArchiveHoldsEveryDeclaredTable) {
     const std::string tables[] = {"Movimenti", "NotaCreditoCaricoRighe", "OrdiniTestata", "OrdiniRighe",
                                   "RegCassaTestata"};
-    EXPECT_EQ(schema.tables().size(), std::size(tables));
-    for (const std::string& t : tables)
-        EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" + t + "'"), "1") << t;
+    EXPECT_EQ(archive.schema().tables().size(), std::size(tables));
+    const std::set<std::string> names = archive.tableNames();
+    for (const std::string& t : tables) EXPECT_EQ(names.count(t), 1u) << t;
 }
 
 // Statements of the purchase screens, of the start-up and of the accounting reads of purchase lines.
@@ -105,7 +66,7 @@ TEST_F(PurchasesTables, StatementsFindTheirColumns) {
         "fattura.DataRegistrazione <=#12/31/2025 23.59.59# and NotaCreditoCaricoRighe.ContabilitaConti_ID=4 and "
         "fattura.Carico = true and FattNota = true",
     };
-    for (const char* sql : statements) EXPECT_EQ(prepareError(sql), "") << sql;
+    for (const char* sql : statements) EXPECT_EQ(archive.preparesJet(sql), "") << sql;
 }
 
 // The columns that the electronic-invoice import writes into the lines of the documents it creates.
@@ -113,15 +74,16 @@ TEST_F(PurchasesTables, ImportedLinesFindTheirColumns) {
     const std::string common =
         "Articolo_Id, Um, Data, Storico, Descrizione, ValoreUnitario, Codice, Sconto, Sconto2, Sconto3, Sconto4, "
         "AliquotaIva, TotaleImponibile, Iva_id, TipoRiga, ContabilitaConti_ID, Fatturato, NumeroRiga, ImportatoXml";
-    EXPECT_EQ(prepareError("SELECT " + common + ", PrezzoCompleto, Fattura_ID, Scarico FROM Movimenti"), "");
-    EXPECT_EQ(prepareError("SELECT " + common + ", ValoreTotale, NotaCredito_ID FROM NotaCreditoCaricoRighe"), "");
+    EXPECT_EQ(archive.preparesJet("SELECT " + common + ", PrezzoCompleto, Fattura_ID, Scarico FROM Movimenti"), "");
+    EXPECT_EQ(archive.preparesJet("SELECT " + common + ", ValoreTotale, NotaCredito_ID FROM NotaCreditoCaricoRighe"),
+              "");
 }
 
 // The data module filters these queries on "Annullato = false": a fresh row passes, a cancelled one does not.
 TEST_F(PurchasesTables, StandardFilterShowsNewRows) {
     for (const std::string t : {"Movimenti", "OrdiniTestata", "OrdiniRighe"}) {
-        exec("INSERT INTO " + t + " DEFAULT VALUES");
-        exec("INSERT INTO " + t + " (Annullato) VALUES (1)");
+        ASSERT_EQ(archive.exec("INSERT INTO " + t + " DEFAULT VALUES"), "");
+        ASSERT_EQ(archive.exec("INSERT INTO " + t + " (Annullato) VALUES (1)"), "");
         EXPECT_EQ(scalar("SELECT count(*) FROM " + t + " WHERE Annullato = false"), "1") << t;
     }
 }

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
-#include "platform/db/jet_sql.h"
 #include "platform/db/schema.h"
-#include "platform/db/sqlite_functions.h"
 #include "sales/tables.h"
+#include "support/declared_archive.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::set<std::string> kTables = {"fattura", "fattdett", "NotaCreditoRighe", "FatturaScadenze",
                                        "TempFatturaScadenzeCumulativo", "SerieFatturazione", "FatturaPreventiviRighe",
@@ -33,49 +28,17 @@ TEST(SalesTables, RegisterEveryTable) {
 // handle.
 class SalesArchive : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "sales-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-        db::SchemaRegistry r;
-        sales::declareTables(r);
-        r.add(db::TableDef("Clienti").counter("Id").text("NominativoDocumenti"));
-        r.add(db::TableDef("Fornitor").counter("Id").text("Fornitore"));
-        r.add(db::TableDef("ModPagamento").counter("Id").text("Descrizione"));
-        r.add(db::TableDef("Bank").counter("ID").text("Iban"));
-        r.add(db::TableDef("Iva").counter("ID").text("Pa_Natura_Codice"));
-        const std::string path = (dir_ / "archivio.mdb").string();
-        db::createArchive(path, r);
-        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        db::registerJetFunctions(db_);
-    }
-    void TearDown() override {
-        sqlite3_close(db_);
-        fs::remove_all(dir_);
-    }
-
-    // Empty when the Jet statement prepares on the archive, else why it does not.
-    std::string prepareError(const std::string& jet) {
-        std::string sql;
-        try {
-            sql = db::translateJet(jet);
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        sqlite3_stmt* st = nullptr;
-        const bool ok = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
-        std::string error = ok ? "" : sqlite3_errmsg(db_);
-        sqlite3_finalize(st);
-        return error;
-    }
-
-    fs::path dir_;
-    sqlite3* db_ = nullptr;
+    testing_support::DeclaredArchive archive{sales::declareTables,
+                                             {db::TableDef("Clienti").counter("Id").text("NominativoDocumenti"),
+                                              db::TableDef("Fornitor").counter("Id").text("Fornitore"),
+                                              db::TableDef("ModPagamento").counter("Id").text("Descrizione"),
+                                              db::TableDef("Bank").counter("ID").text("Iban"),
+                                              db::TableDef("Iva").counter("ID").text("Pa_Natura_Codice")}};
 };
 
 TEST_F(SalesArchive, HoldsEveryTable) {
     for (const auto& name : kTables)
-        EXPECT_EQ(prepareError("select * from " + name), "") << name;
+        EXPECT_EQ(archive.preparesJet("select * from " + name), "") << name;
 }
 
 TEST_F(SalesArchive, StatementsFindTheirColumns) {
@@ -161,24 +124,22 @@ TEST_F(SalesArchive, StatementsFindTheirColumns) {
         "select * from Conti where Testata_ID = 4 order by NumeroRiga",
         "SELECT Um FROM Conti WHERE IDX =7",
     };
-    for (const char* jet : statements) EXPECT_EQ(prepareError(jet), "") << jet;
+    for (const char* jet : statements) EXPECT_EQ(archive.preparesJet(jet), "") << jet;
 }
 
 // The data module filters these queries with "Annullato = false" at every activation of the main window.
 TEST_F(SalesArchive, StandardFilterFindsAnnullato) {
     for (const char* table : {"fattura", "fattdett", "NotaCreditoRighe", "FatturaScadenze", "SerieFatturazione",
                               "PreventiTestata", "PreventiRighe", "Ddt", "DDTRighe", "TotaliCo", "Conti"})
-        EXPECT_EQ(prepareError(std::string("select * from ") + table + " where Annullato = false"), "") << table;
+        EXPECT_EQ(archive.preparesJet(std::string("select * from ") + table + " where Annullato = false"), "") << table;
 }
 
 // The editors show the second field of their lines query as memo text: that field is the description.
 TEST_F(SalesArchive, DescriptionIsTheSecondFieldOfTheLines) {
     for (const char* table : {"fattdett", "NotaCreditoRighe", "PreventiRighe"}) {
-        sqlite3_stmt* st = nullptr;
-        const std::string sql = std::string("select * from ") + table;
-        ASSERT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
-        EXPECT_STREQ(sqlite3_column_name(st, 1), "Descrizione") << table;
-        sqlite3_finalize(st);
+        const std::vector<std::string> columns = archive.columnNames(table);
+        ASSERT_GE(columns.size(), 2u) << table;
+        EXPECT_EQ(columns[1], "Descrizione") << table;
     }
 }
 

@@ -1,74 +1,33 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <iterator>
+#include <set>
 #include <string>
 
-#include "platform/db/schema.h"
-#include "platform/db/sqlite_functions.h"
 #include "shared/tables.h"
+#include "support/declared_archive.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A new archive of this folder's tables, opened raw.
 class SharedTables : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "shared-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = templ;
-        shared::declareTables(schema);
-        const std::string path = (dir / "archivio.mdb").string();
-        db::createArchive(path, schema);
-        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        db::registerJetFunctions(handle);
-    }
-    void TearDown() override {
-        sqlite3_close(handle);
-        fs::remove_all(dir);
-    }
-
-    // Empty when the statement compiles, else the engine's message.
-    std::string prepareError(const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        const int rc = sqlite3_prepare_v2(handle, sql.c_str(), -1, &st, nullptr);
-        sqlite3_finalize(st);
-        return rc == SQLITE_OK ? "" : sqlite3_errmsg(handle);
-    }
-    std::string scalar(const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(handle, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
-        std::string out;
-        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        return out;
-    }
-
-    fs::path dir;
-    db::SchemaRegistry schema;
-    sqlite3* handle = nullptr;
+    testing_support::DeclaredArchive archive{shared::declareTables};
 };
 
 TEST_F(SharedTables, ArchiveHoldsEveryDeclaredTable) {
     const std::string tables[] = {"TempStampa", "griglie", "Personalizzazioni"};
-    EXPECT_EQ(schema.tables().size(), std::size(tables));
-    for (const std::string& t : tables)
-        EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" + t + "'"), "1") << t;
+    EXPECT_EQ(archive.schema().tables().size(), std::size(tables));
+    const std::set<std::string> names = archive.tableNames();
+    for (const std::string& t : tables) EXPECT_EQ(names.count(t), 1u) << t;
 }
 
 // Queries that the data module filters on "Annullato = false": a fresh row passes the filter.
 TEST_F(SharedTables, StandardFilterShowsNewRows) {
     for (const char* table : {"griglie", "Personalizzazioni"}) {
         const std::string t = table;
-        ASSERT_EQ(sqlite3_exec(handle, ("INSERT INTO " + t + " DEFAULT VALUES").c_str(), nullptr, nullptr, nullptr),
-                  SQLITE_OK)
-            << t << ": " << sqlite3_errmsg(handle);
-        EXPECT_EQ(scalar("SELECT count(*) FROM " + t + " WHERE Annullato = 0"), "1") << t;
+        ASSERT_EQ(archive.exec("INSERT INTO " + t + " DEFAULT VALUES"), "") << t;
+        EXPECT_EQ(archive.scalar("SELECT count(*) FROM " + t + " WHERE Annullato = 0"), "1") << t;
     }
 }
 
@@ -89,7 +48,7 @@ TEST_F(SharedTables, StatementsFindTheirColumns) {
         "select NomeCampo, Tipo, Valore from Personalizzazioni where NomeTabella = 'Bank' "
         "order by NomeTabella, NomeCampo",
     };
-    for (const char* sql : statements) EXPECT_EQ(prepareError(sql), "") << sql;
+    for (const char* sql : statements) EXPECT_EQ(archive.prepares(sql), "") << sql;
 }
 
 }  // namespace
