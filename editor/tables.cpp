@@ -1,5 +1,7 @@
 #include "editor/tables.h"
 
+#include "shared/tables.h"
+
 #include <string>
 
 namespace editor {
@@ -226,26 +228,7 @@ void declarePaTables(db::SchemaRegistry& schema) {
     schema.add(db::TableDef("DettaglioVeloce").counter("Id"));
 
     // Grid layouts and record defaults, in the layout of the main archive's tables of the same names.
-    schema.add(db::TableDef("griglie")
-                   .text("NomeComputer")
-                   .text("NomeGriglia")
-                   .memo("CampiUtente")
-                   .memo("WidthUtente")
-                   .memo("CaptionUtente")
-                   .memo("CampiPredefiniti")
-                   .memo("WidthPredefiniti")
-                   .memo("CaptionPredefiniti")
-                   .longInt("TotaleCampiPredefiniti")
-                   .text("CampoOrdinamento")
-                   .yesNo("Annullato")
-                   .index({"NomeComputer", "NomeGriglia"}));
-    schema.add(db::TableDef("Personalizzazioni")
-                   .text("NomeTabella")
-                   .text("NomeCampo")
-                   .text("Tipo")
-                   .text("Valore")
-                   .yesNo("Annullato")
-                   .index({"NomeTabella", "NomeCampo"}));
+    shared::declareLayoutTables(schema);
 }
 
 }  // namespace editor

@@ -11,24 +11,7 @@ TfrmAspetto::TfrmAspetto(ui::Application& app)
       DBNavigator2(&Panel2, "DBNavigator2", &form_DB->SourceAspetto),
       DBEdit1(&Panel1, "DBEdit1", &form_DB->SourceAspetto, "Descrizione") {
     setCaption("Aspetto");
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    clientWidth = 480;
-    DBNavigator2.visibleButtons = {ui::NavButton::First, ui::NavButton::Prior, ui::NavButton::Next,
-                                   ui::NavButton::Last};
-    DBNavigator2.hint = "Muoviti di una o più posizioni nella tabella";
-    Button3.hint = "Elimina un Record dalla tabella";
-    Button4.hint = "Inserisci un Record nella tabella";
-    spdSalva.hint = "Sava le modifiche effettuate";
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBNavigator2, &Button3, &Button4, &spdSalva})
-        c->showHint = true;
-    spdSalva.setVisible(false);  // Indietro saves
-    Panel2.align = ui::Align::Top;
-    Panel2.bevelOuter = ui::Bevel::None;
-    Panel2.bounds.height = 34;
-    Panel1.align = ui::Align::Client;
-    Panel1.bevelOuter = ui::Bevel::None;
+    registries::arrangeOneRecordEditor(*this);
 
     Button3.onClick = [this] { Button3Click(); };
     Button4.onClick = [this] { Button4Click(); };

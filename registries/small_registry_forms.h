@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 // The small registries: departments, VAT rates, customer and supplier categories, goods appearances and
 // carriage terms.
 #include <string>
@@ -21,5 +22,29 @@ bool textPresent(ui::Form& card, ui::DBEdit& edit, const std::string& message);
 // read-only grid of the descriptions, and only "Salva Griglia" in the grid's menu.
 void arrangeDescriptionList(ui::Form& list, listcard::ListToolBar& tools, ui::Label& label, ui::Edit& search,
                             ui::DBGrid& grid, listcard::LayoutMenu& menu, int columnWidth);
+
+// The layout shared by the one-record editors (goods appearance, carriage terms): centred, a navigator of four
+// buttons with "-" and "+" on a top panel, the fields below, Salva hidden because Indietro saves.
+template <class Editor>
+void arrangeOneRecordEditor(Editor& f) {
+    f.position = ui::FormPosition::ScreenCenter;
+    f.borderIcons = ui::BorderIcons::helpOnly();
+    f.conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
+    f.clientWidth = 480;
+    f.DBNavigator2.visibleButtons = {ui::NavButton::First, ui::NavButton::Prior, ui::NavButton::Next,
+                                     ui::NavButton::Last};
+    f.DBNavigator2.hint = "Muoviti di una o più posizioni nella tabella";
+    f.Button3.hint = "Elimina un Record dalla tabella";
+    f.Button4.hint = "Inserisci un Record nella tabella";
+    f.spdSalva.hint = "Sava le modifiche effettuate";
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&f.DBNavigator2, &f.Button3, &f.Button4, &f.spdSalva})
+        c->showHint = true;
+    f.spdSalva.setVisible(false);  // Indietro saves
+    f.Panel2.align = ui::Align::Top;
+    f.Panel2.bevelOuter = ui::Bevel::None;
+    f.Panel2.bounds.height = 34;
+    f.Panel1.align = ui::Align::Client;
+    f.Panel1.bevelOuter = ui::Bevel::None;
+}
 
 }  // namespace registries

@@ -863,22 +863,15 @@ static void startInsert(Query::Impl& m, bool atEnd) {
     m.modified = false;
 }
 
-void Query::insert() {
-    if (!active()) throw DatabaseError(kNotOpen);
-    checkBrowseMode(*this);
-    if (beforeInsert) beforeInsert(*this);
-    startInsert(*impl_, false);
-    state_ = DataSetState::Insert;
-    if (afterInsert) afterInsert(*this);
-    notify(&DataSource::notifyEditingChanged);
-    notify(&DataSource::notifyDataSetChanged);
-}
+void Query::insert() { beginInsert(false); }
 
-void Query::append() {
+void Query::append() { beginInsert(true); }
+
+void Query::beginInsert(bool atEnd) {
     if (!active()) throw DatabaseError(kNotOpen);
     checkBrowseMode(*this);
     if (beforeInsert) beforeInsert(*this);
-    startInsert(*impl_, true);
+    startInsert(*impl_, atEnd);
     state_ = DataSetState::Insert;
     if (afterInsert) afterInsert(*this);
     notify(&DataSource::notifyEditingChanged);

@@ -164,6 +164,7 @@ private:
     friend class SqlText;
     friend class Connection;
     void statementChanged();
+    void beginInsert(bool atEnd);
     void connectionClosing();
     void notify(void (DataSource::*event)());
     template <class F>
