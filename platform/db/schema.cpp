@@ -436,6 +436,13 @@ void SchemaRegistry::refuseDelete(std::string table, std::string column, std::st
                   {}, std::move(description)});
 }
 
+void SchemaRegistry::refuseDelete(const std::string& table,
+                                  std::initializer_list<std::pair<std::string_view, std::string_view>> columns,
+                                  const std::string& description) {
+    for (const auto& [column, target] : columns)
+        refuseDelete(table, std::string(column), std::string(target), description);
+}
+
 void SchemaRegistry::clearOnDelete(std::string table, std::string column, std::string target,
                                    std::vector<std::string> alsoCleared, std::string targetColumn) {
     addReference({std::move(table), std::move(column), std::move(target), std::move(targetColumn), OnDelete::Clear,

@@ -29,9 +29,11 @@
 // static library that nothing references, and their tables with them.
 //
 // Names of tables and columns match case-insensitively, as the archive's engine compares them.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/jet_types.h"
@@ -120,6 +122,10 @@ public:
     void addReference(ReferenceDef reference);
     void refuseDelete(std::string table, std::string column, std::string target, std::string description,
                       std::string targetColumn = {});
+    // The same for several columns of one table, each {column, target} referring to the target's counter.
+    void refuseDelete(const std::string& table,
+                      std::initializer_list<std::pair<std::string_view, std::string_view>> columns,
+                      const std::string& description);
     void clearOnDelete(std::string table, std::string column, std::string target,
                        std::vector<std::string> alsoCleared = {}, std::string targetColumn = {});
     const std::vector<ReferenceDef>& references() const { return references_; }

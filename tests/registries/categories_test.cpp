@@ -192,21 +192,24 @@ TEST_F(Categories, DeletingACustomerCategoryDropsItsColourFromItsCustomersOnly) 
     backEnd.expectMessage(question, ui::IDYES, "Messaggio di avviso");
     click(frmCategorieClienti_Griglia->ToolBar1.spdElimina);
     EXPECT_EQ(customerCategories(), (std::vector<std::string>{"Agenzie d'Onoranze", "Privati"}));
-    // Bianchi, of no category, keeps its colour; Rossi keeps the key of the category that is gone.
+    // Bianchi, of no category, keeps its colour; Rossi loses the category that is gone, key and colour.
     EXPECT_EQ(stored("select * from Clienti order by Cognome", "ColoreCategoria"),
               (std::vector<std::string>{"255", ""}));
-    EXPECT_EQ(stored("select * from Clienti where Cognome = 'Rossi'", "Categoria_ID"), (std::vector<std::string>{id}));
+    EXPECT_EQ(stored("select * from Clienti where Cognome = 'Rossi'", "Categoria_ID"), (std::vector<std::string>{""}));
 }
 
 TEST_F(Categories, DeletingASupplierCategoryAsksFirst) {
     frmCategorieFornitori_Griglia->show();
     ASSERT_TRUE(form_DB->TableCategorieFornitori.locate("Descrizione", db::Value("Fioristi")));
+    form_DB->Connessione.execute("insert into Fornitor (Fornitore, Categoria_ID) values ('Flora', " +
+                                 form_DB->TableCategorieFornitori.fieldByName("Id").asString() + ")");
     backEnd.expectMessage(question, ui::IDNO, "Messaggio di avviso");
     click(frmCategorieFornitori_Griglia->ToolBar1.spdElimina);
     EXPECT_EQ(supplierCategories().size(), 3u);
     backEnd.expectMessage(question, ui::IDYES, "Messaggio di avviso");
     click(frmCategorieFornitori_Griglia->ToolBar1.spdElimina);
     EXPECT_EQ(supplierCategories(), (std::vector<std::string>{"Marmi d'Italia", "Marmisti"}));
+    EXPECT_EQ(stored("select * from Fornitor where Fornitore = 'Flora'", "Categoria_ID"), (std::vector<std::string>{""}));
     // Nothing to ask on an empty list.
     type(frmCategorieFornitori_Griglia->Edit1, "Nessuna");
     click(frmCategorieFornitori_Griglia->ToolBar1.spdElimina);

@@ -24,6 +24,14 @@ TEST(ArchiveSchema, EveryReferenceFileFitsTheDeclaredTables) {
     EXPECT_NO_THROW(db::loadReferenceRows(pa, TEST_SOURCE_DIR "/data/reference/archivioPa"));
 }
 
+TEST(ArchiveSchema, EveryReferenceNamesADeclaredKey) {
+    db::SchemaRegistry main;
+    apps::declareMainArchive(main);
+    EXPECT_GT(main.references().size(), 100u);
+    for (const db::ReferenceDef* r : main.unresolvedReferences())
+        ADD_FAILURE() << r->table << "." << r->column << " refers to " << r->target << " " << r->targetColumn;
+}
+
 TEST(ArchiveSchema, NewArchiveHoldsTheReferenceRows) {
     testing_support::ArchiveFixture archive;
     db::Connection c;
