@@ -147,7 +147,7 @@ TEST_F(Categories, NewCategoryWithoutADescriptionStaysOpenUntilAnnulla) {
     const auto refuseThenCancel = [this](ui::Form& card, listcard::CardToolBar& tools, ui::DBEdit& descrizione,
                                          bool& failed) {
         EXPECT_EQ(descrizione.text(), "");
-        backEnd.expectMessage("Attenzione manca la Descrizione", ui::IDOK, "Messaggio di errore");
+        backEnd.expectMessage("Attenzione manca la Descrizione", ui::IDOK, "Messaggio di Errore");
         click(tools.spdIndietro);
         EXPECT_TRUE(card.inModal());
         EXPECT_TRUE(failed);
