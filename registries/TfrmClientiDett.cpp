@@ -3,6 +3,7 @@
 #include <string>
 
 #include "registries/TfrmComuniDett.h"
+#include "registries/colour_names.h"
 #include "registries/TfrmGrigliaComuni.h"
 #include "registries/TfrmTrovaCap.h"
 #include "shared/Tform_DB.h"
@@ -199,6 +200,8 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
 
     for (ui::DBCheckBox* check : {&DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &DBCheckBox4, &DBCheckBox5, &DBCheckBox6})
         check->onClick = [this] { modified = true; };
+    registries::nameStandardColours(ColorBox1);
+    ColorBox1.setSelected(ColorBox1.entries().front().color);
     ColorBox1.onClick = [this] {
         if (!clienti().isEmpty()) modified = true;
     };

@@ -58,6 +58,34 @@ TEST_F(Categories, CaptionsButtonsAndGrids) {
     EXPECT_EQ(frmCategorieClienti->ColorBox1.selected(), ui::clBlack);
 }
 
+TEST_F(Categories, TheColourBoxOffersTheSixteenColoursByTheirNames) {
+    std::vector<std::string> names;
+    for (const ui::ColorEntry& e : frmCategorieClienti->ColorBox1.entries()) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Nero", "Marrone", "Verde", "Oliva", "Blu marino", "Viola",
+                                               "Verde acqua", "Grigio", "Argento", "Rosso", "Verde lime", "Giallo",
+                                               "Blu", "Fucsia", "Verde acqua", "Bianco"}));
+    // The stored value of a colour chosen by its name, red in the low byte.
+    struct Case {
+        const char* name;
+        const char* stored;
+    };
+    const Case cases[] = {{"Rosso", "255"},        {"Blu", "16711680"},   {"Bianco", "16777215"}, {"Nero", "0"},
+                          {"Marrone", "128"},      {"Oliva", "32896"},    {"Blu marino", "8388608"},
+                          {"Verde acqua", "8421376"}, {"Argento", "12632256"}, {"Fucsia", "16711935"}};
+    frmCategorieClienti_Griglia->show();
+    ASSERT_TRUE(form_DB->TableCategoriaClienti.locate("Descrizione", db::Value("Privati")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onCustomerEditor([&](TfrmCategorieClienti& card) {
+            ui::test::choose(card.ColorBox1, c.name);
+            click(card.ToolBar1.spdIndietro);
+        });
+        click(frmCategorieClienti_Griglia->ToolBar1.spdAvanti);
+        EXPECT_EQ(stored("select * from ClientiCategoria where Descrizione = 'Privati'", "ColoreCategoria"),
+                  (std::vector<std::string>{c.stored}));
+    }
+}
+
 TEST_F(Categories, SearchKeepsTheRowsBeginningWithTheText) {
     struct Case {
         ui::Edit* box;

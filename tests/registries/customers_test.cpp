@@ -79,6 +79,15 @@ TEST_F(Customers, CaptionsButtonsAndColumns) {
     EXPECT_EQ(card.DBEdit15.hint, "E' la percentuale di sconto che verrà applicata nei preventivi, fatture, ecc.ecc.");
 }
 
+TEST_F(Customers, TheCardsColourBoxNamesTheSixteenColours) {
+    std::vector<std::string> names;
+    for (const ui::ColorEntry& e : frmClientiDett->ColorBox1.entries()) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Nero", "Marrone", "Verde", "Oliva", "Blu marino", "Viola",
+                                               "Verde acqua", "Grigio", "Argento", "Rosso", "Verde lime", "Giallo",
+                                               "Blu", "Fucsia", "Verde acqua", "Bianco"}));
+    EXPECT_EQ(frmClientiDett->ColorBox1.entries()[14].color, ui::rgb(0, 255, 255));  // aqua reads as teal does
+}
+
 TEST_F(Customers, SearchJoinsThePanelsFieldsAndShowsCancelledCustomersToo) {
     struct Case {
         const char* cliente;
