@@ -43,7 +43,7 @@ std::string CartellaDi(const std::string& percorso) {
 }
 
 void ScriviPercorsoArchivio(const std::string& cartellaProgramma, const std::string& percorso) {
-    os::writeTextFile(cartellaProgramma + "percorso.txt", percorso + "\r\n", os::TextEncoding::Windows1252);
+    os::writeTextFile(cartellaProgramma + "percorso.txt", percorso + "\r\n", os::TextEncoding::Windows1252OrUtf8Mark);
 }
 
 std::string LeggiPercorsoArchivio(const std::string& cartellaProgramma) {
