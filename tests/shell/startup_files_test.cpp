@@ -89,6 +89,33 @@ TEST_F(StartupFiles, TheConnectionStringNamesTheWorkgroupFileOfTheArchivesFolder
     EXPECT_NE(s.find(";Jet OLEDB:System database=/srv/dati/kyv.mdw;"), std::string::npos);
 }
 
+TEST_F(StartupFiles, PathsAndAccountsAreReadBackWholeFromTheConnectionString) {
+    struct Case {
+        std::string folder;
+        AccountGruppoLavoro account;
+    };
+    const Case cases[] = {
+        {"/srv/x;Provider=Evil/", {"Admin", ""}},
+        {"/srv/a=b;Data Source=/tmp/altro.mdb;/", {"ufficio", "x"}},
+        {"/srv/l'ufficio \"nuovo\"/", {"Admin", ""}},
+        {"/srv/ Dati Comuni /", {"Admin", ""}},
+        {"\\\\server\\dati;2\\", {"Admin", ""}},
+        {"/srv/dati/", {"uff;icio", "se;gr'e=to\" "}},
+        {"/srv/dati/", {"Admin", ";Provider=Evil"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder + " " + c.account.utente + " " + c.account.password);
+        const db::ConnectionSettings s =
+            db::parseConnectionString(CostruisciStringaConnessione(c.folder + "archivio.mdb", c.account));
+        EXPECT_EQ(s.provider, "Microsoft.Jet.OLEDB.4.0");
+        EXPECT_EQ(s.dataSource, c.folder + "archivio.mdb");
+        EXPECT_EQ(s.systemDatabase, c.folder + "kyv.mdw");
+        EXPECT_EQ(s.userId, c.account.utente);
+        EXPECT_EQ(s.password, c.account.password);
+        EXPECT_EQ(s.options.size(), 19u);
+    }
+}
+
 TEST_F(StartupFiles, TheWorkgroupAccountIsKeptProtectedForTheUserAlone) {
     // No settings file: Jet's default account.
     AccountGruppoLavoro predefinito = LeggiAccountGruppoLavoro();
