@@ -6,6 +6,7 @@
 #include "registries/colour_names.h"
 #include "registries/TfrmGrigliaComuni.h"
 #include "registries/TfrmTrovaCap.h"
+#include "registries/TfrmTrovaPA.h"
 #include "shared/Tform_DB.h"
 #include "shared/print_requests.h"
 #include "shared/record_persistence.h"
@@ -224,6 +225,7 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
     SpeedButton5.onClick = SpeedButton7.onClick = [] { frmGrigliaComuni->spdInserisciClick(); };
     spdTrova.onClick = [this] { spdTrovaClick(); };
     spdPrivacy.onClick = [this] { spdPrivacyClick(); };
+    spdCercaPa.onClick = [this] { spdCercaPaClick(); };
     DBEdit9.onExit = [this] { DBEdit9Exit(); };
     DBEdit11.onExit = [this] { DBEdit11Exit(); };
     PageControl1.onChange = [this] { PageControl1Change(); };
@@ -386,6 +388,16 @@ void TfrmClientiDett::spdPrivacyClick() {
     }
     CodiceStampa = 49;
     form_DB->Button2Click();
+}
+
+void TfrmClientiDett::spdCercaPaClick() {
+    if (application().messageBox("Attenzione la ricerca del cliente della pubblica amministrazione potrebbe "
+                                 "sovrascrivere i dati di questo cliente ! Vuoi proseguire ?",
+                                 "Messaggio di avviso", ui::MB_YESNO) == ui::IDYES) {
+        frmTrovaPA->BitBtn3Click();
+        frmTrovaPA->showModal();
+    }
+    form_DB->TablePA_fatturazioneElettronica.close();
 }
 
 void TfrmClientiDett::spdTrovaClick() {
