@@ -97,7 +97,7 @@ void LayoutMenu::EliminaColonna1Click() {
 }
 
 void LayoutMenu::ResetGriglia1Click() {
-    CaricaGriglia(layoutName_, grid_, form_DB->TableGriglie, true, false, NomeComputerLocale);
+    CaricaGriglia(layoutName_, grid_, form_DB->TableGriglie, true, stockColumnColoured(layoutName_), NomeComputerLocale);
     SalvaGriglia(layoutName_, grid_, form_DB->TableGriglie, false, NomeComputerLocale);
 }
 
