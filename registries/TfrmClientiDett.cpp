@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "registries/TfrmCategorieClienti.h"
+#include "registries/TfrmCategorieClienti_Griglia.h"
 #include "registries/TfrmComuniDett.h"
-#include "registries/colour_names.h"
 #include "registries/TfrmGrigliaComuni.h"
-#include "registries/TfrmTrovaCap.h"
 #include "registries/TfrmTrovaPA.h"
+#include "registries/colour_names.h"
+#include "registries/duplicate_warning.h"
+#include "registries/postal_code_lookup.h"
 #include "shared/Tform_DB.h"
 #include "shared/print_requests.h"
 #include "shared/record_persistence.h"
@@ -219,6 +222,19 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
             if (form_DB->Table8.locate("COMUNE", db::Value(comune))) frmComuniDett->showModal();
         };
     SpeedButton5.onClick = SpeedButton7.onClick = [] { frmGrigliaComuni->lista.insert(); };
+    // The customer's category: its card, or a new one; the lookup's list is read again either way.
+    SpeedButton4.onClick = [] {
+        const int categoria = clienti().fieldByName("Categoria_ID").asInteger();
+        if (categoria < 1) return;
+        db::Query& categorie = form_DB->TableCategoriaClienti;
+        if (!categorie.locate("Id", db::Value(categoria))) return;
+        frmCategorieClienti->salvataggio.show();
+        categorie.requery();
+    };
+    SpeedButton2.onClick = [] {
+        frmCategorieClienti_Griglia->lista.insert();
+        form_DB->TableCategoriaClienti.requery();
+    };
     spdTrova.onClick = [this] { spdTrovaClick(); };
     spdPrivacy.onClick = [this] { spdPrivacyClick(); };
     spdCercaPa.onClick = [this] { spdCercaPaClick(); };
@@ -367,46 +383,11 @@ void TfrmClientiDett::spdCercaPaClick() {
     form_DB->TablePA_fatturazioneElettronica.close();
 }
 
-void TfrmClientiDett::spdTrovaClick() {
-    const std::string comune = DBLookupComboBox1.text();
-    if (comune.empty()) {
-        application().messageBox("Prima devi selezionare la Città !", "Messaggio di avviso", ui::MB_OK);
-        DBLookupComboBox1.setFocus();
-        return;
-    }
-    db::Query cap(&form_DB->Connessione);
-    cap.sql.setText("SELECT Indirizzi.CAP,Indirizzi.Frazione FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = "
-                    "Comuni.ID where Comuni.Comune = '" + DuplicaApici(comune) + "'");
-    cap.open();
-    if (cap.recordCount() != 1) {
-        db::Query& indirizzi = form_DB->TableIndirizzi;
-        indirizzi.close();
-        indirizzi.setFilter("");
-        indirizzi.sql.setText(
-            "SELECT Indirizzi.id_cap, Indirizzi.Frazione, Indirizzi.NumeroCivico, Indirizzi.Cap, Indirizzi.Comune_ID, "
-            "Indirizzi.Indirizzo, Comuni.Comune FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID "
-            "where Comuni.Comune = '" + DuplicaApici(comune) + "' ORDER BY Indirizzi.Frazione, Indirizzi.Indirizzo");
-        indirizzi.open();
-        frmTrovaCap->lista.reset();
-        frmTrovaCap->showModal();
-        if (RicercaCapAnnullata) return;
-    }
-    db::Query& scelto = cap.recordCount() == 1 ? cap : form_DB->TableIndirizzi;
-    modified = true;
-    clienti().edit();
-    clienti().fieldByName("Cap").setValue(scelto.fieldByName("Cap").value());
-}
+void TfrmClientiDett::spdTrovaClick() { registries::CercaCap(*this, DBLookupComboBox1, clienti()); }
 
 void TfrmClientiDett::contaDuplicati(const std::string& column, const std::string& value, const std::string& what) {
-    db::Query altri(&form_DB->Connessione);
-    altri.sql.setText("select count(*) as quanti from Clienti where " + column + " = '" + DuplicaApici(value) +
-                      "' and Id <> " + idCliente());
-    altri.open();
-    const long long quanti = altri.fieldByName("quanti").asInteger();
-    if (quanti > 0)
-        application().messageBox("Attenzione " + what + " " + value + " è già presente in altri " +
-                                     std::to_string(quanti) + " Record.",
-                                 "Attenzione si è caricato un cliente già presente in archivio", ui::MB_OK);
+    registries::AvvisaDuplicati(application(), "Clienti", column, value, clienti().fieldByName("ID").asInteger(), what,
+                                "Attenzione si è caricato un cliente già presente in archivio");
 }
 
 void TfrmClientiDett::DBEdit9Exit() {

@@ -105,10 +105,4 @@ std::optional<std::string> uniqueArticleColumn(const db::Value& setting, const s
     return std::nullopt;
 }
 
-std::string articleCountSql(const std::string& column, const std::string& value, std::optional<long long> exceptId) {
-    std::string sql = "select count(*) as quanti from prezziar where [" + column + "] = '" + DuplicaApici(value) + "'";
-    if (exceptId) sql += " and Id <> " + std::to_string(*exceptId);
-    return sql;
-}
-
 }  // namespace registries

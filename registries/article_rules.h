@@ -43,8 +43,5 @@ ArticleValues articleCopy(const std::function<db::Value(const std::string& colum
 // The column of prezziar that ditta.PrezziarCampoUnico names, spelled as the table spells it; none when the
 // setting is null or names no column (it is never taken into a statement as it stands).
 std::optional<std::string> uniqueArticleColumn(const db::Value& setting, const std::vector<std::string>& columns);
-// "select count(*) as quanti from prezziar where [column] = 'value'" (apostrophes doubled), and the rows of
-// another article only when `exceptId` is given.
-std::string articleCountSql(const std::string& column, const std::string& value, std::optional<long long> exceptId);
 
 }  // namespace registries

@@ -1,6 +1,7 @@
 #include "registries/forms.h"
 
 #include "registries/TAnaBanca.h"
+#include "registries/TFornitori.h"
 #include "registries/TfrmAspetto.h"
 #include "registries/TfrmCategorieClienti.h"
 #include "registries/TfrmCategorieClienti_Griglia.h"
@@ -11,6 +12,7 @@
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
 #include "registries/TfrmComuniDett.h"
+#include "registries/TfrmFornitDett.h"
 #include "registries/TfrmGrigliaBanche.h"
 #include "registries/TfrmGrigliaComuni.h"
 #include "registries/TfrmGrigliaIva.h"
@@ -21,6 +23,7 @@
 #include "registries/TfrmReparti.h"
 #include "registries/TfrmRepartiDett.h"
 #include "registries/TfrmTrovaCap.h"
+#include "registries/TfrmTrovaPA.h"
 #include "registries/TfrmTrovaRegCassa.h"
 
 namespace registries {
@@ -28,6 +31,8 @@ namespace registries {
 std::vector<ui::FormEntry> forms() {
     using ui::formEntry;
     return {
+        formEntry(12, "Fornitori", Fornitori),
+        formEntry(13, "frmFornitDett", frmFornitDett),
         formEntry(14, "frmClientiDett", frmClientiDett),
         formEntry(15, "frmClienti", frmClienti),
         formEntry(16, "AnaBanca", AnaBanca),
@@ -50,6 +55,7 @@ std::vector<ui::FormEntry> forms() {
         formEntry(79, "frmGrigliaIva", frmGrigliaIva),
         formEntry(80, "frmModificaIva", frmModificaIva),
         formEntry(89, "frmTrovaRegCassa", frmTrovaRegCassa),
+        formEntry(106, "frmTrovaPA", frmTrovaPA),
     };
 }
 

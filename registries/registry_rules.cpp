@@ -43,6 +43,12 @@ CustomerNames customerNames(const std::string& ragioneSociale, const std::string
     return names;
 }
 
+std::string duplicateCountSql(const std::string& table, const std::string& column, const std::string& value,
+                              long long exceptId) {
+    return "select count(*) as quanti from " + table + " where [" + column + "] = '" + DuplicaApici(value) +
+           "' and Id <> " + std::to_string(exceptId);
+}
+
 std::optional<int> instalmentCount(std::string_view text) {
     if (text.empty()) return 0;
     const auto n = wholeNumber(text);

@@ -17,6 +17,11 @@ CustomerNames customerNames(const std::string& ragioneSociale, const std::string
                             const std::string& codiceFiscale, const std::string& dataNascita, int documentiSize,
                             int visualizzatoSize);
 
+// "select count(*) as quanti from <table> where [<column>] = '<value>' and Id <> <id>": the other rows holding the
+// value (apostrophes doubled); the column is one of the table's, never a text from outside.
+std::string duplicateCountSql(const std::string& table, const std::string& column, const std::string& value,
+                              long long exceptId);
+
 // The number of instalments a payment method is saved with, from the text of "N° Scadenze": empty gives 0, a
 // whole number above 12 gives 12; none for a negative number or a text that is not a whole number.
 std::optional<int> instalmentCount(std::string_view text);

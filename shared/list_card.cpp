@@ -272,7 +272,7 @@ ListProtocol::ListProtocol(ui::Form& list, ListToolBar* tools, ui::DBGrid& grid,
 }
 
 void ListProtocol::search() {
-    if (d_.searchLookups.empty()) {
+    if (d_.searchLookups.empty() && !d_.moreCriteria) {
         applyPrefixFilter(d_.query, d_.search);
         return;
     }
@@ -282,6 +282,8 @@ void ListProtocol::search() {
         if (!filter.empty()) filter += " and ";
         filter += l.column + " = " + keyLiteral(l.box->keyValue());
     }
+    if (const std::string more = d_.moreCriteria ? d_.moreCriteria() : std::string(); !more.empty())
+        filter += (filter.empty() ? "" : " and ") + more;
     d_.query.setFiltered(true);
     d_.query.setFilter(filter);
 }
@@ -330,6 +332,7 @@ void ListProtocol::clearSearch() {
     try {
         for (const SearchBox& s : d_.search) s.box->clear();
         for (const SearchLookup& l : d_.searchLookups) l.box->setKeyValue(db::Value(0));
+        if (d_.clearMore) d_.clearMore();
     } catch (...) {
         clearing_ = false;
         throw;

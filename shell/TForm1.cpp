@@ -7,6 +7,7 @@
 #include "platform/os/files.h"
 #include "platform/os/password_hash.h"
 #include "platform/os/system_info.h"
+#include "registries/TFornitori.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmGrigliaBanche.h"
 #include "registries/TfrmGrigliaComuni.h"
@@ -102,6 +103,7 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnModalitaPagamento.onClick = [this] { btnModalitaPagamentoClick(); };
     btnIva.onClick = [this] { btnIvaClick(); };
     btnClienti.onClick = [this] { btnClientiClick(); };
+    btnFornitori.onClick = [this] { btnFornitoriClick(); };
 }
 
 void TForm1::FormActivate() {
@@ -657,5 +659,7 @@ void TForm1::btnModalitaPagamentoClick() { frmModPagam->lista.open(); }
 void TForm1::btnIvaClick() { frmGrigliaIva->lista.open(); }
 
 void TForm1::btnClientiClick() { frmClienti->lista.open(); }
+
+void TForm1::btnFornitoriClick() { Fornitori->lista.open(); }
 
 void TForm1::btnComuniClick() { frmGrigliaComuni->lista.open(); }

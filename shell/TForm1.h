@@ -201,6 +201,7 @@ public:
     void btnModalitaPagamentoClick();
     void btnIvaClick();
     void btnClientiClick();
+    void btnFornitoriClick();
 
 private:
     // Each returns false when the program ends.

@@ -273,7 +273,6 @@ private:
     int itemIndex_ = -1;
 };
 
-// A drop-down of colours.
 // One colour a colour box offers, with the name it shows.
 struct ColorEntry {
     Color color;
@@ -283,6 +282,7 @@ struct ColorEntry {
 // silver, red, lime, yellow, blue, fuchsia, aqua, white), unnamed.
 std::vector<ColorEntry> standardColors();
 
+// A drop-down of colours.
 class ColorBox : public Control {
 public:
     ColorBox(Control* parent, std::string name = {});

@@ -159,10 +159,8 @@ TEST(UniqueArticleColumn, OnlyAColumnOfTheTableIsTaken) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(registries::uniqueArticleColumn(c.setting, columns), c.column) << c.setting.asString();
-    EXPECT_EQ(registries::articleCountSql("Barre", "80'1", std::nullopt),
-              "select count(*) as quanti from prezziar where [Barre] = '80''1'");
-    EXPECT_EQ(registries::articleCountSql("Codice", "A", 7),
-              "select count(*) as quanti from prezziar where [Codice] = 'A' and Id <> 7");
+    EXPECT_EQ(registries::duplicateCountSql("prezziar", "Barre", "80'1", 7),
+              "select count(*) as quanti from prezziar where [Barre] = '80''1' and Id <> 7");
 }
 
 TEST(CustomerNames, CompanyOrPersonAndNeverLongerThanTheColumn) {

@@ -391,11 +391,12 @@ TEST_F(StartupTest, LavoraInReteSwitchesToTheChosenArchive) {
 namespace {
 
 // The layouts the start-up restores among the forms that exist, in the start-up's order.
-const char* const restoredLayouts[] = {"frmClienti_Griglia",          "frmGrigliaBanche_Griglia",
-                                       "frmGrigliaComuni_Griglia",    "frmModPagam_Griglia",
-                                       "frmReparti_Griglia",          "frmTrovaCap",
-                                       "frmCategoriePrezziar",        "frmCategorieClienti_Griglia",
-                                       "frmCategorieFornitori_Griglia", "frmGrigliaIva"};
+const char* const restoredLayouts[] = {"Fornitori_Griglia",           "frmClienti_Griglia",
+                                       "frmGrigliaBanche_Griglia",    "frmGrigliaComuni_Griglia",
+                                       "frmModPagam_Griglia",         "frmReparti_Griglia",
+                                       "frmTrovaCap",                 "frmCategoriePrezziar",
+                                       "frmCategorieClienti_Griglia", "frmCategorieFornitori_Griglia",
+                                       "frmGrigliaIva",               "frmTrovaPA"};
 
 TEST_F(StartupTest, EachWorkstationClearsAndSeesOnlyItsOwnTemporaryRows) {
     NomeComputerLocale = "PC d'Ufficio";
