@@ -1,6 +1,7 @@
 #include "registries/TfrmClienti.h"
 
 #include "registries/TfrmClientiDett.h"
+#include "registries/button_messages.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_defaults.h"
@@ -101,6 +102,16 @@ TfrmClienti::TfrmClienti(ui::Application& app)
     PopupMenu1.SalvaGriglia1.caption = "Salva la Griglia";
     Selezionatutti1.onClick = [this] { Selezionatutti1Click(); };
     spdCopyEmail.onClick = [this] { spdCopyEmailClick(); };
+    // Sending and the vCard exchange come later; without a selection they say what they need.
+    spdEmail.onClick = [this] {
+        if (registries::RigheSelezionate(application(), DBGrid1, registries::kSelezionaPerEmail))
+            registries::FunzioneNonDisponibile(application());
+    };
+    btEsportaVCard.onClick = [this] {
+        if (registries::RigheSelezionate(application(), DBGrid1, registries::kSelezionaPerVCard))
+            registries::FunzioneNonDisponibile(application());
+    };
+    btImportaVCard.onClick = [this] { registries::FunzioneNonDisponibile(application()); };
 }
 
 void TfrmClienti::Selezionatutti1Click() { DBGrid1.selectAll(); }

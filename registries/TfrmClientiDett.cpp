@@ -7,6 +7,7 @@
 #include "registries/TfrmComuniDett.h"
 #include "registries/TfrmGrigliaComuni.h"
 #include "registries/TfrmTrovaPA.h"
+#include "registries/button_messages.h"
 #include "registries/colour_names.h"
 #include "registries/duplicate_warning.h"
 #include "registries/postal_code_lookup.h"
@@ -238,6 +239,7 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
     spdTrova.onClick = [this] { spdTrovaClick(); };
     spdPrivacy.onClick = [this] { spdPrivacyClick(); };
     spdCercaPa.onClick = [this] { spdCercaPaClick(); };
+    btnAssegnoFornitori.onClick = [this] { registries::FunzioneNonDisponibile(application()); };
     DBEdit9.onExit = [this] { DBEdit9Exit(); };
     DBEdit11.onExit = [this] { DBEdit11Exit(); };
     onShow = [this] { mostraColore(); };

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/os/system_info.h"
+#include "registries/TfrmCategorieClienti.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
 #include "registry_forms_fixture.h"
@@ -627,6 +628,51 @@ TEST_F(CustomerDocuments, ARenameWhoseSecondCopyFailsLeavesEveryRowAsItWas) {
     EXPECT_FALSE(frmClientiDett->visible());
     EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario Srl"));
     EXPECT_EQ(storedValue("select Telefono as v from Clienti where ID = 1"), "051 22");
+}
+
+TEST_F(Customers, TheCategoryButtonsOpenTheCustomersCategoryOrAddOne) {
+    locate("Rossi Mario");
+    form_DB->TableCategoriaClienti.open();
+    onCard([this](TfrmClientiDett& card) {
+        backEnd.onModal("frmCategorieClienti", [](ui::Form& f) {
+            auto& editor = static_cast<TfrmCategorieClienti&>(f);
+            EXPECT_EQ(editor.DBEdit2.text(), "Privati");
+            EXPECT_EQ(editor.ColorBox1.selected(), 255u);  // the category's colour, nothing changed yet
+            EXPECT_FALSE(editor.modified);
+            EXPECT_FALSE(editor.ToolBar1.spdAnnulla.visible());
+            editor.DBEdit2.clear();
+            type(editor.DBEdit2, "Privati cittadini");
+            click(editor.ToolBar1.spdIndietro);
+        });
+        click(card.SpeedButton4);
+        EXPECT_EQ(card.DBLookupComboBox4.text(), "Privati cittadini");
+        backEnd.onModal("frmCategorieClienti", [](ui::Form& f) {
+            auto& editor = static_cast<TfrmCategorieClienti&>(f);
+            EXPECT_TRUE(editor.ToolBar1.spdAnnulla.visible());
+            type(editor.DBEdit2, "Enti");
+            click(editor.ToolBar1.spdIndietro);
+        });
+        click(card.SpeedButton2);
+        ui::test::choose(card.DBLookupComboBox4, "Enti");
+        // Without a category the card's button opens nothing.
+        ui::test::pressKey(card.DBLookupComboBox4, ui::Key::Delete);
+        click(card.SpeedButton4);
+        // Paga fatture comes with the cumulative payment.
+        backEnd.expectMessage("Funzione non ancora disponibile.", ui::IDOK, "Messaggio di avviso");
+        click(card.btnAssegnoFornitori);
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_EQ(stored("select * from ClientiCategoria order by Descrizione", "Descrizione"),
+              (std::vector<std::string>{"Enti", "Nera", "Privati cittadini"}));
+}
+
+TEST_F(Customers, SendingAndTheVCardExchangeAskForASelection) {
+    backEnd.expectMessage("Attenzione devi selezionare i contatti da copiare le email", ui::IDOK,
+                          "Messaggio di errore");
+    click(frmClienti->spdEmail);
+    backEnd.expectMessage("Attenzione devi selezionare i contatti da Esportare", ui::IDOK, "Messaggio di errore");
+    click(frmClienti->btEsportaVCard);
 }
 
 TEST_F(Customers, BlackIsStoredAsZeroAndShownAsWhite) {
