@@ -1,6 +1,8 @@
 #include "registries/forms.h"
 
 #include "registries/TAnaBanca.h"
+#include "registries/TForm2.h"
+#include "registries/TForm3.h"
 #include "registries/TFornitori.h"
 #include "registries/TfrmAspetto.h"
 #include "registries/TfrmCategorieClienti.h"
@@ -31,6 +33,8 @@ namespace registries {
 std::vector<ui::FormEntry> forms() {
     using ui::formEntry;
     return {
+        formEntry(10, "Form2", Form2),
+        formEntry(11, "Form3", Form3),
         formEntry(12, "Fornitori", Fornitori),
         formEntry(13, "frmFornitDett", frmFornitDett),
         formEntry(14, "frmClientiDett", frmClientiDett),

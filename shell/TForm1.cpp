@@ -7,6 +7,7 @@
 #include "platform/os/files.h"
 #include "platform/os/password_hash.h"
 #include "platform/os/system_info.h"
+#include "registries/TForm2.h"
 #include "registries/TFornitori.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmGrigliaBanche.h"
@@ -104,6 +105,7 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnIva.onClick = [this] { btnIvaClick(); };
     btnClienti.onClick = [this] { btnClientiClick(); };
     btnFornitori.onClick = [this] { btnFornitoriClick(); };
+    btnArticoli.onClick = [this] { btnArticoliClick(); };
 }
 
 void TForm1::FormActivate() {
@@ -661,5 +663,7 @@ void TForm1::btnIvaClick() { frmGrigliaIva->lista.open(); }
 void TForm1::btnClientiClick() { frmClienti->lista.open(); }
 
 void TForm1::btnFornitoriClick() { Fornitori->lista.open(); }
+
+void TForm1::btnArticoliClick() { Form2->apriGestione(); }
 
 void TForm1::btnComuniClick() { frmGrigliaComuni->lista.open(); }

@@ -202,6 +202,7 @@ public:
     void btnIvaClick();
     void btnClientiClick();
     void btnFornitoriClick();
+    void btnArticoliClick();
 
 private:
     // Each returns false when the program ends.

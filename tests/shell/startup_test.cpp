@@ -300,8 +300,8 @@ TEST_F(StartupTest, RegistryListsOpenFromTheMainWindow) {
     });
     start();
     std::vector<std::string> opened;
-    for (const char* form :
-         {"frmGrigliaBanche", "frmGrigliaComuni", "frmReparti", "frmModPagam", "frmGrigliaIva", "frmClienti"})
+    for (const char* form : {"frmGrigliaBanche", "frmGrigliaComuni", "frmReparti", "frmModPagam", "frmGrigliaIva",
+                             "frmClienti", "Fornitori", "Form2"})
         backEnd.onModal(form, [&opened](ui::Form& f) {
             opened.push_back(f.name());
             f.close();
@@ -314,10 +314,17 @@ TEST_F(StartupTest, RegistryListsOpenFromTheMainWindow) {
     click(Form1->btnIva);
     frmClienti->Edit1.setText("ross");
     click(Form1->btnClienti);
+    form_DB->Table9.setFilter("Fornitore like 'x*'");
+    click(Form1->btnFornitori);
+    form_DB->Table1.setFilter("Codice like 'x*'");
+    click(Form1->btnArticoli);
     EXPECT_EQ(opened, (std::vector<std::string>{"frmGrigliaBanche", "frmGrigliaComuni", "frmReparti", "frmModPagam",
-                                                "frmGrigliaIva", "frmClienti"}));
+                                                "frmGrigliaIva", "frmClienti", "Fornitori", "Form2"}));
     EXPECT_EQ(frmClienti->Edit1.text(), "");
     EXPECT_EQ(form_DB->Table7.filter(), "Annullato = 0");
+    // The supplier and article pickers of the documents find their queries on the rows not cancelled.
+    EXPECT_EQ(form_DB->Table9.filter(), "Annullato = 0");
+    EXPECT_EQ(form_DB->Table1.filter(), "Annullato = 0");
     EXPECT_EQ(reminders, 1);
     EXPECT_EQ(form_DB->Table5.filter(), "");
     EXPECT_EQ(form_DB->TableReparti.filter(), "");
@@ -391,12 +398,19 @@ TEST_F(StartupTest, LavoraInReteSwitchesToTheChosenArchive) {
 namespace {
 
 // The layouts the start-up restores among the forms that exist, in the start-up's order.
-const char* const restoredLayouts[] = {"Fornitori_Griglia",           "frmClienti_Griglia",
-                                       "frmGrigliaBanche_Griglia",    "frmGrigliaComuni_Griglia",
-                                       "frmModPagam_Griglia",         "frmReparti_Griglia",
-                                       "frmTrovaCap",                 "frmCategoriePrezziar",
-                                       "frmCategorieClienti_Griglia", "frmCategorieFornitori_Griglia",
-                                       "frmGrigliaIva",               "frmTrovaPA"};
+const char* const restoredLayouts[] = {"Form2_Griglia",
+                                       "Fornitori_Griglia",
+                                       "frmClienti_Griglia",
+                                       "frmGrigliaBanche_Griglia",
+                                       "frmGrigliaComuni_Griglia",
+                                       "frmModPagam_Griglia",
+                                       "frmReparti_Griglia",
+                                       "frmTrovaCap",
+                                       "frmCategoriePrezziar",
+                                       "frmCategorieClienti_Griglia",
+                                       "frmCategorieFornitori_Griglia",
+                                       "frmGrigliaIva",
+                                       "frmTrovaPA"};
 
 TEST_F(StartupTest, EachWorkstationClearsAndSeesOnlyItsOwnTemporaryRows) {
     NomeComputerLocale = "PC d'Ufficio";
