@@ -8,6 +8,7 @@
 #include "registries/TfrmRepartiDett.h"
 #include "registries/article_rules.h"
 #include "registries/button_messages.h"
+#include "registries/card_lookups.h"
 #include "registries/duplicate_warning.h"
 #include "shared/Tform_DB.h"
 
@@ -22,11 +23,7 @@ const char* const kDuplicato = "Attenzione si è caricato un articolo già prese
 
 void bindLookup(ui::DBLookupComboBox& box, const char* field, db::DataSource& list, const char* key,
                 const char* shown) {
-    box.setDataSource(&form_DB->Source1);
-    box.setDataField(field);
-    box.keyField = key;
-    box.listField = shown;
-    box.setListSource(&list);
+    registries::bindLookup(box, form_DB->Source1, field, list, key, shown);
 }
 
 // The company's setting of the column that identifies an article, as it stands.

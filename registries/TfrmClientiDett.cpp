@@ -8,6 +8,7 @@
 #include "registries/TfrmGrigliaComuni.h"
 #include "registries/TfrmTrovaPA.h"
 #include "registries/button_messages.h"
+#include "registries/card_lookups.h"
 #include "registries/colour_names.h"
 #include "registries/duplicate_warning.h"
 #include "registries/postal_code_lookup.h"
@@ -26,11 +27,7 @@ std::string idCliente() { return std::to_string(clienti().fieldByName("ID").asIn
 
 void bindLookup(ui::DBLookupComboBox& box, const char* field, db::DataSource& list, const char* key,
                 const char* shown) {
-    box.setDataSource(&form_DB->Source7);
-    box.setDataField(field);
-    box.keyField = key;
-    box.listField = shown;
-    box.setListSource(&list);
+    registries::bindLookup(box, form_DB->Source7, field, list, key, shown);
 }
 
 void setIfNotNull(const char* column, const db::Field& value) {
@@ -393,13 +390,8 @@ void TfrmClientiDett::contaDuplicati(const std::string& column, const std::strin
 }
 
 void TfrmClientiDett::DBEdit9Exit() {
-    const std::string iva = DBEdit9.text();
-    if (iva.empty()) return;
-    if (!ControllaPartitaIva(iva)) {
-        application().showMessage("Attenzione la partita Iva appena inserita non è valida!!!");
-        return;
-    }
-    contaDuplicati("Iva", iva, "la partita Iva");
+    registries::ControllaPartitaIvaInserita(application(), "Clienti", DBEdit9.text(), clienti().fieldByName("ID").asLargeInt(),
+                                            "Attenzione si è caricato un cliente già presente in archivio");
 }
 
 void TfrmClientiDett::DBEdit11Exit() {

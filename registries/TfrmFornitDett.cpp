@@ -9,6 +9,7 @@
 #include "registries/TfrmModPagam.h"
 #include "registries/TfrmModPagamDett.h"
 #include "registries/button_messages.h"
+#include "registries/card_lookups.h"
 #include "registries/duplicate_warning.h"
 #include "registries/postal_code_lookup.h"
 #include "shared/Tform_DB.h"
@@ -26,11 +27,7 @@ std::string idFornitore() { return std::to_string(fornitori().fieldByName("ID").
 
 void bindLookup(ui::DBLookupComboBox& box, const char* field, db::DataSource& list, const char* key,
                 const char* shown) {
-    box.setDataSource(&form_DB->Source9);
-    box.setDataField(field);
-    box.keyField = key;
-    box.listField = shown;
-    box.setListSource(&list);
+    registries::bindLookup(box, form_DB->Source9, field, list, key, shown);
 }
 
 void requeryIfOpen(db::Query& query) {
@@ -207,13 +204,8 @@ void TfrmFornitDett::contaDuplicati(const std::string& column, const std::string
 }
 
 void TfrmFornitDett::DBEdit10Exit() {
-    const std::string iva = DBEdit10.text();
-    if (iva.empty()) return;
-    if (!ControllaPartitaIva(iva)) {
-        application().showMessage("Attenzione la partita Iva appena inserita non è valida!!!");
-        return;
-    }
-    contaDuplicati("Iva", iva, "la partita Iva");
+    registries::ControllaPartitaIvaInserita(application(), "Fornitor", DBEdit10.text(), fornitori().fieldByName("ID").asLargeInt(),
+                                            "Attenzione si è caricato un fornitore già presente in archivio");
 }
 
 void TfrmFornitDett::DBEdit11Exit() {

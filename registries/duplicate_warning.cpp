@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "registries/registry_rules.h"
 #include "shared/Tform_DB.h"
+#include "shared/text_helpers.h"
 
 namespace registries {
 
@@ -17,6 +18,16 @@ bool AvvisaDuplicati(ui::Application& app, const std::string& table, const std::
                        " Record.",
                    caption, ui::MB_OK);
     return true;
+}
+
+void ControllaPartitaIvaInserita(ui::Application& app, const std::string& table, const std::string& iva, long long id,
+                                 const std::string& caption) {
+    if (iva.empty()) return;
+    if (!ControllaPartitaIva(iva)) {
+        app.showMessage("Attenzione la partita Iva appena inserita non è valida!!!");
+        return;
+    }
+    AvvisaDuplicati(app, table, "Iva", iva, id, "la partita Iva", caption);
 }
 
 }  // namespace registries

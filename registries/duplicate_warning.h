@@ -12,4 +12,9 @@ namespace registries {
 bool AvvisaDuplicati(ui::Application& app, const std::string& table, const std::string& column,
                      const std::string& value, long long id, const std::string& what, const std::string& caption);
 
+// Leaving a VAT number of a customer or supplier card: nothing when it is empty; "Attenzione la partita Iva appena
+// inserita non è valida!!!" when its check digit is wrong; otherwise the warning above for "la partita Iva".
+void ControllaPartitaIvaInserita(ui::Application& app, const std::string& table, const std::string& iva, long long id,
+                                 const std::string& caption);
+
 }  // namespace registries
