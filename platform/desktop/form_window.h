@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSize>
 
+#include "platform/desktop/builders.h"
 #include "platform/ui/form.h"
 
 class QKeyEvent;
@@ -46,22 +47,26 @@ public:
     // Set while the form itself hides the window, so that closing it is no user action.
     bool hiding = false;
 
+    // For the builders. A step that comes from the user: it goes to the form unless quiet or syncing.
+    bool userStep() const { return alive_ && !quiet && !syncing_; }
+    // Set while the widgets are brought in step with the controls.
+    bool syncing() const { return syncing_; }
+    // A user's step on the control: userDispatch runs it through the application's dispatcher.
+    void userAct(ui::Control& c, const std::function<void()>& step) { act(step, &c); }
+    void userDispatch(ui::Control& c, const std::function<void()>& step);
+    // A further widget of the control (the line edit of a combo box) whose keys go to the control.
+    void wireKeys(ui::Control& c, QWidget* w);
+    // The state every control shows: visibility, enabled, hint, cursor, font, colours.
+    void updateCommon(ui::Control& c, QWidget* w);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Bound {
-        QWidget* widget = nullptr;     // the control's own widget
-        QWidget* container = nullptr;  // where its child controls go (null: none)
-        std::function<void()> refresh;
-    };
     void build(ui::Control& c, QWidget* parent);
     // Builds widgets for controls added since and drops those of controls gone; returns whether any were.
     bool adopt();
     void show(const Bound& b, const ui::Control& c);
-    Bound make(ui::Control& c, QWidget* parent);
-    void wireKeys(ui::Control& c, QWidget* w);
-    void updateCommon(ui::Control& c, QWidget* w);
     // Lays out the children of c in the rectangle; returns the height they need. Moves nothing unless apply.
     int layout(const ui::Control& c, const QRect& area, bool apply);
     QSize preferred(const ui::Control& c, int width);
@@ -69,8 +74,6 @@ private:
     // Adds the item's sub-items to the menu (or menu bar), each kept in step with its item when it opens.
     void buildMenu(ui::MenuItem& item, QWidget* into);
     void refreshMenuBar();
-    // A step that comes from the user: it goes to the form unless quiet or syncing.
-    bool userStep() const { return alive_ && !quiet && !syncing_; }
     // Runs a user's step on the form when it is one, then shows every control's state again (plain fields
     // such as colours and bounds change without notice).
     // A step on a control's widget (on) is dropped when the control is gone.

@@ -19,6 +19,39 @@ class Application;
 class Form;
 class PopupMenu;
 
+// What a control is, for a back end that builds a widget for it. A kind derived elsewhere (a data-aware edit,
+// a form's own button) reports the kind it derives from.
+enum class ControlKind {
+    Other,
+    Form,
+    Label,
+    Edit,
+    Memo,
+    ComboBox,
+    Button,
+    SpeedButton,
+    CheckBox,
+    RadioButton,
+    RadioGroup,
+    ColorBox,
+    ListBox,
+    Panel,
+    GroupBox,
+    ToolBar,
+    StatusBar,
+    Splitter,
+    PageControl,
+    TabSheet,
+    Image,
+    DateTimePicker,
+    MonthCalendar,
+    StringGrid,
+    DBLookupComboBox,
+    DBImage,
+    DBGrid,
+    DBNavigator,
+};
+
 class Control {
 public:
     explicit Control(Control* parent, std::string name = {});
@@ -35,6 +68,7 @@ public:
     Form* form() const;
     Application* app() const;
     virtual Form* asForm() { return nullptr; }
+    virtual ControlKind controlKind() const { return ControlKind::Other; }
 
     Align align = Align::None;
     Bounds bounds;
