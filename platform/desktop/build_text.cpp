@@ -39,7 +39,10 @@ Bound buildLabel(FormWindow& fw, ui::Control& c, QWidget* parent) {
     auto* w = new QLabel(parent);
     b.widget = w;
     b.refresh = [&fw, label, w] {
-        w->setText(qs(label->caption()));
+        // With a buddy Qt reads the accelerator mark itself: Alt and the letter focus the buddy.
+        QWidget* buddy = label->focusControl && label->showAccelChar ? fw.widget(*label->focusControl) : nullptr;
+        w->setText(qs(buddy ? label->caption() : label->shownCaption()));
+        w->setBuddy(buddy);
         w->setWordWrap(label->wordWrap);
         w->setAlignment(qalign(label->alignment));
         fw.updateCommon(*label, w);

@@ -371,6 +371,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::FocusIn:
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
             // The widget may belong to a control gone since the last look at the form.
@@ -389,6 +390,14 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
                 c.userMouseDown(toButton(m.button()), toShift(m.modifiers()), m.position().x(), m.position().y());
             });
             if (m.button() == Qt::RightButton && c.popupMenu) popup(c);
+            return false;
+        }
+        case QEvent::MouseButtonRelease: {
+            // A label has no widget signal for a click: a left button released over it is one.
+            auto& m = static_cast<QMouseEvent&>(*event);
+            if (c.controlKind() == ui::ControlKind::Label && m.button() == Qt::LeftButton &&
+                w->rect().contains(m.position().toPoint()) && c.enabledInChain())
+                act([&] { c.userClick(); });
             return false;
         }
         case QEvent::MouseButtonDblClick:

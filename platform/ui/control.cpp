@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/application.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu.h"
 
@@ -80,6 +81,20 @@ void Control::click() { fire(onClick); }
 
 namespace {
 
+// Alt and a label's accelerator: the label's focus control takes the focus. Returns whether one did.
+bool focusByAccelerator(const Control& under, Key key) {
+    for (Control* k : under.children()) {
+        auto* label = dynamic_cast<Label*>(k);
+        if (label && label->showing() && label->focusControl && label->focusControl->canFocus() &&
+            label->accelerator() == key) {
+            label->focusControl->setFocus();
+            return true;
+        }
+        if (focusByAccelerator(*k, key)) return true;
+    }
+    return false;
+}
+
 // The form's conventions that apply to this control.
 Conventions conventionsOf(const Control& c) {
     Form* f = c.form();
@@ -130,6 +145,7 @@ bool Control::userKeyDown(Key key, ShiftState shift) {
             onKeyDown(key, shift);
             if (key == Key::None) return;
         }
+        if (f && shift.alt && !shift.ctrl && key != Key::Alt && focusByAccelerator(*f, key)) return;
         if (key == Key::F1) {
             int context = 0;
             for (const Control* c = this; c && context == 0; c = c->parent()) context = c->helpContext;

@@ -49,7 +49,17 @@ public:
     bool wordWrap = false;
     bool transparent = false;
     TextAlign alignment = TextAlign::Left;
+    // The control the label names: a click on the label, or its accelerator (Alt and the letter after "&" in the
+    // caption), focuses it; a back end lays the label out beside it.
     Control* focusControl = nullptr;
+    // "&" marks the accelerator ("&&" is an "&"); off, the caption shows as it is.
+    bool showAccelChar = true;
+    // The caption as shown: without the accelerator mark.
+    std::string shownCaption() const;
+    // The accelerator's key (Key::None: none).
+    Key accelerator() const;
+    // onClick, then the focus control takes the focus.
+    void click() override;
 
 private:
     std::string caption_;
