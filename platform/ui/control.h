@@ -79,7 +79,9 @@ public:
     int helpContext = 0;
     int tag = 0;
     bool tabStop = true;
-    int tabOrder = 0;  // among the siblings; set at creation to the number of earlier siblings
+    // Among the siblings, lowest first; autoTabOrder: the reading order of the laid-out parent (readingOrder).
+    static constexpr int autoTabOrder = -2147483647 - 1;
+    int tabOrder = autoTabOrder;
     Cursor cursor = Cursor::Default;
     PopupMenu* popupMenu = nullptr;
     // Whether the form's keyboard and focus conventions apply to this control (input controls only).
@@ -148,5 +150,11 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
 };
+
+// The children of parent in the order a reader meets them once laid out: the controls aligned to the top
+// (in creation order), to the left, those laid out in rows (each label just before the field it names, in the
+// row of whichever of the two came first), the client-aligned ones, those aligned to the right (the last
+// created first, being the leftmost) and to the bottom (the last created first, being the highest).
+std::vector<Control*> readingOrder(const Control& parent);
 
 }  // namespace ui
