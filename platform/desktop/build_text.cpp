@@ -44,7 +44,11 @@ Bound buildLabel(FormWindow& fw, ui::Control& c, QWidget* parent) {
         w->setText(qs(buddy ? label->caption() : label->shownCaption()));
         w->setBuddy(buddy);
         w->setWordWrap(label->wordWrap);
-        w->setAlignment(qalign(label->alignment));
+        // Beside the field it names, a label stands right-aligned in the column of labels.
+        const ui::Control* f = label->focusControl;
+        const bool beside = f && f->parent() == label->parent() && f->align == ui::Align::None &&
+                            label->align == ui::Align::None;
+        w->setAlignment(beside ? Qt::AlignRight | Qt::AlignVCenter : qalign(label->alignment));
         fw.updateCommon(*label, w);
     };
     return b;

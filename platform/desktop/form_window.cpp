@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -27,9 +28,6 @@
 namespace desktop {
 
 namespace {
-
-constexpr int kMargin = 8;
-constexpr int kSpacing = 6;
 
 QString shortcutText(const ui::Shortcut& s) {
     if (s.empty()) return {};
@@ -50,19 +48,6 @@ bool typingAtEnd(QWidget* w) {
     return true;
 }
 
-bool isContainer(const ui::Control& c) {
-    return const_cast<ui::Control&>(c).asForm() || dynamic_cast<const ui::Panel*>(&c) ||
-           dynamic_cast<const ui::GroupBox*>(&c) || dynamic_cast<const ui::ToolBar*>(&c) ||
-           dynamic_cast<const ui::TabSheet*>(&c);
-}
-
-// Controls that take a whole row when they flow: containers and wide controls.
-bool takesRow(const ui::Control& c) {
-    return isContainer(c) || dynamic_cast<const ui::PageControl*>(&c) || dynamic_cast<const ui::Memo*>(&c) ||
-           dynamic_cast<const ui::StringGrid*>(&c) || dynamic_cast<const ui::DBGrid*>(&c) ||
-           dynamic_cast<const ui::RadioGroup*>(&c);
-}
-
 }  // namespace
 
 FormWindow::FormWindow(QtBackEnd& backEnd, ui::Form& form) : backEnd_(backEnd), form_(form) {
@@ -76,8 +61,15 @@ FormWindow::FormWindow(QtBackEnd& backEnd, ui::Form& form) : backEnd_(backEnd), 
         buildMenu(*form.mainMenu, menuBar_);
     }
     window_->installEventFilter(this);
+    // A form taller than its window scrolls.
+    scroll_ = new QScrollArea(window_.get());
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(false);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->installEventFilter(this);
     build(form, window_.get());
-    box->addWidget(client_);
+    scroll_->setWidget(client_);
+    box->addWidget(scroll_);
     refreshAll();
     fitToForm();
 }
@@ -347,6 +339,10 @@ bool FormWindow::keyPress(ui::Control& c, QWidget* w, QKeyEvent& e) {
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!alive_) return false;
+    if (scroll_ && watched == scroll_->viewport()) {
+        if (event->type() == QEvent::Resize) fitClient();
+        return false;
+    }
     if (watched == window_.get()) {
         if (event->type() == QEvent::Close && !hiding && !quiet) {
             event->ignore();
@@ -362,7 +358,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* w = static_cast<QWidget*>(watched);
     switch (event->type()) {
         case QEvent::Resize:
-            if (auto b = bound_.find(&c); b != bound_.end() && b->second.container == w) layout(c, w->rect(), true);
+            if (auto b = bound_.find(&c); b != bound_.end() && b->second.container == w) {
+                measured_.clear();
+                layout(c, w->rect(), true);
+            }
             return false;
         default: break;
     }
@@ -424,179 +423,6 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         default: return false;
     }
-}
-
-// Layout
-
-QSize FormWindow::preferred(const ui::Control& c, int width) {
-    QWidget* w = widget(c);
-    QSize hint = w ? w->sizeHint() : QSize(80, 24);
-    int pw = hint.width();
-    int ph = hint.height();
-    const int line = QLineEdit().sizeHint().height();
-    if (auto* pages = dynamic_cast<const ui::PageControl*>(&c)) {
-        pw = width;
-        int inner = 0;
-        for (ui::TabSheet* s : pages->pages()) inner = std::max(inner, neededHeight(*s, width - 8));
-        ph = inner + static_cast<const QTabWidget*>(w)->tabBar()->sizeHint().height() + 8;
-    } else if (dynamic_cast<const ui::ToolBar*>(&c)) {
-        pw = width;
-        ph = std::max(neededHeight(c, width), line + 8);
-    } else if (isContainer(c)) {
-        pw = width;
-        const int title = dynamic_cast<const ui::GroupBox*>(&c) ? w->fontMetrics().height() + 4 : 0;
-        ph = std::max(neededHeight(c, width - 4) + title + 4, line + 8);
-    } else if (dynamic_cast<const ui::Label*>(&c)) {
-        ph = std::max(ph, line);
-    } else if (dynamic_cast<const ui::Memo*>(&c)) {
-        pw = 320;
-        ph = 90;
-    } else if (dynamic_cast<const ui::TextControl*>(&c) || dynamic_cast<const ui::DateTimePicker*>(&c)) {
-        pw = std::max(pw, 160);
-        ph = line;
-    } else if (dynamic_cast<const ui::ListBox*>(&c)) {
-        pw = 180;
-        ph = 100;
-    } else if (dynamic_cast<const ui::StringGrid*>(&c) || dynamic_cast<const ui::DBGrid*>(&c)) {
-        auto* table = static_cast<const QTableView*>(w);
-        pw = 4 + table->horizontalHeader()->length();
-        ph = 4 + (table->horizontalHeader()->isVisible() ? table->horizontalHeader()->sizeHint().height() : 0) +
-             std::min(table->model()->rowCount(), 8) * table->verticalHeader()->defaultSectionSize();
-        if (table->model()->rowCount() > 8) pw += table->verticalScrollBar()->sizeHint().width();
-    } else if (dynamic_cast<const ui::Splitter*>(&c)) {
-        pw = ph = 4;
-    } else if (auto* image = dynamic_cast<const ui::Image*>(&c)) {
-        QPixmap px = decode(image->picture);
-        pw = px.isNull() ? 100 : px.width();
-        ph = px.isNull() ? 100 : px.height();
-    }
-    if (c.bounds.width > 0) pw = c.bounds.width;
-    if (c.bounds.height > 0) ph = c.bounds.height;
-    if (width > 0 && c.bounds.width <= 0) pw = std::min(pw, width);
-    return {pw, ph};
-}
-
-int FormWindow::neededHeight(const ui::Control& c, int width) { return layout(c, QRect(0, 0, width, 0), false); }
-
-int FormWindow::layout(const ui::Control& c, const QRect& whole, bool apply) {
-    auto b = bound_.find(&c);
-    if (b == bound_.end() || !b->second.container) return 0;
-    QRect area = whole;
-    if (auto* box = qobject_cast<QGroupBox*>(b->second.container))
-        area.adjust(2, box->fontMetrics().height() + 2, -2, -2);
-    if (auto* frame = qobject_cast<QFrame*>(b->second.container))
-        area = area.marginsRemoved(frame->contentsMargins())
-                   .adjusted(frame->frameWidth(), frame->frameWidth(), -frame->frameWidth(), -frame->frameWidth());
-    const QPoint origin = area.topLeft();
-    auto place = [&](ui::Control* k, QRect r) {
-        if (apply) widget(*k)->setGeometry(r.normalized());
-    };
-    std::vector<ui::Control*> kids;
-    for (ui::Control* k : c.children())
-        if (k->visible() && widget(*k) && !dynamic_cast<ui::TabSheet*>(k)) kids.push_back(k);
-
-    int fixed = 0;  // the height taken by top and bottom controls
-    int side = 0;   // the height left, right and client controls ask for
-    for (ui::Align align : {ui::Align::Top, ui::Align::Bottom, ui::Align::Left, ui::Align::Right, ui::Align::Client}) {
-        for (ui::Control* k : kids) {
-            if (k->align != align) continue;
-            QSize s = preferred(*k, area.width());
-            switch (align) {
-                case ui::Align::Top:
-                    place(k, {area.left(), area.top(), area.width(), s.height()});
-                    area.setTop(area.top() + s.height());
-                    fixed += s.height();
-                    break;
-                case ui::Align::Bottom:
-                    place(k, {area.left(), area.bottom() - s.height() + 1, area.width(), s.height()});
-                    area.setBottom(area.bottom() - s.height());
-                    fixed += s.height();
-                    break;
-                case ui::Align::Left:
-                    place(k, {area.left(), area.top(), s.width(), area.height()});
-                    area.setLeft(area.left() + s.width());
-                    side = std::max(side, s.height());
-                    break;
-                case ui::Align::Right:
-                    place(k, {area.right() - s.width() + 1, area.top(), s.width(), area.height()});
-                    area.setRight(area.right() - s.width());
-                    side = std::max(side, s.height());
-                    break;
-                case ui::Align::Client:
-                    place(k, area);
-                    side = std::max(side, s.height());
-                    break;
-                case ui::Align::None: break;
-            }
-        }
-    }
-
-    // The rest: at their bounds when they have them, else flowing in declaration order, a label starting
-    // each row so that labels and the fields after them line up.
-    const int margin = dynamic_cast<const ui::ToolBar*>(&c) ? 2 : kMargin;
-    int labelWidth = 0;
-    std::vector<ui::Control*> flow;
-    int extent = 0;
-    for (ui::Control* k : kids) {
-        if (k->align != ui::Align::None) continue;
-        if (k->bounds.width > 0 && k->bounds.height > 0) {
-            place(k, {origin.x() + k->bounds.left, origin.y() + k->bounds.top, k->bounds.width, k->bounds.height});
-            extent = std::max(extent, k->bounds.top + k->bounds.height + margin);
-            continue;
-        }
-        flow.push_back(k);
-        if (dynamic_cast<ui::Label*>(k)) labelWidth = std::max(labelWidth, std::min(preferred(*k, 0).width(), 200));
-    }
-    const int left = area.left() + margin;
-    const int right = area.left() + std::max(area.width(), 2 * margin + 1) - margin;
-    int x = left;
-    int y = area.top() + margin;
-    int rowHeight = 0;
-    bool rowTaken = false;  // nothing more goes into this row: a wide control, or a label and its field
-    int labelled = 0;       // controls in a row that a label started
-    for (ui::Control* k : flow) {
-        QSize s = preferred(*k, right - left);
-        const bool label = dynamic_cast<ui::Label*>(k) && !dynamic_cast<const ui::ToolBar*>(&c);
-        if (label) s.setWidth(labelWidth);
-        if (takesRow(*k) && k->bounds.width <= 0) s.setWidth(right - left);
-        if (x > left && (label || rowTaken || takesRow(*k) || x + s.width() > right)) {
-            y += rowHeight + kSpacing;
-            x = left;
-            rowHeight = 0;
-            labelled = 0;
-        }
-        place(k, {x, y, s.width(), s.height()});
-        x += s.width() + kSpacing;
-        rowHeight = std::max(rowHeight, s.height());
-        if (label || labelled) ++labelled;
-        rowTaken = takesRow(*k) || labelled == 2;
-    }
-    if (!flow.empty()) extent = std::max(extent, y + rowHeight + margin - area.top());
-    return fixed + std::max(side, extent);
-}
-
-void FormWindow::relayout() {
-    for (auto& [control, b] : bound_)
-        if (b.container) layout(*control, b.container->rect(), true);
-}
-
-void FormWindow::fitToForm() {
-    int width = form_.clientWidth > 0 ? form_.clientWidth : form_.bounds.width > 0 ? form_.bounds.width : 640;
-    int height = form_.clientHeight > 0    ? form_.clientHeight
-                 : form_.bounds.height > 0 ? form_.bounds.height
-                                           : neededHeight(form_, width);
-    client_->setMinimumSize(0, 0);
-    const int menu = menuBar_ ? menuBar_->sizeHint().height() : 0;
-    window_->resize(width, height + menu);
-    const bool fixed = form_.borderStyle != ui::BorderStyle::Sizeable;
-    if (fixed) window_->setFixedSize(width, height + menu);
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint;
-    if (form_.borderStyle == ui::BorderStyle::None) flags = Qt::Window | Qt::FramelessWindowHint;
-    if (form_.borderIcons.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (form_.borderIcons.minimize) flags |= Qt::WindowMinimizeButtonHint;
-    if (form_.borderIcons.maximize) flags |= Qt::WindowMaximizeButtonHint;
-    if (form_.borderIcons.help) flags |= Qt::WindowContextHelpButtonHint;
-    window_->setWindowFlags(flags);
 }
 
 }  // namespace desktop

@@ -1,10 +1,12 @@
 #pragma once
 // The window of one form: a widget for each control, kept in step with the control both ways, laid out by
-// the controls' Align and sizes (the rest flowing in declaration order).
+// the controls' Align and, for the rest, in rows: each label beside the field it names (form_layout.cpp).
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include <QObject>
 #include <QSize>
@@ -16,6 +18,7 @@ class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QRect;
+class QScrollArea;
 class QWidget;
 
 namespace ui {
@@ -68,9 +71,20 @@ private:
     bool adopt();
     void show(const Bound& b, const ui::Control& c);
     // Lays out the children of c in the rectangle; returns the height they need. Moves nothing unless apply.
+    // When measuring, the area's height is the budget: the height the children should fit in (0: as little as
+    // they can take).
     int layout(const ui::Control& c, const QRect& area, bool apply);
-    QSize preferred(const ui::Control& c, int width);
-    int neededHeight(const ui::Control& c, int width);
+    // The size the control asks for within the width and the budget.
+    QSize preferred(const ui::Control& c, int width, int budget);
+    // layout without moving anything, remembered until the next pass.
+    int measure(const ui::Control& c, int width, int budget);
+    // The controls laid out in rows (form_layout.cpp), and those of a tool bar, in a line.
+    int layoutRows(const std::vector<const ui::Control*>& flow, const QRect& area, bool apply);
+    int layoutToolBar(const std::vector<const ui::Control*>& flow, const QRect& area, bool apply);
+    // Lays out the control's children, then theirs.
+    void layoutTree(const ui::Control& c);
+    // The form's widget as tall as the window, or as the form needs when that is more (it scrolls then).
+    void fitClient();
     // Adds the item's sub-items to the menu (or menu bar), each kept in step with its item when it opens.
     void buildMenu(ui::MenuItem& item, QWidget* into);
     void refreshMenuBar();
@@ -85,6 +99,8 @@ private:
     ui::Form& form_;
     std::unique_ptr<QWidget> window_;
     QWidget* client_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    std::map<std::tuple<const ui::Control*, int, int>, int> measured_;
     QMenuBar* menuBar_ = nullptr;
     std::map<const ui::Control*, Bound> bound_;
     std::map<const QObject*, ui::Control*> watched_;
