@@ -97,7 +97,7 @@ void LayoutMenu::EliminaColonna1Click() {
 }
 
 void LayoutMenu::ResetGriglia1Click() {
-    CaricaGriglia(layoutName_, grid_, form_DB->TableGriglie, true, false, NomeComputerLocale);
+    CaricaGriglia(layoutName_, grid_, form_DB->TableGriglie, true, stockColumnColoured(layoutName_), NomeComputerLocale);
     SalvaGriglia(layoutName_, grid_, form_DB->TableGriglie, false, NomeComputerLocale);
 }
 
@@ -130,7 +130,9 @@ bool insertRow(db::Query& query, const std::string& key, const std::function<voi
     query.edit();
     query.insert();
     initialValues(query);
-    return SalvaNuovoRecord(query, key);
+    if (SalvaNuovoRecord(query, key)) return true;
+    query.cancel();  // nothing of the user's is in a row that only holds its initial values
+    return false;
 }
 
 void showCardOnNewRow(ui::Form& card, CardToolBar& tools) {
@@ -175,6 +177,7 @@ void CardSaving::back() {
 void CardSaving::cancel() {
     card_.modified = false;
     failed = false;
+    query_.cancel();  // a refused edit is dropped with the row
     EliminaRecord(query_, key_);
     card_.close();
 }

@@ -78,6 +78,7 @@ struct LayoutMenu : ui::PopupMenu {
     void EliminaColonna1Click();
     // The default layout back, stored as the user layout.
     void ResetGriglia1Click();
+    const std::string& layoutName() const { return layoutName_; }
 
 private:
     ui::DBGrid& grid_;

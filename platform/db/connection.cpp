@@ -132,6 +132,7 @@ void Connection::open() {
 
 void Connection::close() {
     if (!db_) return;
+    depth_ = 0;
     for (Query* q : std::vector<Query*>(queries_)) q->connectionClosing();
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -164,6 +165,79 @@ int Connection::execute(std::string_view jetSql) {
 }
 
 long long Connection::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+namespace {
+
+std::string savepointName(int depth) { return "livello" + std::to_string(depth); }
+
+void run(sqlite3* h, const std::string& sql) {
+    if (sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DatabaseError(sqlite3_errmsg(h), sql);
+}
+
+}  // namespace
+
+void Connection::beginTransaction() {
+    if (!db_) throw DatabaseError("Connessione non aperta");
+    run(db_, depth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + savepointName(depth_));
+    ++depth_;
+}
+
+void Connection::commit() {
+    if (!db_ || depth_ == 0) throw DatabaseError("Nessuna transazione aperta");
+    // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back by itself.
+    if (sqlite3_get_autocommit(db_)) {
+        depth_ = 0;
+        throw DatabaseError("La transazione è stata annullata dall'archivio: nessuna modifica è stata salvata");
+    }
+    --depth_;
+    if (depth_ == 0) {
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(db_);
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw DatabaseError(message, "COMMIT");
+        }
+    } else {
+        run(db_, "RELEASE " + savepointName(depth_));
+    }
+}
+
+void Connection::rollback() {
+    if (!db_ || depth_ == 0) throw DatabaseError("Nessuna transazione aperta");
+    --depth_;
+    if (sqlite3_get_autocommit(db_)) {
+        depth_ = 0;  // already rolled back by SQLite
+        return;
+    }
+    if (depth_ == 0) {
+        run(db_, "ROLLBACK");
+    } else {
+        const std::string name = savepointName(depth_);
+        run(db_, "ROLLBACK TO " + name);
+        run(db_, "RELEASE " + name);
+    }
+}
+
+Transaction::Transaction(Connection& connection) : connection_(connection) {
+    connection_.beginTransaction();
+    depth_ = connection_.transactionDepth();
+}
+
+Transaction::~Transaction() {
+    // Only the level this object opened, and only while it is still the innermost one.
+    if (open_ && connection_.transactionDepth() == depth_) {
+        try {
+            connection_.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit() {
+    if (!open_) throw DatabaseError("Transazione già chiusa");
+    open_ = false;
+    connection_.commit();
+}
 
 void Connection::attach(Query* q) {
     if (std::find(queries_.begin(), queries_.end(), q) == queries_.end()) queries_.push_back(q);

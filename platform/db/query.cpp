@@ -550,7 +550,7 @@ void Query::Impl::write(Query& q, DataSetState state) {
     const std::string update = "UPDATE " + quoteName(baseTable) + " SET " + set + whereClause(original.data(), binds);
     // The row may have been deleted meanwhile, by another workstation: saying nothing would lose the edit.
     if (run(q, update, binds) == 0)
-        throw DatabaseError("Impossibile salvare: la riga non esiste più nell'archivio", update);
+        throw RowGoneError("Impossibile salvare: la riga non esiste più nell'archivio", update);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include "platform/os/system_info.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
-#include "registries/customer_forms.h"
 #include "registry_forms_fixture.h"
 #include "shared/print_requests.h"
 
@@ -18,7 +17,6 @@ using ui::test::type;
 class Customers : public RegistryFormsTest {
 protected:
     Customers() {
-        registries::createCustomerForms(app);
         form_DB->Connessione.execute(
             "insert into ClientiCategoria (Descrizione, ColoreCategoria, Annullato) values "
             "('Privati', 255, false), ('Nera', 0, false)");
