@@ -114,14 +114,18 @@ QSize FormWindow::preferred(const ui::Control& c, int width, int budget) {
     const int line = QLineEdit().sizeHint().height();
     // A container's children are measured at the width it will have.
     if (c.bounds.width > 0 && (width <= 0 || c.bounds.width < width)) width = c.bounds.width;
+    // A container given a height too small for its controls grows to show them all.
+    bool grows = false;
     switch (c.controlKind()) {
         case ui::ControlKind::PageControl: {
             pw = width;
             const int tabs = static_cast<const QTabWidget*>(w)->tabBar()->sizeHint().height() + 8;
             int inner = 0;
+            const int room = c.bounds.height > 0 ? c.bounds.height : budget;
             for (ui::TabSheet* s : static_cast<const ui::PageControl&>(c).pages())
-                inner = std::max(inner, measure(*s, width - 8, std::max(budget - tabs, 0)));
-            ph = inner + tabs;
+                inner = std::max(inner, measure(*s, width - 8, std::max(room - tabs, 0)));
+            ph = std::max(inner + tabs, c.bounds.height);
+            grows = true;
             break;
         }
         case ui::ControlKind::Form:
@@ -131,7 +135,9 @@ QSize FormWindow::preferred(const ui::Control& c, int width, int budget) {
         case ui::ControlKind::TabSheet:
         case ui::ControlKind::Other:
             pw = width;
-            ph = std::max(measure(c, width, budget), line + 8);
+            ph = std::max({measure(c, width, c.bounds.height > 0 ? c.bounds.height : budget), line + 8,
+                           c.bounds.height});
+            grows = true;
             break;
         case ui::ControlKind::Label: {
             auto* label = static_cast<const QLabel*>(w);
@@ -177,7 +183,7 @@ QSize FormWindow::preferred(const ui::Control& c, int width, int budget) {
         default: break;
     }
     if (c.bounds.width > 0) pw = c.bounds.width;
-    if (c.bounds.height > 0) ph = c.bounds.height;
+    if (c.bounds.height > 0 && !grows) ph = c.bounds.height;
     if (width > 0) pw = std::min(pw, width);
     return {pw, ph};
 }

@@ -1,0 +1,33 @@
+// Every form of the program, created by the program's own creation function and drawn in a real window
+// offscreen at its designed size, reads well: nothing overlaps, each label beside the field it names, nothing
+// cut off.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/desktop/layout_check.h"
+#include "platform/desktop/qt_back_end.h"
+#include "platform/desktop/screenshot.h"
+#include "shell/quiescia_program.h"
+
+namespace {
+
+TEST(EveryFormOnTheDesktop, ReadsWithoutOverlapsAndWithEachLabelBesideItsField) {
+    desktop::QtBackEnd backEnd;
+    ui::Application app(backEnd);
+    app.printerSource = [] { return std::vector<std::string>{"Stampa su file (PDF)"}; };
+    CreaProgramma(app);
+    int checked = 0;
+    for (const ui::FormEntry& entry : programForms().entries()) {
+        ui::Form* form = entry.instance();
+        ASSERT_NE(form, nullptr) << entry.name;
+        for (const std::string& fault : desktop::layoutFaults(*form)) ADD_FAILURE() << fault;
+        // At the size the form was designed with.
+        const QImage image = desktop::renderForm(*form);
+        if (form->clientWidth > 0) EXPECT_EQ(image.width(), form->clientWidth) << entry.name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, static_cast<int>(programForms().entries().size()));
+}
+
+}  // namespace
