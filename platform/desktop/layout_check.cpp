@@ -29,9 +29,13 @@ std::string describe(const QRect& r) {
 }  // namespace
 
 std::vector<std::string> layoutFaults(ui::Form& form) {
+    renderForm(form);
+    return layoutFaultsAsShown(form);
+}
+
+std::vector<std::string> layoutFaultsAsShown(ui::Form& form) {
     auto* backEnd = dynamic_cast<QtBackEnd*>(&form.application().backEnd());
     if (!backEnd) throw std::logic_error("form " + form.name() + " does not run on the desktop back end");
-    renderForm(form);
     FormWindow& window = backEnd->window(form);
     QWidget* client = window.widget(form);
     std::vector<std::string> faults;

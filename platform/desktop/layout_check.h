@@ -12,5 +12,7 @@ namespace desktop {
 // another field; a control outside its container or outside the window's visible and scrollable area. Empty
 // when the form reads well. The form must run on the desktop back end; it is drawn offscreen first.
 std::vector<std::string> layoutFaults(ui::Form& form);
+// The same checks on the window as it stands, without drawing it again.
+std::vector<std::string> layoutFaultsAsShown(ui::Form& form);
 
 }  // namespace desktop
