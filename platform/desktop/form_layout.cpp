@@ -518,11 +518,18 @@ void FormWindow::fitClient() {
 
 void FormWindow::fitToForm() {
     // A form without a designed height takes what it needs, up to the screen's height, and scrolls beyond.
-    const int screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry().height()
-                                                     : 768;
-    int width = form_.clientWidth > 0 ? form_.clientWidth : form_.bounds.width > 0 ? form_.bounds.width : 640;
+    // A maximised one, the whole screen.
+    const QSize avail = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry().size()
+                                                      : QSize(1024, 768);
+    const bool maximised = form_.windowState == ui::WindowState::Maximized;
+    const int screen = avail.height();
+    int width = form_.clientWidth > 0    ? form_.clientWidth
+                : form_.bounds.width > 0 ? form_.bounds.width
+                : maximised              ? avail.width()
+                                         : 640;
     int height = form_.clientHeight > 0    ? form_.clientHeight
                  : form_.bounds.height > 0 ? form_.bounds.height
+                 : maximised               ? screen
                                            : std::min(measure(form_, width, screen), screen);
     const int menu = menuBar_ ? menuBar_->sizeHint().height() : 0;
     window_->resize(width, height + menu);
