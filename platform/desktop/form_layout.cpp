@@ -40,6 +40,7 @@ constexpr int kSpacing = 6;      // between rows, and between a label and its fi
 constexpr int kColumnGap = 18;   // between columns of rows
 constexpr int kMaxColumns = 3;
 constexpr int kMaxLabelWidth = 240;
+constexpr int kNarrowestField = 100;
 
 enum class Role { Field, Check, Button, Text, Block };
 
@@ -318,8 +319,11 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
     int labelWidth = 0;
     for (const Row& r : rows)
         if (r.label) labelWidth = std::max(labelWidth, preferred(*r.label, 0, 0).width());
-    labelWidth = std::min({labelWidth, kMaxLabelWidth, innerWidth / 3});
-    const int fieldOffset = labelWidth > 0 ? labelWidth + kSpacing : 0;
+    labelWidth = std::min(labelWidth, kMaxLabelWidth);
+    // Too narrow for a label and a field side by side: each label above its field.
+    const bool stacked = labelWidth > 0 && labelWidth + kSpacing + kNarrowestField > innerWidth;
+    if (stacked) labelWidth = std::min(labelWidth, innerWidth);
+    const int fieldOffset = labelWidth > 0 && !stacked ? labelWidth + kSpacing : 0;
 
     // The width one column needs, and how many columns the width holds.
     int natural = 1;
@@ -362,6 +366,12 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
                     if (stretches(*f)) s.setWidth(room);
                     const int line = QLineEdit().sizeHint().height();
                     int h = s.height();
+                    if (r.label && stacked) {
+                        const int lh = preferred(*r.label, labelWidth, 0).height();
+                        if (into) into->push_back({r.label, {x, y, labelWidth, lh}});
+                        if (into) into->push_back({f, {x, y + lh + 2, s.width(), s.height()}});
+                        return lh + 2 + h;
+                    }
                     if (r.label) {
                         const int lh = preferred(*r.label, labelWidth, 0).height();
                         h = std::max(h, lh);
