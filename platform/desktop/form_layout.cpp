@@ -3,7 +3,8 @@
 // Aligned controls take their side of the container (top, bottom, left, right, then the client area). The
 // others are laid out in rows, in reading order:
 // - a label and the field it names (its focus control) make one row: the labels right-aligned in one column,
-//   the fields lined up after it; a field no label names sits in the field column alone;
+//   the fields lined up after it; a field no label names sits in the field column alone; tool buttons created
+//   right after a field stand beside it;
 // - a check box or radio button has a row of its own, lined up with the fields;
 // - buttons next to each other share a row;
 // - a label that names nothing is a line of text;
@@ -309,10 +310,13 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
         } else if (role == Role::Button && !rows.empty() && rows.back().role == Role::Button && previous &&
                    roleOf(*previous) == Role::Button) {
             rows.back().items.push_back(k);
+        } else if (k->controlKind() == ui::ControlKind::SpeedButton && !rows.empty() &&
+                   rows.back().role == Role::Field && previous == rows.back().items.back()) {
+            rows.back().items.push_back(k);  // a tool button right after a field stands beside it
         } else {
             rows.push_back({role, nullptr, {k}});
         }
-        previous = k;
+        previous = field ? field : k;
     }
 
     const int innerWidth = std::max(area.width() - 2 * kMargin, 1);
@@ -339,7 +343,10 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
         longestRun = std::max(longestRun, ++run);
         int w = 0;
         switch (r.role) {
-            case Role::Field: w = fieldOffset + (stretches(*r.items[0]) ? 200 : preferred(*r.items[0], 0, 0).width()); break;
+            case Role::Field:
+                w = fieldOffset + (stretches(*r.items[0]) ? 200 : preferred(*r.items[0], 0, 0).width());
+                for (size_t i = 1; i < r.items.size(); ++i) w += 2 + preferred(*r.items[i], 0, 0).width();
+                break;
             case Role::Check: w = fieldOffset + preferred(*r.items[0], 0, 0).width(); break;
             case Role::Button:
                 for (const ui::Control* k : r.items) w = std::max(w, fieldOffset + preferred(*k, 0, 0).width());
@@ -362,24 +369,39 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
             switch (r.role) {
                 case Role::Field: {
                     const ui::Control* f = r.items[0];
-                    QSize s = preferred(*f, room, inner);
-                    if (stretches(*f)) s.setWidth(room);
+                    // The tool buttons beside the field take their room from it.
+                    int buttons = 0;
+                    for (size_t i = 1; i < r.items.size(); ++i) buttons += 2 + preferred(*r.items[i], 0, 0).width();
+                    const int fieldRoom = std::max(room - buttons, 1);
+                    QSize s = preferred(*f, fieldRoom, inner);
+                    if (stretches(*f)) s.setWidth(fieldRoom);
                     const int line = QLineEdit().sizeHint().height();
+                    int lh = 0;
+                    if (r.label) lh = preferred(*r.label, labelWidth, 0).height();
+                    const bool above = r.label && stacked;
+                    const int fx = above ? x : x + fieldOffset;
+                    const int fy = above ? y + lh + 2 : y;
                     int h = s.height();
-                    if (r.label && stacked) {
-                        const int lh = preferred(*r.label, labelWidth, 0).height();
+                    if (into) into->push_back({f, {fx, fy, s.width(), s.height()}});
+                    int bx = fx + s.width();
+                    for (size_t i = 1; i < r.items.size(); ++i) {
+                        QSize b = preferred(*r.items[i], 0, 0);
+                        b.setHeight(std::max(b.height(), std::min(s.height(), line)));
+                        if (into) into->push_back({r.items[i], {bx + 2, fy, b.width(), b.height()}});
+                        bx += 2 + b.width();
+                        h = std::max(h, b.height());
+                    }
+                    if (above) {
                         if (into) into->push_back({r.label, {x, y, labelWidth, lh}});
-                        if (into) into->push_back({f, {x, y + lh + 2, s.width(), s.height()}});
                         return lh + 2 + h;
                     }
                     if (r.label) {
-                        const int lh = preferred(*r.label, labelWidth, 0).height();
                         h = std::max(h, lh);
                         // Beside a one-line field, centred on it; beside a taller one, on its first line.
-                        const int top = s.height() <= line + 4 ? y + (h - lh) / 2 : y + (std::min(line, s.height()) - lh) / 2;
+                        const int top = s.height() <= line + 4 ? y + (std::max(h, s.height()) - lh) / 2
+                                                               : y + (std::min(line, s.height()) - lh) / 2;
                         if (into) into->push_back({r.label, {x, std::max(top, y), labelWidth, lh}});
                     }
-                    if (into) into->push_back({f, {x + fieldOffset, y, s.width(), s.height()}});
                     return h;
                 }
                 case Role::Check: {

@@ -80,6 +80,29 @@ TEST_F(LayoutTest, EachLabelStandsBesideItsFieldAndTheFieldsLineUp) {
     EXPECT_TRUE(desktop::layoutFaults(f).empty());
 }
 
+TEST_F(LayoutTest, ToolButtonsRightAfterAFieldStandBesideIt) {
+    Form f(app, "frmComune");
+    f.clientWidth = 500;
+    f.clientHeight = 200;
+    Label lblComune(&f, "lblComune", "Comune");
+    ComboBox cboComune(&f, "cboComune");
+    SpeedButton spdApri(&f, "spdApri", "...");
+    SpeedButton spdNuovo(&f, "spdNuovo", "+");
+    Label lblCap(&f, "lblCap", "Cap");
+    Edit txtCap(&f, "txtCap");
+    lblComune.focusControl = &cboComune;
+    lblCap.focusControl = &txtCap;
+    desktop::renderForm(f);
+    const QRect field = at(cboComune);
+    EXPECT_GT(at(spdApri).left(), field.right());
+    EXPECT_GT(at(spdNuovo).left(), at(spdApri).right());
+    EXPECT_EQ(at(spdApri).top(), field.top());
+    EXPECT_EQ(at(spdNuovo).top(), field.top());
+    EXPECT_GT(at(txtCap).top(), field.bottom());
+    EXPECT_EQ(at(txtCap).left(), field.left());
+    EXPECT_TRUE(desktop::layoutFaults(f).empty());
+}
+
 TEST_F(LayoutTest, AWideFormUsesColumnsRatherThanScrolling) {
     // Twenty fields do not fit 300 points in one column; in a window three columns wide they fit in two.
     Card& f = card(20, 1000, 300);
