@@ -11,8 +11,6 @@ bool textPresent(ui::Form& card, ui::DBEdit& edit, const std::string& message) {
 
 void arrangeDescriptionList(ui::Form& list, listcard::ListToolBar& tools, ui::Label& label, ui::Edit& search,
                             ui::DBGrid& grid, listcard::LayoutMenu& menu, int columnWidth) {
-    list.borderIcons = ui::BorderIcons::helpOnly();
-    list.conventions = {.focusColour = true, .arrowKeys = true};
     tools.arrange({&tools.spdHelp, &tools.spdAggiorna, &tools.spdIndietro, &tools.spdElimina, &tools.spdInserisci,
                    &tools.spdAvanti});
     label.parent()->align = ui::Align::Bottom;
@@ -21,8 +19,6 @@ void arrangeDescriptionList(ui::Form& list, listcard::ListToolBar& tools, ui::La
     search.bounds.left = 164;
     menu.EliminaColonna1.visible = false;
     menu.ResetGriglia1.visible = false;
-    grid.align = ui::Align::Client;
-    grid.readOnly = true;
     grid.addColumn("Descrizione", "Descrizione", columnWidth);
 }
 

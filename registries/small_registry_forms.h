@@ -13,8 +13,8 @@ namespace registries {
 // True when the edit holds a text; otherwise the message (caption "Messaggio di errore") and the focus on it.
 bool textPresent(ui::Form& card, ui::DBEdit& edit, const std::string& message);
 
-// The layout these lists share: the tool bar from Aiuto to Avanti, one search box under its label below a
-// read-only grid of the descriptions, and only "Salva Griglia" in the grid's menu.
+// The layout these lists share: the tool bar from Aiuto to Avanti, one search box under its label below the
+// grid of the descriptions, and only "Salva Griglia" in the grid's menu.
 void arrangeDescriptionList(ui::Form& list, listcard::ListToolBar& tools, ui::Label& label, ui::Edit& search,
                             ui::DBGrid& grid, listcard::LayoutMenu& menu, int columnWidth);
 

@@ -646,45 +646,16 @@ void TForm1::DittaXClick() { Button2.setVisible(!Button2.visible()); }
 
 void TForm1::btnUtilityRealizzazioneClick() { frmRealizzazione->show(); }
 
-void TForm1::btnBancheClick() {
-    form_DB->Table5.setFilter("");
-    frmGrigliaBanche->showModal();
-    form_DB->Table5.setFilter("");
-}
+// Each launcher puts its list in its neutral state, shows it, and when it closes leaves the list's query as the
+// other forms expect it.
+void TForm1::btnBancheClick() { frmGrigliaBanche->lista.open(); }
 
-void TForm1::btnRepartiClick() {
-    form_DB->TableReparti.setFilter("");
-    frmReparti->showModal();
-    frmReparti->Edit1.clear();
-    form_DB->TableReparti.setFilter("");
-}
+void TForm1::btnRepartiClick() { frmReparti->lista.open(); }
 
-void TForm1::btnModalitaPagamentoClick() {
-    form_DB->TableModPaga.setFilter("");
-    frmModPagam->showModal();
-    frmModPagam->Edit1.clear();
-    form_DB->TableModPaga.setFilter("");
-}
+void TForm1::btnModalitaPagamentoClick() { frmModPagam->lista.open(); }
 
-void TForm1::btnIvaClick() {
-    form_DB->TableIva.setFilter("");
-    frmGrigliaIva->showModal();
-}
+void TForm1::btnIvaClick() { frmGrigliaIva->lista.open(); }
 
-void TForm1::btnClientiClick() {
-    form_DB->Table7.setFilter("");
-    frmClienti->showModal();
-    for (ui::Edit* e : {&frmClienti->Edit1, &frmClienti->Edit2, &frmClienti->Edit3, &frmClienti->Edit4,
-                        &frmClienti->Edit5, &frmClienti->Edit6})
-        e->clear();
-    frmClienti->DBLookupComboBox1.setKeyValue(db::Value(0));
-    form_DB->Table7.setFilter("Annullato = 0");
-}
+void TForm1::btnClientiClick() { frmClienti->lista.open(); }
 
-void TForm1::btnComuniClick() {
-    frmGrigliaComuni->showModal();
-    for (ui::Edit* e : {&frmGrigliaComuni->Edit1, &frmGrigliaComuni->Edit2, &frmGrigliaComuni->Edit3,
-                        &frmGrigliaComuni->Edit4, &frmGrigliaComuni->Edit5, &frmGrigliaComuni->txtCap})
-        e->clear();
-    form_DB->Table8.setFilter("");
-}
+void TForm1::btnComuniClick() { frmGrigliaComuni->lista.open(); }
