@@ -1,17 +1,18 @@
 // How a form's window places its controls.
 //
-// Aligned controls take their side of the container (top, bottom, left, right, then the client area). The
-// others are laid out in rows, in reading order:
+// Aligned controls take their side of the container (top, bottom, left, right, then the client area), those
+// across the top and bottom as low as their own controls allow. The others are laid out in rows, in reading order:
 // - a label and the field it names (its focus control) make one row: the labels right-aligned in one column,
 //   the fields lined up after it; a field no label names sits in the field column alone; tool buttons created
 //   right after a field stand beside it;
 // - a check box or radio button has a row of its own, lined up with the fields;
-// - buttons next to each other share a row;
-// - a label that names nothing is a line of text;
+// - buttons next to each other share a row, across the columns;
+// - a label that names nothing is a line of text across the columns;
 // - containers, page controls, grids and radio groups are blocks across the whole width, with their own layout
 //   inside.
 // Runs of rows between blocks go into one, two or three columns: the fewest that fit the container's height
-// (the blocks shrinking as much as they can when that is not enough). A form still too tall scrolls. Sizes a
+// (the blocks shrinking as much as they can when that is not enough), and at most eight rows to a column where
+// the width allows. A form still too tall scrolls. Sizes a
 // control gives are kept as far as the room allows; positions are the layout's, so nothing overlaps.
 #include <algorithm>
 #include <numeric>
@@ -42,6 +43,7 @@ constexpr int kColumnGap = 18;   // between columns of rows
 constexpr int kMaxColumns = 3;
 constexpr int kMaxLabelWidth = 240;
 constexpr int kNarrowestField = 100;
+constexpr size_t kRowsPerColumn = 8;  // more rows in a run go into columns where the width allows
 
 enum class Role { Field, Check, Button, Text, Block };
 
@@ -224,7 +226,8 @@ int FormWindow::layout(const ui::Control& c, const QRect& whole, bool apply) {
     for (ui::Align align : {ui::Align::Top, ui::Align::Bottom}) {
         for (const ui::Control* k : c.children()) {
             if (!shown(k) || k->align != align) continue;
-            const int h = preferred(*k, area.width(), std::max(area.height(), 0)).height();
+            // A band across the top or the bottom takes as little height as its controls allow.
+            const int h = preferred(*k, area.width(), 0).height();
             if (align == ui::Align::Top) {
                 place(k, {area.left(), area.top(), area.width(), h});
                 area.setTop(area.top() + h);
@@ -319,6 +322,8 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
         previous = field ? field : k;
     }
 
+    // Lines of text and rows of buttons go across the columns, as blocks do.
+    auto spans = [](const Row& r) { return r.role == Role::Text || r.role == Role::Button; };
     const int innerWidth = std::max(area.width() - 2 * kMargin, 1);
     int labelWidth = 0;
     for (const Row& r : rows)
@@ -335,37 +340,33 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
     size_t run = 0;
     bool blocks = false;
     for (const Row& r : rows) {
-        if (r.role == Role::Block) {
-            blocks = true;
+        if (r.role == Role::Block || spans(r)) {
+            blocks = blocks || r.role == Role::Block;
             run = 0;
             continue;
         }
         longestRun = std::max(longestRun, ++run);
-        int w = 0;
-        switch (r.role) {
-            case Role::Field:
-                w = fieldOffset + (stretches(*r.items[0]) ? 200 : preferred(*r.items[0], 0, 0).width());
-                for (size_t i = 1; i < r.items.size(); ++i) w += 2 + preferred(*r.items[i], 0, 0).width();
-                break;
-            case Role::Check: w = fieldOffset + preferred(*r.items[0], 0, 0).width(); break;
-            case Role::Button:
-                for (const ui::Control* k : r.items) w = std::max(w, fieldOffset + preferred(*k, 0, 0).width());
-                break;
-            case Role::Text: w = std::min(preferred(*r.items[0], 0, 0).width(), 320); break;
-            case Role::Block: break;
-        }
+        // A field with its tool buttons, or a check box, after the label column.
+        int w = fieldOffset;
+        if (r.role == Role::Field && stretches(*r.items[0])) w += 200;
+        for (size_t i = 0; i < r.items.size(); ++i)
+            if (i > 0 || r.role != Role::Field || !stretches(*r.items[0]))
+                w += (i > 0 ? 2 : 0) + preferred(*r.items[i], 0, 0).width();
         natural = std::max(natural, w);
     }
     const int widest = std::clamp((innerWidth + kColumnGap) / (natural + kColumnGap), 1, kMaxColumns);
     const int maxColumns = std::min(widest, static_cast<int>(std::max<size_t>(longestRun, 1)));
+    // A long run of rows goes into columns even when the height would hold it.
+    const int minColumns =
+        std::min(maxColumns, static_cast<int>((longestRun + kRowsPerColumn - 1) / kRowsPerColumn));
 
     // One arrangement: the rows in `columns` columns, blocks measured within `inner` (their budget).
     auto arrange = [&](int columns, int inner, std::vector<Placed>* out) {
         const int colWidth = (innerWidth - (columns - 1) * kColumnGap) / columns;
         const int left = area.left() + kMargin;
         // A row's height in a column, and its controls' places from the column's top left corner.
-        auto rowAt = [&](const Row& r, int x, int y, std::vector<Placed>* into) {
-            const int room = std::max(colWidth - fieldOffset, 1);
+        auto rowAt = [&](const Row& r, int x, int y, int width, std::vector<Placed>* into) {
+            const int room = std::max(width - fieldOffset, 1);
             switch (r.role) {
                 case Role::Field: {
                     const ui::Control* f = r.items[0];
@@ -415,7 +416,7 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
                     int lineHeight = 0;
                     for (const ui::Control* k : r.items) {
                         QSize s = preferred(*k, room, 0);
-                        if (bx > x + fieldOffset && bx + s.width() > x + colWidth) {
+                        if (bx > x + fieldOffset && bx + s.width() > x + width) {
                             by += lineHeight + kSpacing;
                             bx = x + fieldOffset;
                             lineHeight = 0;
@@ -427,7 +428,7 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
                     return by + lineHeight - y;
                 }
                 case Role::Text: {
-                    QSize s = preferred(*r.items[0], colWidth, 0);
+                    QSize s = preferred(*r.items[0], width, 0);
                     if (into) into->push_back({r.items[0], {x, y, s.width(), s.height()}});
                     return s.height();
                 }
@@ -440,6 +441,11 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
         for (size_t i = 0; i < rows.size();) {
             if (!first) y += kSpacing;
             first = false;
+            if (spans(rows[i])) {
+                y += rowAt(rows[i], left, y, innerWidth, out);
+                ++i;
+                continue;
+            }
             if (rows[i].role == Role::Block) {
                 const ui::Control* k = rows[i].items[0];
                 QSize s = preferred(*k, innerWidth, inner);
@@ -450,9 +456,9 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
                 continue;
             }
             size_t end = i;
-            while (end < rows.size() && rows[end].role != Role::Block) ++end;
+            while (end < rows.size() && rows[end].role != Role::Block && !spans(rows[end])) ++end;
             std::vector<int> heights;
-            for (size_t j = i; j < end; ++j) heights.push_back(rowAt(rows[j], 0, 0, nullptr));
+            for (size_t j = i; j < end; ++j) heights.push_back(rowAt(rows[j], 0, 0, colWidth, nullptr));
             // The lowest column height that holds the run in `columns` columns, filled one after the other.
             auto columnsFor = [&](int limit) {
                 int used = 1;
@@ -486,7 +492,7 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
                     h = 0;
                 }
                 if (h > 0) h += kSpacing;
-                rowAt(rows[j], left + col * (colWidth + kColumnGap), y + h, out);
+                rowAt(rows[j], left + col * (colWidth + kColumnGap), y + h, colWidth, out);
                 h += rh;
                 tallest = std::max(tallest, h);
             }
@@ -505,7 +511,7 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
     bool found = false;
     for (int inner : {budget, 0}) {
         if (inner == 0 && budget > 0 && !blocks) continue;
-        for (int columns = 1; columns <= maxColumns && !found; ++columns) {
+        for (int columns = std::max(minColumns, 1); columns <= maxColumns && !found; ++columns) {
             const int h = arrange(columns, inner, nullptr);
             if (budget > 0 && h <= budget) {
                 found = true;

@@ -104,8 +104,8 @@ TEST_F(LayoutTest, ToolButtonsRightAfterAFieldStandBesideIt) {
 }
 
 TEST_F(LayoutTest, AWideFormUsesColumnsRatherThanScrolling) {
-    // Twenty fields do not fit 300 points in one column; in a window three columns wide they fit in two.
-    Card& f = card(20, 1000, 300);
+    // Fourteen fields do not fit 300 points in one column; in a window three columns wide they fit in two.
+    Card& f = card(14, 1000, 300);
     desktop::renderForm(f);
     std::set<int> columns;
     for (const auto& e : f.edits) {
@@ -114,13 +114,17 @@ TEST_F(LayoutTest, AWideFormUsesColumnsRatherThanScrolling) {
     }
     EXPECT_EQ(columns.size(), 2u);
     // Down the first column, then the second: the reading order.
-    EXPECT_LT(at(*f.edits[0]).left(), at(*f.edits[19]).left());
+    EXPECT_LT(at(*f.edits[0]).left(), at(*f.edits[13]).left());
     EXPECT_GT(at(*f.edits[1]).top(), at(*f.edits[0]).top());
     EXPECT_TRUE(desktop::layoutFaults(f).empty());
-    // Where one column fits, one column.
+    // Where one column fits, one column; a long run goes into columns of eight rows at most all the same.
     Card& few = card(3, 1000, 300);
     desktop::renderForm(few);
     EXPECT_EQ(at(*few.edits[0]).left(), at(*few.edits[2]).left());
+    Card& tall = card(12, 1000, 2000);
+    desktop::renderForm(tall);
+    EXPECT_EQ(at(*tall.edits[6]).left(), at(*tall.edits[0]).left() + (1000 - 16 + 18) / 2);
+    EXPECT_EQ(at(*tall.edits[6]).top(), at(*tall.edits[0]).top());
 }
 
 TEST_F(LayoutTest, AFormTooTallForItsWindowScrolls) {
