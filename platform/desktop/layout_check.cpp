@@ -14,6 +14,16 @@ namespace desktop {
 
 namespace {
 
+// The page controls on the control, at any depth.
+std::vector<ui::PageControl*> pageControlsOf(ui::Control& c) {
+    std::vector<ui::PageControl*> found;
+    for (ui::Control* k : c.children()) {
+        if (auto* pages = dynamic_cast<ui::PageControl*>(k)) found.push_back(pages);
+        for (ui::PageControl* p : pageControlsOf(*k)) found.push_back(p);
+    }
+    return found;
+}
+
 // The gap between two rectangles (0 when they touch or overlap).
 double gap(const QRect& a, const QRect& b) {
     const int dx = std::max({0, b.left() - a.right() - 1, a.left() - b.right() - 1});
@@ -30,7 +40,20 @@ std::string describe(const QRect& r) {
 
 std::vector<std::string> layoutFaults(ui::Form& form) {
     renderForm(form);
-    return layoutFaultsAsShown(form);
+    std::vector<std::string> faults = layoutFaultsAsShown(form);
+    // Every other page of its page controls too, each shown in turn.
+    for (ui::PageControl* pages : pageControlsOf(form)) {
+        ui::TabSheet* active = pages->activePage();
+        for (ui::TabSheet* sheet : pages->pages()) {
+            if (sheet == active || !sheet->tabVisible()) continue;
+            pages->setActivePage(sheet);
+            renderForm(form);
+            for (std::string& f : layoutFaultsAsShown(form)) faults.push_back(std::move(f));
+        }
+        pages->setActivePage(active);
+    }
+    renderForm(form);
+    return faults;
 }
 
 std::vector<std::string> layoutFaultsAsShown(ui::Form& form) {
@@ -39,7 +62,11 @@ std::vector<std::string> layoutFaultsAsShown(ui::Form& form) {
     FormWindow& window = backEnd->window(form);
     QWidget* client = window.widget(form);
     std::vector<std::string> faults;
-    const std::string where = form.name() + ": ";
+    std::string where = form.name();
+    for (ui::PageControl* pages : pageControlsOf(form))
+        if (pages->pageCount() > 1 && pages->activePage() && pages->showing())
+            where += " (" + pages->activePage()->name() + ")";
+    where += ": ";
     auto shown = [&](const ui::Control& c) {
         QWidget* w = window.widget(c);
         return w && (w == client || w->isVisibleTo(client));

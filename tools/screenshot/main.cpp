@@ -1,11 +1,13 @@
 // Draws forms offscreen to PNG files:
 //   form_screenshot <file.png>                       the sample form with every kind of control (frmEsempio)
 //   form_screenshot --screenshot <FormName> <file>   one form of the program, or the sample form
-//   form_screenshot --all <folder>                   every form of the program, <instance name>.png each, and
-//                                                    the sample form; what a user could not read is listed
+//   form_screenshot --all <folder>                   every form of the program, <instance name>.png each (and
+//                                                    <instance name>-<page>.png for its other pages), and the
+//                                                    sample form; what a user could not read is listed
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "platform/desktop/layout_check.h"
 #include "platform/desktop/qt_back_end.h"
@@ -15,26 +17,48 @@
 
 namespace {
 
+std::vector<ui::PageControl*> pageControls(ui::Control& c) {
+    std::vector<ui::PageControl*> found;
+    for (ui::Control* k : c.children()) {
+        if (auto* pages = dynamic_cast<ui::PageControl*>(k)) found.push_back(pages);
+        for (ui::PageControl* p : pageControls(*k)) found.push_back(p);
+    }
+    return found;
+}
+
 int drawAll(ui::Application& app, const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     int written = 0;
     int faults = 0;
-    for (ui::Form* form : app.forms()) {
-        const std::string file = (folder / (form->name() + ".png")).string();
+    auto draw = [&](ui::Form& form, const std::string& name) {
         try {
-            desktop::renderFormToPng(*form, file);
+            desktop::renderFormToPng(form, (folder / (name + ".png")).string());
+            ++written;
+            return true;
         } catch (const std::exception& e) {
             std::cerr << e.what() << "\n";
-            return 1;
+            return false;
         }
-        ++written;
+    };
+    for (ui::Form* form : app.forms()) {
+        if (!draw(*form, form->name())) return 1;
+        // The other pages of its page controls, <instance name>-<page>.png.
+        for (ui::PageControl* pages : pageControls(*form)) {
+            ui::TabSheet* active = pages->activePage();
+            for (ui::TabSheet* sheet : pages->pages()) {
+                if (sheet == active || !sheet->tabVisible()) continue;
+                pages->setActivePage(sheet);
+                if (!draw(*form, form->name() + "-" + sheet->name())) return 1;
+            }
+            pages->setActivePage(active);
+        }
         for (const std::string& fault : desktop::layoutFaults(*form)) {
             std::cerr << fault << "\n";
             ++faults;
         }
     }
-    std::cout << written << " forms drawn into " << folder.string() << "; " << faults << " layout faults\n";
+    std::cout << written << " pictures of " << app.forms().size() << " forms drawn into " << folder.string() << "; " << faults << " layout faults\n";
     return 0;
 }
 
