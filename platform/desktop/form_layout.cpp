@@ -6,7 +6,7 @@
 //   the fields lined up after it; a field no label names sits in the field column alone; tool buttons created
 //   right after a field stand beside it;
 // - a check box or radio button has a row of its own, lined up with the fields;
-// - buttons next to each other share a row, across the columns;
+// - buttons (and navigators) next to each other share a row, across the columns;
 // - a label that names nothing is a line of text across the columns;
 // - containers, page controls, grids and radio groups are blocks across the whole width, with their own layout
 //   inside.
@@ -58,12 +58,12 @@ Role roleOf(const ui::Control& c) {
         case ui::ControlKind::MonthCalendar:
         case ui::ControlKind::Image:
         case ui::ControlKind::DBLookupComboBox:
-        case ui::ControlKind::DBImage:
-        case ui::ControlKind::DBNavigator: return Role::Field;
+        case ui::ControlKind::DBImage: return Role::Field;
         case ui::ControlKind::CheckBox:
         case ui::ControlKind::RadioButton: return Role::Check;
         case ui::ControlKind::Button:
-        case ui::ControlKind::SpeedButton: return Role::Button;
+        case ui::ControlKind::SpeedButton:
+        case ui::ControlKind::DBNavigator: return Role::Button;
         case ui::ControlKind::Label: return Role::Text;
         default: return Role::Block;
     }
