@@ -211,8 +211,8 @@ std::vector<Control*> readingOrder(const Control& parent) {
         for (int i : picked) out.push_back(kids[i]);
     };
     take(Align::Top, false);
-    take(Align::Left, false);
     take(Align::None, false);
+    take(Align::Left, false);
     take(Align::Client, false);
     take(Align::Right, true);
     take(Align::Bottom, true);

@@ -152,9 +152,10 @@ private:
 };
 
 // The children of parent in the order a reader meets them once laid out: the controls aligned to the top
-// (in creation order), to the left, those laid out in rows (each label just before the field it names, in the
-// row of whichever of the two came first), the client-aligned ones, those aligned to the right (the last
-// created first, being the leftmost) and to the bottom (the last created first, being the highest).
+// (in creation order), those laid out in rows below them (each label just before the field it names, in the
+// row of whichever of the two came first), those aligned to the left, the client-aligned ones, those aligned to
+// the right (the last created first, being the leftmost) and to the bottom (the last created first, being the
+// highest).
 std::vector<Control*> readingOrder(const Control& parent);
 
 }  // namespace ui

@@ -321,14 +321,15 @@ TEST_F(FormTest, HourglassAndBringToFrontReachTheBackEnd) {
 
 namespace {
 
-// Fields created before the labels that name them, a tool bar created last but aligned to the top, buttons
-// aligned to the bottom and right.
+// Fields created before the labels that name them, a tool bar created last but aligned to the top, a list on
+// the left (under the rows), buttons aligned to the bottom and right.
 struct LaidOutCard : Form {
     explicit LaidOutCard(Application& app) : Form(app, "frmLaidOut") {
         lblCap.focusControl = &txtCap;
         lblCitta.focusControl = &txtCitta;
         lblVia.focusControl = &txtVia;
         pnlBarra.align = Align::Top;
+        lstStorico.align = Align::Left;
         btnOk.align = Align::Bottom;
         btnAnnulla.align = Align::Bottom;
         btnAiuto.align = Align::Right;
@@ -336,6 +337,7 @@ struct LaidOutCard : Form {
     }
     Button btnOk{this, "btnOk", "OK"};
     Button btnAnnulla{this, "btnAnnulla", "Annulla"};
+    ListBox lstStorico{this, "lstStorico"};
     Edit txtVia{this, "txtVia"};
     Edit txtCap{this, "txtCap"};
     CheckBox chkEstero{this, "chkEstero", "Estero"};
@@ -359,14 +361,14 @@ TEST(ReadingOrder, LabelsBesideTheirFieldsAndAlignedControlsWhereTheyShow) {
     std::vector<std::string> names;
     for (Control* c : readingOrder(*card)) names.push_back(c->name());
     EXPECT_EQ(names, (std::vector<std::string>{"pnlBarra", "lblVia", "txtVia", "lblCap", "txtCap", "chkEstero",
-                                               "lblCitta", "txtCitta", "btnStampa", "btnAiuto", "btnAnnulla",
-                                               "btnOk"}));
+                                               "lblCitta", "txtCitta", "lstStorico", "btnStampa", "btnAiuto",
+                                               "btnAnnulla", "btnOk"}));
     // Tab and Enter follow it; a tab order the form sets comes first.
     card->show();
     names.clear();
     for (Control* c : card->tabOrderList()) names.push_back(c->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"txtCerca", "txtVia", "txtCap", "chkEstero", "txtCitta", "btnStampa",
-                                               "btnAiuto", "btnAnnulla", "btnOk"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"txtCerca", "txtVia", "txtCap", "chkEstero", "txtCitta", "lstStorico",
+                                               "btnStampa", "btnAiuto", "btnAnnulla", "btnOk"}));
     card->txtCitta.tabOrder = -1;
     EXPECT_EQ(card->tabOrderList().front(), &card->txtCitta);
 }
