@@ -2,6 +2,7 @@
 
 #include "registries/TfrmClientiDett.h"
 #include "shared/Tform_DB.h"
+#include "shared/form_services.h"
 #include "shared/record_defaults.h"
 
 TfrmClienti* frmClienti = nullptr;
@@ -95,6 +96,24 @@ TfrmClienti::TfrmClienti(ui::Application& app)
     };
     PopupMenu1.SalvaGriglia1.caption = "Salva la Griglia";
     Selezionatutti1.onClick = [this] { Selezionatutti1Click(); };
+    spdCopyEmail.onClick = [this] { spdCopyEmailClick(); };
 }
 
 void TfrmClienti::Selezionatutti1Click() { DBGrid1.selectAll(); }
+
+void TfrmClienti::spdCopyEmailClick() {
+    if (DBGrid1.selectedRows().empty()) {
+        application().messageBox("Attenzione devi selezionare i contatti da copiare le email", "Messaggio di errore",
+                                 ui::MB_OK);
+        return;
+    }
+    std::vector<std::string> righe;
+    db::Query& cliente = clienti();
+    for (const db::Bookmark& riga : std::vector<db::Bookmark>(DBGrid1.selectedRows())) {
+        if (!cliente.bookmarkValid(riga)) continue;
+        cliente.gotoBookmark(riga);
+        const std::string email = cliente.fieldByName("EMail").asString();
+        if (!email.empty()) righe.push_back(email + ", ");
+    }
+    formOffering<AddressCollector>(application(), "frmIndirizziEmail").showAddresses(righe);
+}

@@ -47,6 +47,8 @@ public:
     listcard::ListProtocol lista;
 
     void Selezionatutti1Click();
+    // The selected customers' addresses in the address list, for the user to copy.
+    void spdCopyEmailClick();
 };
 
 extern TfrmClienti* frmClienti;

@@ -58,7 +58,7 @@ protected:
     }
 
     testing_support::ArchiveFixture archive;
+    MainWindow* mainWindow = nullptr;  // outlives the application, which lets it go
     ui::test::TestBackEnd backEnd;
     ui::Application app{backEnd};
-    MainWindow* mainWindow = nullptr;
 };

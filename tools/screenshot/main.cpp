@@ -58,7 +58,8 @@ int drawAll(ui::Application& app, const std::filesystem::path& folder) {
             ++faults;
         }
     }
-    std::cout << written << " pictures of " << app.forms().size() << " forms drawn into " << folder.string() << "; " << faults << " layout faults\n";
+    std::cout << written << " pictures of " << app.forms().size() << " forms drawn into " << folder.string() << "; "
+              << faults << " layout faults\n";
     return 0;
 }
 
@@ -73,13 +74,13 @@ int main(int argc, char** argv) {
                      "form_screenshot --all <folder>\n";
         return 2;
     }
+    desktop::SampleForm* form = nullptr;  // outlives the application, which lets it go
     desktop::QtBackEnd backEnd;
     ui::Application app(backEnd);
     app.printerSource = [] { return std::vector<std::string>{"Stampa su file (PDF)"}; };
     // Drawn, not run: the forms are created as the program creates them, and nothing opens an archive.
     CreaProgramma(app);
-    desktop::SampleForm* sample = nullptr;
-    app.createForm(sample);
+    app.createForm(form);
     if (all) return drawAll(app, argv[2]);
     return desktop::takeScreenshot(app, *request);
 }
