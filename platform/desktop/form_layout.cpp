@@ -1,7 +1,8 @@
 // How a form's window places its controls.
 //
 // Aligned controls take their side of the container (top, bottom, left, right, then the client area), those
-// across the top and bottom as low as their own controls allow. The others are laid out in rows, in reading order:
+// across the top and bottom as low as their own controls allow. The others are laid out in rows, in reading
+// order, above the left, right and client controls:
 // - a label and the field it names (its focus control) make one row: the labels right-aligned in one column,
 //   the fields lined up after it; a field no label names sits in the field column alone; tool buttons created
 //   right after a field stand beside it;
@@ -12,8 +13,9 @@
 //   inside.
 // Runs of rows between blocks go into one, two or three columns: the fewest that fit the container's height
 // (the blocks shrinking as much as they can when that is not enough), and at most eight rows to a column where
-// the width allows. A form still too tall scrolls. Sizes a
-// control gives are kept as far as the room allows; positions are the layout's, so nothing overlaps.
+// the width allows. Where a label and a field cannot stand side by side, the label goes above it. A form still
+// too tall scrolls. Sizes a control gives are kept as far as the room allows (a container too low for its
+// controls grows); positions are the layout's, so nothing overlaps.
 #include <algorithm>
 #include <numeric>
 
