@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMenuBar>
 
+#include "platform/desktop/form_window.h"
 #include "platform/desktop/layout_check.h"
 #include "platform/desktop/qt_back_end.h"
 #include "platform/desktop/screenshot.h"
@@ -22,9 +24,13 @@ TEST(EveryFormOnTheDesktop, ReadsWithoutOverlapsAndWithEachLabelBesideItsField) 
         ui::Form* form = entry.instance();
         ASSERT_NE(form, nullptr) << entry.name;
         for (const std::string& fault : desktop::layoutFaults(*form)) ADD_FAILURE() << fault;
-        // At the size the form was designed with.
+        // At the size the form was designed with (under its menu bar).
         const QImage image = desktop::renderForm(*form);
-        if (form->clientWidth > 0) EXPECT_EQ(image.width(), form->clientWidth) << entry.name;
+        auto* menu = backEnd.window(*form).window().findChild<QMenuBar*>();
+        const int width = form->clientWidth > 0 ? form->clientWidth : form->bounds.width;
+        const int height = form->clientHeight > 0 ? form->clientHeight : form->bounds.height;
+        if (width > 0) EXPECT_EQ(image.width(), width) << entry.name;
+        if (height > 0) EXPECT_EQ(image.height(), height + (menu ? menu->height() : 0)) << entry.name;
         ++checked;
     }
     EXPECT_EQ(checked, static_cast<int>(programForms().entries().size()));
