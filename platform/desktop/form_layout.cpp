@@ -572,6 +572,12 @@ void FormWindow::fitToForm() {
                  : maximised               ? screen
                                            : std::min(measure(form_, width, screen), screen);
     const int menu = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    // On a real screen smaller than the designed size the window takes the screen and its form scrolls; pictures
+    // drawn offscreen keep the designed size.
+    if (QApplication::platformName() != "offscreen") {
+        width = std::min(width, avail.width());
+        height = std::min(height, avail.height() - menu);
+    }
     window_->resize(width, height + menu);
     const bool fixed = form_.borderStyle != ui::BorderStyle::Sizeable;
     if (fixed) window_->setFixedSize(width, height + menu);
