@@ -29,8 +29,12 @@ TEST(EveryFormOnTheDesktop, ReadsWithoutOverlapsAndWithEachLabelBesideItsField) 
         auto* menu = backEnd.window(*form).window().findChild<QMenuBar*>();
         const int width = form->clientWidth > 0 ? form->clientWidth : form->bounds.width;
         const int height = form->clientHeight > 0 ? form->clientHeight : form->bounds.height;
-        if (width > 0) EXPECT_EQ(image.width(), width) << entry.name;
-        if (height > 0) EXPECT_EQ(image.height(), height + (menu ? menu->height() : 0)) << entry.name;
+        if (width > 0) {
+            EXPECT_EQ(image.width(), width) << entry.name;
+        }
+        if (height > 0) {
+            EXPECT_EQ(image.height(), height + (menu ? menu->height() : 0)) << entry.name;
+        }
         ++checked;
     }
     EXPECT_EQ(checked, static_cast<int>(programForms().entries().size()));

@@ -66,7 +66,9 @@ TEST_F(LayoutTest, EachLabelStandsBesideItsFieldAndTheFieldsLineUp) {
         EXPECT_EQ(field.left(), fieldsLeft);
         EXPECT_LT(label.right(), field.left());
         EXPECT_EQ(label.center().y(), field.center().y());  // on the field's line
-        if (i > 0) EXPECT_GT(field.top(), at(*f.edits[i - 1]).bottom());
+        if (i > 0) {
+            EXPECT_GT(field.top(), at(*f.edits[i - 1]).bottom());
+        }
     }
     // The labels end at one line, right-aligned in their column.
     EXPECT_EQ(at(*f.labels[0]).right(), at(*f.labels[1]).right());
