@@ -23,6 +23,7 @@
 #include "registries/TfrmReparti.h"
 #include "registries/TfrmRepartiDett.h"
 #include "registries/TfrmTrovaCap.h"
+#include "shared/TfrmEmail.h"
 #include "shared/Tform_DB.h"
 #include "shell/TForm1.h"
 #include "shell/TfrmImmagine.h"
@@ -53,6 +54,7 @@ void CreaProgramma(ui::Application& app) {
     app.createForm(frmAspetto);
     app.createForm(frmCategorieClienti);
     app.createForm(frmCategorieFornitori);
+    app.createForm(frmEmail);
     app.createForm(frmInsEmail);
     app.createForm(frmPass);
     app.createForm(frmTrovaCap);

@@ -449,7 +449,7 @@ TEST(Splash, ThePrinterCheckAndTheMainWindowAfterTheSplash) {
                          "SplashForm", "Form1", "form_DB", "frmRealizzazione", "frmClientiDett", "frmClienti", "AnaBanca", "frmGrigliaBanche",
                          "frmGrigliaComuni", "frmComuniDett", "frmReparti", "frmRepartiDett", "frmModPagam",
                          "frmModPagamDett", "frmPorto", "frmAspetto", "frmCategorieClienti", "frmCategorieFornitori",
-                         "frmInsEmail", "frmPass", "frmTrovaCap", "frmCategoriePrezziar", "frmCategoriePrezziarDett",
+                         "frmEmail", "frmInsEmail", "frmPass", "frmTrovaCap", "frmCategoriePrezziar", "frmCategoriePrezziarDett",
                          "frmCategorieClienti_Griglia", "frmCategorieFornitori_Griglia", "frmIndirizziEmail",
                          "frmPromemoriaScadenze", "frmGrigliaIva", "frmModificaIva", "frmImmagine"}));
     EXPECT_TRUE(backEnd.unmet().empty());
