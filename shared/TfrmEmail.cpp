@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/os/secrets.h"
+#include "platform/ui/form_table.h"
 #include "shared/Tform_DB.h"
 
 TfrmEmail* frmEmail = nullptr;
@@ -11,15 +12,6 @@ TfrmEmail* frmEmail = nullptr;
 namespace {
 
 constexpr const char* avviso = "Messaggio di Avviso";
-
-// A control of another form, by its name, anywhere below the form.
-ui::Control* trovaControllo(ui::Control& dove, const std::string& nome) {
-    for (ui::Control* c : dove.children()) {
-        if (c->name() == nome) return c;
-        if (ui::Control* sotto = trovaControllo(*c, nome)) return sotto;
-    }
-    return nullptr;
-}
 
 std::vector<std::string> righeNonVuote(const ui::ListBox& lista) {
     std::vector<std::string> righe;
@@ -122,8 +114,9 @@ void TfrmEmail::BitBtn1Click() {
 }
 
 void TfrmEmail::spdInserisciPiccoloClick() {
+    // The address form belongs to the shell, above this folder: reached by its name.
     ui::Form* inserimento = application().findForm("frmInsEmail");
-    auto* campo = inserimento ? dynamic_cast<ui::Edit*>(trovaControllo(*inserimento, "txtEmail")) : nullptr;
+    auto* campo = inserimento ? dynamic_cast<ui::Edit*>(ui::findControl(*inserimento, "txtEmail")) : nullptr;
     if (!campo) throw std::logic_error("frmInsEmail non è stata creata");
     campo->clear();
     inserimento->showModal();
