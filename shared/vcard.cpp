@@ -141,6 +141,14 @@ std::string EsportaVCard(ContattoVCard c) {
     auto seC = [&](int campo, const std::string& inizio) {
         if (!c[campo].empty()) riga(inizio, e(c[campo]));
     };
+    // An address with any part set, so that a town or a postal code without a street is not lost; the house
+    // number goes after the street and " N°" whenever there is a street or a number.
+    auto indirizzo = [&](const char* inizio, int via, int numero, int localita, int quinto, int sesto) {
+        if (c[via].empty() && c[numero].empty() && c[localita].empty() && c[quinto].empty() && c[sesto].empty())
+            return;
+        const std::string strada = c[via].empty() && c[numero].empty() ? "" : e(c[via]) + " N°" + e(c[numero]);
+        riga(inizio, strada + ";" + e(c[localita]) + ";" + e(c[quinto]) + ";" + e(c[sesto]));
+    };
     if (!c[C::Organizzazione].empty()) riga("FN:", e(c[C::Organizzazione]));
     else if (!c[C::Cognome].empty()) riga("FN:", e(c[C::Nome]) + " " + e(c[C::Cognome]));
     if (!c[C::Cognome].empty())
@@ -164,12 +172,9 @@ std::string EsportaVCard(ContattoVCard c) {
     seC(C::CellulareLavoro2, "TEL;WORK;CELL;VOICE:");
     for (int k = 0; k < 4; ++k) seC(C::EmailCasa1 + k, "EMAIL;HOME;PREF;INTERNET:");
     for (int k = 0; k < 4; ++k) seC(C::EmailLavoro1 + k, "EMAIL;WORK;PREF;INTERNET:");
-    if (!c[C::ViaCasa].empty())
-        riga("ADR;HOME:;;", e(c[C::ViaCasa]) + " N°" + e(c[C::NumeroCasa]) + ";" + e(c[C::LocalitaCasa]) + ";" +
-                                e(c[C::Indirizzo5Casa]) + ";" + e(c[C::Indirizzo6Casa]));
-    if (!c[C::ViaLavoro].empty())
-        riga("ADR;WORK:;;", e(c[C::ViaLavoro]) + " N°" + e(c[C::NumeroLavoro]) + ";" + e(c[C::LocalitaLavoro]) +
-                                ";" + e(c[C::Indirizzo5Lavoro]) + ";" + e(c[C::Indirizzo6Lavoro]));
+    indirizzo("ADR;HOME:;;", C::ViaCasa, C::NumeroCasa, C::LocalitaCasa, C::Indirizzo5Casa, C::Indirizzo6Casa);
+    indirizzo("ADR;WORK:;;", C::ViaLavoro, C::NumeroLavoro, C::LocalitaLavoro, C::Indirizzo5Lavoro,
+              C::Indirizzo6Lavoro);
     const std::string uid = c[C::UidInizio] + c[C::Uid];
     if (!uid.empty()) riga("UID:", e(uid));
     seC(C::Note, "NOTE:");

@@ -58,7 +58,7 @@ struct ContattoVCard {
 };
 
 // The text of one card, starting with a line break so that cards written one after another are apart; lines
-// end with LF. Only the slots that are set are written. In a value ";" becomes "," (the home web address loses
+// end with LF. Only the slots that are set are written (an address when any of its parts is). In a value ";" becomes "," (the home web address loses
 // ";" and ","), a backslash is doubled and a line break is written as "\n", so no value can end its line.
 std::string EsportaVCard(ContattoVCard contatto);
 
