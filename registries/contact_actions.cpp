@@ -29,10 +29,7 @@ void InviaEmailSelezionati(ui::Application& app, ui::DBGrid& griglia, db::Query&
         app.messageBox("Attenzione devi selezionare i contatti da copiare le email", errore, ui::MB_OK);
         return;
     }
-    frmEmail->txtDestinatario.clearItems();
-    frmEmail->txtAllegati.clearItems();
-    frmEmail->txtOggetto.clear();
-    frmEmail->txtTesto.clear();
+    frmEmail->BitBtn1Click();  // Azzera: recipients, attachments, subject and text emptied
     const std::vector<db::Bookmark> scelte = griglia.selectedRows();
     for (const db::Bookmark& riga : scelte) {
         if (!query.bookmarkValid(riga)) continue;

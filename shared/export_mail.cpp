@@ -44,10 +44,8 @@ void EsportaEInviaDocumento(int codice, const std::string& file, const std::stri
                                           ui::MB_OK | ui::MB_ICONWARNING);
         return;
     }
-    frmEmail->txtDestinatario.clearItems();
-    frmEmail->txtAllegati.clearItems();
+    frmEmail->BitBtn1Click();  // Azzera: recipients, attachments, subject and text emptied
     frmEmail->txtOggetto.setText(oggetto);
-    frmEmail->txtTesto.clear();
     frmEmail->txtAllegati.addItem(file);
     if (!destinatario.empty()) frmEmail->txtDestinatario.addItem(destinatario);
     frmEmail->showModal();
