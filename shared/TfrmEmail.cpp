@@ -199,7 +199,11 @@ EsitoInvio TfrmEmail::InviaMail(const ImpostazioniSmtp& impostazioni, const std:
     MessaggioEmail messaggio;
     for (const std::string& d : destinatari)
         if (!d.empty()) messaggio.destinatari.push_back(d);
-    if (messaggio.destinatari.empty()) return {};
+    if (messaggio.destinatari.empty()) {
+        EsitoInvio nessuno;
+        nessuno.errore = "Manca il destinatario";
+        return nessuno;
+    }
     for (const std::string& a : allegati)
         if (!a.empty()) messaggio.allegati.push_back(a);
     messaggio.oggetto = oggetto;
