@@ -5,7 +5,7 @@
 // order, above the left, right and client controls:
 // - a label and the field it names (its focus control) make one row: the labels right-aligned in one column,
 //   the fields lined up after it; a field no label names sits in the field column alone; tool buttons created
-//   right after a field stand beside it;
+//   right after a field stand beside it (one above the other when the field is tall enough);
 // - a check box or radio button has a row of its own, lined up with the fields;
 // - buttons (and navigators) next to each other share a row, across the columns;
 // - a label that names nothing is a line of text across the columns;
@@ -336,6 +336,20 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
     if (stacked) labelWidth = std::min(labelWidth, innerWidth);
     const int fieldOffset = labelWidth > 0 && !stacked ? labelWidth + kSpacing : 0;
 
+    // The tool buttons beside a field: one above the other when the field is tall enough, else side by side.
+    // Returns the width they take and whether they are stacked.
+    auto besideField = [&](const Row& r) {
+        int across = 0, widest = 0, tall = 0;
+        for (size_t i = 1; i < r.items.size(); ++i) {
+            const QSize b = preferred(*r.items[i], 0, 0);
+            across += 2 + b.width();
+            widest = std::max(widest, b.width());
+            tall += (i > 1 ? 2 : 0) + b.height();
+        }
+        const bool stack = r.items.size() > 2 && tall <= preferred(*r.items[0], 0, 0).height();
+        return std::pair{stack ? widest + 2 : across, stack};
+    };
+
     // The width one column needs, and how many columns the width holds.
     int natural = 1;
     size_t longestRun = 0;
@@ -349,11 +363,9 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
         }
         longestRun = std::max(longestRun, ++run);
         // A field with its tool buttons, or a check box, after the label column.
-        int w = fieldOffset;
-        if (r.role == Role::Field && stretches(*r.items[0])) w += 200;
-        for (size_t i = 0; i < r.items.size(); ++i)
-            if (i > 0 || r.role != Role::Field || !stretches(*r.items[0]))
-                w += (i > 0 ? 2 : 0) + preferred(*r.items[i], 0, 0).width();
+        int w = fieldOffset + (r.role == Role::Field && stretches(*r.items[0]) ? 200
+                                                                               : preferred(*r.items[0], 0, 0).width());
+        if (r.role == Role::Field) w += besideField(r).first;
         natural = std::max(natural, w);
     }
     const int widest = std::clamp((innerWidth + kColumnGap) / (natural + kColumnGap), 1, kMaxColumns);
@@ -373,8 +385,7 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
                 case Role::Field: {
                     const ui::Control* f = r.items[0];
                     // The tool buttons beside the field take their room from it.
-                    int buttons = 0;
-                    for (size_t i = 1; i < r.items.size(); ++i) buttons += 2 + preferred(*r.items[i], 0, 0).width();
+                    const auto [buttons, stack] = besideField(r);
                     const int fieldRoom = std::max(room - buttons, 1);
                     QSize s = preferred(*f, fieldRoom, inner);
                     if (stretches(*f)) s.setWidth(fieldRoom);
@@ -387,12 +398,17 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
                     int h = s.height();
                     if (into) into->push_back({f, {fx, fy, s.width(), s.height()}});
                     int bx = fx + s.width();
+                    int by = fy;
                     for (size_t i = 1; i < r.items.size(); ++i) {
                         QSize b = preferred(*r.items[i], 0, 0);
-                        b.setHeight(std::max(b.height(), std::min(s.height(), line)));
-                        if (into) into->push_back({r.items[i], {bx + 2, fy, b.width(), b.height()}});
-                        bx += 2 + b.width();
-                        h = std::max(h, b.height());
+                        if (stack) b.setWidth(buttons - 2);  // one above the other, of one width
+                        if (!stack) b.setHeight(std::max(b.height(), std::min(s.height(), line)));
+                        if (into) into->push_back({r.items[i], {bx + 2, by, b.width(), b.height()}});
+                        h = std::max(h, by + b.height() - fy);
+                        if (stack)
+                            by += b.height() + 2;
+                        else
+                            bx += 2 + b.width();
                     }
                     if (above) {
                         if (into) into->push_back({r.label, {x, y, labelWidth, lh}});
