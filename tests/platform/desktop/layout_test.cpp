@@ -103,6 +103,23 @@ TEST_F(LayoutTest, ToolButtonsRightAfterAFieldStandBesideIt) {
     EXPECT_GT(at(txtCap).top(), field.bottom());
     EXPECT_EQ(at(txtCap).left(), field.left());
     EXPECT_TRUE(desktop::layoutFaults(f).empty());
+
+    // Beside a field tall enough for them, one above the other and of one width.
+    Label lblAllegati(&f, "lblAllegati", "Allegati");
+    ListBox lstAllegati(&f, "lstAllegati");
+    SpeedButton spdAllega(&f, "spdAllega", "Allega");
+    SpeedButton spdElimina(&f, "spdElimina", "Elimina");
+    lblAllegati.focusControl = &lstAllegati;
+    lstAllegati.bounds.height = 80;
+    desktop::renderForm(f);
+    const QRect list = at(lstAllegati);
+    EXPECT_GT(at(spdAllega).left(), list.right());
+    EXPECT_EQ(at(spdElimina).left(), at(spdAllega).left());
+    EXPECT_EQ(at(spdElimina).width(), at(spdAllega).width());
+    EXPECT_EQ(at(spdAllega).top(), list.top());
+    EXPECT_GT(at(spdElimina).top(), at(spdAllega).bottom());
+    EXPECT_LE(at(spdElimina).bottom(), list.bottom());
+    EXPECT_TRUE(desktop::layoutFaults(f).empty());
 }
 
 TEST_F(LayoutTest, AWideFormUsesColumnsRatherThanScrolling) {
