@@ -212,6 +212,8 @@ void FormWindow::focus(ui::Control* c) {
     const bool was = syncing_;
     syncing_ = true;
     w->setFocus(Qt::OtherFocusReason);
+    // A form taller than its window brings the focused control into view.
+    if (scroll_ && w != client_) scroll_->ensureWidgetVisible(w);
     syncing_ = was;
 }
 

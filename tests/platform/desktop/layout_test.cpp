@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "platform/desktop/form_window.h"
 #include "platform/desktop/layout_check.h"
@@ -157,6 +158,14 @@ TEST_F(LayoutTest, AFormTooTallForItsWindowScrolls) {
     EXPECT_GE(client->height(), at(*f.edits[39]).bottom());
     EXPECT_EQ(window.window().width(), 420);
     EXPECT_TRUE(desktop::layoutFaults(f).empty());
+    // Moving the focus to a field below the window's edge scrolls it into view.
+    f.show();
+    QApplication::processEvents();
+    f.edits[39]->setFocus();
+    QApplication::processEvents();
+    const QRect shownArea(QPoint(0, scroll->verticalScrollBar()->value()), scroll->viewport()->size());
+    EXPECT_TRUE(shownArea.contains(at(*f.edits[39]))) << scroll->verticalScrollBar()->value();
+    f.hide();
 }
 
 TEST_F(LayoutTest, GivenSizesStayButPlacesAreTheLayouts) {
