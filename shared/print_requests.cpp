@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -620,59 +619,109 @@ std::string NomeOrizzontale(const std::string& report) {
     return report.substr(0, punto) + "Lan" + (punto == std::string::npos ? ".rpt" : report.substr(punto));
 }
 
-void Tform_DB::Button2Click() {
-    db::Query& stampa = TableTempStampa;
-    stampa.refresh();
-    while (!stampa.isEmpty()) {
-        stampa.first();
-        stampa.deleteRecord();
-    }
-    stampa.append();
-    stampa.fieldByName("NomeProgramma").setAsString("Quiescia");
-    const std::string cartella = os::programFolder();
-    std::string orizzontale;
+namespace {
 
+std::string senzaSpaziAiLati(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+void errore(ui::Application& app, const std::string& testo) {
+    app.messageBox(testo, "Stampa", ui::MB_OK | ui::MB_ICONERROR);
+}
+
+}  // namespace
+
+bool Tform_DB::ScriviRichiestaStampa() {
+    // The request is worked out before the table is touched, so that nothing is left half written.
     bool interrompi = false;
     const auto richiesta = RichiestaPerCodice(*this, CodiceStampa, interrompi);
     if (interrompi) {
-        stampa.cancel();
-        return;
+        application().messageBox("Nessun documento da stampare: salvare prima il documento.", "Messaggio di avviso",
+                                 ui::MB_OK | ui::MB_ICONWARNING);
+        return false;
     }
-    if (richiesta) {
-        orizzontale = cartella + richiesta->orizzontale;
-        if (!richiesta->soloOrizzontale) stampa.fieldByName("NomeReport").setAsString(cartella + richiesta->report);
-        stampa.fieldByName("Query").setAsString(richiesta->query);
-        if (!richiesta->sotto1.empty()) stampa.fieldByName("QuerySottoreport1").setAsString(richiesta->sotto1);
-        if (!richiesta->sotto2.empty()) stampa.fieldByName("QuerySottoreport2").setAsString(richiesta->sotto2);
-        if (!richiesta->sotto3.empty()) stampa.fieldByName("QuerySottoreport3").setAsString(richiesta->sotto3);
-        stampa.fieldByName("Filtro").setAsBoolean(richiesta->filtro);
-        if (richiesta->parametro) stampa.fieldByName("Parametro").setAsString(*richiesta->parametro);
-    }
-
-    stampa.fieldByName("Setup").setAsBoolean(!ModalitaEsportazione &&
-                                             !TableOpzioni.fieldByName("StampanteDefault").asBoolean());
-    stampa.fieldByName("NomeReportLandscape").setAsString(orizzontale);
-    stampa.fieldByName("PresenzaTestata").setAsBoolean(CodiceConTestata(CodiceStampa));
-    stampa.fieldByName("NomeComputer").setAsString(NomeComputerLocale);
-    if (ModalitaEsportazione) {
-        stampa.fieldByName("Esportazione").setAsBoolean(true);
-        stampa.fieldByName("FileEsportazione").setAsString(FileDocumentoEsportato);
-        stampa.fieldByName("TipoEsportazione").setAsInteger(TableOpzioni.fieldByName("TipoEsportazione").asInteger());
-    }
-    stampa.post();
-    os::sleepMs(150);
-
-    const std::string programma = cartella + ProgrammaStampa;
-    bool avviato = std::filesystem::exists(programma);
+    const std::string cartella = os::programFolder();
+    db::Query& stampa = TableTempStampa;
     try {
-        if (avviato && ModalitaEsportazione)
-            os::runAndWait(programma);
-        else if (avviato)
-            os::startProcess(programma, {}, cartella);
-    } catch (const os::ProcessError&) {
-        avviato = false;
+        db::Transaction transazione(Connessione);
+        stampa.refresh();
+        while (!stampa.isEmpty()) {
+            stampa.first();
+            stampa.deleteRecord();
+        }
+        stampa.append();
+        stampa.fieldByName("NomeProgramma").setAsString("Quiescia");
+        std::string orizzontale;
+        if (richiesta) {
+            if (!richiesta->orizzontale.empty()) orizzontale = cartella + richiesta->orizzontale;
+            if (!richiesta->soloOrizzontale && !richiesta->report.empty())
+                stampa.fieldByName("NomeReport").setAsString(cartella + richiesta->report);
+            stampa.fieldByName("Query").setAsString(richiesta->query);
+            if (!richiesta->sotto1.empty()) stampa.fieldByName("QuerySottoreport1").setAsString(richiesta->sotto1);
+            if (!richiesta->sotto2.empty()) stampa.fieldByName("QuerySottoreport2").setAsString(richiesta->sotto2);
+            if (!richiesta->sotto3.empty()) stampa.fieldByName("QuerySottoreport3").setAsString(richiesta->sotto3);
+            stampa.fieldByName("Filtro").setAsBoolean(richiesta->filtro);
+            if (richiesta->parametro) stampa.fieldByName("Parametro").setAsString(*richiesta->parametro);
+        }
+        stampa.fieldByName("Setup").setAsBoolean(!ModalitaEsportazione &&
+                                                 !TableOpzioni.fieldByName("StampanteDefault").asBoolean());
+        stampa.fieldByName("NomeReportLandscape").setAsString(orizzontale);
+        stampa.fieldByName("PresenzaTestata").setAsBoolean(CodiceConTestata(CodiceStampa));
+        stampa.fieldByName("NomeComputer").setAsString(NomeComputerLocale);
+        if (ModalitaEsportazione) {
+            stampa.fieldByName("Esportazione").setAsBoolean(true);
+            stampa.fieldByName("FileEsportazione").setAsString(FileDocumentoEsportato);
+            stampa.fieldByName("TipoEsportazione")
+                .setAsInteger(TableOpzioni.fieldByName("TipoEsportazione").asInteger());
+        }
+        stampa.post();
+        transazione.commit();
+    } catch (...) {
+        // The transaction is rolled back: the query must show the rows as they are again.
+        if (stampa.active() && stampa.state() != db::DataSetState::Browse) stampa.cancel();
+        try {
+            stampa.refresh();
+        } catch (const std::exception&) {
+        }
+        throw;
     }
-    if (!avviato)
-        application().messageBox("Impossibile avviare il programma di stampa:\n" + programma, "Stampa",
-                                 ui::MB_OK | ui::MB_ICONERROR);
+    return true;
+}
+
+bool Tform_DB::Button2Click() {
+    if (!ScriviRichiestaStampa()) return false;
+    os::sleepMs(150);
+    ui::Application& app = application();
+    const std::string cartella = os::programFolder();
+    const std::string programma = cartella + ProgrammaStampa;
+    if (!ModalitaEsportazione) {
+        try {
+            os::startProcess(programma, {}, cartella);
+        } catch (const os::ProcessError&) {
+            errore(app, "Impossibile avviare il programma di stampa:\n" + programma);
+            return false;
+        }
+        return true;
+    }
+    os::ProcessResult esito;
+    try {
+        esito = os::runAndWaitCapturingErrors(programma);
+    } catch (const os::ProcessError&) {
+        errore(app, "Impossibile avviare il programma di stampa:\n" + programma);
+        return false;
+    }
+    if (esito.exitCode != 0) {
+        std::string motivo = senzaSpaziAiLati(esito.errorOutput);
+        if (motivo.empty())
+            motivo = "il programma di stampa è terminato con il codice " + std::to_string(esito.exitCode) + ".";
+        errore(app, "Esportazione non riuscita:\n" + motivo);
+        return false;
+    }
+    if (!os::fileExists(FileDocumentoEsportato)) {
+        errore(app, "Esportazione non riuscita:\nil file " + FileDocumentoEsportato + " non è stato scritto.");
+        return false;
+    }
+    return true;
 }
