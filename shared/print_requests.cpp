@@ -13,7 +13,9 @@
 
 namespace {
 
+// The key of the query's current row; 0 when the query is closed or has no row.
 int idCorrente(db::Query& q) {
+    if (!q.active() || q.isEmpty()) return 0;
     db::Field& id = q.fieldByName("ID");
     return id.isNull() ? 0 : id.asInteger();
 }
