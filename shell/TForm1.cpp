@@ -18,6 +18,7 @@
 #include "shared/text_helpers.h"
 #include "shell/TfrmPass.h"
 #include "shell/TfrmRealizzazione.h"
+#include "shell/help_pages.h"
 #include "shell/quiescia_program.h"
 
 TForm1* Form1 = nullptr;
@@ -215,9 +216,9 @@ bool TForm1::SequenzaAvvio() {
     Memo1.setLines({PercorsoDatabase});
     PercorsoArchivio = CartellaDi(PercorsoDatabase) + "Archivio.mdb";
 
-    PercorsoHelp = CartellaProgramma + "Quiescia.chm";
+    PercorsoHelp = CartellaAiuto(CartellaProgramma);
     app.helpFile = PercorsoHelp;
-    if (!os::fileExists(PercorsoHelp)) app.messageBox("File di Help non Trovato\n" + PercorsoHelp, "", ui::MB_OK);
+    if (!AiutoPresente(PercorsoHelp)) app.messageBox("File di Help non Trovato\n" + PercorsoHelp, "", ui::MB_OK);
 
     db::Connection& conn = form_DB->Connessione;
     StringaConnessione = CostruisciStringaConnessione(PercorsoDatabase, LeggiAccountGruppoLavoro());
