@@ -103,6 +103,14 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnModalitaPagamento.onClick = [this] { btnModalitaPagamentoClick(); };
     btnIva.onClick = [this] { btnIvaClick(); };
     btnClienti.onClick = [this] { btnClientiClick(); };
+    for (auto [bottone, codice] : {std::pair{&btnStampeFattureClienti, 30}, {&btnStampeFattureClientiReparto, 53},
+                                   {&btnStampeNoteCreditoClienti, 33}, {&btnStampePreventiviClienti, 35},
+                                   {&btnStampeContratti, 69}, {&btnStampeContrattiEstesa, 70},
+                                   {&btnStampeContrattiXDefunti, 104}, {&btnStampeFattureFornitori, 31},
+                                   {&btnStampeFattureFornitoriReparto, 67}, {&btnStampeNoteCreditoFornitori, 55},
+                                   {&btnStampeArticoli, 2}, {&btnStampeClienti, 1}, {&btnStampeFornitori, 3},
+                                   {&btnStampaCalendario, 80}, {&btnStampeDefunti, 103}})
+        bottone->onClick = [this, codice = codice] { StampaReport(codice); };
 }
 
 void TForm1::FormActivate() {
@@ -658,5 +666,10 @@ void TForm1::btnModalitaPagamentoClick() { frmModPagam->lista.open(); }
 void TForm1::btnIvaClick() { frmGrigliaIva->lista.open(); }
 
 void TForm1::btnClientiClick() { frmClienti->lista.open(); }
+
+void TForm1::StampaReport(int codice) {
+    CodiceStampa = codice;
+    form_DB->Button2Click();
+}
 
 void TForm1::btnComuniClick() { frmGrigliaComuni->lista.open(); }
