@@ -19,6 +19,9 @@ TfrmAnteprima::TfrmAnteprima(ui::Application& app) : ui::Form(app, "frmAnteprima
     imgPagina.align = ui::Align::Client;
     imgPagina.center = true;
     imgPagina.proportional = true;
+    // The room the page is shrunk to: the window less its tool bar and status bar.
+    imgPagina.bounds.width = clientWidth;
+    imgPagina.bounds.height = clientHeight - 60;
     imgPagina.color = ui::rgb(128, 128, 128);
     spdStampa.hint = "Stampa il report";
     spdPrecedente.hint = "Mostra la pagina precedente";

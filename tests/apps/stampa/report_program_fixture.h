@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include "apps/stampa/stampa_program.h"
 #include "platform/os/files.h"
@@ -16,14 +16,15 @@
 #include "shared/print_requests.h"
 #include "shared/text_helpers.h"
 
-// The fonts and the drawing of the reports need Qt's application object; offscreen, no display.
+// The fonts and the drawing of the reports need Qt's application object (one with widgets, for the preview in a
+// real window too); offscreen, no display.
 inline void AssicuraQt() {
     static int argc = 1;
     static char nome[] = "test_apps_stampa";
     static char* argv[] = {nome, nullptr};
-    if (QGuiApplication::instance()) return;
+    if (QCoreApplication::instance()) return;
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    new QGuiApplication(argc, argv);  // for the rest of the process
+    new QApplication(argc, argv);  // for the rest of the process
 }
 
 class ReportProgram : public DataModuleTest {

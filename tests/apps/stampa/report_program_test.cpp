@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include <QImage>
+
 #include "apps/stampa/TfrmAnteprima.h"
+#include "platform/desktop/qt_back_end.h"
+#include "platform/desktop/screenshot.h"
 #include "platform/db/errors.h"
 #include "platform/os/process.h"
 #include "report_program_fixture.h"
@@ -206,6 +210,26 @@ TEST_F(ReportProgram, EveryCodePrintsItsLayoutOrATable) {
         EXPECT_NE(testo.find(titolo), std::string::npos) << titolo << "\n" << testo;
         EXPECT_NE(testo.find("Pagina 1 di "), std::string::npos);
     }
+}
+
+// The preview in a real window, offscreen: the page fills the window under the tool bar.
+TEST_F(ReportProgram, ThePreviewOpensInARealWindow) {
+    CodiceStampa = 49;
+    ASSERT_TRUE(form_DB->ScriviRichiestaStampa());
+    const stampa::Lavoro lavoro =
+        stampa::PreparaLavoro(form_DB->Connessione, stampa::RichiestaDellaPostazione(form_DB->Connessione, ambiente),
+                              ambiente);
+    desktop::QtBackEnd desktop;
+    ui::Application finestre(desktop);
+    TfrmAnteprima& anteprima = finestre.createForm(frmAnteprima);
+    anteprima.imgPagina.picture.loadFromBytes(stampa::ImmaginePagina(lavoro.documento, 0, 110));
+    const std::string png = cartella + "anteprima.png";
+    desktop::renderFormToPng(anteprima, png);
+    const QImage immagine(QString::fromStdString(png));
+    ASSERT_FALSE(immagine.isNull());
+    // Mostly the white of the page in the middle of the window.
+    const QRgb centro = immagine.pixel(immagine.width() / 2, immagine.height() / 2);
+    EXPECT_GT(qGray(centro), 200);
 }
 
 }  // namespace
