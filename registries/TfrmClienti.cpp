@@ -1,6 +1,7 @@
 #include "registries/TfrmClienti.h"
 
 #include "registries/TfrmClientiDett.h"
+#include "registries/contact_actions.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_defaults.h"
@@ -101,6 +102,12 @@ TfrmClienti::TfrmClienti(ui::Application& app)
     PopupMenu1.SalvaGriglia1.caption = "Salva la Griglia";
     Selezionatutti1.onClick = [this] { Selezionatutti1Click(); };
     spdCopyEmail.onClick = [this] { spdCopyEmailClick(); };
+    btImportaVCard.hint = "Importa in archivio i Dati di una VCard";
+    btEsportaVCard.hint = "Esporta i record selezionati in Vcard";
+    btImportaVCard.showHint = btEsportaVCard.showHint = true;
+    btImportaVCard.onClick = [this] { btImportaVCardClick(); };
+    btEsportaVCard.onClick = [this] { btEsportaVCardClick(); };
+    spdEmail.onClick = [this] { spdEmailClick(); };
 }
 
 void TfrmClienti::Selezionatutti1Click() { DBGrid1.selectAll(); }
@@ -121,3 +128,13 @@ void TfrmClienti::spdCopyEmailClick() {
     }
     formOffering<AddressCollector>(application(), "frmIndirizziEmail").showAddresses(righe);
 }
+void TfrmClienti::btImportaVCardClick() {
+    registries::ImportaVCardNellaLista(application(), clienti(), registries::Anagrafica::Clienti, OpenDialog1);
+}
+
+void TfrmClienti::btEsportaVCardClick() {
+    registries::EsportaVCardSelezionati(application(), DBGrid1, clienti(), registries::Anagrafica::Clienti,
+                                        SaveDialog1);
+}
+
+void TfrmClienti::spdEmailClick() { registries::InviaEmailSelezionati(application(), DBGrid1, clienti()); }
