@@ -42,11 +42,7 @@ TForm2::TForm2(ui::Application& app)
     GroupBox1.align = ui::Align::Bottom;
     GroupBox1.color = ui::rgb(128, 255, 128);
     listcard::arrangeSearchFields({{&Label1, &Edit2}, {&Label2, &Edit1}, {&Label3, &Edit10}, {&Label4, &Edit5},
-                                   {&Label5, &Edit6}},
-                                  3, 8);
-    for (auto [label, box] : fields()) label->focusControl = box;
-    BitBtn2.bounds = {610, 36, 80, 25};
-    BitBtn3.bounds = {700, 36, 80, 25};
+                                   {&Label5, &Edit6}});
 
     DBGrid1.multiSelect = true;
     DBGrid1.addColumn("Codice", "Codice");

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "registries/TfrmFornitDett.h"
-#include "registries/button_messages.h"
+#include "registries/contact_actions.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_defaults.h"
@@ -58,18 +58,10 @@ TFornitori::TFornitori(ui::Application& app)
     btImportaVCard.showHint = btEsportaVCard.showHint = true;
     Panel1.align = ui::Align::Bottom;
     Label1.font.bold = true;
-    Label1.bounds = {10, 6, 120, 17};
     listcard::arrangeSearchFields({{&Label2, &Edit1}, {&Label3, &Edit4}, {&Label4, &Edit3}, {&Label5, &Edit2},
-                                   {&Label6, &Edit5}},
-                                  3, 28);
-    for (auto [label, box] : {std::pair{&Label2, &Edit1}, {&Label3, &Edit4}, {&Label4, &Edit3}, {&Label5, &Edit2},
-                              {&Label6, &Edit5}})
-        label->focusControl = box;
+                                   {&Label6, &Edit5}});
     Label7.focusControl = &cboCategorie;
-    Label7.bounds = {910, 31, 100, 17};
-    cboCategorie.bounds = {1014, 28, 170, 21};
-    Filtra.bounds = {910, 56, 80, 25};
-    BitBtn3.bounds = {1000, 56, 80, 25};
+    cboCategorie.bounds.width = 170;
 
     DBGrid1.multiSelect = true;
     DBGrid1.addColumn("Fornitore", "Fornitore", 303);
@@ -117,13 +109,14 @@ std::string TFornitori::criterioCategoria() {
     return "Categoria_ID = " + std::to_string(id);
 }
 
-void TFornitori::spdEmailClick() {
-    if (!registries::RigheSelezionate(application(), DBGrid1, registries::kSelezionaPerEmail)) return;
-    registries::FunzioneNonDisponibile(application());
-}
+void TFornitori::spdEmailClick() { registries::InviaEmailSelezionati(application(), DBGrid1, fornitori()); }
 
 void TFornitori::spdCopyEmailClick() {
-    if (!registries::RigheSelezionate(application(), DBGrid1, registries::kSelezionaPerEmail)) return;
+    if (DBGrid1.selectedRows().empty()) {
+        application().messageBox("Attenzione devi selezionare i contatti da copiare le email", "Messaggio di errore",
+                                 ui::MB_OK);
+        return;
+    }
     std::vector<std::string> righe;
     db::Query& fornitore = fornitori();
     for (const db::Bookmark& riga : std::vector<db::Bookmark>(DBGrid1.selectedRows())) {
@@ -136,8 +129,10 @@ void TFornitori::spdCopyEmailClick() {
 }
 
 void TFornitori::btEsportaVCardClick() {
-    if (!registries::RigheSelezionate(application(), DBGrid1, registries::kSelezionaPerVCard)) return;
-    registries::FunzioneNonDisponibile(application());
+    registries::EsportaVCardSelezionati(application(), DBGrid1, fornitori(), registries::Anagrafica::Fornitori,
+                                        SaveDialog1);
 }
 
-void TFornitori::btImportaVCardClick() { registries::FunzioneNonDisponibile(application()); }
+void TFornitori::btImportaVCardClick() {
+    registries::ImportaVCardNellaLista(application(), fornitori(), registries::Anagrafica::Fornitori, OpenDialog1);
+}

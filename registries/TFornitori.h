@@ -35,6 +35,9 @@ public:
     listcard::LayoutMenu PopupMenu1{this, DBGrid1, "Fornitori_Griglia"};
     ui::MenuItem SelezionaTutti2{&PopupMenu1, "SelezionaTutti2", "Seleziona Tutti"};
 
+    ui::FileDialog SaveDialog1{.kind = ui::FileDialogKind::Save, .filter = "Vcard|*.vcf"};
+    ui::FileDialog OpenDialog1{.kind = ui::FileDialogKind::Open, .filter = "Vcard|*.vcf"};
+
     // True while the list serves as a picker; FornitoreScelto tells that it was left with a supplier.
     bool SelezioneFornitore = false;
     bool FornitoreScelto = false;

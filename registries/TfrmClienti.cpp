@@ -1,7 +1,7 @@
 #include "registries/TfrmClienti.h"
 
 #include "registries/TfrmClientiDett.h"
-#include "registries/button_messages.h"
+#include "registries/contact_actions.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_defaults.h"
@@ -73,14 +73,10 @@ TfrmClienti::TfrmClienti(ui::Application& app)
                       &ToolBar1.spdAvanti});
     Panel1.align = ui::Align::Bottom;
     Label1.font.bold = true;
-    Label1.bounds = {10, 6, 120, 17};
     listcard::arrangeSearchFields({{&Label2, &Edit1}, {&Label3, &Edit4}, {&Label4, &Edit3}, {&Label5, &Edit6},
-                                   {&Label6, &Edit2}, {&Label7, &Edit5}},
-                                  3, 28);
-    Label8.bounds = {910, 31, 100, 17};
-    DBLookupComboBox1.bounds = {1014, 28, 170, 21};
-    Filtra.bounds = {910, 56, 80, 25};
-    BitBtn3.bounds = {1000, 56, 80, 25};
+                                   {&Label6, &Edit2}, {&Label7, &Edit5}});
+    Label8.focusControl = &DBLookupComboBox1;
+    DBLookupComboBox1.bounds.width = 170;
     DBLookupComboBox1.setListSource(&form_DB->SourceCategoriaClienti);
     DBLookupComboBox1.keyField = "Id";
     DBLookupComboBox1.listField = "Descrizione";
@@ -102,16 +98,12 @@ TfrmClienti::TfrmClienti(ui::Application& app)
     PopupMenu1.SalvaGriglia1.caption = "Salva la Griglia";
     Selezionatutti1.onClick = [this] { Selezionatutti1Click(); };
     spdCopyEmail.onClick = [this] { spdCopyEmailClick(); };
-    // Sending and the vCard exchange come later; without a selection they say what they need.
-    spdEmail.onClick = [this] {
-        if (registries::RigheSelezionate(application(), DBGrid1, registries::kSelezionaPerEmail))
-            registries::FunzioneNonDisponibile(application());
-    };
-    btEsportaVCard.onClick = [this] {
-        if (registries::RigheSelezionate(application(), DBGrid1, registries::kSelezionaPerVCard))
-            registries::FunzioneNonDisponibile(application());
-    };
-    btImportaVCard.onClick = [this] { registries::FunzioneNonDisponibile(application()); };
+    btImportaVCard.hint = "Importa in archivio i Dati di una VCard";
+    btEsportaVCard.hint = "Esporta i record selezionati in Vcard";
+    btImportaVCard.showHint = btEsportaVCard.showHint = true;
+    btImportaVCard.onClick = [this] { btImportaVCardClick(); };
+    btEsportaVCard.onClick = [this] { btEsportaVCardClick(); };
+    spdEmail.onClick = [this] { spdEmailClick(); };
 }
 
 void TfrmClienti::Selezionatutti1Click() { DBGrid1.selectAll(); }
@@ -132,3 +124,13 @@ void TfrmClienti::spdCopyEmailClick() {
     }
     formOffering<AddressCollector>(application(), "frmIndirizziEmail").showAddresses(righe);
 }
+void TfrmClienti::btImportaVCardClick() {
+    registries::ImportaVCardNellaLista(application(), clienti(), registries::Anagrafica::Clienti, OpenDialog1);
+}
+
+void TfrmClienti::btEsportaVCardClick() {
+    registries::EsportaVCardSelezionati(application(), DBGrid1, clienti(), registries::Anagrafica::Clienti,
+                                        SaveDialog1);
+}
+
+void TfrmClienti::spdEmailClick() { registries::InviaEmailSelezionati(application(), DBGrid1, clienti()); }

@@ -30,14 +30,7 @@ TfrmTrovaPA::TfrmTrovaPA(ui::Application& app)
 
     GroupBox1.align = ui::Align::Top;
     listcard::arrangeSearchFields({{&Label1, &Edit1}, {&Label2, &Edit2}, {&Label4, &Edit4}, {&Label3, &Edit3},
-                                   {&Label6, &Edit6}, {&Label5, &Edit5}, {&Label7, &Edit7}, {&Label8, &Edit8}},
-                                  3, 8);
-    for (auto [label, box] : {std::pair{&Label1, &Edit1}, {&Label2, &Edit2}, {&Label4, &Edit4}, {&Label3, &Edit3},
-                              {&Label6, &Edit6}, {&Label5, &Edit5}, {&Label7, &Edit7}, {&Label8, &Edit8}})
-        label->focusControl = box;
-    // The buttons in the place of a ninth criterion.
-    BitBtn3.bounds = {610, 63, 80, 25};
-    BitBtn2.bounds = {700, 63, 80, 25};
+                                   {&Label6, &Edit6}, {&Label5, &Edit5}, {&Label7, &Edit7}, {&Label8, &Edit8}});
     DBGrid1.align = ui::Align::Client;
     DBGrid1.readOnly = true;
     DBGrid1.addColumn("Comune", "Comune", 191);

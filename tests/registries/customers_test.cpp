@@ -667,14 +667,6 @@ TEST_F(Customers, TheCategoryButtonsOpenTheCustomersCategoryOrAddOne) {
               (std::vector<std::string>{"Enti", "Nera", "Privati cittadini"}));
 }
 
-TEST_F(Customers, SendingAndTheVCardExchangeAskForASelection) {
-    backEnd.expectMessage("Attenzione devi selezionare i contatti da copiare le email", ui::IDOK,
-                          "Messaggio di errore");
-    click(frmClienti->spdEmail);
-    backEnd.expectMessage("Attenzione devi selezionare i contatti da Esportare", ui::IDOK, "Messaggio di errore");
-    click(frmClienti->btEsportaVCard);
-}
-
 TEST_F(Customers, BlackIsStoredAsZeroAndShownAsWhite) {
     locate("D'Angelo Srl");
     onCard([](TfrmClientiDett& card) {

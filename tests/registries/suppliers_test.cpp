@@ -11,6 +11,7 @@
 #include "registries/TfrmModPagamDett.h"
 #include "registry_forms_fixture.h"
 #include "shared/print_requests.h"
+#include "registries/vcard_registry.h"
 #include "shared/form_services.h"
 
 namespace {
@@ -348,7 +349,7 @@ TEST_F(Suppliers, StampaSchedaPrintsTheSavedRow) {
     click(Fornitori->ToolBar1.spdAvanti);
 }
 
-TEST_F(Suppliers, ContactButtonsAskForASelection) {
+TEST_F(Suppliers, ContactButtonsAskForASelectionAndExchangeTheSelectedAsVCards) {
     auto& f = *Fornitori;
     struct Case {
         ui::SpeedButton* button;
@@ -361,16 +362,28 @@ TEST_F(Suppliers, ContactButtonsAskForASelection) {
         backEnd.expectMessage(c.message, ui::IDOK, "Messaggio di errore");
         click(*c.button);
     }
-    // Copia Email gives the addresses of the selected suppliers to the address list; the others are not there yet.
+    // Copia Email gives the addresses of the selected suppliers to the address list.
     app.createForm(collector);
     f.DBGrid1.selectAll();
     click(f.spdCopyEmail);
     ASSERT_EQ(collector->shown.size(), 1u);
     EXPECT_EQ(collector->shown[0], (std::vector<std::string>{"fiori@dangelo.it, ", "info@marmi.it, "}));
-    for (ui::SpeedButton* b : {&f.spdEmail, &f.btEsportaVCard, &f.btImportaVCard}) {
-        backEnd.expectMessage("Funzione non ancora disponibile.", ui::IDOK, "Messaggio di avviso");
-        click(*b);
-    }
+
+    // The selected suppliers as vCards, and back: found again by their key, updated, none added.
+    const std::string file = (archive.folder() / "fornitori").string();
+    backEnd.expectSaveDialog(file);
+    click(f.btEsportaVCard);
+    ASSERT_TRUE(std::filesystem::exists(file + ".vcf"));
+    form_DB->Connessione.execute("update Fornitor set Cellulare = null");
+    form_DB->Connessione.execute("update opzioni set AzioneImportazioneVCard = 2");
+    form_DB->TableOpzioni.open();
+    backEnd.expectOpenDialog(file + ".vcf");
+    backEnd.expectMessage(registries::TestoRiepilogo({.aggiunti = 0, .aggiornati = 3, .saltati = 0}), ui::IDOK,
+                          "Messaggio di avviso");
+    click(f.btImportaVCard);
+    EXPECT_EQ(storedSuppliers().size(), 3u);
+    EXPECT_EQ(stored("select * from Fornitor order by ID", "Cellulare"),
+              (std::vector<std::string>{"333111", "347222", "333999"}));
 }
 
 TEST_F(Suppliers, TheCardsButtonsOpenOrAddItsCategoryPaymentMethodAndMunicipality) {
