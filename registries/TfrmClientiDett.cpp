@@ -12,6 +12,7 @@
 #include "registries/colour_names.h"
 #include "registries/duplicate_warning.h"
 #include "registries/postal_code_lookup.h"
+#include "registries/registry_rules.h"
 #include "shared/Tform_DB.h"
 #include "shared/print_requests.h"
 #include "shared/record_persistence.h"
@@ -308,20 +309,13 @@ bool TfrmClientiDett::controlliSuperati(int last) {
 }
 
 void TfrmClientiDett::aggiornaNominativi() {
-    std::string documenti;
-    std::string visualizzato;
-    if (DBEdit1.text().size() >= 2) {
-        documenti = visualizzato = DBEdit1.text();
-    } else {
-        documenti = DBEdit32.text() + " " + DBEdit33.text();
-        visualizzato = documenti;
-        if (!DBEdit11.text().empty())
-            visualizzato += " - " + DBEdit11.text();
-        else if (!DBEdit28.text().empty())
-            visualizzato += " - " + DBEdit28.text();
-    }
-    clienti().fieldByName("NominativoDocumenti").setAsString(documenti);
-    clienti().fieldByName("NominativoVisualizzato").setAsString(visualizzato);
+    db::Field& documenti = clienti().fieldByName("NominativoDocumenti");
+    db::Field& visualizzato = clienti().fieldByName("NominativoVisualizzato");
+    const registries::CustomerNames nomi = registries::customerNames(
+        DBEdit1.text(), DBEdit32.text(), DBEdit33.text(), DBEdit11.text(), DBEdit28.text(), documenti.size(),
+        visualizzato.size());
+    documenti.setAsString(nomi.documenti);
+    visualizzato.setAsString(nomi.visualizzato);
 }
 
 void TfrmClientiDett::preparaSalvataggio() {

@@ -38,8 +38,8 @@ CustomerNames customerNames(const std::string& ragioneSociale, const std::string
         else if (!dataNascita.empty())
             names.visualizzato += " - " + dataNascita;
     }
-    names.documenti = PrimiCaratteri(names.documenti, documentiSize);
-    names.visualizzato = PrimiCaratteri(names.visualizzato, visualizzatoSize);
+    if (documentiSize > 0) names.documenti = PrimiCaratteri(names.documenti, documentiSize);
+    if (visualizzatoSize > 0) names.visualizzato = PrimiCaratteri(names.visualizzato, visualizzatoSize);
     return names;
 }
 

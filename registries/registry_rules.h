@@ -8,7 +8,7 @@ namespace registries {
 
 // The two names of a customer built from the card's fields: the company name when it has two characters or more,
 // else surname, a blank and name, the shown name followed by " - " and the tax code or else the date of birth when
-// there is one. Each is cut to the characters its column holds.
+// there is one. Each is cut to the characters its column holds (a size of 0 or less: no limit known).
 struct CustomerNames {
     std::string documenti;
     std::string visualizzato;

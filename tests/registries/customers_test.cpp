@@ -667,6 +667,22 @@ TEST_F(Customers, TheCategoryButtonsOpenTheCustomersCategoryOrAddOne) {
               (std::vector<std::string>{"Enti", "Nera", "Privati cittadini"}));
 }
 
+TEST_F(Customers, DisplayNamesBuiltFromLongNamesFitTheirColumns) {
+    locate("Dante Vecchio");
+    const std::string cognome(200, 'c'), nome(200, 'n');
+    onCard([&](TfrmClientiDett& card) {
+        card.DBEdit1.clear();
+        type(card.DBEdit32, cognome);
+        type(card.DBEdit33, nome);
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_FALSE(frmClientiDett->visible());
+    const std::string expected = cognome + " " + std::string(54, 'n');
+    EXPECT_EQ(storedValue("select NominativoDocumenti as v from Clienti where Codice = '3'"), expected);
+    EXPECT_EQ(storedValue("select NominativoVisualizzato as v from Clienti where Codice = '3'"), expected);
+}
+
 TEST_F(Customers, BlackIsStoredAsZeroAndShownAsWhite) {
     locate("D'Angelo Srl");
     onCard([](TfrmClientiDett& card) {

@@ -178,6 +178,8 @@ TEST(CustomerNames, CompanyOrPersonAndNeverLongerThanTheColumn) {
         {"", std::string(200, 'c'), std::string(200, 'n'), "CF", "", 255,
          std::string(200, 'c') + " " + std::string(54, 'n'), std::string(200, 'c') + " " + std::string(54, 'n')},
         {"", "Nicolò", "Zoè", "ZZZ", "", 12, "Nicolò Zoè", "Nicolò Zoè -"},  // characters, not bytes
+        {"È", "Rossi", "Mario", "", "", 255, "Rossi Mario", "Rossi Mario"},  // one character, two bytes
+        {"", "Rossi", "Mario", "RSSMRA", "", 0, "Rossi Mario", "Rossi Mario - RSSMRA"},
     };
     for (const Case& c : cases) {
         const registries::CustomerNames n =
