@@ -15,8 +15,15 @@
 namespace sales {
 namespace {
 
+// A text longer than 199 characters keeps its first 198 (characters, not bytes: the texts are UTF-8).
 std::string taglia(std::string s) {
-    if (s.size() > 199) s.resize(198);  // texts are Latin letters and digits but for "°": cut by bytes is safe
+    size_t caratteri = 0, taglio = std::string::npos;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;  // a continuation byte
+        if (caratteri == 198) taglio = i;
+        ++caratteri;
+    }
+    if (caratteri > 199) s.resize(taglio);
     return s;
 }
 
@@ -226,6 +233,7 @@ long long scriviPrimaNota(db::Connection& c, const std::string& condizione, cons
 EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFattura, ModoScadenze modo,
                                               bool duplicaPrimaNota) {
     const std::string id = std::to_string(idFattura);
+    db::Transaction t(c);  // the write lock first: what is read is what is rewritten
     auto f = apri(c, "SELECT * FROM fattura WHERE Id = " + id);
     if (f->isEmpty()) throw DocumentoNonCalcolabile("La fattura non esiste più: le scadenze non sono state generate.");
     DocumentoScadenze d;
@@ -266,8 +274,8 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
 
     const PianoScadenze p = PianificaScadenzeFattura(modo, d, m, esistenti, os::today());
 
-    db::Transaction t(c);
     if (!p.daEliminare.empty()) {
+        c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN (" + elenco(p.daEliminare) + ")");
         if (duplicaPrimaNota)
             c.execute("DELETE FROM finanzia WHERE Fattura_ID = " + id + " AND FatturaScadenze_Id IN (" +
                       elenco(p.daEliminare) + ")");

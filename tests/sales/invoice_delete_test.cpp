@@ -29,7 +29,10 @@ protected:
         riga(f, v, "'N'", "Null", "0");
         riga(std::to_string(altra), v, "'N'", "1", "0");
         for (const std::string& id : {f, std::to_string(altra)}) {
-            insert("INSERT INTO FatturaScadenze (Fattura_ID, Numero, Importo, Pagato) VALUES (" + id + ", 1, 100, true)");
+            const long long rata = insert("INSERT INTO FatturaScadenze (Fattura_ID, Numero, Importo, Pagato) VALUES (" +
+                                          id + ", 1, 100, false)");
+            insert("INSERT INTO TempFatturaScadenzeCumulativo (NomeComputer, Scadenza_Id) VALUES ('PC" + id + "', " +
+                   std::to_string(rata) + ")");
             insert("INSERT INTO finanzia (Fattura_ID, Tipo, Uscita) VALUES (" + id + ", '1', 100)");
             insert("INSERT INTO Fattura_Allegati (Fattura_Id, NomeAttachment) VALUES (" + id + ", 'ordine.pdf')");
         }
@@ -54,12 +57,14 @@ protected:
     std::string state(long long id) {
         const std::string f = std::to_string(id);
         std::string s;
-        for (const char* t : {"fattdett WHERE NumFatt", "FatturaScadenze WHERE Fattura_ID", "finanzia WHERE Fattura_ID",
+        for (const char* t : {"fattdett WHERE NumFatt", "FatturaScadenze WHERE Fattura_ID",
+ "finanzia WHERE Fattura_ID",
                               "Fattura_Allegati WHERE Fattura_Id", "FatturaPreventiviRighe WHERE Fattura_ID",
                               "FatturaContiRighe WHERE Fattura_ID", "FatturaContrattiRighe WHERE Fattura_ID",
                               "FatturaOrdiniClientiRighe WHERE Fattura_ID", "fattura WHERE Id"})
             s += scalar(std::string("SELECT count(*) FROM ") + t + " = " + f) + " ";
-        return s;
+        // the instalment chosen for a cumulative payment on workstation "PC<id>"
+        return s + scalar("SELECT count(*) FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = 'PC" + f + "'") + " ";
     }
     std::string stockAndFlags() {
         return row("SELECT (SELECT Giacenza FROM prezziar WHERE Id = " + std::to_string(vite) +
@@ -74,12 +79,12 @@ protected:
 }  // namespace
 
 TEST_F(InvoiceDelete, RemovesEverythingThatHangsOnTheInvoice) {
-    ASSERT_EQ(state(fattura), "6 1 1 1 1 1 1 1 1 ");
+    ASSERT_EQ(state(fattura), "6 1 1 1 1 1 1 1 1 1 ");
     const std::string altraPrima = state(altra);
     const auto e = sales::EliminaFattura(connection, fattura);
     EXPECT_EQ(e.righe, 6);
     EXPECT_EQ(e.articoliMossi, 2);
-    EXPECT_EQ(state(fattura), "0 0 0 0 0 0 0 0 0 ");
+    EXPECT_EQ(state(fattura), "0 0 0 0 0 0 0 0 0 0 ");
     // screws 10 + 3 + 2 (not the contract's 5, not the line without quantity) = 15; nuts 0 + 4 = 4;
     // the quote and the voucher no longer invoiced; the contract row billable again
     EXPECT_EQ(stockAndFlags(), "15|4|False|False|False|0");

@@ -118,9 +118,20 @@ TEST(InvoiceInstalments, ImmediatePaymentAndTexts) {
     EXPECT_EQ(testo(p.rate[0].dataScadenza), "31/07/2025");  // 10/06 + 30 = 10/07 -> 31/07
     EXPECT_EQ(p.rate[0].operazione, "1° Rata Fattura  N° 7 ");
 
-    // A text longer than 199 characters keeps its first 198.
-    d.serie = std::string(250, 'S');
-    EXPECT_EQ(sales::TestoDocumentoFattura(d).size(), 198u);
+    // A text longer than 199 characters keeps its first 198 characters, whole: "Emessa fattura n° 7 " is 20,
+    // then 178 of the series' "è".
+    std::string serie;
+    for (int i = 0; i < 250; ++i) serie += "è";
+    d.serie = serie;
+    const std::string cut = sales::TestoDocumentoFattura(d);
+    size_t characters = 0;
+    for (unsigned char ch : cut) characters += (ch & 0xC0) != 0x80;
+    EXPECT_EQ(characters, 198u);
+    EXPECT_EQ(cut, "Emessa fattura n° 7 " + serie.substr(0, 178 * 2));
+    d.serie = std::string(179, 'S');  // 20 + 179 + 1 = 200 characters: cut
+    EXPECT_EQ(sales::TestoDocumentoFattura(d), "Emessa fattura n° 7 " + std::string(178, 'S'));
+    d.serie = std::string(178, 'S');  // 199 characters: kept whole
+    EXPECT_EQ(sales::TestoDocumentoFattura(d), "Emessa fattura n° 7 " + std::string(178, 'S') + " ");
 }
 
 // Instalment 1 of 300,00 was paid; the customer is chosen again with a 30/60 method. The paid instalment stays,
