@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "sales/invoice_instalments.h"
+#include "shared/line_helpers.h"
 
 namespace sales {
 
@@ -39,14 +40,26 @@ EsitoEliminazione EliminaFattura(db::Connection& c, long long idFattura) {
     c.execute("DELETE FROM Fattura_Allegati WHERE Fattura_Id = " + id);
 
     EsitoEliminazione esito;
-    // The quantities of the article lines that did not come from a contract go back into stock, added in one
-    // statement so that a change made meanwhile by another workstation is kept.
-    const std::string righeDiMagazzino = " FROM fattdett WHERE fattdett.NumFatt = " + id +
-                                         " AND fattdett.TipoRiga IN ('N', 'n') AND fattdett.Um <> 0"
-                                         " AND Nz(fattdett.ContrattoRiga_ID, 0) = 0";
-    esito.articoliMossi = c.execute(
-        "UPDATE prezziar SET Giacenza = Nz(Giacenza, 0) + (SELECT sum(fattdett.Um)" + righeDiMagazzino +
-        " AND fattdett.Articolo_ID = prezziar.Id) WHERE Id IN (SELECT fattdett.Articolo_ID" + righeDiMagazzino + ")");
+    // The quantity of each article line that did not come from a contract goes back into stock; the write lock
+    // of the transaction keeps other workstations from changing the stock between the read and the write.
+    db::Query righe(&c);
+    righe.sql.setText("SELECT Articolo_ID, TipoRiga, Um, ContrattoRiga_ID FROM fattdett WHERE NumFatt = " + id);
+    righe.open();
+    for (righe.first(); !righe.eof(); righe.next()) {
+        const long long articolo = righe.fields(0).asLargeInt();
+        const double quantita = righe.fields(2).asFloat();
+        if (articolo <= 0 || !MuoveGiacenza(righe.fields(1).asString()) || quantita == 0 ||
+            righe.fields(3).asLargeInt() != 0)
+            continue;
+        db::Query giacenza(&c);
+        giacenza.sql.setText("SELECT Id, Giacenza FROM prezziar WHERE Id = " + std::to_string(articolo));
+        giacenza.open();
+        if (giacenza.isEmpty()) continue;
+        giacenza.edit();
+        giacenza.fields(1).setAsFloat(giacenza.fields(1).asFloat() + MovimentoGiacenza(GiacenzaInEntrata, quantita));
+        giacenza.post();
+        ++esito.articoliMossi;
+    }
     esito.righe = c.execute("DELETE FROM fattdett WHERE NumFatt = " + id);
 
     c.execute("UPDATE ContrattiRighe SET Fatturato = False, Fattura_ID = 0 WHERE Fattura_ID = " + id);

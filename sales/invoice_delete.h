@@ -10,7 +10,7 @@ namespace sales {
 
 struct EsitoEliminazione {
     int righe = 0;            // lines deleted
-    int articoliMossi = 0;    // articles whose stock took quantities back
+    int articoliMossi = 0;    // article lines whose quantity went back into stock
 };
 
 // In one transaction: the vouchers and quotes billed by the invoice become not invoiced and their links go; its

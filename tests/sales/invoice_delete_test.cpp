@@ -83,7 +83,7 @@ TEST_F(InvoiceDelete, RemovesEverythingThatHangsOnTheInvoice) {
     const std::string altraPrima = state(altra);
     const auto e = sales::EliminaFattura(connection, fattura);
     EXPECT_EQ(e.righe, 6);
-    EXPECT_EQ(e.articoliMossi, 2);
+    EXPECT_EQ(e.articoliMossi, 3);
     EXPECT_EQ(state(fattura), "0 0 0 0 0 0 0 0 0 0 ");
     // screws 10 + 3 + 2 (not the contract's 5, not the line without quantity) = 15; nuts 0 + 4 = 4;
     // the quote and the voucher no longer invoiced; the contract row billable again
