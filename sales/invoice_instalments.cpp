@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
+#include "sales/query_open.h"
 #include "platform/os/format.h"
 #include "shared/due_dates.h"
 #include "sales/invoice_totals.h"
@@ -198,18 +199,11 @@ PianoScadenze PianificaScadenzeFattura(ModoScadenze modo, const DocumentoScadenz
 
 namespace {
 
-std::unique_ptr<db::Query> apri(db::Connection& c, const std::string& sql) {
-    auto q = std::make_unique<db::Query>(&c);
-    q->sql.setText(sql);
-    q->open();
-    return q;
-}
-
 // The cash-book row chosen by `condizione`: the first one edited, else a new one; returns its key.
 long long scriviPrimaNota(db::Connection& c, const std::string& condizione, const DocumentoScadenze& d,
                           const std::string& operazione, const char* tipo, const char* lato, double importo,
                           long long scadenzaId) {
-    auto q = apri(c, "SELECT * FROM finanzia WHERE " + condizione);
+    auto q = apriQuery(c, "SELECT * FROM finanzia WHERE " + condizione);
     if (q->isEmpty()) q->append();
     else q->edit();
     q->fieldByName("Storico").setAsBoolean(false);
@@ -234,7 +228,7 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
                                               bool duplicaPrimaNota) {
     const std::string id = std::to_string(idFattura);
     db::Transaction t(c);  // the write lock first: what is read is what is rewritten
-    auto f = apri(c, "SELECT * FROM fattura WHERE Id = " + id);
+    auto f = apriQuery(c, "SELECT * FROM fattura WHERE Id = " + id);
     if (f->isEmpty()) throw DocumentoNonCalcolabile("La fattura non esiste più: le scadenze non sono state generate.");
     DocumentoScadenze d;
     d.id = idFattura;
@@ -252,7 +246,7 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
         throw DocumentoNonCalcolabile(
             "Attenzione: la fattura non ha una modalità di pagamento, le scadenze non sono state generate.");
 
-    auto mp = apri(c, "SELECT * FROM ModPagamento WHERE Id = " + std::to_string(d.modPagamentoId));
+    auto mp = apriQuery(c, "SELECT * FROM ModPagamento WHERE Id = " + std::to_string(d.modPagamentoId));
     if (mp->isEmpty())
         throw DocumentoNonCalcolabile(
             "Attenzione: la modalità di pagamento della fattura non esiste più, le scadenze non sono state generate.");
@@ -265,7 +259,7 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
     m.fineMeseInizio = mp->fieldByName("CalcolaScadenzeFineMeseInizio").asBoolean();
 
     const std::string sqlRate = "SELECT * FROM FatturaScadenze WHERE Fattura_ID = " + id + " ORDER BY DataScadenza, Numero";
-    auto rate = apri(c, sqlRate);
+    auto rate = apriQuery(c, sqlRate);
     std::vector<RataEsistente> esistenti;
     for (rate->first(); !rate->eof(); rate->next())
         esistenti.push_back({rate->fieldByName("Id").asLargeInt(), rate->fieldByName("Numero").asInteger(),

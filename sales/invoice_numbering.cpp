@@ -5,21 +5,15 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "sales/query_open.h"
 #include "platform/os/format.h"
 #include "shared/text_helpers.h"
 
 namespace sales {
 namespace {
 
-std::unique_ptr<db::Query> apri(db::Connection& c, const std::string& sql) {
-    auto q = std::make_unique<db::Query>(&c);
-    q->sql.setText(sql);
-    q->open();
-    return q;
-}
-
 long long massimo(db::Connection& c, const std::string& sql) {
-    auto q = apri(c, sql);
+    auto q = apriQuery(c, sql);
     return q->isEmpty() ? 0 : q->fields(0).asLargeInt();
 }
 
@@ -66,7 +60,7 @@ NumeriFattura CreaFatturaNumerata(db::Connection& c, const Numerazione& n, const
     NumeriFattura r;
     r.num = ProssimoNumeroFattura(c, n);
     r.numeroInterno = ProssimoNumeroTrasmissione(c, n);
-    auto q = apri(c, "SELECT * FROM fattura WHERE Id = 0");
+    auto q = apriQuery(c, "SELECT * FROM fattura WHERE Id = 0");
     q->append();
     q->fieldByName("Storico").setAsBoolean(n.storico);
     q->fieldByName("RitAccontoAziende").setAsBoolean(v.ritAccontoAziende);
@@ -121,7 +115,7 @@ std::optional<std::string> ControllaDataPrecedente(db::Connection& c, const Cont
     if (!ddt && !k.numerazioneUnicaNoteCredito)
         sql += k.tipo == DocumentoOrdinato::NotaCredito ? " AND FattNota = true" : " AND FattNota = false";
     sql += " ORDER BY " + colonna + " DESC";
-    auto q = apri(c, sql);
+    auto q = apriQuery(c, sql);
     std::optional<DocumentoPrecedente> p;
     if (!q->isEmpty()) p = DocumentoPrecedente{q->fields(0).asLargeInt(), q->fields(1).asDateTime()};
     return AvvisoDataPrecedente(k.tipo, p, *data);
