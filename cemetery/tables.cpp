@@ -1,5 +1,7 @@
 #include "cemetery/tables.h"
 
+#include "shared/line_tables.h"
+
 namespace cemetery {
 
 void declareTables(db::SchemaRegistry& schema) {
@@ -22,22 +24,7 @@ void declareTables(db::SchemaRegistry& schema) {
                    .longInt("Defunto_ID")
                    .text("Defunto"));
 
-    // Descrizione comes second: the row grids give the second field of the rows query the memo-text handler.
-    schema.add(db::TableDef("ContrattiRighe")
-                   .counter("IDX")
-                   .memo("Descrizione")
-                   .longInt("Testata_ID")
-                   .longInt("NumeroRiga")
-                   .dateTime("Data")
-                   .longInt("Articolo_ID")
-                   .text("Codice")
-                   .doubleReal("Um")
-                   .doubleReal("ValoreUnitario")
-                   .doubleReal("Sconto")
-                   .doubleReal("AliquotaIva")
-                   .longInt("Iva_Id")
-                   .doubleReal("TotaleImponibile")
-                   .doubleReal("ValoreTotale")
+    schema.add(shared::documentLineTable("ContrattiRighe", "IDX", "Testata_ID", shared::LineDescription::Memo)
                    .text("Reparto")
                    .text("TipoRiga")
                    .longInt("ContabilitaConti_ID")

@@ -17,15 +17,10 @@ TAnaBanca::TAnaBanca(ui::Application& app)
       DBEdit14(&Panel1, "DBEdit14", &form_DB->Source5, "Iban"),
       DBEdit28(&Panel1, "DBEdit28", &form_DB->Source5, "SaldoInizioAnno"),
       DBEdit2(&Panel1, "DBEdit2", &form_DB->Source5, "Beneficiario"),
-      salvataggio(*this, ToolBar1, form_DB->Table5, "Id", [this] { return denominazionePresente(); }) {
+      salvataggio(*this, ToolBar1,
+                  {.query = form_DB->Table5, .body = &Panel1, .check = [this] { return denominazionePresente(); }}) {
     setCaption("Anagrafica Banche");
     helpContext = 1500;
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    ToolBar1.spdSalva.setVisible(false);  // Indietro saves
-    Panel1.align = ui::Align::Client;
-    Panel1.bevelOuter = ui::Bevel::None;
 
     DBLookupComboBox1.setDataSource(&form_DB->Source5);
     DBLookupComboBox1.setDataField("Comune");

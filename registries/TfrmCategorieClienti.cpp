@@ -8,16 +8,14 @@ TfrmCategorieClienti* frmCategorieClienti = nullptr;
 TfrmCategorieClienti::TfrmCategorieClienti(ui::Application& app)
     : ui::Form(app, "frmCategorieClienti"),
       DBEdit2(&Panel1, "DBEdit2", &form_DB->SourceCategoriaClienti, "Descrizione"),
-      salvataggio(*this, ToolBar1, form_DB->TableCategoriaClienti, "Id", [this] { return categoriaCompleta(); }) {
+      salvataggio(*this, ToolBar1,
+                  {.query = form_DB->TableCategoriaClienti,
+                   .body = &Panel1,
+                   .check = [this] { return categoriaCompleta(); },
+                   .beforeShow = [this] { mostraColoreCategoria(); }}) {
     setCaption("Categorie Clienti");
     helpContext = 2600;
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    ToolBar1.spdSalva.setVisible(false);  // Indietro saves
     ToolBar1.spdHelp.setVisible(false);
-    Panel1.align = ui::Align::Client;
-    Panel1.bevelOuter = ui::Bevel::None;
     clientWidth = 480;
     DBEdit2.bounds.width = 320;
     ColorBox1.setSelected(ui::clBlack);

@@ -11,16 +11,13 @@ TfrmCategoriePrezziarDett::TfrmCategoriePrezziarDett(ui::Application& app)
       DBEdit16(&Panel1, "DBEdit16", &form_DB->SourceCategoriePrezziar, "Immagine"),
       DBCheckBox3(&Panel1, "DBCheckBox3", &form_DB->SourceCategoriePrezziar, "DaAggiornareWeb",
                   "Da aggiornare su web"),
-      salvataggio(*this, ToolBar1, form_DB->TableCategoriePrezziar, "Id", [this] { return controllaRecord(); }) {
+      salvataggio(*this, ToolBar1,
+                  {.query = form_DB->TableCategoriePrezziar,
+                   .body = &Panel1,
+                   .check = [this] { return controllaRecord(); }}) {
     setCaption("Categorie Articoli");
     helpContext = 2600;
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    ToolBar1.spdSalva.setVisible(false);  // Indietro saves
     ToolBar1.spdHelp.setVisible(false);
-    Panel1.align = ui::Align::Client;
-    Panel1.bevelOuter = ui::Bevel::None;
 
     ComboBox1.style = ui::ComboStyle::DropDownList;
     ComboBox1.setSorted(true);

@@ -41,23 +41,12 @@ public:
     bool SelezioneCliente = false;
     bool ClienteScelto = false;
 
-    void SpeedButton3Click();
-    void spdAggiornaClick();
-    // Also the quick-add entry of the other screens.
-    void spdInserisciClick();
-    void spdEliminaClick();
-    void FiltraClick();
-    // Also called by the pickers before and after use.
-    void BitBtn3Click();
-    void Selezionatutti1Click();
+    // Avanti (or the chosen customer in picker mode), Aggiungi (also the quick add of the other screens:
+    // lista.insert()), Elimina, Ricarica, the search on "cerca", Enter and the category, "reset"; the
+    // launcher's lista.open() and the pickers' lista.pick().
+    listcard::ListProtocol lista;
 
-private:
-    // In the order their clauses join the filter.
-    std::vector<listcard::SearchBox> searchBoxes() {
-        return {{&Edit1, "NominativoVisualizzato"}, {&Edit2, "Citta"}, {&Edit4, "Cellulare"},
-                {&Edit3, "Provincia"},              {&Edit5, "Note"},  {&Edit6, "Iva"}};
-    }
-    void svuotaRicerca();
+    void Selezionatutti1Click();
 };
 
 extern TfrmClienti* frmClienti;

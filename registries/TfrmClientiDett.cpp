@@ -39,12 +39,6 @@ void requeryIfOpen(db::Query& query) {
     RiposizionaDopoRequery(query, "ID");
 }
 
-// The name of the customer written into one document table, with the queries that show that table.
-struct Documenti {
-    const char* table;
-    std::vector<db::Query*> queries;
-};
-
 }  // namespace
 
 TfrmClientiDett::TfrmClientiDett(ui::Application& app)
@@ -89,20 +83,29 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
       DBEdit2(&GroupBox4, "DBEdit2", &form_DB->Source7, "Via"),
       DBEdit12(&GroupBox4, "DBEdit12", &form_DB->Source7, "Numero"),
       DBEdit3(&GroupBox4, "DBEdit3", &form_DB->Source7, "Cap"),
-      DBEdit5(&GroupBox4, "DBEdit5", &form_DB->Source7, "Provincia") {
+      DBEdit5(&GroupBox4, "DBEdit5", &form_DB->Source7, "Provincia"),
+      salvataggio(*this, ToolBar1,
+                  {.query = clienti(),
+                   .body = &PageControl1,
+                   .check = [this] { return controlliSuperati(17); },
+                   .checksOnEveryLeave = true,
+                   .beforeShow = [this] { PageControl1.setActivePageIndex(0); },
+                   .beforePost = [this] { preparaSalvataggio(); },
+                   .afterSave = [this] { dopoSalvataggio(); },
+                   .onCancel = [this] { NominativoClienteModificato = false; },
+                   .pages = &PageControl1,
+                   .savingPage = &TabSheet2,
+                   .pageCheck = [this] { return controlliSuperati(3); },
+                   .otherPage = [this] { mostraColore(); }}) {
     setCaption("Clienti");
     helpContext = 1400;
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    // Indietro last, after the card's own buttons.
+    // Indietro last, after the card's own buttons. Salva stays hidden: Indietro, a change of page and the print
+    // save.
     ToolBar1.spdIndietro.setParent(nullptr);
     ToolBar1.spdIndietro.setParent(&ToolBar1);
-    ToolBar1.spdSalva.setVisible(false);  // Indietro, a change of tab and the print save
     spdCercaPa.hint = "Cerca il cliente tra la pubblica amministrazione";
     spdPrivacy.hint = "Stampa della Privacy";
     spdCercaPa.showHint = spdPrivacy.showHint = true;
-    PageControl1.align = ui::Align::Client;
     for (ui::GroupBox* g : {&GroupBox1, &GroupBox2, &GroupBox3, &GroupBox4}) g->align = ui::Align::Top;
     clientWidth = 900;
     clientHeight = 640;
@@ -153,13 +156,7 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
         clienti().fieldByName("ColoreCategoria").setValue(
             form_DB->TableCategoriaClienti.fieldByName("ColoreCategoria").value());
     };
-    DBLookupComboBox1.onClick = [this] {
-        db::Query& comuni = form_DB->Table8;
-        setIfNotNull("Cap", comuni.fieldByName("Cap"));
-        setIfNotNull("Provincia", comuni.fieldByName("Provincia"));
-        setIfNotNull("Comune_id", comuni.fieldByName("Id"));
-        modified = true;
-    };
+    listcard::chooseMunicipalityIn(DBLookupComboBox1, clienti(), {{"Comune_id", "Id"}});
     DBLookupComboBox3.onClick = [this] {
         setIfNotNull("LuogoNascita_Id", form_DB->Table8.fieldByName("Id"));
         modified = true;
@@ -186,8 +183,7 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
     const std::pair<ui::DBLookupComboBox*, std::vector<std::string>> clearing[] = {
         {&DBLookupComboBox4, {"ColoreCategoria"}}, {&DBLookupComboBox5, {}}, {&DBLookupComboBox2, {}},
         {&DBLookupComboBox3, {"LuogoNascita_Id"}}, {&DBLookupComboBox9, {}}, {&DBLookupComboBox10, {}},
-        {&DBLookupComboBox8, {}}, {&DBLookupComboBox11, {}}, {&DBLookupComboBox6, {}},
-        {&DBLookupComboBox1, {"Comune_id", "Cap", "Provincia"}}};
+        {&DBLookupComboBox8, {}}, {&DBLookupComboBox11, {}}, {&DBLookupComboBox6, {}}};
     for (const auto& [box, columns] : clearing) {
         box->onKeyDown = [this, box, columns](ui::Key& key, ui::ShiftState) {
             if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
@@ -218,16 +214,14 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
             if (comune.empty()) return;
             if (form_DB->Table8.locate("COMUNE", db::Value(comune))) frmComuniDett->showModal();
         };
-    SpeedButton5.onClick = SpeedButton7.onClick = [] { frmGrigliaComuni->spdInserisciClick(); };
+    SpeedButton5.onClick = SpeedButton7.onClick = [] { frmGrigliaComuni->lista.insert(); };
     spdTrova.onClick = [this] { spdTrovaClick(); };
     spdPrivacy.onClick = [this] { spdPrivacyClick(); };
     DBEdit9.onExit = [this] { DBEdit9Exit(); };
     DBEdit11.onExit = [this] { DBEdit11Exit(); };
-    PageControl1.onChange = [this] { PageControl1Change(); };
-    ToolBar1.spdIndietro.onClick = [this] { spdIndietroClick(); };
-    ToolBar1.spdAnnulla.onClick = [this] { spdAnnullaClick(); };
-    ToolBar1.spdSalva.onClick = [this] { spdSalvaClick(); };
     onShow = [this] { mostraColore(); };
+    // Whoever opens the card next finds the first page, as the list leaves it.
+    onHide = [this] { PageControl1.setActivePageIndex(0); };
 }
 
 void TfrmClientiDett::mostraColore() {
@@ -288,12 +282,6 @@ bool TfrmClientiDett::controlliSuperati(int last) {
     return true;
 }
 
-void TfrmClientiDett::spdIndietroClick() {
-    if (!controlliSuperati(17)) return;
-    if (modified) spdSalvaClick();
-    if (!salvataggioFallito) close();
-}
-
 void TfrmClientiDett::aggiornaNominativi() {
     std::string documenti;
     std::string visualizzato;
@@ -311,7 +299,7 @@ void TfrmClientiDett::aggiornaNominativi() {
     clienti().fieldByName("NominativoVisualizzato").setAsString(visualizzato);
 }
 
-void TfrmClientiDett::spdSalvaClick() {
+void TfrmClientiDett::preparaSalvataggio() {
     db::Query& cliente = clienti();
     const std::string id = idCliente();
     cliente.edit();
@@ -319,67 +307,46 @@ void TfrmClientiDett::spdSalvaClick() {
     cliente.fieldByName("NumeroColore").setAsInteger(static_cast<int>(ColorBox1.selected()));
     if (NominativoClienteModificato) aggiornaNominativi();
 
+    // The stored row tells whether the public-administration flag changed.
     db::Query memorizzato(&form_DB->Connessione);
     memorizzato.sql.setText("select * from Clienti where id=" + id);
     memorizzato.open();
     const bool pa = DBCheckBox4.checked();
-    const bool formatoCambiato =
+    formatoCambiato_ =
         !memorizzato.isEmpty() && memorizzato.fieldByName("PubblicaAmministrazione").asBoolean() != pa;
+    if (formatoCambiato_)
+        form_DB->Connessione.execute(std::string("UPDATE fattura SET DatiTrasmissione_FormatoTrasmissione = '") +
+                                     (pa ? "FPA12" : "FPR12") + "' WHERE Cliente_ID = " + id);
+    // Every document of the customer, of every year, takes the name the row is about to store.
+    nominativiCambiati_ = NominativoClienteModificato;
+    if (nominativiCambiati_) {
+        const std::string nome = DuplicaApici(cliente.fieldByName("NominativoDocumenti").asString());
+        for (const char* t : {"fattura", "Calendario", "PreventiTestata", "ContrattiTestata", "OrdiniClientiTestata",
+                              "Ddt"})
+            form_DB->Connessione.execute(std::string("UPDATE ") + t + " SET Cliente = '" + nome +
+                                         "' WHERE Cliente_ID = " + id);
+    }
+}
 
-    // The documents follow the customer only once the customer row is stored.
-    salvataggioFallito = !SalvaRecord(cliente, "Id");
-    if (salvataggioFallito) return;
-
-    if (formatoCambiato) {
-        form_DB->Connessione.execute(
-            std::string("UPDATE fattura INNER JOIN Clienti ON fattura.Cliente_ID = Clienti.Id SET "
-                        "fattura.DatiTrasmissione_FormatoTrasmissione='") +
-            (pa ? "FPA12'" : "FPR12'") + " where Clienti.Id=" + id);
+void TfrmClientiDett::dopoSalvataggio() {
+    if (formatoCambiato_) {
         requeryIfOpen(form_DB->Table3);
         requeryIfOpen(form_DB->TableNotaCredito);
     }
-    if (NominativoClienteModificato) {
+    if (nominativiCambiati_) {
         NominativoClienteModificato = false;
-        const Documenti documenti[] = {
-            {"fattura", {&form_DB->Table3, &form_DB->TableNotaCredito}},
-            {"Calendario", {&form_DB->TableCalendario}},
-            {"PreventiTestata", {&form_DB->Table16}},
-            {"ContrattiTestata", {&form_DB->TableContrattiTestata}},
-            {"OrdiniClientiTestata", {&form_DB->TableOrdiniClientiTestata}},
-            {"Ddt", {&form_DB->Table13}},
-        };
-        for (const Documenti& d : documenti) {
-            const std::string t = d.table;
-            form_DB->Connessione.execute("UPDATE " + t + " INNER JOIN Clienti ON " + t +
-                                         ".Cliente_ID = Clienti.Id SET " + t +
-                                         ".Cliente = [Clienti].[NominativoDocumenti] where Clienti.Id=" + id);
-            for (db::Query* q : d.queries) requeryIfOpen(*q);
-        }
-    }
-    modified = false;
-}
-
-void TfrmClientiDett::spdAnnullaClick() {
-    modified = false;
-    NominativoClienteModificato = false;
-    salvataggioFallito = false;
-    EliminaRecord(clienti(), "ID");
-    close();
-}
-
-void TfrmClientiDett::PageControl1Change() {
-    if (PageControl1.activePage() == &TabSheet2) {
-        if (controlliSuperati(3) && modified) spdSalvaClick();
-    } else {
-        mostraColore();
+        for (db::Query* q : {&form_DB->Table3, &form_DB->TableNotaCredito, &form_DB->TableCalendario,
+                             &form_DB->Table16, &form_DB->TableContrattiTestata, &form_DB->TableOrdiniClientiTestata,
+                             &form_DB->Table13})
+            requeryIfOpen(*q);
     }
 }
 
 void TfrmClientiDett::spdPrivacyClick() {
     if (clienti().isEmpty()) return;
     if (modified) {
-        spdSalvaClick();
-        if (salvataggioFallito) return;
+        salvataggio.store();
+        if (salvataggio.failed) return;
     }
     CodiceStampa = 49;
     form_DB->Button2Click();
@@ -405,8 +372,7 @@ void TfrmClientiDett::spdTrovaClick() {
             "Indirizzi.Indirizzo, Comuni.Comune FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID "
             "where Comuni.Comune = '" + DuplicaApici(comune) + "' ORDER BY Indirizzi.Frazione, Indirizzi.Indirizzo");
         indirizzi.open();
-        frmTrovaCap->Edit1.clear();
-        frmTrovaCap->Edit2.clear();
+        frmTrovaCap->lista.reset();
         frmTrovaCap->showModal();
         if (RicercaCapAnnullata) return;
     }

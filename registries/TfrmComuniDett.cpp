@@ -28,15 +28,10 @@ TfrmComuniDett::TfrmComuniDett(ui::Application& app)
       DBEdit6(&Panel1, "DBEdit6", &form_DB->Source8, "Latitudine"),
       DBCheckBox1(&Panel1, "DBCheckBox1", &form_DB->Source8, "Capoluogo", "Capoluogo"),
       DBCheckBox2(&Panel1, "DBCheckBox2", &form_DB->Source8, "ImportatoXml", "importato da xml"),
-      salvataggio(*this, ToolBar1, form_DB->Table8, "Id", [this] { return descrizionePresente(); }) {
+      salvataggio(*this, ToolBar1,
+                  {.query = form_DB->Table8, .body = &Panel1, .check = [this] { return descrizionePresente(); }}) {
     setCaption("Comuni");
     helpContext = 1750;
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    ToolBar1.spdSalva.setVisible(false);  // Indietro saves
-    Panel1.align = ui::Align::Client;
-    Panel1.bevelOuter = ui::Bevel::None;
 
     bindLookup(DBLookupComboBox1, "Provincia", form_DB->SourceProvince, "PROVINCIA", "CAPOLUOGO");
     bindLookup(DBLookupComboBox2, "Regione_ID", form_DB->SourceRegioni, "IDRegione", "Descrizione");

@@ -50,17 +50,12 @@ TfrmModPagamDett::TfrmModPagamDett(ui::Application& app)
                   "Nascondi scadenze in Stampa"),
       DBCheckBox6(&Panel1, "DBCheckBox6", &form_DB->SourceModPaga, "ImportatoXml",
                   "modalità di pagamento importata da fatturazione elettronica xml"),
-      salvataggio(*this, ToolBar1, form_DB->TableModPaga, "Id", [this] { return controllaRecord(); }),
+      salvataggio(*this, ToolBar1,
+                  {.query = form_DB->TableModPaga, .body = &Panel1, .check = [this] { return controllaRecord(); }}),
       giorni_{&DBEdit3, &DBEdit4, &DBEdit5,  &DBEdit6,  &DBEdit2,  &DBEdit8,
               &DBEdit9, &DBEdit10, &DBEdit11, &DBEdit12, &DBEdit13, &DBEdit14} {
     setCaption("Modalità di Pagamento");
     helpContext = 2830;
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    ToolBar1.spdSalva.setVisible(false);  // Indietro saves
-    Panel1.align = ui::Align::Client;
-    Panel1.bevelOuter = ui::Bevel::None;
 
     DBLookupComboBox10.setDataSource(&form_DB->SourceModPaga);
     DBLookupComboBox10.setDataField("PA_ModalitaPagamento_Codice");

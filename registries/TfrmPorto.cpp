@@ -32,7 +32,8 @@ void TfrmPorto::Button3Click() {
 
 void TfrmPorto::Button4Click() {
     db::Query& query = form_DB->TablePorto;
-    if (!query.isEmpty()) SalvaRecord(query, "Id");  // the current row, as typed, before the new one
+    // The current row, as typed, before the new one; a refused one stays on screen to be corrected.
+    if (!query.isEmpty() && !SalvaRecord(query, "Id")) return;
     query.setFilter("");
     query.insert();
     modified = true;

@@ -1,30 +1,6 @@
 #include "registries/small_registry_forms.h"
 
-#include "registries/TfrmAspetto.h"
-#include "registries/TfrmCategorieClienti.h"
-#include "registries/TfrmCategorieClienti_Griglia.h"
-#include "registries/TfrmCategorieFornitori.h"
-#include "registries/TfrmCategorieFornitori_Griglia.h"
-#include "registries/TfrmGrigliaIva.h"
-#include "registries/TfrmModificaIva.h"
-#include "registries/TfrmPorto.h"
-#include "registries/TfrmReparti.h"
-#include "registries/TfrmRepartiDett.h"
-
 namespace registries {
-
-void createSmallRegistryForms(ui::Application& app) {
-    app.createForm(frmReparti);
-    app.createForm(frmRepartiDett);
-    app.createForm(frmGrigliaIva);
-    app.createForm(frmModificaIva);
-    app.createForm(frmCategorieClienti_Griglia);
-    app.createForm(frmCategorieClienti);
-    app.createForm(frmCategorieFornitori_Griglia);
-    app.createForm(frmCategorieFornitori);
-    app.createForm(frmAspetto);
-    app.createForm(frmPorto);
-}
 
 bool textPresent(ui::Form& card, ui::DBEdit& edit, const std::string& message) {
     if (!edit.text().empty()) return true;
@@ -35,8 +11,6 @@ bool textPresent(ui::Form& card, ui::DBEdit& edit, const std::string& message) {
 
 void arrangeDescriptionList(ui::Form& list, listcard::ListToolBar& tools, ui::Label& label, ui::Edit& search,
                             ui::DBGrid& grid, listcard::LayoutMenu& menu, int columnWidth) {
-    list.borderIcons = ui::BorderIcons::helpOnly();
-    list.conventions = {.focusColour = true, .arrowKeys = true};
     tools.arrange({&tools.spdHelp, &tools.spdAggiorna, &tools.spdIndietro, &tools.spdElimina, &tools.spdInserisci,
                    &tools.spdAvanti});
     label.parent()->align = ui::Align::Bottom;
@@ -45,8 +19,6 @@ void arrangeDescriptionList(ui::Form& list, listcard::ListToolBar& tools, ui::La
     search.bounds.left = 164;
     menu.EliminaColonna1.visible = false;
     menu.ResetGriglia1.visible = false;
-    grid.align = ui::Align::Client;
-    grid.readOnly = true;
     grid.addColumn("Descrizione", "Descrizione", columnWidth);
 }
 

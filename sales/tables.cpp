@@ -3,33 +3,17 @@
 #include <string>
 #include <utility>
 
+#include "shared/line_tables.h"
+
 namespace sales {
 namespace {
 
-enum class Description { Memo, Text };
+using Description = shared::LineDescription;
 
-// The columns every document line shares. Descrizione comes second: the editors give the second field of their
-// lines query the memo-text handler.
+// The columns every sales document line shares.
 db::TableDef documentLine(std::string table, std::string key, std::string parent, Description description) {
-    db::TableDef t(std::move(table));
-    t.counter(std::move(key));
-    if (description == Description::Memo)
-        t.memo("Descrizione");
-    else
-        t.text("Descrizione");
-    t.longInt(std::move(parent))
-        .longInt("NumeroRiga")
-        .dateTime("Data")
-        .longInt("Articolo_ID")
-        .text("Codice")
-        .doubleReal("Um")
-        .doubleReal("ValoreUnitario")
-        .doubleReal("Sconto")
-        .doubleReal("AliquotaIva")
-        .longInt("Iva_Id")
-        .doubleReal("TotaleImponibile")
-        .doubleReal("ValoreTotale")
-        .text("TipoRiga")
+    db::TableDef t = shared::documentLineTable(std::move(table), std::move(key), std::move(parent), description);
+    t.text("TipoRiga")
         .text("Reparto")
         .longInt("ContabilitaConti_ID")
         .dateTime("DataInizioPeriodo")

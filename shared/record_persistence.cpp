@@ -19,6 +19,13 @@ void segnalaSalvataggioFallito(const db::DatabaseError& errore) {
                                       "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
 }
 
+// The refused row is still pending, with what the user typed in it and on the card; a row that is gone from
+// the archive has nowhere to be saved.
+bool tenutaInModifica(const db::Query& query, const db::DatabaseError& errore) {
+    if (dynamic_cast<const db::RowGoneError*>(&errore)) return false;
+    return query.state() == db::DataSetState::Edit || query.state() == db::DataSetState::Insert;
+}
+
 }  // namespace
 
 void RegistraRecord(db::Query& query) {
@@ -34,9 +41,12 @@ bool SalvaRecord(db::Query& query, const std::string& chiave) {
         RegistraRecord(query);
         return true;
     } catch (const db::DatabaseError& errore) {
-        query.cancel();
-        query.requery();
-        tornaAllaChiave(query, chiave, ricordata);
+        if (!tenutaInModifica(query, errore)) {
+            // The query shows the archive again, on the row where it was.
+            query.cancel();
+            query.requery();
+            tornaAllaChiave(query, chiave, ricordata);
+        }
         segnalaSalvataggioFallito(errore);
         return false;
     }
@@ -47,8 +57,10 @@ bool SalvaNuovoRecord(db::Query& query, const std::string& chiave) {
     int ricordata = nuovo ? 0 : chiaveCorrente(query, chiave);
     const std::string istruzione = query.sql.text();
     bool controlliSpenti = false;
+    bool registrato = false;
     try {
         RegistraRecord(query);
+        registrato = true;
         if (nuovo && chiaveCorrente(query, chiave) > 0) {
             ricordata = chiaveCorrente(query, chiave);
             query.requery();
@@ -73,11 +85,13 @@ bool SalvaNuovoRecord(db::Query& query, const std::string& chiave) {
         tornaAllaChiave(query, chiave, ricordata);
         return true;
     } catch (const db::DatabaseError& errore) {
-        query.close();
-        query.sql.setText(istruzione);
-        query.open();
-        if (controlliSpenti) query.enableControls();
-        tornaAllaChiave(query, chiave, ricordata);
+        if (registrato || !tenutaInModifica(query, errore)) {
+            query.close();
+            query.sql.setText(istruzione);
+            query.open();
+            if (controlliSpenti) query.enableControls();
+            tornaAllaChiave(query, chiave, ricordata);
+        }
         segnalaSalvataggioFallito(errore);
         return false;
     }

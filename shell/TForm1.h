@@ -4,13 +4,23 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/os/datetime.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu.h"
 #include "shell/startup_files.h"
+
+// A grid whose stored layout the start-up restores, under that layout's name.
+struct GrigliaRipristinata {
+    std::string nome;
+    ui::DBGrid* griglia;
+};
+// The layouts the start-up restores, of the forms the program has, in the start-up's order.
+std::vector<GrigliaRipristinata> GriglieRipristinateAllAvvio();
 
 // The archive in use and the connection string that opens it.
 inline std::string PercorsoDatabase;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/db/archive_errors.h"
 #include "platform/db/errors.h"
 #include "platform/db/jet_sql.h"
 #include "platform/db/query.h"
@@ -30,7 +31,8 @@ std::string_view trim(std::string_view s) {
 
 void requireFile(const std::string& path) {
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+    // A NUL would cut the name short, and another file would be opened.
+    if (path.empty() || path.find('\0') != std::string::npos || !std::filesystem::is_regular_file(path, ec))
         throw DatabaseError("Impossibile trovare il file '" + path + "'.");
 }
 
@@ -89,6 +91,17 @@ ConnectionSettings parseConnectionString(std::string_view text) {
     return s;
 }
 
+std::string quoteConnectionValue(std::string_view value) {
+    const bool plain = value.find_first_of(";\"'") == std::string_view::npos && trim(value).size() == value.size();
+    if (plain) return std::string(value);
+    std::string out = "\"";
+    for (char c : value) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + '"';
+}
+
 Connection::Connection() = default;
 
 Connection::~Connection() {
@@ -112,6 +125,11 @@ void Connection::open() {
             verifyWorkgroupLogin(s.systemDatabase, s.userId, s.password);
         }
     }
+    // SQLite would take an empty file for an empty archive, and the user would meet missing tables instead.
+    std::error_code ec;
+    if (std::filesystem::file_size(s.dataSource, ec) == 0 && !ec)
+        throw DatabaseError("Il file '" + s.dataSource +
+                            "' è vuoto: non è un archivio. Scegliere l'archivio giusto o ripristinarne una copia.");
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(s.dataSource.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
@@ -121,9 +139,18 @@ void Connection::open() {
                           nullptr);
     }
     if (rc != SQLITE_OK) {
-        std::string message = h ? sqlite3_errmsg(h) : "out of memory";
+        std::string message = archiveErrorMessage(h, s.dataSource);
+        if (h && message == sqlite3_errmsg(h))
+            message = "Impossibile aprire l'archivio '" + s.dataSource + "': " + message;
         sqlite3_close(h);
-        throw DatabaseError("Impossibile aprire l'archivio '" + s.dataSource + "': " + message);
+        throw DatabaseError(message);
+    }
+    // A file SQLite could open only for reading: every save would fail later, after the user's typing.
+    if (sqlite3_db_readonly(h, "main") == 1) {
+        sqlite3_close(h);
+        throw DatabaseError("L'archivio '" + s.dataSource +
+                            "' è di sola lettura: il programma non potrebbe salvarvi nulla. Rendere scrivibili il "
+                            "file e la sua cartella (o chiedere a chi ne gestisce i permessi), poi riprovare.");
     }
     registerJetFunctions(h);
     db_ = h;
@@ -143,18 +170,24 @@ bool Connection::connected() const { return db_ != nullptr; }
 int Connection::execute(std::string_view jetSql) {
     if (!db_) throw DatabaseError("Connessione non aperta", std::string(jetSql));
     const std::string sql = translateJet(jetSql);
-    const char* tail = sql.c_str();
+    // The whole text, by its length: a statement must never end early where SQLite would stop reading.
+    const char* tail = sql.data();
+    const char* const end = sql.data() + sql.size();
     int changes = 0;
-    while (*tail) {
+    while (tail < end) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, tail, -1, &st, &tail) != SQLITE_OK)
-            throw DatabaseError(sqlite3_errmsg(db_), std::string(jetSql));
-        if (!st) continue;  // only blanks or a ';' left
+        const char* from = tail;
+        if (sqlite3_prepare_v2(db_, from, static_cast<int>(end - from), &st, &tail) != SQLITE_OK)
+            throw DatabaseError(archiveErrorMessage(db_, settings_.dataSource), std::string(jetSql));
+        if (!st) {
+            if (tail == from) throw DatabaseError("Istruzione SQL non leggibile", std::string(jetSql));
+            continue;  // only blanks or a ';' left
+        }
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
-            std::string message = sqlite3_errmsg(db_);
+            std::string message = archiveErrorMessage(db_, settings_.dataSource);
             sqlite3_finalize(st);
             throw DatabaseError(message, std::string(jetSql));
         }

@@ -24,6 +24,10 @@ struct ConnectionSettings {
 
 // Splits "Key=Value;Key2=Value2"; values may be quoted with " or '. Throws DatabaseError on a malformed item.
 ConnectionSettings parseConnectionString(std::string_view text);
+// A value as an item of a connection string, so that parseConnectionString gives it back as it is: quoted
+// with " (doubled inside) when it holds ";", a quote, or blanks at either end; otherwise unchanged.
+//   "Data Source=" + quoteConnectionValue(path)
+std::string quoteConnectionValue(std::string_view value);
 
 class Connection {
 public:

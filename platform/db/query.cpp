@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/db/archive_errors.h"
 #include "platform/db/connection.h"
 #include "platform/db/data_source.h"
 #include "platform/db/errors.h"
@@ -309,7 +310,7 @@ void Query::Impl::fetch(sqlite3* h, const std::string& statement) {
     const std::string text = translateJet(statement);
     Statement s;
     if (sqlite3_prepare_v2(h, text.c_str(), -1, &s.st, nullptr) != SQLITE_OK || !s.st)
-        throw DatabaseError(s.st || sqlite3_errcode(h) != SQLITE_OK ? sqlite3_errmsg(h) : "Istruzione vuota",
+        throw DatabaseError(s.st || sqlite3_errcode(h) != SQLITE_OK ? archiveErrorMessage(h) : "Istruzione vuota",
                             statement);
     const int n = sqlite3_column_count(s.st);
     if (n == 0) throw DatabaseError("L'istruzione non restituisce righe", statement);
@@ -330,7 +331,7 @@ void Query::Impl::fetch(sqlite3* h, const std::string& statement) {
         std::vector<Value>& chunk = newRow();
         for (int i = 0; i < n; ++i) readCell(s.st, i, columns[i].type, chunk);
     }
-    if (rc != SQLITE_DONE) throw DatabaseError(sqlite3_errmsg(h), statement);
+    if (rc != SQLITE_DONE) throw DatabaseError(archiveErrorMessage(h), statement);
     // Expressions take the kind of the values they returned.
     for (int i = 0; i < n; ++i) {
         if (columns[i].type) continue;
@@ -504,9 +505,9 @@ int Query::Impl::run(Query& q, const std::string& sql, const std::vector<const V
     sqlite3* h = q.connection_->handle();
     Statement s;
     if (sqlite3_prepare_v2(h, sql.c_str(), -1, &s.st, nullptr) != SQLITE_OK)
-        throw DatabaseError(sqlite3_errmsg(h), sql);
+        throw DatabaseError(archiveErrorMessage(h), sql);
     for (size_t i = 0; i < binds.size(); ++i) bindValue(s.st, static_cast<int>(i) + 1, *binds[i]);
-    if (sqlite3_step(s.st) != SQLITE_DONE) throw DatabaseError(sqlite3_errmsg(h), sql);
+    if (sqlite3_step(s.st) != SQLITE_DONE) throw DatabaseError(archiveErrorMessage(h), sql);
     return sqlite3_changes(h);
 }
 
@@ -550,7 +551,7 @@ void Query::Impl::write(Query& q, DataSetState state) {
     const std::string update = "UPDATE " + quoteName(baseTable) + " SET " + set + whereClause(original.data(), binds);
     // The row may have been deleted meanwhile, by another workstation: saying nothing would lose the edit.
     if (run(q, update, binds) == 0)
-        throw DatabaseError("Impossibile salvare: la riga non esiste più nell'archivio", update);
+        throw RowGoneError("Impossibile salvare: la riga non esiste più nell'archivio", update);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

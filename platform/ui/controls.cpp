@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/db/text_fold.h"
+#include "platform/os/text_file.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 
@@ -21,7 +22,7 @@ std::vector<char32_t> codePoints(std::string_view s) {
 
 std::string utf8(const std::vector<char32_t>& cps) {
     std::string out;
-    for (char32_t c : cps) db::appendUtf8(out, c);
+    for (char32_t c : cps) os::appendUtf8(out, c);
     return out;
 }
 
@@ -407,7 +408,7 @@ void ComboBox::keyPressDefault(char32_t key) {
     }
     // A letter picks the first item that begins with it.
     std::string letter;
-    db::appendUtf8(letter, key);
+    os::appendUtf8(letter, key);
     for (int i = 0; i < count(); ++i)
         if (db::likeMatch(items_[i], letter + "*", db::LikeSyntax::Filter)) {
             if (i != itemIndex_ && beginUserEdit()) {

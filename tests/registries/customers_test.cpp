@@ -6,7 +6,6 @@
 #include "platform/os/system_info.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
-#include "registries/customer_forms.h"
 #include "registry_forms_fixture.h"
 #include "shared/print_requests.h"
 
@@ -18,7 +17,6 @@ using ui::test::type;
 class Customers : public RegistryFormsTest {
 protected:
     Customers() {
-        registries::createCustomerForms(app);
         form_DB->Connessione.execute(
             "insert into ClientiCategoria (Descrizione, ColoreCategoria, Annullato) values "
             "('Privati', 255, false), ('Nera', 0, false)");
@@ -164,39 +162,36 @@ TEST_F(Customers, RowColourIsTheCustomersElseTheCategorysNeverBlack) {
     }
 }
 
-TEST_F(Customers, PickerDisablesWhatIsNotPickingAndTellsTheChoice) {
+TEST_F(Customers, ThePickerShowsOnlyCustomersNotCancelledAndTellsTheChoice) {
     auto& f = *frmClienti;
     const std::initializer_list<ui::Control*> notForPicking{&f.btImportaVCard,      &f.btEsportaVCard,
                                                             &f.spdCopyEmail,        &f.spdEmail,
                                                             &f.ToolBar1.spdElimina, &f.ToolBar1.spdInserisci};
     type(f.Edit1, "Rossi");
-    f.SelezioneCliente = true;
-    f.ClienteScelto = false;
-    f.BitBtn3Click();
-    EXPECT_EQ(f.Edit1.text(), "");
-    for (ui::Control* c : notForPicking) EXPECT_FALSE(c->enabled()) << c->name();
-    form_DB->Table7.setFilter("Annullato = 0");
-    form_DB->Table7.setFiltered(true);
-    backEnd.onModal("frmClienti", [](ui::Form&) {
-        ui::test::clickRow(frmClienti->DBGrid1, 2);
-        click(frmClienti->ToolBar1.spdAvanti);
+    backEnd.onModal("frmClienti", [&](ui::Form&) {
+        EXPECT_TRUE(f.SelezioneCliente);
+        EXPECT_EQ(f.Edit1.text(), "");
+        for (ui::Control* c : notForPicking) EXPECT_FALSE(c->enabled()) << c->name();
+        EXPECT_EQ(listed(), (std::vector<std::string>{"D'Angelo Srl", "Rossi Mario"}));
+        ui::test::clickRow(f.DBGrid1, 2);
+        click(f.ToolBar1.spdAvanti);
     });
-    f.showModal();
-    EXPECT_TRUE(f.ClienteScelto);
+    EXPECT_TRUE(f.lista.pick());
     EXPECT_EQ(form_DB->Table7.fieldByName("NominativoVisualizzato").asString(), "Rossi Mario");
-
-    // An empty list closes without a choice.
-    backEnd.onModal("frmClienti", [](ui::Form&) {
-        type(frmClienti->Edit1, "Nessuno");
-        click(frmClienti->Filtra);
-        click(frmClienti->ToolBar1.spdAvanti);
-    });
-    f.showModal();
+    // Picker mode ends with the list reset for its other uses.
+    EXPECT_FALSE(f.SelezioneCliente);
     EXPECT_FALSE(f.ClienteScelto);
-    f.SelezioneCliente = f.ClienteScelto = false;
-    f.BitBtn3Click();
     for (ui::Control* c : notForPicking) EXPECT_TRUE(c->enabled()) << c->name();
     EXPECT_EQ(form_DB->Table7.filter(), "");
+
+    // An empty list closes without a choice.
+    backEnd.onModal("frmClienti", [&](ui::Form&) {
+        type(f.Edit1, "Nessuno");
+        click(f.Filtra);
+        click(f.ToolBar1.spdAvanti);
+    });
+    EXPECT_FALSE(f.lista.pick());
+    EXPECT_EQ(f.Edit1.text(), "");
 }
 
 TEST_F(Customers, AggiungiPostsTheNewCustomerAndIndietroSavesItsNames) {
@@ -501,6 +496,44 @@ TEST_F(Customers, MunicipalityButtonsOpenItsCardOrAddOne) {
     EXPECT_EQ(backEnd.shownForms().size(), 5u);  // main window, list, card, two municipality cards
 }
 
+TEST_F(Customers, ANewCustomerRefusedForOneFieldKeepsEverythingTypedAndIsStoredWhenItIsCorrected) {
+    onCard([this](TfrmClientiDett& card) {
+        type(card.DBEdit32, "Bianchi");
+        type(card.DBEdit33, "Luca");
+        type(card.DBEdit6, "051 654321");
+        card.PageControl1.userSelect(card.TabSheet2);  // reaching the page stores the row so far
+        ui::test::choose(card.DBLookupComboBox1, "Alba");
+        type(card.DBEdit2, "Via Nuova 3");
+        card.PageControl1.userSelect(card.TabSheet1);
+        type(card.DBEdit15, "10%");
+        backEnd.expectMessage("Il record non è stato salvato:\n'10%' non è un valore numerico valido", ui::IDOK,
+                              "Messaggio di errore");
+        click(card.ToolBar1.spdIndietro);
+        ASSERT_TRUE(card.inModal());
+        for (auto [box, text] : {std::pair{&card.DBEdit32, "Bianchi"}, {&card.DBEdit33, "Luca"},
+                                 {&card.DBEdit6, "051 654321"}, {&card.DBEdit2, "Via Nuova 3"},
+                                 {&card.DBEdit3, "12051"}, {&card.DBEdit15, "10%"}})
+            EXPECT_EQ(box->text(), text) << box->name();
+        EXPECT_EQ(card.DBLookupComboBox1.text(), "Alba");
+        card.DBEdit15.clear();
+        type(card.DBEdit15, "10");
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdInserisci);
+    EXPECT_FALSE(frmClientiDett->visible());
+    db::Query nuovo(&form_DB->Connessione);
+    nuovo.sql.setText("select * from Clienti where Nome = 'Luca'");
+    nuovo.open();
+    ASSERT_EQ(nuovo.recordCount(), 1);
+    EXPECT_EQ(nuovo.fieldByName("Cognome").asString(), "Bianchi");
+    EXPECT_EQ(nuovo.fieldByName("Telefono").asString(), "051 654321");
+    EXPECT_EQ(nuovo.fieldByName("Via").asString(), "Via Nuova 3");
+    EXPECT_EQ(nuovo.fieldByName("Citta").asString(), "Alba");
+    EXPECT_EQ(nuovo.fieldByName("Cap").asString(), "12051");
+    EXPECT_EQ(nuovo.fieldByName("Sconto").asInteger(), 10);
+    EXPECT_EQ(nuovo.fieldByName("NominativoDocumenti").asString(), "Bianchi Luca");
+}
+
 TEST_F(Customers, StampaSchedaSavesThenAsksForTheCustomersPrivacyForm) {
     form_DB->TableOpzioni.open();
     form_DB->TableTempStampa.open();
@@ -524,7 +557,12 @@ TEST_F(Customers, StampaSchedaSavesThenAsksForTheCustomersPrivacyForm) {
 
 TEST_F(CustomerDocuments, ARefusedSaveKeepsTheCardOpenAndTheDocumentsUntouched) {
     onCard([this](TfrmClientiDett& card) {
-        type(card.DBEdit33, "Luca");
+        card.PageControl1.userSelect(card.TabSheet2);
+        card.DBCheckBox4.userClick();  // a public administration now
+        type(card.DBEdit14, "UFABCD");
+        card.PageControl1.userSelect(card.TabSheet1);
+        card.DBEdit1.clear();
+        type(card.DBEdit1, "Rossi Mario Srl");
         type(card.DBEdit15, "cento");
         backEnd.expectMessage("Il record non è stato salvato:\n'cento' non è un valore numerico valido", ui::IDOK,
                               "Messaggio di errore");
@@ -532,7 +570,9 @@ TEST_F(CustomerDocuments, ARefusedSaveKeepsTheCardOpenAndTheDocumentsUntouched) 
         EXPECT_TRUE(card.visible());
         EXPECT_TRUE(card.modified);
         EXPECT_TRUE(card.NominativoClienteModificato);
+        // The documents' rewrites went with the refused row.
         EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario"));
+        EXPECT_EQ(format(), "FPR12");
         card.DBEdit15.clear();
         type(card.DBEdit15, "10");
         click(card.ToolBar1.spdIndietro);
@@ -540,7 +580,9 @@ TEST_F(CustomerDocuments, ARefusedSaveKeepsTheCardOpenAndTheDocumentsUntouched) 
     click(frmClienti->ToolBar1.spdAvanti);
     EXPECT_FALSE(frmClientiDett->visible());
     EXPECT_EQ(storedValue("select Sconto as v from Clienti where ID = 1"), "10");
-    EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario"));
+    EXPECT_EQ(storedValue("select Cliente as v from Clienti where ID = 1"), "Rossi Mario Srl");
+    EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario Srl"));
+    EXPECT_EQ(format(), "FPA12");
 }
 
 TEST_F(Customers, BlackIsStoredAsZeroAndShownAsWhite) {

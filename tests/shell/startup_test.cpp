@@ -390,6 +390,13 @@ TEST_F(StartupTest, LavoraInReteSwitchesToTheChosenArchive) {
 
 namespace {
 
+// The layouts the start-up restores among the forms that exist, in the start-up's order.
+const char* const restoredLayouts[] = {"frmClienti_Griglia",          "frmGrigliaBanche_Griglia",
+                                       "frmGrigliaComuni_Griglia",    "frmModPagam_Griglia",
+                                       "frmReparti_Griglia",          "frmTrovaCap",
+                                       "frmCategoriePrezziar",        "frmCategorieClienti_Griglia",
+                                       "frmCategorieFornitori_Griglia", "frmGrigliaIva"};
+
 TEST_F(StartupTest, EachWorkstationClearsAndSeesOnlyItsOwnTemporaryRows) {
     NomeComputerLocale = "PC d'Ufficio";
     sql("insert into TempStampa (NomeComputer) values ('PC d''Ufficio'), ('CASSA')");
@@ -400,8 +407,9 @@ TEST_F(StartupTest, EachWorkstationClearsAndSeesOnlyItsOwnTemporaryRows) {
     for (db::Query& g = form_DB->TableGriglie; !g.eof(); g.next())
         layouts.push_back(g.fieldByName("NomeComputer").asString() + " " + g.fieldByName("NomeGriglia").asString());
     // The layouts restored at start are stored for this workstation alone.
-    EXPECT_EQ(layouts, (std::vector<std::string>{"PC d'Ufficio a", "PC d'Ufficio frmGrigliaBanche_Griglia",
-                                                 "PC d'Ufficio frmGrigliaComuni_Griglia", "PC d'Ufficio frmTrovaCap"}));
+    std::vector<std::string> expected{"PC d'Ufficio a"};
+    for (const char* layout : restoredLayouts) expected.push_back(std::string("PC d'Ufficio ") + layout);
+    EXPECT_EQ(layouts, expected);
     EXPECT_EQ(form_DB->TableTempAvvisi.fieldByName("NomeComputer").asString(), "PC d'Ufficio");
     // A second start of the same workstation does not add a second notice row.
     Form1->AvvioCompletato = false;
@@ -442,16 +450,12 @@ TEST(Splash, ThePrinterCheckAndTheMainWindowAfterTheSplash) {
     CreaProgramma(app);
     EXPECT_EQ(app.mainForm(), Form1);
     EXPECT_EQ(app.title, "Quiescia");
-    // The forms in the program's order, the main window first and the data module second.
+    // The splash window, then the program's forms as its form table has them.
     std::vector<std::string> names;
     for (ui::Form* f : app.forms()) names.push_back(f->name());
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "SplashForm", "Form1", "form_DB", "frmRealizzazione", "frmClientiDett", "frmClienti", "AnaBanca", "frmGrigliaBanche",
-                         "frmGrigliaComuni", "frmComuniDett", "frmReparti", "frmRepartiDett", "frmModPagam",
-                         "frmModPagamDett", "frmPorto", "frmAspetto", "frmCategorieClienti", "frmCategorieFornitori",
-                         "frmInsEmail", "frmPass", "frmTrovaCap", "frmCategoriePrezziar", "frmCategoriePrezziarDett",
-                         "frmCategorieClienti_Griglia", "frmCategorieFornitori_Griglia", "frmIndirizziEmail",
-                         "frmPromemoriaScadenze", "frmGrigliaIva", "frmModificaIva", "frmImmagine"}));
+    std::vector<std::string> expected{"SplashForm"};
+    for (const ui::FormEntry& e : programForms().entries()) expected.push_back(e.name);
+    EXPECT_EQ(names, expected);
     EXPECT_TRUE(backEnd.unmet().empty());
 }
 

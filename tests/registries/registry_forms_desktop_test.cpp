@@ -1,4 +1,4 @@
-// The small registries' forms drawn in real windows, offscreen, as PNG files under the build folder.
+// Every form of the registries drawn in a real window, offscreen, as a PNG file under the build folder.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -6,18 +6,9 @@
 
 #include "platform/desktop/qt_back_end.h"
 #include "platform/desktop/screenshot.h"
-#include "registries/TfrmAspetto.h"
-#include "registries/TfrmCategorieClienti.h"
-#include "registries/TfrmCategorieClienti_Griglia.h"
-#include "registries/TfrmCategorieFornitori.h"
-#include "registries/TfrmCategorieFornitori_Griglia.h"
-#include "registries/TfrmGrigliaIva.h"
-#include "registries/TfrmModificaIva.h"
-#include "registries/TfrmPorto.h"
-#include "registries/TfrmReparti.h"
-#include "registries/TfrmRepartiDett.h"
-#include "registries/small_registry_forms.h"
+#include "registries/forms.h"
 #include "shared/Tform_DB.h"
+#include "shell/quiescia_program.h"
 #include "support/archive_fixture.h"
 
 namespace {
@@ -27,15 +18,20 @@ struct MainWindow : ui::Form {
 };
 MainWindow* mainWindow = nullptr;
 
-TEST(SmallRegistriesOnTheDesktop, EveryFormIsDrawn) {
+TEST(RegistriesOnTheDesktop, EveryFormIsDrawn) {
     testing_support::ArchiveFixture archive;
     desktop::QtBackEnd backEnd;
     ui::Application app(backEnd);
     app.createForm(mainWindow);
-    app.createForm(form_DB);
-    registries::createSmallRegistryForms(app);
+    std::vector<std::string> names{"form_DB"};
+    for (const ui::FormEntry& e : registries::forms()) names.push_back(e.name);
+    programForms().create(app, names);
     form_DB->Connessione.connectionString = archive.connectionString();
     form_DB->Connessione.open();
+    form_DB->Connessione.execute(
+        "insert into Bank (Banca, Via, Comune, Cap, Provincia, Iban, SaldoInizioAnno, Annullato) values "
+        "('Credito Emiliano', 'Via Emilia 12', 'Bologna', '40100', 'BO', 'IT60X0542811101000000123456', 1250.5, false), "
+        "('Banca d''Alba', 'Piazza Duomo 3', 'Alba', '12051', 'CN', 'IT02A0306909606100000063223', 0, false)");
     form_DB->Connessione.execute("insert into Reparti (Descrizione, Numero) values ('Fiori', 1), ('Lapidi', 2)");
     form_DB->Connessione.execute(
         "insert into Iva (Descrizione, Iva, NumeroRepartoFiscale) values ('Ordinaria', 22, 1)");
@@ -43,22 +39,25 @@ TEST(SmallRegistriesOnTheDesktop, EveryFormIsDrawn) {
     form_DB->Connessione.execute("insert into FornitorCategoria (Descrizione) values ('Marmisti')");
     form_DB->Connessione.execute("insert into FatturaAspetto (Descrizione) values ('Cartoni')");
     form_DB->Connessione.execute("insert into FatturaPorto (Codice, Descrizione) values ('EXW', 'Franco fabbrica')");
-    for (db::Query* q : {&form_DB->TableReparti, &form_DB->TableIva, &form_DB->TablePa_Natura,
-                         &form_DB->TableCategoriaClienti, &form_DB->TableCategorieFornitori, &form_DB->TableAspetto,
-                         &form_DB->TablePorto})
+    form_DB->Connessione.execute(
+        "insert into Clienti (Codice, NominativoVisualizzato, Cliente, Citta, IdPaese, Annullato) values "
+        "('1', 'Rossi Mario', 'Rossi Mario', 'Alba', 'IT', false)");
+    for (db::Query* q : {&form_DB->Table5, &form_DB->Table7, &form_DB->Table8, &form_DB->TableReparti,
+                         &form_DB->TableIva, &form_DB->TablePa_Natura, &form_DB->TableCategoriaClienti,
+                         &form_DB->TableCategorieFornitori, &form_DB->TableAspetto, &form_DB->TablePorto,
+                         &form_DB->TableModPaga, &form_DB->TableCategoriePrezziar, &form_DB->TableNazioni})
         q->open();
 
     const std::filesystem::path folder = std::filesystem::path(TEST_PROGRAM_DIR).parent_path() / "screens";
     std::filesystem::create_directories(folder);
-    for (ui::Form* form : std::initializer_list<ui::Form*>{
-             frmReparti, frmRepartiDett, frmGrigliaIva, frmModificaIva, frmCategorieClienti_Griglia,
-             frmCategorieClienti, frmCategorieFornitori_Griglia, frmCategorieFornitori, frmAspetto, frmPorto}) {
-        SCOPED_TRACE(form->name());
-        const std::string file = (folder / (form->name() + ".png")).string();
-        desktop::renderFormToPng(*form, file);
+    for (const ui::FormEntry& entry : registries::forms()) {
+        SCOPED_TRACE(entry.name);
+        ui::Form& form = *entry.instance();
+        const std::string file = (folder / (form.name() + ".png")).string();
+        desktop::renderFormToPng(form, file);
         QImage image(QString::fromStdString(file));
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.width(), form->clientWidth);
+        EXPECT_EQ(image.width(), form.clientWidth);
         bool drawn = false;
         for (int y = 0; y < image.height() && !drawn; y += 4)
             for (int x = 0; x < image.width() && !drawn; x += 4) drawn = image.pixel(x, y) != image.pixel(0, 0);
