@@ -75,32 +75,21 @@ std::string accountInUseMessage(const std::vector<std::string>& uses) {
            "dati!!";
 }
 
-// The checks run inside the transaction, which holds the archive's write lock: no other workstation can add a
-// reference between the check and the delete.
-std::string deleteClass(db::Connection& connection, long long classId) {
-    db::Transaction transaction(connection);
-    if (accountsOfClass(connection, classId) > 0) return classHasAccounts;
-    connection.execute("delete * from ContabilitaRaggruppamenti WHERE Classe_ID = " + std::to_string(classId));
-    connection.execute("delete * from ContabilitaClassi WHERE Id = " + std::to_string(classId));
-    transaction.commit();
-    return "";
+std::string classDeleteRefusal(db::Connection& connection, long long classId) {
+    return accountsOfClass(connection, classId) > 0 ? classHasAccounts : "";
 }
 
-std::string deleteGrouping(db::Connection& connection, long long groupingId) {
-    db::Transaction transaction(connection);
-    if (accountsOfGrouping(connection, groupingId) > 0) return groupingHasAccounts;
-    connection.execute("delete * from ContabilitaRaggruppamenti WHERE id = " + std::to_string(groupingId));
-    transaction.commit();
-    return "";
+std::string groupingDeleteRefusal(db::Connection& connection, long long groupingId) {
+    return accountsOfGrouping(connection, groupingId) > 0 ? groupingHasAccounts : "";
 }
 
-std::string deleteAccount(db::Connection& connection, long long accountId) {
-    db::Transaction transaction(connection);
+std::string accountDeleteRefusal(db::Connection& connection, long long accountId) {
     const std::vector<std::string> uses = accountUses(connection, accountId);
-    if (!uses.empty()) return accountInUseMessage(uses);
-    connection.execute("delete * from ContabilitaConti WHERE id = " + std::to_string(accountId));
-    transaction.commit();
-    return "";
+    return uses.empty() ? "" : accountInUseMessage(uses);
+}
+
+void deleteGroupingsOfClass(db::Connection& connection, long long classId) {
+    connection.execute("delete * from ContabilitaRaggruppamenti WHERE Classe_ID = " + std::to_string(classId));
 }
 
 }  // namespace accounting

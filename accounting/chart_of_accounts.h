@@ -28,10 +28,11 @@ inline constexpr const char* groupingHasAccounts =
     "Attenzione il Raggruppamento ha dei conti: per eliminarlo si devono prima eliminare o spostare i suoi conti!!";
 std::string accountInUseMessage(const std::vector<std::string>& uses);
 
-// Each returns why the row was not deleted, or an empty text once it is gone. A class goes with its
-// groupings (which then hold no accounts), in one transaction.
-std::string deleteClass(db::Connection& connection, long long classId);
-std::string deleteGrouping(db::Connection& connection, long long groupingId);
-std::string deleteAccount(db::Connection& connection, long long accountId);
+// Why the row may not be deleted, or an empty text when it may. A class may go once none of its groupings holds
+// an account; its groupings then go with it.
+std::string classDeleteRefusal(db::Connection& connection, long long classId);
+std::string groupingDeleteRefusal(db::Connection& connection, long long groupingId);
+std::string accountDeleteRefusal(db::Connection& connection, long long accountId);
+void deleteGroupingsOfClass(db::Connection& connection, long long classId);
 
 }  // namespace accounting

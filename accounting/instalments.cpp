@@ -24,29 +24,6 @@ const char* const dueDateSelect =
     "FatturaScadenze.Banca_ID = Bank.Id) LEFT JOIN fattura ON FatturaScadenze.Fattura_ID = fattura.ID";
 const char* const dueDateOrder = " order by FatturaScadenze.DataScadenza,FatturaScadenze.Numero";
 
-// The values of every column of the current row.
-using Snapshot = std::vector<std::pair<std::string, db::Value>>;
-
-Snapshot snapshot(db::Query& q) {
-    Snapshot s;
-    for (int i = 0; i < q.fieldCount(); ++i) s.emplace_back(q.fields(i).fieldName(), q.fields(i).value());
-    return s;
-}
-
-// Puts the remembered values back on the row with the key, pending (the query editing it); nothing when the
-// row is gone.
-void restorePending(db::Query& q, const std::string& key, long long id, const Snapshot& values) {
-    if (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert) q.cancel();
-    q.requery();
-    if (!q.locate(key, db::Value(id))) return;
-    for (const auto& [name, value] : values) {
-        db::Field& f = q.fieldByName(name);
-        if (f.value() == value) continue;
-        q.edit();
-        f.setValue(value);
-    }
-}
-
 }  // namespace
 
 std::string dueDateListSql(DueDateSelection selection) {
@@ -153,72 +130,38 @@ void writePaymentRow(db::Query& instalment, db::Query& cashRow) {
     to("Fattura_ID").setValue(db::Value(from("Fattura_ID").asLargeInt()));
 }
 
-std::optional<std::string> saveInstalment(db::Connection& connection, db::Query& instalment, db::Query& cashRows,
-                                          bool duplicateIntoCashBook, bool paymentDateShown) {
-    Snapshot typed;
-    long long id = 0;
-    try {
-        instalment.updateRecord();
-        typed = snapshot(instalment);
-        id = instalment.fieldByName("Id").asLargeInt();
-        db::Transaction transaction(connection);
-        instalment.edit();
-        if (paymentDateShown) {
-            instalment.fieldByName("Pagato").setAsBoolean(true);
-        } else {
-            instalment.fieldByName("DataPagamento").clear();
-            instalment.fieldByName("Finanzia_id").clear();
-            instalment.fieldByName("Pagato").setAsBoolean(false);
-            if (duplicateIntoCashBook) connection.execute(deletePaymentRowsSql(id));
-        }
-        instalment.post();
-        if (duplicateIntoCashBook && paymentDateShown) {
-            cashRows.close();
-            cashRows.sql.setText("Select * from finanzia where FatturaScadenze_Id = " + std::to_string(id));
-            cashRows.open();
-            if (cashRows.isEmpty()) {
-                cashRows.append();
-            } else {
-                cashRows.first();
-                cashRows.edit();
-            }
-            writePaymentRow(instalment, cashRows);
-            cashRows.post();
-            instalment.edit();
-            instalment.fieldByName("Finanzia_id").setValue(db::Value(cashRows.fieldByName("ID").asLargeInt()));
-            instalment.post();
-        }
-        transaction.commit();
-        return std::nullopt;
-    } catch (const db::DatabaseError& error) {
-        // Rolled back by now: the queries go back to what the archive holds, the typing stays pending.
-        if (cashRows.state() == db::DataSetState::Edit || cashRows.state() == db::DataSetState::Insert)
-            cashRows.cancel();
-        if (cashRows.active()) cashRows.requery();
-        if (id > 0) restorePending(instalment, "Id", id, typed);
-        return std::string(error.what());
-    }
-}
-
-void deleteInstalment(db::Connection& connection, long long id, bool duplicateIntoCashBook) {
-    db::Transaction transaction(connection);
-    if (duplicateIntoCashBook) connection.execute(deletePaymentRowsSql(id));
-    connection.execute("delete * FROM FatturaScadenze WHERE Id = " + std::to_string(id));
-    transaction.commit();
-}
-
-void deleteInstalmentRow(db::Connection& connection, db::Query& instalment, bool duplicateIntoCashBook) {
+void preparePayment(db::Connection& connection, db::Query& instalment, db::Query& cashRows,
+                    bool duplicateIntoCashBook, bool paymentDateShown) {
+    instalment.updateRecord();
     const long long id = instalment.fieldByName("Id").asLargeInt();
-    try {
-        db::Transaction transaction(connection);
+    instalment.edit();
+    if (!paymentDateShown) {
+        instalment.fieldByName("DataPagamento").clear();
+        instalment.fieldByName("Finanzia_id").clear();
+        instalment.fieldByName("Pagato").setAsBoolean(false);
         if (duplicateIntoCashBook) connection.execute(deletePaymentRowsSql(id));
-        instalment.deleteRecord();
-        transaction.commit();
+        return;
+    }
+    instalment.fieldByName("Pagato").setAsBoolean(true);
+    if (!duplicateIntoCashBook) return;
+    cashRows.close();
+    cashRows.sql.setText("Select * from finanzia where FatturaScadenze_Id = " + std::to_string(id));
+    cashRows.open();
+    try {
+        if (cashRows.isEmpty()) {
+            cashRows.append();
+        } else {
+            cashRows.first();
+            cashRows.edit();
+        }
+        writePaymentRow(instalment, cashRows);
+        cashRows.post();
     } catch (const db::DatabaseError&) {
-        instalment.requery();
-        instalment.locate("Id", db::Value(id));
+        cashRows.cancel();
         throw;
     }
+    instalment.edit();
+    instalment.fieldByName("Finanzia_id").setValue(db::Value(cashRows.fieldByName("ID").asLargeInt()));
 }
 
 }  // namespace accounting

@@ -55,20 +55,14 @@ DueDateFilter dueDateFilter(const DueDateSearch& search);
 // movement, kind, parties, method, bank and links; the other columns keep what they hold.
 void writePaymentRow(db::Query& instalment, db::Query& cashRow);
 
-// Saves the current instalment of `instalment` (a query of FatturaScadenze whose row is being edited or
-// browsed) with its payment in one transaction. `paymentDateShown` says whether the card's payment-date box
-// shows a text: then the instalment is paid; otherwise its payment date and cash-book link are emptied.
-// While `duplicateIntoCashBook` is set, a paid instalment gets (or has rewritten) its one cash-book row,
-// selected into `cashRows` (reopened on the instalment's rows), and an unpaid one loses its rows.
-// Returns the archive's reason when it refused: then nothing was written, both queries show the archive again
-// and the instalment's values as they were before the save are pending on its row, to be saved again.
-std::optional<std::string> saveInstalment(db::Connection& connection, db::Query& instalment, db::Query& cashRows,
-                                          bool duplicateIntoCashBook, bool paymentDateShown);
-
-// Deletes an instalment and, while `duplicateIntoCashBook` is set, its cash-book rows, together or not at all.
-// The first form deletes by key; the second deletes the current row of `instalment`, so that a list showing
-// that query drops it.
-void deleteInstalment(db::Connection& connection, long long id, bool duplicateIntoCashBook);
-void deleteInstalmentRow(db::Connection& connection, db::Query& instalment, bool duplicateIntoCashBook);
+// What a save of the instalment card does inside its transaction, just before the instalment is posted.
+// `paymentDateShown` says whether the card's payment-date box shows a text: then the instalment is paid;
+// otherwise its payment date and cash-book link are emptied. While `duplicateIntoCashBook` is set, an unpaid
+// instalment loses its cash-book rows, and a paid one gets (or has rewritten) its one cash-book row, selected
+// into `cashRows` (reopened on the instalment's rows) and linked from the instalment's Finanzia_id. A cash-book
+// row the archive refuses is dropped from `cashRows` and the error goes on to the caller, whose transaction then
+// undoes the rest; the instalment keeps everything typed, unposted.
+void preparePayment(db::Connection& connection, db::Query& instalment, db::Query& cashRows,
+                    bool duplicateIntoCashBook, bool paymentDateShown);
 
 }  // namespace accounting

@@ -1,6 +1,7 @@
 #include "shared/account_picker.h"
 
 #include "platform/ui/controls.h"
+#include "platform/ui/form_table.h"
 #include "shared/Tform_DB.h"
 
 namespace {
@@ -12,17 +13,11 @@ public:
     ~FinePicker() {
         form_DB->TableContabilitaCercaConti.setFilter("");
         for (const char* nome : {"Edit1", "Edit2", "Edit3"})
-            if (auto* box = dynamic_cast<ui::Edit*>(findControl(lista_, nome))) box->clear();
+            if (auto* box = dynamic_cast<ui::Edit*>(ui::findControl(lista_, nome))) box->clear();
         SelezioneConto = false;
     }
 
 private:
-    static ui::Control* findControl(ui::Control& root, const std::string& name) {
-        if (root.name() == name) return &root;
-        for (ui::Control* c : root.children())
-            if (ui::Control* found = findControl(*c, name)) return found;
-        return nullptr;
-    }
     ui::Form& lista_;
 };
 

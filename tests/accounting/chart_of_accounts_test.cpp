@@ -54,20 +54,25 @@ protected:
 };
 
 TEST_F(ChartOfAccounts, AClassOrGroupingWithAccountsIsRefused) {
-    EXPECT_EQ(deleteClass(connection, 1), classHasAccounts);
-    EXPECT_EQ(deleteClass(connection, 2), classHasAccounts);
-    EXPECT_EQ(deleteGrouping(connection, 10), groupingHasAccounts);
-    EXPECT_EQ(deleteGrouping(connection, 40), groupingHasAccounts);
-    EXPECT_EQ(ids("ContabilitaClassi"), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(ids("ContabilitaRaggruppamenti"), (std::vector<std::string>{"10", "11", "20", "30", "31", "40"}));
-    EXPECT_EQ(ids("ContabilitaConti"), (std::vector<std::string>{"100", "200", "201", "400"}));
-    // Empty, they go: a class with its groupings.
-    EXPECT_EQ(deleteGrouping(connection, 11), "");
-    EXPECT_EQ(deleteClass(connection, 3), "");
-    EXPECT_EQ(ids("ContabilitaClassi"), (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(ids("ContabilitaRaggruppamenti"), (std::vector<std::string>{"10", "20", "40"}));
+    struct Case {
+        long long id;
+        bool isClass;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {1, true, classHasAccounts},       {2, true, classHasAccounts},     {3, true, ""},
+        {10, false, groupingHasAccounts},  {40, false, groupingHasAccounts}, {11, false, ""},
+        {30, false, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.isClass ? classDeleteRefusal(connection, c.id) : groupingDeleteRefusal(connection, c.id), c.refusal)
+            << c.id;
     EXPECT_EQ(accountsOfClass(connection, 2), 2);
+    EXPECT_EQ(accountsOfClass(connection, 3), 0);
     EXPECT_EQ(accountsOfGrouping(connection, 20), 2);
+    // A class that may go takes its groupings, and only its own.
+    deleteGroupingsOfClass(connection, 3);
+    EXPECT_EQ(ids("ContabilitaRaggruppamenti"), (std::vector<std::string>{"10", "11", "20", "40"}));
 }
 
 TEST_F(ChartOfAccounts, AnAccountInUseIsRefusedNamingItsUses) {
@@ -91,12 +96,11 @@ TEST_F(ChartOfAccounts, AnAccountInUseIsRefusedNamingItsUses) {
     }
     exec("insert into prezziar (Descrizione, ContabilitaContoFattureVendita_ID) values ('Lapide', 200)");
     EXPECT_EQ(accountUses(connection, 200), (std::vector<std::string>{"articoli"}));
-    EXPECT_EQ(deleteAccount(connection, 201),
-              "Attenzione il Conto è usato da: righe di documenti, righe di prima nota, articoli, opzioni. Per eliminarlo si "
-              "deve prima togliere il conto da questi dati!!");
-    EXPECT_EQ(deleteAccount(connection, 200), accountInUseMessage({"articoli"}));
-    EXPECT_EQ(deleteAccount(connection, 100), "");
-    EXPECT_EQ(ids("ContabilitaConti"), (std::vector<std::string>{"200", "201", "400"}));
+    EXPECT_EQ(accountDeleteRefusal(connection, 201),
+              "Attenzione il Conto è usato da: righe di documenti, righe di prima nota, articoli, opzioni. Per eliminarlo "
+              "si deve prima togliere il conto da questi dati!!");
+    EXPECT_EQ(accountDeleteRefusal(connection, 200), accountInUseMessage({"articoli"}));
+    EXPECT_EQ(accountDeleteRefusal(connection, 100), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "accounting_archive.h"
+#include "platform/db/errors.h"
 #include "platform/os/datetime.h"
 
 namespace {
@@ -197,7 +198,20 @@ protected:
             instalment.fieldByName("DataPagamento").clear();
         else
             instalment.fieldByName("DataPagamento").setAsString(date);
-        return saveInstalment(connection, instalment, cashRows, option, !date.empty());
+        return save(option, !date.empty());
+    }
+    // A save as the card makes it: the payment prepared and the instalment posted in one transaction. The
+    // archive's reason when it refused.
+    std::optional<std::string> save(bool option, bool paymentDateShown) {
+        try {
+            db::Transaction transaction(connection);
+            preparePayment(connection, instalment, cashRows, option, paymentDateShown);
+            instalment.post();
+            transaction.commit();
+            return std::nullopt;
+        } catch (const db::DatabaseError& e) {
+            return std::string(e.what());
+        }
     }
     std::vector<std::string> cash(const std::string& columns) {
         std::vector<std::string> rows;
@@ -249,7 +263,7 @@ TEST_F(InstalmentPayment, SavedAgainTheRowIsRewrittenAndItsOwnColumnsKept) {
     instalment.edit();
     instalment.fieldByName("Importo").setAsFloat(160);
     instalment.fieldByName("DataPagamento").setAsString("03/04/2024");
-    ASSERT_EQ(saveInstalment(connection, instalment, cashRows, true, true), std::nullopt);
+    ASSERT_EQ(save(true, true), std::nullopt);
     EXPECT_EQ(cash("Data,Entrata,Note,Tipologia_ID,ContabilitaConti_ID"),
               (std::vector<std::string>{"1|03/04/2024|160|a mano|2|5"}));
     // Table2 stays on the instalment's rows.
@@ -287,18 +301,20 @@ TEST_F(InstalmentPayment, ARefusedCashBookRowLeavesTheInstalmentUnpaidAndTheTypi
     instalment.edit();
     instalment.fieldByName("Importo").setAsFloat(99);
     instalment.fieldByName("DataPagamento").setAsString("02/04/2024");
-    const std::optional<std::string> refused = saveInstalment(connection, instalment, cashRows, true, true);
+    const std::optional<std::string> refused = save(true, true);
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->find("riga rifiutata"), std::string::npos) << *refused;
     EXPECT_EQ(stored(1, "Pagato"), "False");
     EXPECT_EQ(stored(1, "DataPagamento"), "");
     EXPECT_EQ(stored(1, "Importo"), "150,5");
     EXPECT_TRUE(cash("Entrata").empty());
+    EXPECT_EQ(cashRows.state(), db::DataSetState::Browse);
+    EXPECT_TRUE(cashRows.isEmpty());
     EXPECT_EQ(instalment.state(), db::DataSetState::Edit);
     EXPECT_EQ(instalment.fieldByName("Importo").asString(), "99");
     EXPECT_EQ(instalment.fieldByName("DataPagamento").asString(), "02/04/2024");
     raw("DROP TRIGGER rifiuta");
-    ASSERT_EQ(saveInstalment(connection, instalment, cashRows, true, true), std::nullopt);
+    ASSERT_EQ(save(true, true), std::nullopt);
     EXPECT_EQ(cash("Entrata"), (std::vector<std::string>{"1|99"}));
     EXPECT_EQ(stored(1, "Pagato"), "True");
 }
@@ -309,30 +325,7 @@ TEST_F(InstalmentPayment, ARefusedInstalmentKeepsItsPaymentRow) {
     EXPECT_TRUE(pay(1, ""));
     EXPECT_EQ(cash("Entrata"), (std::vector<std::string>{"1|150,5"}));
     EXPECT_EQ(stored(1, "Pagato"), "True");
-    EXPECT_EQ(instalment.fieldByName("DataPagamento").asString(), "");
 }
 
-TEST_F(InstalmentPayment, DeletingAnInstalmentTakesItsCashBookRowsUnderTheOption) {
-    for (long long id : {1, 2, 4}) ASSERT_EQ(pay(id, "02/04/2024"), std::nullopt);
-    exec("insert into finanzia (FatturaScadenze_Id, Fattura_ID, Tipo, Uscita) values (0, 10, '1', 150.5)");
-    deleteInstalment(connection, 1, true);
-    deleteInstalment(connection, 2, false);
-    openInstalment(4);
-    deleteInstalmentRow(connection, instalment, true);
-    EXPECT_TRUE(instalment.isEmpty());
-    EXPECT_EQ(column("select * from FatturaScadenze order by Id", "Id"), (std::vector<std::string>{"3"}));
-    // The document's own row and the row of the instalment deleted without the option stay.
-    EXPECT_EQ(cash("Tipo"), (std::vector<std::string>{"2|B", "0|1"}));
-}
-
-TEST_F(InstalmentPayment, ARefusedDeleteLeavesBoth) {
-    ASSERT_EQ(pay(1, "02/04/2024"), std::nullopt);
-    raw("CREATE TRIGGER rifiuta BEFORE DELETE ON FatturaScadenze BEGIN SELECT RAISE(ABORT, 'no'); END");
-    EXPECT_ANY_THROW(deleteInstalment(connection, 1, true));
-    openInstalment(1);
-    EXPECT_ANY_THROW(deleteInstalmentRow(connection, instalment, true));
-    EXPECT_EQ(instalment.recordCount(), 1);
-    EXPECT_EQ(cash("Entrata"), (std::vector<std::string>{"1|150,5"}));
-}
 
 }  // namespace
