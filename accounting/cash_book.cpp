@@ -103,6 +103,18 @@ SearchFilter cashBookFilter(const CashBookSearch& search) {
     return result;
 }
 
+std::string currentCashBookSql(int year) {
+    return "SELECT finanzia.Data, finanzia.Operazione, Fornitor.Fornitore, Clienti.NominativoDocumenti as Cliente, "
+           "finanzia.Entrata, finanzia.Uscita, finanzia.Note, finanzia.ID, ModPagamento.Descrizione AS ModPagamento, "
+           "finanzia.Tipologia_ID, finanzia.Tipo, Bank.Id AS IdeBanca, Bank.Banca, Bank.Iban, "
+           "TipologiaPrimaNota.Descrizione AS Tipologia, finanzia.Fattura_ID, finanzia.Reparto FROM ((((finanzia "
+           "LEFT JOIN Clienti ON finanzia.Cliente_id=Clienti.Id) LEFT JOIN Fornitor ON "
+           "finanzia.Fornitore_id=Fornitor.Id) LEFT JOIN ModPagamento ON finanzia.ModPagamento_Id=ModPagamento.id) "
+           "LEFT JOIN Bank ON finanzia.Banca_ID=Bank.Id) LEFT JOIN TipologiaPrimaNota ON "
+           "finanzia.Tipologia_ID=TipologiaPrimaNota.Id  where finanzia.storico = false and finanzia.data >=#01/01/" +
+           std::to_string(year) + "# order by finanzia.Data desc, finanzia.Operazione";
+}
+
 bool countsInOpeningBalance(CashRowKind kind) { return !isDocumentRow(kind); }
 
 std::string openingBalanceSql(int year, int month, std::optional<long long> bank) {

@@ -80,6 +80,10 @@ struct SearchFilter {
 // box with a partial date adds nothing; one with an impossible date stops the search with a message.
 SearchFilter cashBookFilter(const CashBookSearch& search);
 
+// The statement of the cash-book list in current mode: the rows not in the history, from the first of January of
+// `year`, with their customer, supplier, payment method, bank and type of entry, newest first.
+std::string currentCashBookSql(int year);
+
 // The opening balance of a month, as the cash-book prints start from it: the start value plus every cash
 // movement dated before the first day of the month (of every earlier year, current or history, of any type
 // of entry), each counted once as income less expense. Movements are the rows typed by hand, the payment

@@ -201,6 +201,13 @@ public:
     void btnModalitaPagamentoClick();
     void btnIvaClick();
     void btnClientiClick();
+    // The chart-of-accounts menu, beside the main window.
+    void btnContabilitaContiClick();
+    // The cash book of this year, beside the main window, with its filters reset.
+    void btnAttivitaPrimaNotaClick();
+    // The print menus of the cash book and of the due dates, beside the main window.
+    void btnStampePrimaNotaClick();
+    void btnStampeScadenziarioClick();
 
 private:
     // Each returns false when the program ends.

@@ -391,11 +391,21 @@ TEST_F(StartupTest, LavoraInReteSwitchesToTheChosenArchive) {
 namespace {
 
 // The layouts the start-up restores among the forms that exist, in the start-up's order.
-const char* const restoredLayouts[] = {"frmClienti_Griglia",          "frmGrigliaBanche_Griglia",
-                                       "frmGrigliaComuni_Griglia",    "frmModPagam_Griglia",
-                                       "frmReparti_Griglia",          "frmTrovaCap",
-                                       "frmCategoriePrezziar",        "frmCategorieClienti_Griglia",
-                                       "frmCategorieFornitori_Griglia", "frmGrigliaIva"};
+const char* const restoredLayouts[] = {"frmClienti_Griglia",
+                                       "frmGrigliaBanche_Griglia",
+                                       "frmGrigliaComuni_Griglia",
+                                       "frmModPagam_Griglia",
+                                       "frmReparti_Griglia",
+                                       "frmScadenziario_Griglia",
+                                       "Form5_DBGrid1",
+                                       "frmTrovaCap",
+                                       "frmCategoriePrezziar",
+                                       "frmCategorieClienti_Griglia",
+                                       "frmCategorieFornitori_Griglia",
+                                       "frmGrigliaContabilitaClassi",
+                                       "frmGrigliaContabilitaConti",
+                                       "frmGrigliaContabilitaRaggruppamenti",
+                                       "frmGrigliaIva"};
 
 TEST_F(StartupTest, EachWorkstationClearsAndSeesOnlyItsOwnTemporaryRows) {
     NomeComputerLocale = "PC d'Ufficio";

@@ -1,0 +1,60 @@
+#include "accounting/TfrmContabilitaConti.h"
+
+#include "accounting/TfrmGrigliaContabilitaRaggruppamenti.h"
+#include "accounting/chart_cards.h"
+#include "shared/Tform_DB.h"
+
+TfrmContabilitaConti* frmContabilitaConti = nullptr;
+
+TfrmContabilitaConti::TfrmContabilitaConti(ui::Application& app)
+    : ui::Form(app, "frmContabilitaConti"),
+      DBEdit2(&Panel1, "DBEdit2", &form_DB->SourceContabilitaConti, "Descrizione"),
+      salvataggio(*this, ToolBar1,
+                  {.query = form_DB->TableContabilitaConti,
+                   .body = &Panel1,
+                   .check = [this] {
+                       return accounting::descriptionGiven(DBEdit2, "Attenzione manca la Descrizione del Conto");
+                   }}) {
+    setCaption("Conti");
+    helpContext = 2760;
+    clientWidth = 520;
+    clientHeight = 140;
+    Label1.focusControl = &DBEdit2;
+    Label2.focusControl = &DBLookupComboBox1;
+    DBEdit2.bounds.width = 320;
+    accounting::watchDescription(DBEdit2);
+    DBLookupComboBox1.setDataSource(&form_DB->SourceContabilitaConti);
+    DBLookupComboBox1.setDataField("Raggruppamento_ID");
+    DBLookupComboBox1.keyField = "Id";
+    DBLookupComboBox1.listField = "Raggruppamento";
+    DBLookupComboBox1.setListSource(&form_DB->SourceContabilitaCercaRaggruppamenti);
+    DBLookupComboBox1.bounds.width = 280;
+    DBLookupComboBox1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
+        if (key == ui::Key::Backspace || key == ui::Key::Delete) DBLookupComboBox1.clearValue();
+    };
+    SpeedButton14.hint = "Cerca il tipo di Conto";
+    SpeedButton14.showHint = true;
+    SpeedButton14.onClick = [this] { SpeedButton14Click(); };
+}
+
+void TfrmContabilitaConti::SpeedButton14Click() {
+    db::Query& raggruppamenti = form_DB->TableContabilitaCercaRaggruppamenti;
+    db::Query& conto = form_DB->TableContabilitaConti;
+    raggruppamenti.setFilter("");
+    const int attuale = conto.fieldByName("Raggruppamento_ID").asInteger();
+    if (attuale > 0) raggruppamenti.locate("Id", db::Value(attuale));
+    RaggruppamentoScelto = false;
+    SelezioneRaggruppamento = true;
+    // The picker's search goes, however the list is left.
+    struct Fine {
+        ~Fine() {
+            SelezioneRaggruppamento = false;
+            frmGrigliaContabilitaRaggruppamenti->lista.reset();
+        }
+    } fine;
+    frmGrigliaContabilitaRaggruppamenti->showModal();
+    if (!RaggruppamentoScelto || raggruppamenti.isEmpty()) return;
+    conto.edit();
+    conto.fieldByName("Raggruppamento_ID").setValue(raggruppamenti.fieldByName("Id").value());
+    modified = true;
+}
