@@ -1,6 +1,9 @@
 #include "registries/TfrmCategoriePrezziarDett.h"
 
+#include <filesystem>
+
 #include "shared/Tform_DB.h"
+#include "shared/form_services.h"
 #include "shared/text_helpers.h"
 
 TfrmCategoriePrezziarDett* frmCategoriePrezziarDett = nullptr;
@@ -29,6 +32,7 @@ TfrmCategoriePrezziarDett::TfrmCategoriePrezziarDett(ui::Application& app)
     };
     DBCheckBox3.onClick = [this] { modified = true; };
     Button4.onClick = [this] { Button4Click(); };
+    Button2.onClick = [this] { Button2Click(); };
     onActivate = [this] { FormActivate(); };
 
     clientWidth = 560;
@@ -61,6 +65,13 @@ void TfrmCategoriePrezziarDett::Button4Click() {
     form_DB->TableCategoriePrezziar.edit();
     form_DB->TableCategoriePrezziar.fieldByName("Immagine").setAsString(dialogo.settings.fileName);
     modified = true;
+}
+
+void TfrmCategoriePrezziarDett::Button2Click() {
+    const std::string immagine = form_DB->TableCategoriePrezziar.fieldByName("Immagine").asString();
+    std::error_code errore;
+    if (immagine.empty() || !std::filesystem::is_regular_file(immagine, errore)) return;
+    formOffering<PictureViewer>(application(), "frmImmagine").showPicture(immagine);
 }
 
 bool TfrmCategoriePrezziarDett::controllaRecord() {

@@ -1,7 +1,9 @@
 #include "registries/TfrmClienti.h"
 
 #include "registries/TfrmClientiDett.h"
+#include "registries/contact_actions.h"
 #include "shared/Tform_DB.h"
+#include "shared/form_services.h"
 #include "shared/record_defaults.h"
 
 TfrmClienti* frmClienti = nullptr;
@@ -99,6 +101,40 @@ TfrmClienti::TfrmClienti(ui::Application& app)
     };
     PopupMenu1.SalvaGriglia1.caption = "Salva la Griglia";
     Selezionatutti1.onClick = [this] { Selezionatutti1Click(); };
+    spdCopyEmail.onClick = [this] { spdCopyEmailClick(); };
+    btImportaVCard.hint = "Importa in archivio i Dati di una VCard";
+    btEsportaVCard.hint = "Esporta i record selezionati in Vcard";
+    btImportaVCard.showHint = btEsportaVCard.showHint = true;
+    btImportaVCard.onClick = [this] { btImportaVCardClick(); };
+    btEsportaVCard.onClick = [this] { btEsportaVCardClick(); };
+    spdEmail.onClick = [this] { spdEmailClick(); };
 }
 
 void TfrmClienti::Selezionatutti1Click() { DBGrid1.selectAll(); }
+
+void TfrmClienti::spdCopyEmailClick() {
+    if (DBGrid1.selectedRows().empty()) {
+        application().messageBox("Attenzione devi selezionare i contatti da copiare le email", "Messaggio di errore",
+                                 ui::MB_OK);
+        return;
+    }
+    std::vector<std::string> righe;
+    db::Query& cliente = clienti();
+    for (const db::Bookmark& riga : std::vector<db::Bookmark>(DBGrid1.selectedRows())) {
+        if (!cliente.bookmarkValid(riga)) continue;
+        cliente.gotoBookmark(riga);
+        const std::string email = cliente.fieldByName("EMail").asString();
+        if (!email.empty()) righe.push_back(email + ", ");
+    }
+    formOffering<AddressCollector>(application(), "frmIndirizziEmail").showAddresses(righe);
+}
+void TfrmClienti::btImportaVCardClick() {
+    registries::ImportaVCardNellaLista(application(), clienti(), registries::Anagrafica::Clienti, OpenDialog1);
+}
+
+void TfrmClienti::btEsportaVCardClick() {
+    registries::EsportaVCardSelezionati(application(), DBGrid1, clienti(), registries::Anagrafica::Clienti,
+                                        SaveDialog1);
+}
+
+void TfrmClienti::spdEmailClick() { registries::InviaEmailSelezionati(application(), DBGrid1, clienti()); }

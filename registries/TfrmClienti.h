@@ -45,8 +45,15 @@ public:
     // lista.insert()), Elimina, Ricarica, the search on "cerca", Enter and the category, "reset"; the
     // launcher's lista.open() and the pickers' lista.pick().
     listcard::ListProtocol lista;
+    ui::FileDialog SaveDialog1{.kind = ui::FileDialogKind::Save, .filter = "Vcard|*.vcf"};
+    ui::FileDialog OpenDialog1{.kind = ui::FileDialogKind::Open, .filter = "Vcard|*.vcf"};
 
     void Selezionatutti1Click();
+    // The selected customers' addresses in the address list, for the user to copy.
+    void spdCopyEmailClick();
+    void btImportaVCardClick();
+    void btEsportaVCardClick();
+    void spdEmailClick();
 };
 
 extern TfrmClienti* frmClienti;

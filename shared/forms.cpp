@@ -1,5 +1,6 @@
 #include "shared/forms.h"
 
+#include "shared/TfrmEmail.h"
 #include "shared/Tform_DB.h"
 #include "shared/base64_tool.h"
 
@@ -8,6 +9,7 @@ namespace shared {
 std::vector<ui::FormEntry> forms() {
     return {
         ui::formEntry(2, "form_DB", form_DB),
+        ui::formEntry(43, "frmEmail", frmEmail),
         ui::formEntry(129, "frmCodificheDecodificheFiles", frmCodificheDecodificheFiles),
     };
 }

@@ -30,7 +30,8 @@ public:
 
     // Creates a form owned by the application, sets the global pointer to it, then runs its onCreate.
     // The first form created becomes the main form. When the application ends, each form goes (the last
-    // created first) and its global, while it still points at it, is set back to null.
+    // created first) and its global, while it still points at it, is set back to null: the global must outlive
+    // the application.
     template <class F>
     F& createForm(F*& global) {
         auto form = std::make_unique<F>(*this);

@@ -83,6 +83,8 @@ public:
 
     std::string clipboard;
     Cursor cursor = Cursor::Default;
+    // Runs whenever the program lets the user act during a long job (processMessages): a test's user steps then.
+    std::function<void()> onProcessMessages;
     int bringToFrontCount = 0;
 
     int messageBox(const std::string& text, const std::string& caption, int flags) override;
@@ -97,7 +99,9 @@ public:
     void formHidden(Form& form) override {}
     void runModal(Form& form) override;
     void run() override {}
-    void processMessages() override {}
+    void processMessages() override {
+        if (onProcessMessages) onProcessMessages();
+    }
     void cursorChanged(Cursor c) override { cursor = c; }
     void bringToFront() override { ++bringToFrontCount; }
 

@@ -1,7 +1,11 @@
 // The article-category list and card as a user drives them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "payment_and_category_fixture.h"
+#include "shared/form_services.h"
 
 namespace {
 
@@ -196,6 +200,39 @@ TEST_F(ArticleCategories, EliminaAsksAndLeavesChildrenAndArticlesAlone) {
               (std::vector<std::string>{std::to_string(fiori)}));
     click(frmCategoriePrezziar->ToolBar1.spdAvanti);   // nothing to open
     click(frmCategoriePrezziar->ToolBar1.spdElimina);  // nothing to ask
+}
+
+}  // namespace
+
+namespace {
+
+// The shell's picture viewer, as the registries know it: a form named frmImmagine that shows pictures.
+struct Viewer : ui::Form, PictureViewer {
+    explicit Viewer(ui::Application& app) : ui::Form(app, "frmImmagine") {}
+    void showPicture(const std::string& file) override { shown.push_back(file); }
+    std::vector<std::string> shown;
+};
+Viewer* viewer = nullptr;
+
+TEST_F(ArticleCategories, VediShowsThePictureOnlyWhenItsFileExists) {
+    app.createForm(viewer);
+    const std::string picture = (std::filesystem::temp_directory_path() / "categoria-fiori.jpg").string();
+    std::ofstream(picture) << "jpeg";
+    ASSERT_TRUE(form_DB->TableCategoriePrezziar.locate("Descrizione", db::Value("Fiori")));
+    onCard([&](TfrmCategoriePrezziarDett& card) {
+        EXPECT_EQ(card.Button2.caption(), "Vedi");
+        click(card.Button2);  // no picture yet
+        for (const std::string& file : {picture + ".manca", picture}) {
+            form_DB->TableCategoriePrezziar.edit();
+            form_DB->TableCategoriePrezziar.fieldByName("Immagine").setAsString(file);
+            click(card.Button2);
+        }
+        form_DB->TableCategoriePrezziar.cancel();
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmCategoriePrezziar->ToolBar1.spdAvanti);
+    std::filesystem::remove(picture);
+    EXPECT_EQ(viewer->shown, std::vector<std::string>{picture});
 }
 
 }  // namespace

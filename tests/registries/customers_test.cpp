@@ -7,6 +7,7 @@
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
 #include "registry_forms_fixture.h"
+#include "shared/form_services.h"
 #include "shared/print_requests.h"
 
 namespace {
@@ -651,6 +652,33 @@ TEST_F(Customers, TheSecondTabAsksForTheNameAndNationalityFirst) {
         click(card.ToolBar1.spdIndietro);
     });
     click(frmClienti->ToolBar1.spdAvanti);
+}
+
+// The shell's address list, as the registries know it: a form named frmIndirizziEmail that shows lines.
+struct Collector : ui::Form, AddressCollector {
+    explicit Collector(ui::Application& app) : ui::Form(app, "frmIndirizziEmail") {}
+    void showAddresses(const std::vector<std::string>& lines) override { shown.push_back(lines); }
+    std::vector<std::vector<std::string>> shown;
+};
+Collector* collector = nullptr;
+
+TEST_F(Customers, CopiaEmailListsTheSelectedCustomersAddresses) {
+    app.createForm(collector);
+    backEnd.expectMessage("Attenzione devi selezionare i contatti da copiare le email", ui::IDOK,
+                          "Messaggio di errore");
+    click(frmClienti->spdCopyEmail);
+    EXPECT_TRUE(collector->shown.empty());
+
+    form_DB->Connessione.execute("update Clienti set EMail = 'rossi@esempio.it' where Codice = '1'");
+    form_DB->Connessione.execute("update Clienti set EMail = 'dante@esempio.it' where Codice = '3'");
+    form_DB->Table7.requery();
+    // D'Angelo (no address), then Rossi, then Dante, in the order they were picked.
+    ui::test::clickRow(frmClienti->DBGrid1, 1);
+    ui::test::clickRow(frmClienti->DBGrid1, 3, {.ctrl = true});
+    ui::test::clickRow(frmClienti->DBGrid1, 2, {.ctrl = true});
+    click(frmClienti->spdCopyEmail);
+    ASSERT_EQ(collector->shown.size(), 1u);
+    EXPECT_EQ(collector->shown[0], (std::vector<std::string>{"rossi@esempio.it, ", "dante@esempio.it, "}));
 }
 
 TEST_F(Customers, SelezionaTuttiSelectsEveryRow) {

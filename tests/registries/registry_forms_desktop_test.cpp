@@ -6,10 +6,7 @@
 
 #include "platform/desktop/qt_back_end.h"
 #include "platform/desktop/screenshot.h"
-#include "registries/forms.h"
-#include "shared/Tform_DB.h"
-#include "shell/quiescia_program.h"
-#include "support/archive_fixture.h"
+#include "registry_forms_fixture.h"
 
 namespace {
 
@@ -23,9 +20,7 @@ TEST(RegistriesOnTheDesktop, EveryFormIsDrawn) {
     desktop::QtBackEnd backEnd;
     ui::Application app(backEnd);
     app.createForm(mainWindow);
-    std::vector<std::string> names{"form_DB"};
-    for (const ui::FormEntry& e : registries::forms()) names.push_back(e.name);
-    programForms().create(app, names);
+    programForms().create(app, registryFormNames());
     form_DB->Connessione.connectionString = archive.connectionString();
     form_DB->Connessione.open();
     form_DB->Connessione.execute(

@@ -19,6 +19,13 @@
 #include "shell/quiescia_program.h"
 #include "support/archive_fixture.h"
 
+// The data module and every form of the registries, by their names in the program's form table.
+inline std::vector<std::string> registryFormNames() {
+    std::vector<std::string> names{"form_DB"};
+    for (const ui::FormEntry& e : registries::forms()) names.push_back(e.name);
+    return names;
+}
+
 class RegistryFormsTest : public ::testing::Test {
 protected:
     struct MainWindow : ui::Form {
@@ -28,9 +35,7 @@ protected:
     RegistryFormsTest() {
         app.helpFile = "quiescia.chm";
         app.createForm(mainWindow);
-        std::vector<std::string> names{"form_DB"};
-        for (const ui::FormEntry& e : registries::forms()) names.push_back(e.name);
-        programForms().create(app, names);
+        programForms().create(app, registryFormNames());
         form_DB->Connessione.connectionString = archive.connectionString();
         form_DB->Connessione.open();
         for (db::Query* q : {&form_DB->Table5, &form_DB->Table8, &form_DB->TableProvince, &form_DB->TableRegioni,
@@ -58,7 +63,7 @@ protected:
     }
 
     testing_support::ArchiveFixture archive;
+    MainWindow* mainWindow = nullptr;  // outlives the application, which lets it go
     ui::test::TestBackEnd backEnd;
     ui::Application app{backEnd};
-    MainWindow* mainWindow = nullptr;
 };

@@ -69,7 +69,7 @@ protected:
         form_DB->Table5.open();
     }
     static inline Card* card = nullptr;
-    List* list = nullptr;
+    static inline List* list = nullptr;
 };
 
 TEST_F(Protocol, TheLauncherShowsTheListUnfilteredAndLeavesTheQueryOnItsClosedFilter) {

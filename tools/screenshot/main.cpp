@@ -13,9 +13,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: form_screenshot <file.png> | form_screenshot --screenshot <FormName> <file.png>\n";
         return 2;
     }
+    desktop::SampleForm* form = nullptr;  // outlives the application, which lets it go
     desktop::QtBackEnd backEnd;
     ui::Application app(backEnd);
-    desktop::SampleForm* form = nullptr;
     app.createForm(form);
     return desktop::takeScreenshot(app, *request);
 }

@@ -17,8 +17,8 @@ class RenderTest : public ::testing::Test {
 protected:
     RenderTest() { app.createForm(form); }
     desktop::QtBackEnd backEnd;
-    ui::Application app{backEnd};
     desktop::SampleForm* form = nullptr;
+    ui::Application app{backEnd};
     const std::string path = std::string(TEST_PROGRAM_DIR) + "/../sample_form.png";
 };
 
@@ -90,7 +90,7 @@ struct Plain : ui::Form {
 };
 
 TEST_F(RenderTest, AFormWithoutSizesFitsItsFlowingControls) {
-    Plain* plain = nullptr;
+    static Plain* plain = nullptr;  // outlives the application, which lets it go
     app.createForm(plain);
     QImage image = desktop::renderForm(*plain);
     image.save(QString(TEST_PROGRAM_DIR) + "/../plain_form.png");

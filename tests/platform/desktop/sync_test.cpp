@@ -89,9 +89,9 @@ protected:
         return w;
     }
     BackEnd backEnd;
-    Application app{backEnd};
     desktop::SampleForm* form = nullptr;
     Card* card = nullptr;
+    Application app{backEnd};
 };
 
 TEST_F(SyncTest, TypingIntoALineEditUpdatesTheEditAndFiresOnChange) {

@@ -36,9 +36,9 @@ protected:
         app.run();
     }
     TestBackEnd backEnd;
-    Application app{backEnd};
     MainForm* main = nullptr;
     Card* card = nullptr;
+    Application app{backEnd};
 };
 
 TEST_F(FormTest, ButtonsAndCloseGiveTheModalResult) {
