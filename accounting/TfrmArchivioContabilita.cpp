@@ -3,7 +3,6 @@
 #include "accounting/TfrmGrigliaContabilitaClassi.h"
 #include "accounting/TfrmGrigliaContabilitaConti.h"
 #include "accounting/TfrmGrigliaContabilitaRaggruppamenti.h"
-#include "shared/account_picker.h"
 
 TfrmArchivioContabilita* frmArchivioContabilita = nullptr;
 

@@ -5,7 +5,6 @@
 #include "accounting/chart_of_accounts.h"
 #include "platform/db/errors.h"
 #include "shared/Tform_DB.h"
-#include "shared/account_picker.h"
 
 TfrmGrigliaContabilitaConti* frmGrigliaContabilitaConti = nullptr;
 
@@ -79,4 +78,9 @@ void TfrmGrigliaContabilitaConti::spdInserisciClick() {
     accounting::addOnOneRow(conti(), form_DB->TableContabilitaConti, "ContabilitaConti",
                             frmContabilitaConti->salvataggio,
                             [](db::Query& c) { c.fieldByName("Raggruppamento_ID").setAsInteger(0); });
+}
+
+std::optional<long long> TfrmGrigliaContabilitaConti::pickAccount() {
+    if (!lista.pick()) return std::nullopt;
+    return contoCorrente();
 }

@@ -1,13 +1,18 @@
 #pragma once
 // The list of the accounts with their grouping and class, also the account picker of every screen that chooses
-// an account (SelezioneConto, ContoScelto, shared/account_picker.h); its card is frmContabilitaConti, which edits
-// a query of its own reopened on the account.
+// an account (shared/account_picker.h); its card is frmContabilitaConti, which edits a query of its own reopened
+// on the account.
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/account_picker.h"
 #include "shared/list_card.h"
 
-class TfrmGrigliaContabilitaConti : public ui::Form {
+// True while the account list serves as a picker; ContoScelto tells that it was left with an account.
+inline bool SelezioneConto = false;
+inline bool ContoScelto = false;
+
+class TfrmGrigliaContabilitaConti : public ui::Form, public AccountPicker {
 public:
     explicit TfrmGrigliaContabilitaConti(ui::Application& app);
 
@@ -32,6 +37,7 @@ public:
     void spdAvantiClick();
     // A new account without grouping, then its card.
     void spdInserisciClick();
+    std::optional<long long> pickAccount() override;
 };
 
 extern TfrmGrigliaContabilitaConti* frmGrigliaContabilitaConti;

@@ -12,7 +12,6 @@
 #include "accounting/TfrmGrigliaContabilitaRaggruppamenti.h"
 #include "accounting/chart_of_accounts.h"
 #include "accounting_forms_fixture.h"
-#include "shared/account_picker.h"
 
 namespace {
 
