@@ -23,6 +23,7 @@
 #include "shared/text_helpers.h"
 #include "shell/TfrmPass.h"
 #include "shell/TfrmRealizzazione.h"
+#include "shell/help_pages.h"
 #include "shell/quiescia_program.h"
 
 TForm1* Form1 = nullptr;
@@ -111,6 +112,14 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnAttivitaPrimaNota.onClick = [this] { btnAttivitaPrimaNotaClick(); };
     btnStampePrimaNota.onClick = [this] { btnStampePrimaNotaClick(); };
     btnStampeScadenziario.onClick = [this] { btnStampeScadenziarioClick(); };
+    for (auto [bottone, codice] : {std::pair{&btnStampeFattureClienti, 30}, {&btnStampeFattureClientiReparto, 53},
+                                   {&btnStampeNoteCreditoClienti, 33}, {&btnStampePreventiviClienti, 35},
+                                   {&btnStampeContratti, 69}, {&btnStampeContrattiEstesa, 70},
+                                   {&btnStampeContrattiXDefunti, 104}, {&btnStampeFattureFornitori, 31},
+                                   {&btnStampeFattureFornitoriReparto, 67}, {&btnStampeNoteCreditoFornitori, 55},
+                                   {&btnStampeArticoli, 2}, {&btnStampeClienti, 1}, {&btnStampeFornitori, 3},
+                                   {&btnStampaCalendario, 80}, {&btnStampeDefunti, 103}})
+        bottone->onClick = [this, codice = codice] { StampaReport(codice); };
 }
 
 void TForm1::FormActivate() {
@@ -224,9 +233,9 @@ bool TForm1::SequenzaAvvio() {
     Memo1.setLines({PercorsoDatabase});
     PercorsoArchivio = CartellaDi(PercorsoDatabase) + "Archivio.mdb";
 
-    PercorsoHelp = CartellaProgramma + "Quiescia.chm";
+    PercorsoHelp = CartellaAiuto(CartellaProgramma);
     app.helpFile = PercorsoHelp;
-    if (!os::fileExists(PercorsoHelp)) app.messageBox("File di Help non Trovato\n" + PercorsoHelp, "", ui::MB_OK);
+    if (!AiutoPresente(PercorsoHelp)) app.messageBox("File di Help non Trovato\n" + PercorsoHelp, "", ui::MB_OK);
 
     db::Connection& conn = form_DB->Connessione;
     StringaConnessione = CostruisciStringaConnessione(PercorsoDatabase, LeggiAccountGruppoLavoro());
@@ -666,6 +675,11 @@ void TForm1::btnModalitaPagamentoClick() { frmModPagam->lista.open(); }
 void TForm1::btnIvaClick() { frmGrigliaIva->lista.open(); }
 
 void TForm1::btnClientiClick() { frmClienti->lista.open(); }
+
+void TForm1::StampaReport(int codice) {
+    CodiceStampa = codice;
+    form_DB->Button2Click();
+}
 
 void TForm1::btnComuniClick() { frmGrigliaComuni->lista.open(); }
 

@@ -208,6 +208,8 @@ public:
     // The print menus of the cash book and of the due dates, beside the main window.
     void btnStampePrimaNotaClick();
     void btnStampeScadenziarioClick();
+    // The report buttons of the Stampe tab: the report code, then the print request.
+    void StampaReport(int codice);
 
 private:
     // Each returns false when the program ends.
