@@ -69,8 +69,15 @@ TCassaDettaglio::TCassaDettaglio(ui::Application& app)
     DBLookupComboBox21.onClick = [this] { DBLookupComboBox21Click(); };
     DBCheckBox16.onClick = [this] { modified = true; };
 
-    SpeedButton14.hint = "Cerca il tipo di Conto";
-    SpeedButton14.showHint = true;
+    const std::pair<ui::SpeedButton*, const char*> hints[] = {
+        {&SpeedButton2, "Nuovo cliente"},      {&SpeedButton4, "Scheda del cliente"}, {&spdTrova, "Cerca il cliente"},
+        {&SpeedButton1, "Nuovo fornitore"},    {&SpeedButton3, "Scheda del fornitore"},
+        {&SpeedButton7, "Cerca il fornitore"}, {&SpeedButton5, "Scheda della banca"},  {&SpeedButton6, "Nuova banca"},
+        {&SpeedButton14, "Cerca il tipo di Conto"}};
+    for (auto [button, hint] : hints) {
+        button->hint = hint;
+        button->showHint = true;
+    }
     const struct {
         ui::SpeedButton& button;
         void (TCassaDettaglio::*click)();

@@ -185,7 +185,6 @@ void TForm5::spdInserisciClick() {
         riga.cancel();
         return;
     }
-    riga.post();
     const long long id = riga.fieldByName("ID").asLargeInt();
     elenco().requery();
     elenco().locate("ID", db::Value(id));
