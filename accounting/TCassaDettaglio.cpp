@@ -1,5 +1,6 @@
 #include "accounting/TCassaDettaglio.h"
 
+#include "accounting/form_helpers.h"
 #include "registries/TAnaBanca.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
@@ -12,16 +13,6 @@ TCassaDettaglio* CassaDettaglio = nullptr;
 namespace {
 
 db::Query& riga() { return form_DB->Table2; }
-
-void sceltaDa(ui::DBLookupComboBox& box, const std::string& column, db::DataSource& list, const std::string& key,
-              const std::string& shown) {
-    box.setDataSource(&form_DB->Source2);
-    box.setDataField(column);
-    box.keyField = key;
-    box.listField = shown;
-    box.setListSource(&list);
-    box.bounds.width = 260;
-}
 
 }  // namespace
 
@@ -38,41 +29,51 @@ TCassaDettaglio::TCassaDettaglio(ui::Application& app)
     helpContext = 7200;
     clientWidth = 640;
     clientHeight = 520;
-    const std::pair<ui::Label*, ui::Control*> labels[] = {
-        {&Label1, &DBEdit1},  {&Label2, &DBEdit2},           {&Label3, &DBEdit3},
-        {&Label4, &DBEdit4},  {&Label5, &DBEdit5},           {&Label6, &DBLookupComboBox2},
-        {&Label7, &DBLookupComboBox1}, {&Label8, &DBLookupComboBox6}, {&Label9, &DBLookupComboBox4},
-        {&Label10, &DBLookupComboBox5}, {&Label11, &DBLookupComboBox3}, {&Label12, &DBLookupComboBox7},
-        {&Label13, &DBLookupComboBox21}};
+    const std::pair<ui::Label*, ui::Control*> labels[] = {{&Label1, &DBEdit1},
+                                                          {&Label2, &DBEdit2},
+                                                          {&Label3, &DBEdit3},
+                                                          {&Label4, &DBEdit4},
+                                                          {&Label5, &DBEdit5},
+                                                          {&Label6, &DBLookupComboBox2},
+                                                          {&Label7, &DBLookupComboBox1},
+                                                          {&Label8, &DBLookupComboBox6},
+                                                          {&Label9, &DBLookupComboBox4},
+                                                          {&Label10, &DBLookupComboBox5},
+                                                          {&Label11, &DBLookupComboBox3},
+                                                          {&Label12, &DBLookupComboBox7},
+                                                          {&Label13, &DBLookupComboBox21}};
     for (auto [label, field] : labels) label->focusControl = field;
     DBEdit2.bounds.width = 360;
     DBEdit5.bounds.width = 360;
     DBEdit3.numeric = DBEdit4.numeric = true;
 
-    sceltaDa(DBLookupComboBox2, "Cliente_id", form_DB->Source7, "Id", "NominativoVisualizzato");
-    sceltaDa(DBLookupComboBox1, "Fornitore_id", form_DB->Source9, "Id", "Fornitore");
-    sceltaDa(DBLookupComboBox6, "ModPagamento_Id", form_DB->SourceModPaga, "Id", "Descrizione");
-    sceltaDa(DBLookupComboBox4, "Banca_ID", form_DB->Source5, "ID", "Banca");
-    sceltaDa(DBLookupComboBox5, "Reparto", form_DB->SourceReparti, "Descrizione", "Descrizione");
-    sceltaDa(DBLookupComboBox3, "Tipologia_ID", form_DB->SourceTipoPrimaNota, "Id", "Descrizione");
-    sceltaDa(DBLookupComboBox7, "ContabilitaConti_ID", form_DB->SourceContabilitaCercaConti, "Id", "Conto");
-    sceltaDa(DBLookupComboBox21, "Iva_Id", form_DB->SourceIva, "Id", "Descrizione");
-    // Backspace or Delete empties a box's column (the VAT box also the rate copied with it).
-    for (ui::DBLookupComboBox* box : {&DBLookupComboBox2, &DBLookupComboBox1, &DBLookupComboBox6, &DBLookupComboBox4,
-                                      &DBLookupComboBox5, &DBLookupComboBox3, &DBLookupComboBox7, &DBLookupComboBox21})
-        box->onKeyDown = [this, box](ui::Key& key, ui::ShiftState) {
-            if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-            box->clearValue();
-            if (box == &DBLookupComboBox21 && riga().state() != db::DataSetState::Browse)
-                riga().fieldByName("AliquotaIva").clear();
-        };
+    accounting::bindLookup(DBLookupComboBox2, form_DB->Source2, "Cliente_id", form_DB->Source7, "Id",
+                           "NominativoVisualizzato");
+    accounting::bindLookup(DBLookupComboBox1, form_DB->Source2, "Fornitore_id", form_DB->Source9, "Id", "Fornitore");
+    accounting::bindLookup(DBLookupComboBox6, form_DB->Source2, "ModPagamento_Id", form_DB->SourceModPaga, "Id",
+                           "Descrizione");
+    accounting::bindLookup(DBLookupComboBox4, form_DB->Source2, "Banca_ID", form_DB->Source5, "ID", "Banca");
+    accounting::bindLookup(DBLookupComboBox5, form_DB->Source2, "Reparto", form_DB->SourceReparti, "Descrizione",
+                           "Descrizione");
+    accounting::bindLookup(DBLookupComboBox3, form_DB->Source2, "Tipologia_ID", form_DB->SourceTipoPrimaNota, "Id",
+                           "Descrizione");
+    accounting::bindLookup(DBLookupComboBox7, form_DB->Source2, "ContabilitaConti_ID",
+                           form_DB->SourceContabilitaCercaConti, "Id", "Conto");
+    accounting::bindLookup(DBLookupComboBox21, form_DB->Source2, "Iva_Id", form_DB->SourceIva, "Id", "Descrizione");
+    // Emptying the VAT box also empties the rate copied with it.
+    DBLookupComboBox21.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
+        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
+        DBLookupComboBox21.clearValue();
+        if (riga().state() != db::DataSetState::Browse) riga().fieldByName("AliquotaIva").clear();
+    };
     DBLookupComboBox21.onClick = [this] { DBLookupComboBox21Click(); };
     DBCheckBox16.onClick = [this] { modified = true; };
 
     const std::pair<ui::SpeedButton*, const char*> hints[] = {
-        {&SpeedButton2, "Nuovo cliente"},      {&SpeedButton4, "Scheda del cliente"}, {&spdTrova, "Cerca il cliente"},
-        {&SpeedButton1, "Nuovo fornitore"},    {&SpeedButton3, "Scheda del fornitore"},
-        {&SpeedButton7, "Cerca il fornitore"}, {&SpeedButton5, "Scheda della banca"},  {&SpeedButton6, "Nuova banca"},
+        {&SpeedButton2, "Nuovo cliente"},          {&SpeedButton4, "Scheda del cliente"},
+        {&spdTrova, "Cerca il cliente"},           {&SpeedButton1, "Nuovo fornitore"},
+        {&SpeedButton3, "Scheda del fornitore"},   {&SpeedButton7, "Cerca il fornitore"},
+        {&SpeedButton5, "Scheda della banca"},     {&SpeedButton6, "Nuova banca"},
         {&SpeedButton14, "Cerca il tipo di Conto"}};
     for (auto [button, hint] : hints) {
         button->hint = hint;
@@ -81,11 +82,12 @@ TCassaDettaglio::TCassaDettaglio(ui::Application& app)
     const struct {
         ui::SpeedButton& button;
         void (TCassaDettaglio::*click)();
-    } buttons[] = {{spdTrova, &TCassaDettaglio::spdTrovaClick},         {SpeedButton7, &TCassaDettaglio::SpeedButton7Click},
-                   {SpeedButton14, &TCassaDettaglio::SpeedButton14Click}, {SpeedButton2, &TCassaDettaglio::SpeedButton2Click},
-                   {SpeedButton1, &TCassaDettaglio::SpeedButton1Click},   {SpeedButton6, &TCassaDettaglio::SpeedButton6Click},
-                   {SpeedButton4, &TCassaDettaglio::SpeedButton4Click},   {SpeedButton3, &TCassaDettaglio::SpeedButton3Click},
-                   {SpeedButton5, &TCassaDettaglio::SpeedButton5Click}};
+    } buttons[] = {
+        {spdTrova, &TCassaDettaglio::spdTrovaClick},           {SpeedButton7, &TCassaDettaglio::SpeedButton7Click},
+        {SpeedButton14, &TCassaDettaglio::SpeedButton14Click}, {SpeedButton2, &TCassaDettaglio::SpeedButton2Click},
+        {SpeedButton1, &TCassaDettaglio::SpeedButton1Click},   {SpeedButton6, &TCassaDettaglio::SpeedButton6Click},
+        {SpeedButton4, &TCassaDettaglio::SpeedButton4Click},   {SpeedButton3, &TCassaDettaglio::SpeedButton3Click},
+        {SpeedButton5, &TCassaDettaglio::SpeedButton5Click}};
     for (const auto& b : buttons) b.button.onClick = [this, click = b.click] { (this->*click)(); };
 }
 

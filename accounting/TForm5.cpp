@@ -2,6 +2,7 @@
 
 #include "accounting/TCassaDettaglio.h"
 #include "accounting/cash_book.h"
+#include "accounting/form_helpers.h"
 #include "platform/os/datetime.h"
 #include "platform/os/format.h"
 #include "shared/Tform_DB.h"
@@ -14,11 +15,6 @@ namespace {
 
 db::Query& elenco() { return form_DB->TableCercaPrimaNota; }
 
-bool duplicaInPrimaNota() {
-    return form_DB->TableOpzioni.active() &&
-           form_DB->TableOpzioni.fieldByName("DuplicaFatturazioneInPrimaNota").asBoolean();
-}
-
 long long idCorrente() { return elenco().isEmpty() ? 0 : elenco().fieldByName("ID").asLargeInt(); }
 
 }  // namespace
@@ -30,13 +26,13 @@ TForm5::TForm5(ui::Application& app)
             {.query = elenco(),
              .key = "ID",
              .deleteQuestion = "Sei sicuro di voler eliminare l'operazione?",
-             .mayDelete =
-                 [this] {
-                     if (!accounting::linkedToDocument(duplicaInPrimaNota(), elenco().fieldByName("Fattura_ID").value()))
-                         return true;
-                     application().messageBox(accounting::documentRowRefused, "Messaggio di errore", ui::MB_OK);
-                     return false;
-                 }}) {
+             .mayDelete = [this] {
+                 if (!accounting::linkedToDocument(accounting::duplicaInPrimaNota(),
+                                                   elenco().fieldByName("Fattura_ID").value()))
+                     return true;
+                 application().messageBox(accounting::documentRowRefused, "Messaggio di errore", ui::MB_OK);
+                 return false;
+             }}) {
     setCaption("Prima nota");
     helpContext = 7100;
     windowState = ui::WindowState::Maximized;
@@ -47,9 +43,10 @@ TForm5::TForm5(ui::Application& app)
     GroupBox1.align = ui::Align::Bottom;
     GroupBox2.align = ui::Align::Bottom;
     const std::pair<ui::Label*, ui::Control*> labels[] = {
-        {&Label1, &txtOperazione}, {&Label2, &txtNote}, {&Label3, &maskDaData}, {&Label4, &maskAData},
-        {&Label5, &Edit1},         {&Label6, &Edit2},   {&Label7, &Edit3},      {&Label8, &Edit4},
-        {&Label9, &DBLookupComboBox4}, {&Label10, &lblEntrate}, {&Label11, &lblUscite}, {&Label12, &lblTotale}};
+        {&Label1, &txtOperazione}, {&Label2, &txtNote},    {&Label3, &maskDaData},
+        {&Label4, &maskAData},     {&Label5, &Edit1},      {&Label6, &Edit2},
+        {&Label7, &Edit3},         {&Label8, &Edit4},      {&Label9, &DBLookupComboBox4},
+        {&Label10, &lblEntrate},   {&Label11, &lblUscite}, {&Label12, &lblTotale}};
     for (auto [label, field] : labels) label->focusControl = field;
     FlagTutti.setChecked(true);
     DBLookupComboBox4.keyField = "ID";
@@ -70,8 +67,8 @@ TForm5::TForm5(ui::Application& app)
     DBGrid1.addColumn("Reparto", "Reparto", 87);
 
     // Enter in a filter box searches; Escape in a date box empties it and goes back to "Operazione".
-    for (ui::Control* box : std::initializer_list<ui::Control*>{&txtOperazione, &txtNote, &Edit1, &Edit2, &Edit3,
-                                                                &Edit4})
+    for (ui::Control* box :
+         std::initializer_list<ui::Control*>{&txtOperazione, &txtNote, &Edit1, &Edit2, &Edit3, &Edit4})
         box->onKeyDown = [this](ui::Key& key, ui::ShiftState) {
             if (key == ui::Key::Enter) BitBtn2Click();
         };
@@ -194,8 +191,8 @@ void TForm5::spdInserisciClick() {
 }
 
 void TForm5::apriRiga(bool nuova) {
-    const bool collegata =
-        accounting::linkedToDocument(duplicaInPrimaNota(), form_DB->Table2.fieldByName("Fattura_ID").value());
+    const bool collegata = accounting::linkedToDocument(accounting::duplicaInPrimaNota(),
+                                                        form_DB->Table2.fieldByName("Fattura_ID").value());
     const long long id = form_DB->Table2.isEmpty() ? 0 : form_DB->Table2.fieldByName("ID").asLargeInt();
     CassaDettaglio->mostra(collegata, nuova);
     elenco().requery();

@@ -2,6 +2,7 @@
 
 #include "accounting/TfrmGrigliaContabilitaRaggruppamenti.h"
 #include "accounting/chart_cards.h"
+#include "accounting/form_helpers.h"
 #include "shared/Tform_DB.h"
 
 TfrmContabilitaConti* frmContabilitaConti = nullptr;
@@ -9,12 +10,10 @@ TfrmContabilitaConti* frmContabilitaConti = nullptr;
 TfrmContabilitaConti::TfrmContabilitaConti(ui::Application& app)
     : ui::Form(app, "frmContabilitaConti"),
       DBEdit2(&Panel1, "DBEdit2", &form_DB->SourceContabilitaConti, "Descrizione"),
-      salvataggio(*this, ToolBar1,
-                  {.query = form_DB->TableContabilitaConti,
-                   .body = &Panel1,
-                   .check = [this] {
-                       return accounting::descriptionGiven(DBEdit2, "Attenzione manca la Descrizione del Conto");
-                   }}) {
+      salvataggio(*this, ToolBar1, {.query = form_DB->TableContabilitaConti, .body = &Panel1, .check = [this] {
+                                        return accounting::descriptionGiven(
+                                            DBEdit2, "Attenzione manca la Descrizione del Conto");
+                                    }}) {
     setCaption("Conti");
     helpContext = 2760;
     clientWidth = 520;
@@ -23,15 +22,8 @@ TfrmContabilitaConti::TfrmContabilitaConti(ui::Application& app)
     Label2.focusControl = &DBLookupComboBox1;
     DBEdit2.bounds.width = 320;
     accounting::watchDescription(DBEdit2);
-    DBLookupComboBox1.setDataSource(&form_DB->SourceContabilitaConti);
-    DBLookupComboBox1.setDataField("Raggruppamento_ID");
-    DBLookupComboBox1.keyField = "Id";
-    DBLookupComboBox1.listField = "Raggruppamento";
-    DBLookupComboBox1.setListSource(&form_DB->SourceContabilitaCercaRaggruppamenti);
-    DBLookupComboBox1.bounds.width = 280;
-    DBLookupComboBox1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key == ui::Key::Backspace || key == ui::Key::Delete) DBLookupComboBox1.clearValue();
-    };
+    accounting::bindLookup(DBLookupComboBox1, form_DB->SourceContabilitaConti, "Raggruppamento_ID",
+                           form_DB->SourceContabilitaCercaRaggruppamenti, "Id", "Raggruppamento", 280);
     SpeedButton14.hint = "Cerca il tipo di Conto";
     SpeedButton14.showHint = true;
     SpeedButton14.onClick = [this] { SpeedButton14Click(); };

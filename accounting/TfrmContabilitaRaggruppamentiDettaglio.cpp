@@ -2,6 +2,7 @@
 
 #include "accounting/TfrmContabilitaClassiDettaglio.h"
 #include "accounting/chart_cards.h"
+#include "accounting/form_helpers.h"
 #include "shared/Tform_DB.h"
 
 TfrmContabilitaRaggruppamentiDettaglio* frmContabilitaRaggruppamentiDettaglio = nullptr;
@@ -9,10 +10,9 @@ TfrmContabilitaRaggruppamentiDettaglio* frmContabilitaRaggruppamentiDettaglio = 
 TfrmContabilitaRaggruppamentiDettaglio::TfrmContabilitaRaggruppamentiDettaglio(ui::Application& app)
     : ui::Form(app, "frmContabilitaRaggruppamentiDettaglio"),
       DBEdit2(&Panel1, "DBEdit2", &form_DB->SourceContabilitRaggruppamenti, "Descrizione"),
-      salvataggio(*this, ToolBar1,
-                  {.query = form_DB->TableContabilitaRaggruppamenti,
-                   .body = &Panel1,
-                   .check = [this] { return accounting::descriptionGiven(DBEdit2, "Attenzione manca la Descrizione"); }}) {
+      salvataggio(*this, ToolBar1, {.query = form_DB->TableContabilitaRaggruppamenti, .body = &Panel1, .check = [this] {
+                                        return accounting::descriptionGiven(DBEdit2, "Attenzione manca la Descrizione");
+                                    }}) {
     setCaption("Raggruppamenti");
     helpContext = 2770;
     clientWidth = 500;
@@ -21,15 +21,8 @@ TfrmContabilitaRaggruppamentiDettaglio::TfrmContabilitaRaggruppamentiDettaglio(u
     Label2.focusControl = &DBLookupComboBox1;
     DBEdit2.bounds.width = 320;
     accounting::watchDescription(DBEdit2);
-    DBLookupComboBox1.setDataSource(&form_DB->SourceContabilitRaggruppamenti);
-    DBLookupComboBox1.setDataField("Classe_ID");
-    DBLookupComboBox1.keyField = "Id";
-    DBLookupComboBox1.listField = "Descrizione";
-    DBLookupComboBox1.setListSource(&form_DB->SourceContabilitaClassi);
-    DBLookupComboBox1.bounds.width = 280;
-    DBLookupComboBox1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key == ui::Key::Backspace || key == ui::Key::Delete) DBLookupComboBox1.clearValue();
-    };
+    accounting::bindLookup(DBLookupComboBox1, form_DB->SourceContabilitRaggruppamenti, "Classe_ID",
+                           form_DB->SourceContabilitaClassi, "Id", "Descrizione", 280);
     Button1.onClick = [this] { Button1Click(); };
 }
 

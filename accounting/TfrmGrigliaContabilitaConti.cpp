@@ -19,26 +19,27 @@ long long contoCorrente() { return conti().fieldByName("ID").asLargeInt(); }
 TfrmGrigliaContabilitaConti::TfrmGrigliaContabilitaConti(ui::Application& app)
     : ui::Form(app, "frmGrigliaContabilitaConti"),
       DBGrid2(this, "DBGrid2", &form_DB->SourceContabilitaCercaConti),
-      lista(*this, &ToolBar1, DBGrid2,
-            {.query = conti(),
-             .key = "ID",
-             .search = {{&Edit1, "Classe"}, {&Edit2, "Raggruppamento"}, {&Edit3, "Conto"}},
-             .deleteQuestion = "Sei sicuro di voler eliminare il Conto ?",
-             .mayDelete =
-                 [this] {
-                     const std::string refusal = accounting::accountDeleteRefusal(form_DB->Connessione, contoCorrente());
-                     if (refusal.empty()) return true;
-                     application().messageBox(refusal, "Messaggio di errore", ui::MB_OK);
-                     return false;
-                 },
-             .alongWithDelete =
-                 [] {
-                     const std::string refusal = accounting::accountDeleteRefusal(form_DB->Connessione, contoCorrente());
-                     if (!refusal.empty()) throw db::DatabaseError(refusal);
-                 },
-             .picking = &SelezioneConto,
-             .chosen = &ContoScelto,
-             .notForPicking = {&ToolBar1.spdElimina, &ToolBar1.spdInserisci}}) {
+      lista(
+          *this, &ToolBar1, DBGrid2,
+          {.query = conti(),
+           .key = "ID",
+           .search = {{&Edit1, "Classe"}, {&Edit2, "Raggruppamento"}, {&Edit3, "Conto"}},
+           .deleteQuestion = "Sei sicuro di voler eliminare il Conto ?",
+           .mayDelete =
+               [this] {
+                   const std::string refusal = accounting::accountDeleteRefusal(form_DB->Connessione, contoCorrente());
+                   if (refusal.empty()) return true;
+                   application().messageBox(refusal, "Messaggio di errore", ui::MB_OK);
+                   return false;
+               },
+           .alongWithDelete =
+               [] {
+                   const std::string refusal = accounting::accountDeleteRefusal(form_DB->Connessione, contoCorrente());
+                   if (!refusal.empty()) throw db::DatabaseError(refusal);
+               },
+           .picking = &SelezioneConto,
+           .chosen = &ContoScelto,
+           .notForPicking = {&ToolBar1.spdElimina, &ToolBar1.spdInserisci}}) {
     setCaption("Conti");
     helpContext = 2730;
     windowState = ui::WindowState::Maximized;

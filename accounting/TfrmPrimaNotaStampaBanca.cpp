@@ -14,7 +14,8 @@ TfrmPrimaNotaStampaBanca::TfrmPrimaNotaStampaBanca(ui::Application& app)
     DBLookupComboBox4.setListSource(&form_DB->Source5);
     DBLookupComboBox4.bounds.width = 260;
     // The bank comes after the month, as its check does.
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&Label2, &txtAnno, &Label3, &txtSaldoIniziale, &Calcola}) {
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&Label2, &txtAnno, &Label3, &txtSaldoIniziale, &Calcola}) {
         c->setParent(nullptr);
         c->setParent(&Panel1);
     }

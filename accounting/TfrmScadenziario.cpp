@@ -2,6 +2,7 @@
 
 #include "accounting/TfrmScadenziarioDettaglio.h"
 #include "accounting/cash_book.h"
+#include "accounting/form_helpers.h"
 #include "platform/os/datetime.h"
 #include "shared/Tform_DB.h"
 #include "shared/grid_layouts.h"
@@ -13,25 +14,17 @@ namespace {
 
 db::Query& elenco() { return form_DB->TableCercaFattureScadenze; }
 
-bool duplicaInPrimaNota() {
-    return form_DB->TableOpzioni.active() &&
-           form_DB->TableOpzioni.fieldByName("DuplicaFatturazioneInPrimaNota").asBoolean();
-}
-
 }  // namespace
 
 TfrmScadenziario::TfrmScadenziario(ui::Application& app)
     : ui::Form(app, "frmScadenziario"),
       DBGrid1(this, "DBGrid1", &form_DB->SourceCercaFatturaScadenze),
       lista(*this, &ToolBar1, DBGrid1,
-            {.query = elenco(),
-             .deleteQuestion = "Sei sicuro di voler eliminare il Record?",
-             .alongWithDelete =
-                 [] {
-                     if (duplicaInPrimaNota())
-                         form_DB->Connessione.execute(
-                             accounting::deletePaymentRowsSql(elenco().fieldByName("Id").asLargeInt()));
-                 }}) {
+            {.query = elenco(), .deleteQuestion = "Sei sicuro di voler eliminare il Record?", .alongWithDelete = [] {
+                 if (accounting::duplicaInPrimaNota())
+                     form_DB->Connessione.execute(
+                         accounting::deletePaymentRowsSql(elenco().fieldByName("Id").asLargeInt()));
+             }}) {
     helpContext = 6900;
     windowState = ui::WindowState::Maximized;
     clientWidth = 1200;
@@ -41,9 +34,9 @@ TfrmScadenziario::TfrmScadenziario(ui::Application& app)
                       &ToolBar1.spdAvanti, &ToolBar1.spdInserisci});
     GroupBox1.align = ui::Align::Bottom;
     const std::pair<ui::Label*, ui::Control*> labels[] = {
-        {&Label1, &maskDaScadenza}, {&Label2, &maskAScadenza}, {&Label3, &txtCliente}, {&Label4, &txtFornitore},
-        {&Label5, &Edit1},          {&Label6, &Edit2},         {&Label7, &Edit3},      {&Label8, &Edit4},
-        {&Label9, &Edit5}};
+        {&Label1, &maskDaScadenza}, {&Label2, &maskAScadenza}, {&Label3, &txtCliente},
+        {&Label4, &txtFornitore},   {&Label5, &Edit1},         {&Label6, &Edit2},
+        {&Label7, &Edit3},          {&Label8, &Edit4},         {&Label9, &Edit5}};
     for (auto [label, field] : labels) label->focusControl = field;
     btnRequery.setVisible(false);
 
@@ -124,9 +117,15 @@ void TfrmScadenziario::BitBtn2Click() {
     if (!filtro.message.empty()) {
         application().messageBox(filtro.message, "Messaggio di errore", ui::MB_OK);
         switch (filtro.box) {
-            case accounting::DueDateBox::DallaScadenza: maskDaScadenza.setFocus(); break;
-            case accounting::DueDateBox::AllaScadenza: maskAScadenza.setFocus(); break;
-            default: Edit4.setFocus(); break;
+            case accounting::DueDateBox::DallaScadenza:
+                maskDaScadenza.setFocus();
+                break;
+            case accounting::DueDateBox::AllaScadenza:
+                maskAScadenza.setFocus();
+                break;
+            default:
+                Edit4.setFocus();
+                break;
         }
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "accounting/TCassaDettaglio.h"
 #include "accounting/cash_book.h"
+#include "accounting/form_helpers.h"
 #include "accounting/instalments.h"
 #include "platform/os/datetime.h"
 #include "platform/os/process.h"
@@ -15,22 +16,7 @@ namespace {
 
 db::Query& rata() { return form_DB->TableFatturaScadenze; }
 
-bool duplicaInPrimaNota() {
-    return form_DB->TableOpzioni.active() &&
-           form_DB->TableOpzioni.fieldByName("DuplicaFatturazioneInPrimaNota").asBoolean();
-}
-
 long long idRata() { return rata().fieldByName("Id").asLargeInt(); }
-
-void sceltaDa(ui::DBLookupComboBox& box, const std::string& column, db::DataSource& list, const std::string& key,
-              const std::string& shown) {
-    box.setDataSource(&form_DB->SourceFatturaScadenze);
-    box.setDataField(column);
-    box.keyField = key;
-    box.listField = shown;
-    box.setListSource(&list);
-    box.bounds.width = 260;
-}
 
 }  // namespace
 
@@ -52,7 +38,7 @@ TfrmScadenziarioDettaglio::TfrmScadenziarioDettaglio(ui::Application& app)
                    .beforePost =
                        [this] {
                            accounting::preparePayment(form_DB->Connessione, rata(), form_DB->Table2,
-                                                      duplicaInPrimaNota(), !DBEdit6.text().empty());
+                                                      accounting::duplicaInPrimaNota(), !DBEdit6.text().empty());
                        },
                    // The due-date list shows the saved state: a row that no longer meets its selection drops out.
                    .afterSave =
@@ -65,7 +51,7 @@ TfrmScadenziarioDettaglio::TfrmScadenziarioDettaglio(ui::Application& app)
                        },
                    .onCancel =
                        [] {
-                           if (duplicaInPrimaNota())
+                           if (accounting::duplicaInPrimaNota())
                                form_DB->Connessione.execute(accounting::deletePaymentRowsSql(idRata()));
                        }}) {
     setCaption("Scadenze");
@@ -78,21 +64,23 @@ TfrmScadenziarioDettaglio::TfrmScadenziarioDettaglio(ui::Application& app)
     ToolBar1.spdIndietro.setParent(&ToolBar1);
     spdPrimaNota.hint = "Visualizza in prima nota";
     spdPrimaNota.showHint = true;
-    const std::pair<ui::Label*, ui::Control*> labels[] = {
-        {&Label1, &DBEdit1}, {&Label3, &DBEdit2}, {&Label4, &DBEdit3}, {&Label2, &LookClienti},
-        {&Label5, &DBEdit4}, {&Label6, &DBEdit5}, {&Label7, &DBEdit6}, {&Label8, &DBEdit7},
-        {&Label9, &DBLookupComboBox1}, {&Label10, &DBLookupComboBox4}, {&Label11, &DBEdit8}};
+    const std::pair<ui::Label*, ui::Control*> labels[] = {{&Label1, &DBEdit1},           {&Label3, &DBEdit2},
+                                                          {&Label4, &DBEdit3},           {&Label2, &LookClienti},
+                                                          {&Label5, &DBEdit4},           {&Label6, &DBEdit5},
+                                                          {&Label7, &DBEdit6},           {&Label8, &DBEdit7},
+                                                          {&Label9, &DBLookupComboBox1}, {&Label10, &DBLookupComboBox4},
+                                                          {&Label11, &DBEdit8}};
     for (auto [label, field] : labels) label->focusControl = field;
     DBEdit2.bounds.width = DBEdit5.bounds.width = DBEdit7.bounds.width = DBEdit8.bounds.width = 360;
     DBEdit4.numeric = true;
-    sceltaDa(LookClienti, "Cliente_id", form_DB->Source7, "Id", "NominativoVisualizzato");
-    sceltaDa(LookFornitori, "Fornitore_id", form_DB->Source9, "Id", "Fornitore");
-    sceltaDa(DBLookupComboBox1, "ModPagamento_Id", form_DB->SourceModPaga, "Id", "Descrizione");
-    sceltaDa(DBLookupComboBox4, "Banca_ID", form_DB->Source5, "ID", "Banca");
-    for (ui::DBLookupComboBox* box : {&LookClienti, &LookFornitori, &DBLookupComboBox1, &DBLookupComboBox4})
-        box->onKeyDown = [box](ui::Key& key, ui::ShiftState) {
-            if (key == ui::Key::Backspace || key == ui::Key::Delete) box->clearValue();
-        };
+    accounting::bindLookup(LookClienti, form_DB->SourceFatturaScadenze, "Cliente_id", form_DB->Source7, "Id",
+                           "NominativoVisualizzato");
+    accounting::bindLookup(LookFornitori, form_DB->SourceFatturaScadenze, "Fornitore_id", form_DB->Source9, "Id",
+                           "Fornitore");
+    accounting::bindLookup(DBLookupComboBox1, form_DB->SourceFatturaScadenze, "ModPagamento_Id", form_DB->SourceModPaga,
+                           "Id", "Descrizione");
+    accounting::bindLookup(DBLookupComboBox4, form_DB->SourceFatturaScadenze, "Banca_ID", form_DB->Source5, "ID",
+                           "Banca");
     LookFornitori.setVisible(false);
     Button7.tabStop = false;
     SpeedButton15.hint = "Cerca il file del pagamento";
@@ -133,7 +121,7 @@ bool TfrmScadenziarioDettaglio::campiPresenti() {
 }
 
 void TfrmScadenziarioDettaglio::spdPrimaNotaClick() {
-    if (!duplicaInPrimaNota() || rata().fieldByName("Finanzia_id").asInteger() <= 0) return;
+    if (!accounting::duplicaInPrimaNota() || rata().fieldByName("Finanzia_id").asInteger() <= 0) return;
     TCassaDettaglio::selezionaRiga("Select * from finanzia where FatturaScadenze_Id = " + std::to_string(idRata()));
     CassaDettaglio->mostra(false);
 }

@@ -27,8 +27,8 @@ TfrmStampaPrimNota::TfrmStampaPrimNota(ui::Application& app) : ui::Form(app, "fr
     Panel1.align = ui::Align::Client;
     Panel1.bevelOuter = ui::Bevel::None;
     int top = 10;
-    for (ui::SpeedButton* b : {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4, &SpeedButton5,
-                               &SpeedButton6, &SpeedButton7}) {
+    for (ui::SpeedButton* b :
+         {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4, &SpeedButton5, &SpeedButton6, &SpeedButton7}) {
         b->bounds = {20, top, 220, 30};
         top += 36;
     }

@@ -28,7 +28,8 @@ TfrmStampaScadenziario::TfrmStampaScadenziario(ui::Application& app) : ui::Form(
         int column, row;
         void (TfrmStampaScadenziario::*click)();
     } buttons[] = {
-        {btnStampeScadenziarioScadenzeClienti, 0, 0, &TfrmStampaScadenziario::btnStampeScadenziarioScadenzeClientiClick},
+        {btnStampeScadenziarioScadenzeClienti, 0, 0,
+         &TfrmStampaScadenziario::btnStampeScadenziarioScadenzeClientiClick},
         {btnStampeScadenziarioPagamentiClienti, 0, 1,
          &TfrmStampaScadenziario::btnStampeScadenziarioPagamentiClientiClick},
         {btnStampeScadenziarioSituazioneClienti, 0, 2,

@@ -13,16 +13,26 @@ namespace accounting {
 CashRowKind cashRowKind(const std::string& tipo) {
     if (tipo.size() != 1) return CashRowKind::Unknown;
     switch (tipo[0]) {
-        case 'A': return CashRowKind::Typed;
-        case '1': return CashRowKind::SalesInvoice;
-        case '2': return CashRowKind::CustomerCreditNote;
-        case '3': return CashRowKind::PurchaseInvoice;
-        case '4': return CashRowKind::SupplierCreditNote;
-        case 'F': return CashRowKind::SalesPayment;
-        case 'N': return CashRowKind::CustomerRefund;
-        case 'C': return CashRowKind::PurchasePayment;
-        case 'B': return CashRowKind::SupplierRefund;
-        default: return CashRowKind::Unknown;
+        case 'A':
+            return CashRowKind::Typed;
+        case '1':
+            return CashRowKind::SalesInvoice;
+        case '2':
+            return CashRowKind::CustomerCreditNote;
+        case '3':
+            return CashRowKind::PurchaseInvoice;
+        case '4':
+            return CashRowKind::SupplierCreditNote;
+        case 'F':
+            return CashRowKind::SalesPayment;
+        case 'N':
+            return CashRowKind::CustomerRefund;
+        case 'C':
+            return CashRowKind::PurchasePayment;
+        case 'B':
+            return CashRowKind::SupplierRefund;
+        default:
+            return CashRowKind::Unknown;
     }
 }
 
@@ -43,10 +53,13 @@ CashSide paymentSide(const std::string& instalmentKind) {
 CashSide documentRowSide(CashRowKind documentRow) {
     switch (documentRow) {
         case CashRowKind::SalesInvoice:
-        case CashRowKind::SupplierCreditNote: return CashSide::Expense;
+        case CashRowKind::SupplierCreditNote:
+            return CashSide::Expense;
         case CashRowKind::CustomerCreditNote:
-        case CashRowKind::PurchaseInvoice: return CashSide::Income;
-        default: throw std::invalid_argument("not the row of a document");
+        case CashRowKind::PurchaseInvoice:
+            return CashSide::Income;
+        default:
+            throw std::invalid_argument("not the row of a document");
     }
 }
 
@@ -89,13 +102,12 @@ SearchFilter cashBookFilter(const CashBookSearch& search) {
         if (date.stato == StatoData::NonValida) return {"", MessaggioDataErrata(date), d.box};
         if (date.stato == StatoData::Completa) add(d.condition + date.testo + "#");
     }
-    if (search.tipologia != EntryType::All)
-        add("Tipologia_ID = " + std::to_string(static_cast<int>(search.tipologia)));
+    if (search.tipologia != EntryType::All) add("Tipologia_ID = " + std::to_string(static_cast<int>(search.tipologia)));
     const struct {
         const std::string& text;
         const char* column;
-    } texts[] = {{search.operazione, "Operazione"}, {search.note, "Note"},
-                 {search.cliente, "Cliente"},       {search.fornitore, "Fornitore"},
+    } texts[] = {{search.operazione, "Operazione"},     {search.note, "Note"},
+                 {search.cliente, "Cliente"},           {search.fornitore, "Fornitore"},
                  {search.modPagamento, "ModPagamento"}, {search.reparto, "Reparto"}};
     for (const auto& t : texts)
         if (!t.text.empty() && t.text != "*") add(std::string(t.column) + " like '" + DuplicaApici(t.text) + "*'");
@@ -126,8 +138,7 @@ std::string openingBalanceSql(int year, int month, std::optional<long long> bank
     return sql;
 }
 
-double openingBalance(db::Connection& connection, double start, int year, int month,
-                      std::optional<long long> bank) {
+double openingBalance(db::Connection& connection, double start, int year, int month, std::optional<long long> bank) {
     db::Query sums(&connection);
     sums.sql.setText(openingBalanceSql(year, month, bank));
     sums.open();

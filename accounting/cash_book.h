@@ -92,7 +92,6 @@ std::string currentCashBookSql(int year);
 // bank's rows count.
 bool countsInOpeningBalance(CashRowKind kind);
 std::string openingBalanceSql(int year, int month, std::optional<long long> bank);
-double openingBalance(db::Connection& connection, double start, int year, int month,
-                      std::optional<long long> bank);
+double openingBalance(db::Connection& connection, double start, int year, int month, std::optional<long long> bank);
 
 }  // namespace accounting

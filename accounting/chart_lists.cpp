@@ -14,8 +14,8 @@ void reopenOn(db::Query& q, const std::string& table, long long id) {
 }
 
 // The card on one row, then the list read again and put back on it unless the card removed it.
-void showOn(db::Query& list, db::Query& card, const std::string& table, listcard::CardSaving& cardSaving,
-            long long id, bool fresh) {
+void showOn(db::Query& list, db::Query& card, const std::string& table, listcard::CardSaving& cardSaving, long long id,
+            bool fresh) {
     reopenOn(card, table, id);
     if (fresh)
         cardSaving.showOnNewRow();

@@ -31,8 +31,7 @@ const std::vector<AccountReference>& accountReferences() {
              {"conto_ID_Predefinito_su_FattureAcquisto_Merce", "conto_ID_Predefinito_su_FattureAcquisto_SpeseTrasporto",
               "conto_ID_Predefinito_su_FattureAcquisto_SpeseIncasso", "conto_ID_Predefinito_su_FattureVendita_Merce",
               "conto_ID_Predefinito_su_FattureVendita_SpeseTrasporto",
-              "conto_ID_Predefinito_su_FattureVendita_SpeseIncasso",
-              "conto_ID_Predefinito_su_NoteCreditoVendita_Merce",
+              "conto_ID_Predefinito_su_FattureVendita_SpeseIncasso", "conto_ID_Predefinito_su_NoteCreditoVendita_Merce",
               "conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto",
               "conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso",
               "conto_ID_Predefinito_su_NoteCreditoAcquisto_Merce",
@@ -71,7 +70,8 @@ int accountsOfClass(db::Connection& connection, long long classId) {
 std::string accountInUseMessage(const std::vector<std::string>& uses) {
     std::string list;
     for (const std::string& u : uses) list += (list.empty() ? "" : ", ") + u;
-    return "Attenzione il Conto è usato da: " + list + ". Per eliminarlo si deve prima togliere il conto da questi "
+    return "Attenzione il Conto è usato da: " + list +
+           ". Per eliminarlo si deve prima togliere il conto da questi "
            "dati!!";
 }
 

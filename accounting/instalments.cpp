@@ -30,20 +30,24 @@ std::string dueDateListSql(DueDateSelection selection) {
     const char* condition = "";
     switch (selection) {
         case DueDateSelection::CustomerDueDates:
-            condition = " where FatturaScadenze.DataPagamento is Null and (FatturaScadenze.Tipo<>'C' and "
-                        "FatturaScadenze.Tipo<>'B')";
+            condition =
+                " where FatturaScadenze.DataPagamento is Null and (FatturaScadenze.Tipo<>'C' and "
+                "FatturaScadenze.Tipo<>'B')";
             break;
         case DueDateSelection::SupplierDueDates:
-            condition = " where FatturaScadenze.DataPagamento is null and (FatturaScadenze.Tipo='C' or "
-                        "FatturaScadenze.Tipo='B')";
+            condition =
+                " where FatturaScadenze.DataPagamento is null and (FatturaScadenze.Tipo='C' or "
+                "FatturaScadenze.Tipo='B')";
             break;
         case DueDateSelection::CustomerPayments:
-            condition = " where FatturaScadenze.DataPagamento is not Null and (FatturaScadenze.Tipo<>'C' and "
-                        "FatturaScadenze.Tipo<>'B')";
+            condition =
+                " where FatturaScadenze.DataPagamento is not Null and (FatturaScadenze.Tipo<>'C' and "
+                "FatturaScadenze.Tipo<>'B')";
             break;
         case DueDateSelection::SupplierPayments:
-            condition = " where FatturaScadenze.DataPagamento is not null and (FatturaScadenze.Tipo='C' or "
-                        "FatturaScadenze.Tipo='B')";
+            condition =
+                " where FatturaScadenze.DataPagamento is not null and (FatturaScadenze.Tipo='C' or "
+                "FatturaScadenze.Tipo='B')";
             break;
     }
     return std::string(dueDateSelect) + condition + dueDateOrder;
@@ -51,10 +55,14 @@ std::string dueDateListSql(DueDateSelection selection) {
 
 std::string dueDateListCaption(DueDateSelection selection) {
     switch (selection) {
-        case DueDateSelection::CustomerDueDates: return "Scadenziario Clienti";
-        case DueDateSelection::SupplierDueDates: return "Scadenziario Fornitori";
-        case DueDateSelection::CustomerPayments: return "Pagamenti Clienti";
-        case DueDateSelection::SupplierPayments: return "Pagamenti Fornitori";
+        case DueDateSelection::CustomerDueDates:
+            return "Scadenziario Clienti";
+        case DueDateSelection::SupplierDueDates:
+            return "Scadenziario Fornitori";
+        case DueDateSelection::CustomerPayments:
+            return "Pagamenti Clienti";
+        case DueDateSelection::SupplierPayments:
+            return "Pagamenti Fornitori";
     }
     return "";
 }
@@ -66,7 +74,8 @@ bool supplierSide(DueDateSelection selection) {
 bool customerInstalment(const std::string& tipo) { return tipo == "F" || tipo == "N"; }
 
 bool instalmentPaid(const db::Value& dataPagamento) {
-    return !dataPagamento.isNull() && !(dataPagamento.kind() == db::ValueKind::Text && dataPagamento.asString().empty());
+    return !dataPagamento.isNull() &&
+           !(dataPagamento.kind() == db::ValueKind::Text && dataPagamento.asString().empty());
 }
 
 bool overdue(const db::Value& dataPagamento, const db::Value& dataScadenza, os::DateTime today) {
@@ -130,8 +139,8 @@ void writePaymentRow(db::Query& instalment, db::Query& cashRow) {
     to("Fattura_ID").setValue(db::Value(from("Fattura_ID").asLargeInt()));
 }
 
-void preparePayment(db::Connection& connection, db::Query& instalment, db::Query& cashRows,
-                    bool duplicateIntoCashBook, bool paymentDateShown) {
+void preparePayment(db::Connection& connection, db::Query& instalment, db::Query& cashRows, bool duplicateIntoCashBook,
+                    bool paymentDateShown) {
     instalment.updateRecord();
     const long long id = instalment.fieldByName("Id").asLargeInt();
     instalment.edit();

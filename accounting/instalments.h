@@ -62,7 +62,7 @@ void writePaymentRow(db::Query& instalment, db::Query& cashRow);
 // into `cashRows` (reopened on the instalment's rows) and linked from the instalment's Finanzia_id. A cash-book
 // row the archive refuses is dropped from `cashRows` and the error goes on to the caller, whose transaction then
 // undoes the rest; the instalment keeps everything typed, unposted.
-void preparePayment(db::Connection& connection, db::Query& instalment, db::Query& cashRows,
-                    bool duplicateIntoCashBook, bool paymentDateShown);
+void preparePayment(db::Connection& connection, db::Query& instalment, db::Query& cashRows, bool duplicateIntoCashBook,
+                    bool paymentDateShown);
 
 }  // namespace accounting

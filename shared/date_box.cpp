@@ -26,8 +26,7 @@ LetturaData LeggiCasellaData(const std::string& testo) {
     // A two-digit year is a year not typed to its end.
     const size_t barra = data.rfind('/');
     const bool annoIntero = barra != std::string::npos && data.size() - barra - 1 == 4;
-    if (annoIntero && data.find('_') == std::string::npos && os::strToDate(data))
-        return {StatoData::Completa, data};
+    if (annoIntero && data.find('_') == std::string::npos && os::strToDate(data)) return {StatoData::Completa, data};
     // Every position of the mask typed, or something that is no date at all.
     if (altro || cifre == 8) return {StatoData::NonValida, testo};
     return {StatoData::Parziale, testo};
@@ -35,8 +34,11 @@ LetturaData LeggiCasellaData(const std::string& testo) {
 
 std::string MessaggioDataErrata(const LetturaData& data) {
     switch (data.stato) {
-        case StatoData::Parziale: return "Attenzione la data " + data.testo + " è incompleta";
-        case StatoData::NonValida: return "Attenzione la data " + data.testo + " non è valida";
-        default: return "";
+        case StatoData::Parziale:
+            return "Attenzione la data " + data.testo + " è incompleta";
+        case StatoData::NonValida:
+            return "Attenzione la data " + data.testo + " non è valida";
+        default:
+            return "";
     }
 }

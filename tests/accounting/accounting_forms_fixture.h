@@ -31,14 +31,29 @@ protected:
         programForms().create(app, names);
         form_DB->Connessione.connectionString = archive.connectionString();
         form_DB->Connessione.open();
-        for (db::Query* q : {&form_DB->Table2, &form_DB->Table5, &form_DB->Table7, &form_DB->Table8, &form_DB->Table9,
-                             &form_DB->TableModPaga, &form_DB->TableIva, &form_DB->TableReparti,
-                             &form_DB->TableTipoPrimaNota, &form_DB->TableOpzioni, &form_DB->TableMesi,
-                             &form_DB->TablePersonalizzazioni, &form_DB->TableGriglie, &form_DB->TableFatturaScadenze,
-                             &form_DB->TableContabilitaClassi, &form_DB->TableContabilitaConti,
-                             &form_DB->TableContabilitaRaggruppamenti, &form_DB->TableContabilitaCercaConti,
-                             &form_DB->TableContabilitaCercaRaggruppamenti, &form_DB->TableProvince,
-                             &form_DB->TableRegioni, &form_DB->TableNazioni, &form_DB->TableCategoriaClienti})
+        for (db::Query* q : {&form_DB->Table2,
+                             &form_DB->Table5,
+                             &form_DB->Table7,
+                             &form_DB->Table8,
+                             &form_DB->Table9,
+                             &form_DB->TableModPaga,
+                             &form_DB->TableIva,
+                             &form_DB->TableReparti,
+                             &form_DB->TableTipoPrimaNota,
+                             &form_DB->TableOpzioni,
+                             &form_DB->TableMesi,
+                             &form_DB->TablePersonalizzazioni,
+                             &form_DB->TableGriglie,
+                             &form_DB->TableFatturaScadenze,
+                             &form_DB->TableContabilitaClassi,
+                             &form_DB->TableContabilitaConti,
+                             &form_DB->TableContabilitaRaggruppamenti,
+                             &form_DB->TableContabilitaCercaConti,
+                             &form_DB->TableContabilitaCercaRaggruppamenti,
+                             &form_DB->TableProvince,
+                             &form_DB->TableRegioni,
+                             &form_DB->TableNazioni,
+                             &form_DB->TableCategoriaClienti})
             q->open();
         form_DB->cmdFiltriClick();
         mainWindow->show();

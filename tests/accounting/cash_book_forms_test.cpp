@@ -19,10 +19,13 @@ using ui::test::type;
 class CashBookForms : public AccountingFormsTest {
 protected:
     CashBookForms() {
-        exec("insert into Bank (ID, Banca, Iban, Annullato) values (1, 'Credito Emiliano', 'IT60X0542811101000000123456', "
-             "false), (2, 'Banca Popolare', 'IT40S0542811101000000123457', false)");
-        exec("insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, Annullato) values (1, 'D''Angelo "
-             "Srl', 'D''Angelo Srl', false), (2, 'Rossi Mario', 'Rossi Mario', false)");
+        exec(
+            "insert into Bank (ID, Banca, Iban, Annullato) values (1, 'Credito Emiliano', "
+            "'IT60X0542811101000000123456', "
+            "false), (2, 'Banca Popolare', 'IT40S0542811101000000123457', false)");
+        exec(
+            "insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, Annullato) values (1, 'D''Angelo "
+            "Srl', 'D''Angelo Srl', false), (2, 'Rossi Mario', 'Rossi Mario', false)");
         exec("insert into Iva (Id, Descrizione, Iva) values (90, 'Prova 22 per cento', 22)");
         for (db::Query* q : {&form_DB->Table5, &form_DB->Table7, &form_DB->TableIva}) q->requery();
         form_DB->cmdFiltriClick();
@@ -39,17 +42,32 @@ protected:
     }
     // Rows of this year: cash, bank and outside the cash, with customers, banks and departments.
     void withRows() {
-        exec("insert into finanzia (ID, Data, Operazione, Entrata, Uscita, Note, Tipo, Tipologia_ID, Cliente_id, "
-             "Banca_ID, Reparto, Fattura_ID, Storico) values "
-             "(1, #" + md(3, 1) + "#, 'Incasso marmi', 100, null, 'contanti', 'A', 1, 1, null, 'Marmi', 0, false), "
-             "(2, #" + md(3, 5) + "#, 'Bonifico fiori', null, 40.25, null, 'A', 2, 2, 1, 'Fiori', 0, false), "
-             "(3, #" + md(4, 2) + "#, 'Anticipo', 10.5, 0.25, 'n', 'A', 3, null, 2, null, 0, false), "
-             "(4, #" + md(4, 3) + "#, 'Emessa fattura n° 7', null, 500, null, '1', null, 2, null, null, 5, false), "
-             "(5, #" + md(1, 10) + "#, 'Vecchia', 1, null, null, 'A', 1, null, null, null, 0, true), "
-             "(6, #12/31/" + std::to_string(year - 1) + "#, 'Anno scorso', 1, null, null, 'A', 1, null, null, null, 0, "
-             "false)");
+        exec(
+            "insert into finanzia (ID, Data, Operazione, Entrata, Uscita, Note, Tipo, Tipologia_ID, Cliente_id, "
+            "Banca_ID, Reparto, Fattura_ID, Storico) values "
+            "(1, #" +
+            md(3, 1) +
+            "#, 'Incasso marmi', 100, null, 'contanti', 'A', 1, 1, null, 'Marmi', 0, false), "
+            "(2, #" +
+            md(3, 5) +
+            "#, 'Bonifico fiori', null, 40.25, null, 'A', 2, 2, 1, 'Fiori', 0, false), "
+            "(3, #" +
+            md(4, 2) +
+            "#, 'Anticipo', 10.5, 0.25, 'n', 'A', 3, null, 2, null, 0, false), "
+            "(4, #" +
+            md(4, 3) +
+            "#, 'Emessa fattura n° 7', null, 500, null, '1', null, 2, null, null, 5, false), "
+            "(5, #" +
+            md(1, 10) +
+            "#, 'Vecchia', 1, null, null, 'A', 1, null, null, null, 0, true), "
+            "(6, #12/31/" +
+            std::to_string(year - 1) +
+            "#, 'Anno scorso', 1, null, null, 'A', 1, null, null, null, 0, "
+            "false)");
     }
-    std::string md(int month, int day) { return std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year); }
+    std::string md(int month, int day) {
+        return std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
+    }
     std::string dmy(int day, int month) {
         return (day < 10 ? "0" : "") + std::to_string(day) + (month < 10 ? "/0" : "/") + std::to_string(month) + "/" +
                std::to_string(year);
@@ -75,8 +93,8 @@ TEST_F(CashBookForms, CaptionsToolBarAndColumns) {
     for (const ui::GridColumn& c : list.DBGrid1.shownColumns())
         columns.push_back(c.fieldName + (c.width == 64 ? "" : " " + std::to_string(c.width)));
     EXPECT_EQ(columns, (std::vector<std::string>{"Data", "Tipologia", "Operazione 224", "Entrata 66", "Uscita 69",
-                                                 "Fornitore 114", "Cliente 120", "ModPagamento 132", "Banca", "Iban 101",
-                                                 "Reparto 87"}));
+                                                 "Fornitore 114", "Cliente 120", "ModPagamento 132", "Banca",
+                                                 "Iban 101", "Reparto 87"}));
     EXPECT_TRUE(list.FlagTutti.checked());
     EXPECT_EQ(CassaDettaglio->caption(), "Prima nota");
     EXPECT_EQ(CassaDettaglio->helpContext, 7200);
@@ -119,7 +137,8 @@ TEST_F(CashBookForms, ACashEntryAndABankEntry) {
 TEST_F(CashBookForms, FiltersNarrowTheRowsAndTheTotalsFollow) {
     withRows();
     openList();
-    EXPECT_EQ(listed(), (std::vector<std::string>{"Emessa fattura n° 7", "Anticipo", "Bonifico fiori", "Incasso marmi"}));
+    EXPECT_EQ(listed(),
+              (std::vector<std::string>{"Emessa fattura n° 7", "Anticipo", "Bonifico fiori", "Incasso marmi"}));
     EXPECT_EQ(totals(), (std::vector<std::string>{"110,5", "540,5", "-430"}));
     auto& f = *Form5;
     struct Case {
@@ -235,9 +254,9 @@ TEST_F(CashBookForms, ADocumentsRowIsProtectedWhileTheOptionIsSet) {
     EXPECT_EQ(stored("select count(*) as n from finanzia", "n"), (std::vector<std::string>{"6"}));
     // Opened from the list, its money and parties are locked; the rest can be changed and is saved.
     onCard([](TCassaDettaglio& card) {
-        for (ui::Control* c : std::initializer_list<ui::Control*>{&card.DBEdit1, &card.DBEdit2, &card.DBEdit3,
-                                                                  &card.DBEdit4, &card.DBLookupComboBox1,
-                                                                  &card.DBLookupComboBox2})
+        for (ui::Control* c :
+             std::initializer_list<ui::Control*>{&card.DBEdit1, &card.DBEdit2, &card.DBEdit3, &card.DBEdit4,
+                                                 &card.DBLookupComboBox1, &card.DBLookupComboBox2})
             EXPECT_FALSE(c->enabled()) << c->name();
         EXPECT_FALSE(card.ToolBar1.spdAnnulla.visible());
         type(card.DBEdit5, "da incassare");

@@ -44,8 +44,11 @@ TEST(CashBookRows, KindsAndTheSideOfTheirAmount) {
     const struct {
         const char* kind;
         CashSide side;
-    } payments[] = {{"F", CashSide::Income}, {"B", CashSide::Income}, {"N", CashSide::Expense},
-                    {"C", CashSide::Expense}, {"", CashSide::Expense}};
+    } payments[] = {{"F", CashSide::Income},
+                    {"B", CashSide::Income},
+                    {"N", CashSide::Expense},
+                    {"C", CashSide::Expense},
+                    {"", CashSide::Expense}};
     for (const auto& p : payments) EXPECT_EQ(paymentSide(p.kind), p.side) << p.kind;
     // A document's own row sits opposite the payments of its instalments, so that paid in full it nets to zero.
     const struct {
@@ -65,7 +68,7 @@ TEST(CashBookRows, OnlyRowsOfADocumentUnderTheOptionAreLocked) {
         bool linked;
     };
     const Case cases[] = {
-        {true, db::Value(5), true},   {true, db::Value(0), false},   {true, db::Value(), false},
+        {true, db::Value(5), true},   {true, db::Value(0), false},  {true, db::Value(), false},
         {false, db::Value(5), false}, {true, db::Value(-1), false},
     };
     for (const Case& c : cases)
@@ -180,8 +183,9 @@ class CashBookArchive : public AccountingArchive {};
 
 // The list's filter reads a typed date as day/month/year: 04/03/2024 is the fourth of March, not April 3.
 TEST_F(CashBookArchive, TypedDatesAreReadDayMonthYear) {
-    exec("insert into finanzia (Data, Operazione, Entrata, Uscita) values (#3/4/2024#, 'quattro marzo', 10, null), "
-         "(#4/3/2024#, 'tre aprile', null, 4), (#3/5/2024 10.30.00#, 'cinque marzo', 1, 1)");
+    exec(
+        "insert into finanzia (Data, Operazione, Entrata, Uscita) values (#3/4/2024#, 'quattro marzo', 10, null), "
+        "(#4/3/2024#, 'tre aprile', null, 4), (#3/5/2024 10.30.00#, 'cinque marzo', 1, 1)");
     struct Case {
         const char* dalla;
         const char* alla;
@@ -224,12 +228,13 @@ TEST_F(CashBookArchive, TypedDatesAreReadDayMonthYear) {
 // 780: the unpaid 300 of the sales invoice would be taken as money gone, the paid purchase counted as never
 // paid. With bank 2 (the invoice's payment, the credit note and its refund) from 500: 500 + 200 + 40 = 740.
 TEST_F(CashBookArchive, OpeningBalanceCountsEachMovementOnceAndNoDocumentRow) {
-    exec("insert into finanzia (Data, Tipo, Entrata, Uscita, Banca_ID, Storico) values "
-         "(#1/10/2024#, 'A', 100, null, 1, false), (#2/15/2023#, 'A', null, 30, null, true), "
-         "(#2/5/2024#, '1', null, 500, 2, false), (#2/20/2024#, 'F', 200, null, 2, false), "
-         "(#2/10/2024#, '3', 300, null, 1, false), (#2/25/2024#, 'C', null, 300, 1, false), "
-         "(#2/28/2024#, null, 10, null, null, true), (#2/29/2024#, '4', null, 40, 2, false), "
-         "(#2/29/2024 18.00.00#, 'B', 40, 0, 2, false), (#3/1/2024#, 'A', 50, null, 2, false)");
+    exec(
+        "insert into finanzia (Data, Tipo, Entrata, Uscita, Banca_ID, Storico) values "
+        "(#1/10/2024#, 'A', 100, null, 1, false), (#2/15/2023#, 'A', null, 30, null, true), "
+        "(#2/5/2024#, '1', null, 500, 2, false), (#2/20/2024#, 'F', 200, null, 2, false), "
+        "(#2/10/2024#, '3', 300, null, 1, false), (#2/25/2024#, 'C', null, 300, 1, false), "
+        "(#2/28/2024#, null, 10, null, null, true), (#2/29/2024#, '4', null, 40, 2, false), "
+        "(#2/29/2024 18.00.00#, 'B', 40, 0, 2, false), (#3/1/2024#, 'A', 50, null, 2, false)");
     struct Case {
         double start;
         int year, month;
@@ -249,7 +254,8 @@ TEST_F(CashBookArchive, OpeningBalanceCountsEachMovementOnceAndNoDocumentRow) {
         EXPECT_DOUBLE_EQ(openingBalance(connection, c.start, c.year, c.month, c.bank), c.balance)
             << c.year << "/" << c.month << " bank " << c.bank.value_or(0);
     for (const char* tipo : {"1", "2", "3", "4"}) EXPECT_FALSE(countsInOpeningBalance(cashRowKind(tipo))) << tipo;
-    for (const char* tipo : {"A", "F", "N", "C", "B", ""}) EXPECT_TRUE(countsInOpeningBalance(cashRowKind(tipo))) << tipo;
+    for (const char* tipo : {"A", "F", "N", "C", "B", ""})
+        EXPECT_TRUE(countsInOpeningBalance(cashRowKind(tipo))) << tipo;
 }
 
 TEST_F(CashBookArchive, OpeningBalanceOfAMonthThatDoesNotExist) {

@@ -23,10 +23,12 @@ protected:
     ChartForms() { frmArchivioContabilita->show(); }
     void withChart() {
         exec("insert into ContabilitaClassi (Id, Descrizione) values (1, 'Costi'), (2, 'Ricavi'), (3, 'Vuota')");
-        exec("insert into ContabilitaRaggruppamenti (Id, Descrizione, Classe_ID) values (10, 'Acquisti', 1), "
-             "(20, 'Vendite', 2), (30, 'Senza conti', 3), (31, 'Anche', 3)");
-        exec("insert into ContabilitaConti (ID, Descrizione, Raggruppamento_ID) values (100, 'Merci', 10), "
-             "(200, 'Prestazioni', 20), (201, 'Lapidi', 20), (400, 'Sciolto', 0)");
+        exec(
+            "insert into ContabilitaRaggruppamenti (Id, Descrizione, Classe_ID) values (10, 'Acquisti', 1), "
+            "(20, 'Vendite', 2), (30, 'Senza conti', 3), (31, 'Anche', 3)");
+        exec(
+            "insert into ContabilitaConti (ID, Descrizione, Raggruppamento_ID) values (100, 'Merci', 10), "
+            "(200, 'Prestazioni', 20), (201, 'Lapidi', 20), (400, 'Sciolto', 0)");
         for (db::Query* q : {&form_DB->TableContabilitaClassi, &form_DB->TableContabilitaCercaRaggruppamenti,
                              &form_DB->TableContabilitaCercaConti})
             q->requery();
@@ -40,8 +42,8 @@ protected:
         std::vector<std::string> rows;
         db::Query& q = form_DB->TableContabilitaCercaConti;
         for (q.first(); !q.eof(); q.next())
-            rows.push_back(q.fieldByName("Classe").asString() + "|" + q.fieldByName("Raggruppamento").asString() +
-                           "|" + q.fieldByName("Conto").asString());
+            rows.push_back(q.fieldByName("Classe").asString() + "|" + q.fieldByName("Raggruppamento").asString() + "|" +
+                           q.fieldByName("Conto").asString());
         return rows;
     }
 };
@@ -88,12 +90,12 @@ TEST_F(ChartForms, AnAccountCreatedThroughTheThreeLevels) {
 
     onModal<TfrmGrigliaContabilitaRaggruppamenti>(
         "frmGrigliaContabilitaRaggruppamenti", [this](TfrmGrigliaContabilitaRaggruppamenti& list) {
-            onModal<TfrmContabilitaRaggruppamentiDettaglio>(
-                "frmContabilitaRaggruppamentiDettaglio", [](TfrmContabilitaRaggruppamentiDettaglio& c) {
-                    type(c.DBEdit2, "Acquisti");
-                    ui::test::choose(c.DBLookupComboBox1, "Costi");
-                    click(c.ToolBar1.spdIndietro);
-                });
+            onModal<TfrmContabilitaRaggruppamentiDettaglio>("frmContabilitaRaggruppamentiDettaglio",
+                                                            [](TfrmContabilitaRaggruppamentiDettaglio& c) {
+                                                                type(c.DBEdit2, "Acquisti");
+                                                                ui::test::choose(c.DBLookupComboBox1, "Costi");
+                                                                click(c.ToolBar1.spdIndietro);
+                                                            });
             click(list.ToolBar1.spdInserisci);
             EXPECT_EQ(column(form_DB->TableContabilitaCercaRaggruppamenti, "Raggruppamento"),
                       (std::vector<std::string>{"Acquisti"}));
@@ -106,12 +108,12 @@ TEST_F(ChartForms, AnAccountCreatedThroughTheThreeLevels) {
         onModal<TfrmContabilitaConti>("frmContabilitaConti", [this](TfrmContabilitaConti& c) {
             type(c.DBEdit2, "Merci");
             // The grouping from its picker.
-            onModal<TfrmGrigliaContabilitaRaggruppamenti>(
-                "frmGrigliaContabilitaRaggruppamenti", [](TfrmGrigliaContabilitaRaggruppamenti& picker) {
-                    EXPECT_TRUE(SelezioneRaggruppamento);
-                    type(picker.Edit2, "Acq");
-                    click(picker.ToolBar1.spdAvanti);
-                });
+            onModal<TfrmGrigliaContabilitaRaggruppamenti>("frmGrigliaContabilitaRaggruppamenti",
+                                                          [](TfrmGrigliaContabilitaRaggruppamenti& picker) {
+                                                              EXPECT_TRUE(SelezioneRaggruppamento);
+                                                              type(picker.Edit2, "Acq");
+                                                              click(picker.ToolBar1.spdAvanti);
+                                                          });
             click(c.SpeedButton14);
             EXPECT_EQ(c.DBLookupComboBox1.text(), "Acquisti");
             EXPECT_EQ(form_DB->TableContabilitaCercaRaggruppamenti.filter(), "");
@@ -238,8 +240,9 @@ TEST_F(ChartForms, SearchBoxesJoinTheirTerms) {
 // lookups of the program see every account again.
 TEST_F(ChartForms, AnAccountPickedFromALookupLeavesNoSearchBehind) {
     withChart();
-    exec("insert into finanzia (ID, Data, Operazione, Tipo, ContabilitaConti_ID) values (1, #3/5/2024#, 'affitto', "
-         "'A', 100)");
+    exec(
+        "insert into finanzia (ID, Data, Operazione, Tipo, ContabilitaConti_ID) values (1, #3/5/2024#, 'affitto', "
+        "'A', 100)");
     TCassaDettaglio::selezionaRiga("select * from finanzia where ID = 1");
     onModal<TCassaDettaglio>("CassaDettaglio", [this](TCassaDettaglio& card) {
         EXPECT_EQ(card.DBLookupComboBox7.text(), "Merci");

@@ -43,10 +43,12 @@ class ChartOfAccounts : public AccountingArchive {
 protected:
     ChartOfAccounts() {
         exec("insert into ContabilitaClassi (Id, Descrizione) values (1, 'Costi'), (2, 'Ricavi'), (3, 'Vuota')");
-        exec("insert into ContabilitaRaggruppamenti (Id, Descrizione, Classe_ID) values (10, 'Acquisti', 1), "
-             "(11, 'Servizi', 1), (20, 'Vendite', 2), (30, 'Senza conti', 3), (31, 'Anche', 3), (40, 'Orfano', 0)");
-        exec("insert into ContabilitaConti (ID, Descrizione, Raggruppamento_ID) values (100, 'Merci', 10), "
-             "(200, 'Prestazioni', 20), (201, 'Libero', 20), (400, 'Senza classe', 40)");
+        exec(
+            "insert into ContabilitaRaggruppamenti (Id, Descrizione, Classe_ID) values (10, 'Acquisti', 1), "
+            "(11, 'Servizi', 1), (20, 'Vendite', 2), (30, 'Senza conti', 3), (31, 'Anche', 3), (40, 'Orfano', 0)");
+        exec(
+            "insert into ContabilitaConti (ID, Descrizione, Raggruppamento_ID) values (100, 'Merci', 10), "
+            "(200, 'Prestazioni', 20), (201, 'Libero', 20), (400, 'Senza classe', 40)");
     }
     std::vector<std::string> ids(const std::string& table) {
         return column("select * from " + table + " order by Id", "Id");
@@ -60,8 +62,12 @@ TEST_F(ChartOfAccounts, AClassOrGroupingWithAccountsIsRefused) {
         const char* refusal;
     };
     const Case cases[] = {
-        {1, true, classHasAccounts},       {2, true, classHasAccounts},     {3, true, ""},
-        {10, false, groupingHasAccounts},  {40, false, groupingHasAccounts}, {11, false, ""},
+        {1, true, classHasAccounts},
+        {2, true, classHasAccounts},
+        {3, true, ""},
+        {10, false, groupingHasAccounts},
+        {40, false, groupingHasAccounts},
+        {11, false, ""},
         {30, false, ""},
     };
     for (const Case& c : cases)
@@ -96,9 +102,10 @@ TEST_F(ChartOfAccounts, AnAccountInUseIsRefusedNamingItsUses) {
     }
     exec("insert into prezziar (Descrizione, ContabilitaContoFattureVendita_ID) values ('Lapide', 200)");
     EXPECT_EQ(accountUses(connection, 200), (std::vector<std::string>{"articoli"}));
-    EXPECT_EQ(accountDeleteRefusal(connection, 201),
-              "Attenzione il Conto è usato da: righe di documenti, righe di prima nota, articoli, opzioni. Per eliminarlo "
-              "si deve prima togliere il conto da questi dati!!");
+    EXPECT_EQ(
+        accountDeleteRefusal(connection, 201),
+        "Attenzione il Conto è usato da: righe di documenti, righe di prima nota, articoli, opzioni. Per eliminarlo "
+        "si deve prima togliere il conto da questi dati!!");
     EXPECT_EQ(accountDeleteRefusal(connection, 200), accountInUseMessage({"articoli"}));
     EXPECT_EQ(accountDeleteRefusal(connection, 100), "");
 }

@@ -30,27 +30,44 @@ void erase(ui::TextControl& box) {
 class DueDateForms : public AccountingFormsTest {
 protected:
     DueDateForms() {
-        exec("insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, Annullato) values (1, 'Rossi "
-             "Mario', 'Rossi Mario', false)");
+        exec(
+            "insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, Annullato) values (1, 'Rossi "
+            "Mario', 'Rossi Mario', false)");
         exec("insert into Fornitor (Id, Fornitore, Annullato) values (1, 'Fiori Srl', false)");
         exec("insert into ModPagamento (Id, Descrizione) values (2, 'Bonifico')");
         exec("insert into Bank (ID, Banca, Iban, Annullato) values (3, 'Credito', 'IT60X', false)");
-        exec("insert into fattura (Id, Num, Data, SerieFatturazione) values (10, 7, #3/5/2024#, 'A'), "
-             "(11, 12, #3/6/2024#, null)");
+        exec(
+            "insert into fattura (Id, Num, Data, SerieFatturazione) values (10, 7, #3/5/2024#, 'A'), "
+            "(11, 12, #3/6/2024#, null)");
         // Unpaid and paid, of both sides; instalment 6 paid although its flag says otherwise, 7 unpaid although
         // its flag says paid.
-        exec("insert into FatturaScadenze (Id, Tipo, Fattura_ID, Numero, Operazione, DataScadenza, Importo, "
-             "DataPagamento, Pagato, ModPagamento_Id, Banca_ID, Cliente_id, Fornitore_id, Dettagli) values "
-             "(1, 'F', 10, 1, 'Rata 1 fattura 7', #" + date(-1) + "#, 150.5, null, false, 2, 3, 1, null, 'acconto'), "
-             "(2, 'N', 11, 1, 'Rimborso nota 12', #" + date(0) + "#, 40, null, false, 2, null, 1, null, null), "
-             "(3, 'C', 11, 1, 'Acquisto marmi', #" + date(1) + "#, 80, null, false, 2, 3, null, 1, null), "
-             "(4, 'B', 11, 1, 'Rimborso fornitore', #" + date(-5) + "#, 20, null, false, 2, null, null, 1, null), "
-             "(5, 'F', 10, 2, 'Rata 2 fattura 7', #" + date(-10) + "#, 100, #" + date(-9) + "#, true, 2, 3, 1, null, "
-             "null), "
-             "(6, 'F', 10, 3, 'Rata 3 fattura 7', #" + date(-8) + "#, 10, #" + date(-8) + "#, false, 2, 3, 1, null, "
-             "null), "
-             "(7, 'F', 10, 4, 'Rata 4 fattura 7', #" + date(-3) + "#, 10, null, true, 2, 3, 1, null, null)");
-        for (db::Query* q : {&form_DB->Table5, &form_DB->Table7, &form_DB->Table9, &form_DB->TableModPaga}) q->requery();
+        exec(
+            "insert into FatturaScadenze (Id, Tipo, Fattura_ID, Numero, Operazione, DataScadenza, Importo, "
+            "DataPagamento, Pagato, ModPagamento_Id, Banca_ID, Cliente_id, Fornitore_id, Dettagli) values "
+            "(1, 'F', 10, 1, 'Rata 1 fattura 7', #" +
+            date(-1) +
+            "#, 150.5, null, false, 2, 3, 1, null, 'acconto'), "
+            "(2, 'N', 11, 1, 'Rimborso nota 12', #" +
+            date(0) +
+            "#, 40, null, false, 2, null, 1, null, null), "
+            "(3, 'C', 11, 1, 'Acquisto marmi', #" +
+            date(1) +
+            "#, 80, null, false, 2, 3, null, 1, null), "
+            "(4, 'B', 11, 1, 'Rimborso fornitore', #" +
+            date(-5) +
+            "#, 20, null, false, 2, null, null, 1, null), "
+            "(5, 'F', 10, 2, 'Rata 2 fattura 7', #" +
+            date(-10) + "#, 100, #" + date(-9) +
+            "#, true, 2, 3, 1, null, "
+            "null), "
+            "(6, 'F', 10, 3, 'Rata 3 fattura 7', #" +
+            date(-8) + "#, 10, #" + date(-8) +
+            "#, false, 2, 3, 1, null, "
+            "null), "
+            "(7, 'F', 10, 4, 'Rata 4 fattura 7', #" +
+            date(-3) + "#, 10, null, true, 2, 3, 1, null, null)");
+        for (db::Query* q : {&form_DB->Table5, &form_DB->Table7, &form_DB->Table9, &form_DB->TableModPaga})
+            q->requery();
         form_DB->cmdFiltriClick();
     }
     // Today plus some days, month/day/year.
@@ -71,9 +88,10 @@ protected:
     }
     std::vector<std::string> listed() { return column(form_DB->TableCercaFattureScadenze, "Id"); }
     std::vector<std::string> cashRows() {
-        return stored("select FatturaScadenze_Id & '|' & Tipo & '|' & Entrata & '|' & Uscita as r from finanzia "
-                      "order by ID",
-                      "r");
+        return stored(
+            "select FatturaScadenze_Id & '|' & Tipo & '|' & Entrata & '|' & Uscita as r from finanzia "
+            "order by ID",
+            "r");
     }
     std::string instalment(int id, const std::string& columns) {
         return stored("select " + columns + " as r from FatturaScadenze where Id = " + std::to_string(id), "r").at(0);
@@ -232,8 +250,9 @@ TEST_F(DueDateForms, TheCardsRequiredFieldsInOrder) {
 }
 
 TEST_F(DueDateForms, DeletedWithItsCashBookRowsUnderTheOption) {
-    exec("insert into finanzia (FatturaScadenze_Id, Tipo, Entrata) values (5, 'F', 100), (6, 'F', 10), "
-         "(0, '1', null)");
+    exec(
+        "insert into finanzia (FatturaScadenze_Id, Tipo, Entrata) values (5, 'F', 100), (6, 'F', 10), "
+        "(0, '1', null)");
     setOption("DuplicaFatturazioneInPrimaNota = true");
     inList(DueDateSelection::CustomerPayments, [this](TfrmScadenziario& list) {
         ASSERT_TRUE(form_DB->TableCercaFattureScadenze.locate("Id", db::Value(5)));
@@ -350,10 +369,12 @@ TEST_F(Reminder, ADoubleClickOpensTheInstalmentOnItsSide) {
         bool opens;
         const char* label;
         const char* party;
-    } cases[] = {{1, true, "Cliente", "Rossi Mario"}, {2, true, "Fornitore", "Fiori Srl"},
-                 {3, true, "Cliente", "Rossi Mario"}, {4, false, "", ""},  // deleted meanwhile
-                 {5, false, "", ""},                                        // the trailing empty row
-                 {0, false, "", ""}};                                       // the header
+    } cases[] = {{1, true, "Cliente", "Rossi Mario"},
+                 {2, true, "Fornitore", "Fiori Srl"},
+                 {3, true, "Cliente", "Rossi Mario"},
+                 {4, false, "", ""},   // deleted meanwhile
+                 {5, false, "", ""},   // the trailing empty row
+                 {0, false, "", ""}};  // the header
     for (const auto& c : cases) {
         bool shown = false;
         if (c.opens)

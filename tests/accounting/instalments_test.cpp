@@ -19,11 +19,13 @@ using namespace accounting;
 class InstalmentArchive : public AccountingArchive {
 protected:
     InstalmentArchive() {
-        exec("insert into Clienti (Id, NominativoDocumenti, NominativoVisualizzato, Annullato) values (1, 'Rossi "
-             "Mario', 'Rossi Mario', false)");
+        exec(
+            "insert into Clienti (Id, NominativoDocumenti, NominativoVisualizzato, Annullato) values (1, 'Rossi "
+            "Mario', 'Rossi Mario', false)");
         exec("insert into Fornitor (Id, Fornitore, Annullato) values (1, 'Fiori Srl', false)");
-        exec("insert into fattura (Id, Num, Data, SerieFatturazione) values (10, 7, #3/5/2024#, 'A'), (11, 8, "
-             "#3/6/2024#, null)");
+        exec(
+            "insert into fattura (Id, Num, Data, SerieFatturazione) values (10, 7, #3/5/2024#, 'A'), (11, 8, "
+            "#3/6/2024#, null)");
     }
     // Raw SQLite, for the triggers that make the archive refuse a write.
     void raw(const std::string& sql) {
@@ -42,12 +44,13 @@ protected:
 };
 
 TEST_F(InstalmentArchive, SelectionsByPaymentDateAndSide) {
-    exec("insert into FatturaScadenze (Id, Tipo, Fattura_ID, Numero, DataScadenza, DataPagamento, Pagato, Cliente_id, "
-         "Fornitore_id) values (1, 'F', 10, 1, #4/1/2024#, null, false, 1, null), "
-         "(2, 'N', 11, 1, #3/1/2024#, null, false, 1, null), (3, 'C', null, 1, #3/1/2024#, null, false, null, 1), "
-         "(4, 'B', null, 2, #3/1/2024#, null, false, null, 1), (5, 'F', 10, 2, #2/1/2024#, #2/2/2024#, true, 1, null), "
-         "(6, 'B', null, 1, #2/1/2024#, #2/3/2024#, true, null, 1), (7, null, null, 1, #1/1/2024#, null, false, null, "
-         "null), (8, 'F', 10, 1, #3/1/2024#, #3/3/2024#, false, 1, null)");
+    exec(
+        "insert into FatturaScadenze (Id, Tipo, Fattura_ID, Numero, DataScadenza, DataPagamento, Pagato, Cliente_id, "
+        "Fornitore_id) values (1, 'F', 10, 1, #4/1/2024#, null, false, 1, null), "
+        "(2, 'N', 11, 1, #3/1/2024#, null, false, 1, null), (3, 'C', null, 1, #3/1/2024#, null, false, null, 1), "
+        "(4, 'B', null, 2, #3/1/2024#, null, false, null, 1), (5, 'F', 10, 2, #2/1/2024#, #2/2/2024#, true, 1, null), "
+        "(6, 'B', null, 1, #2/1/2024#, #2/3/2024#, true, null, 1), (7, null, null, 1, #1/1/2024#, null, false, null, "
+        "null), (8, 'F', 10, 1, #3/1/2024#, #3/3/2024#, false, 1, null)");
     struct Case {
         DueDateSelection selection;
         const char* caption;
@@ -83,7 +86,7 @@ TEST(InstalmentState, RedWhenUnpaidAndDueBeforeToday) {
         bool red;
     };
     const Case cases[] = {
-        {none, yesterday, true}, {none, dueToday, false}, {none, tomorrow, false},
+        {none, yesterday, true}, {none, dueToday, false},       {none, tomorrow, false},
         {none, none, true},      {yesterday, yesterday, false}, {tomorrow, none, false},
     };
     for (const Case& c : cases) {
@@ -157,8 +160,9 @@ TEST(DueDateSearchFilter, ADocumentNumberThatIsNoWholeNumberOrABadDateGivesAMess
 
 // The filter on the list's own query: the number compared as a number, the dates read day/month/year.
 TEST_F(InstalmentArchive, FilterActsOnTheSelection) {
-    exec("insert into FatturaScadenze (Id, Tipo, Fattura_ID, Numero, DataScadenza, Cliente_id) values "
-         "(1, 'F', 10, 1, #3/4/2024#, 1), (2, 'F', 11, 1, #4/3/2024#, 1)");
+    exec(
+        "insert into FatturaScadenze (Id, Tipo, Fattura_ID, Numero, DataScadenza, Cliente_id) values "
+        "(1, 'F', 10, 1, #3/4/2024#, 1), (2, 'F', 11, 1, #4/3/2024#, 1)");
     db::Query list(&connection);
     list.sql.setText(dueDateListSql(DueDateSelection::CustomerDueDates));
     list.open();
@@ -183,12 +187,13 @@ TEST_F(InstalmentArchive, FilterActsOnTheSelection) {
 class InstalmentPayment : public InstalmentArchive {
 protected:
     InstalmentPayment() {
-        exec("insert into FatturaScadenze (Id, Tipo, Fattura_ID, Numero, Operazione, DataScadenza, Importo, "
-             "ModPagamento_Id, Banca_ID, Cliente_id, Fornitore_id, Pagato) values "
-             "(1, 'F', 10, 1, 'Rata 1 fattura 7', #3/31/2024#, 150.5, 2, 3, 1, null, false), "
-             "(2, 'B', 11, 1, 'Rimborso nota', #3/31/2024#, 40, null, null, null, 1, false), "
-             "(3, 'N', 11, 1, 'Rimborso cliente', #3/31/2024#, 0, 2, null, null, null, false), "
-             "(4, 'C', 11, 2, 'Pagamento acquisto', #3/31/2024#, 80, 2, 3, null, 1, false)");
+        exec(
+            "insert into FatturaScadenze (Id, Tipo, Fattura_ID, Numero, Operazione, DataScadenza, Importo, "
+            "ModPagamento_Id, Banca_ID, Cliente_id, Fornitore_id, Pagato) values "
+            "(1, 'F', 10, 1, 'Rata 1 fattura 7', #3/31/2024#, 150.5, 2, 3, 1, null, false), "
+            "(2, 'B', 11, 1, 'Rimborso nota', #3/31/2024#, 40, null, null, null, 1, false), "
+            "(3, 'N', 11, 1, 'Rimborso cliente', #3/31/2024#, 0, 2, null, null, null, false), "
+            "(4, 'C', 11, 2, 'Pagamento acquisto', #3/31/2024#, 80, 2, 3, null, 1, false)");
     }
     // Types a payment date and saves as the card does.
     std::optional<std::string> pay(long long id, const std::string& date, bool option = true) {
@@ -242,13 +247,12 @@ TEST_F(InstalmentPayment, APaidInstalmentHasOneCashBookRowOnTheSideOfTheMovement
     const std::string columns =
         "Data,Operazione,Entrata,Uscita,Tipo,Cliente_id,Fornitore_id,ModPagamento_Id,Banca_ID,Corrispettivi,Fattura_ID,"
         "Storico";
-    EXPECT_EQ(cash(columns),
-              (std::vector<std::string>{
-                  "1|02/04/2024|Rata 1 fattura 7|150,5|0|F|1||2|3|False|10|False",
-                  "2|02/04/2024|Rimborso nota|40|0|B||1|0|0|False|11|False",
-                  "3|02/04/2024|Rimborso cliente|0|0|N|||2|0|False|11|False",
-                  "4|02/04/2024|Pagamento acquisto|0|80|C||1|2|3|False|11|False",
-              }));
+    EXPECT_EQ(cash(columns), (std::vector<std::string>{
+                                 "1|02/04/2024|Rata 1 fattura 7|150,5|0|F|1||2|3|False|10|False",
+                                 "2|02/04/2024|Rimborso nota|40|0|B||1|0|0|False|11|False",
+                                 "3|02/04/2024|Rimborso cliente|0|0|N|||2|0|False|11|False",
+                                 "4|02/04/2024|Pagamento acquisto|0|80|C||1|2|3|False|11|False",
+                             }));
     for (long long id : {1, 2, 3, 4}) {
         EXPECT_EQ(stored(id, "Pagato"), "True");
         EXPECT_EQ(stored(id, "Finanzia_id"),
@@ -326,6 +330,5 @@ TEST_F(InstalmentPayment, ARefusedInstalmentKeepsItsPaymentRow) {
     EXPECT_EQ(cash("Entrata"), (std::vector<std::string>{"1|150,5"}));
     EXPECT_EQ(stored(1, "Pagato"), "True");
 }
-
 
 }  // namespace

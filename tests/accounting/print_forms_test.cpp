@@ -25,10 +25,12 @@ protected:
         NomeComputerLocale = "PC";
         form_DB->TableTempStampa.sql.setText("select * from TempStampa where NomeComputer ='PC'");
         form_DB->TableTempStampa.open();
-        exec("insert into Bank (ID, Banca, SaldoInizioAnno, Annullato) values (1, 'Credito', 500, false), "
-             "(2, 'Popolare', null, false)");
-        exec("insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, Annullato) values (4, 'Rossi "
-             "Mario', 'Rossi Mario', false)");
+        exec(
+            "insert into Bank (ID, Banca, SaldoInizioAnno, Annullato) values (1, 'Credito', 500, false), "
+            "(2, 'Popolare', null, false)");
+        exec(
+            "insert into Clienti (Id, NominativoVisualizzato, NominativoDocumenti, Annullato) values (4, 'Rossi "
+            "Mario', 'Rossi Mario', false)");
         exec("insert into Fornitor (Id, Fornitore, Annullato) values (6, 'Fiori Srl', false)");
         for (db::Query* q : {&form_DB->Table5, &form_DB->Table7, &form_DB->Table9}) q->requery();
         form_DB->cmdFiltriClick();
@@ -48,7 +50,9 @@ protected:
         const std::string name = stored("NomeReport");
         return name.substr(name.find_last_of('/') + 1);
     }
-    int requests() { return static_cast<int>(AccountingFormsTest::stored("select * from TempStampa", "NomeReport").size()); }
+    int requests() {
+        return static_cast<int>(AccountingFormsTest::stored("select * from TempStampa", "NomeReport").size());
+    }
     const int year = os::decode(os::today()).year;
 };
 
@@ -85,7 +89,8 @@ TEST_F(PrintForms, TheMonthFormsAreShownWithThisYearAndNoOpeningBalance) {
     frmPrimaNotaStampaMese->txtSaldoIniziale.setText("12");
     click(frmStampaPrimNota->SpeedButton6);
     click(frmStampaPrimNota->SpeedButton7);
-    for (StampaPrimaNotaMese* f : std::initializer_list<StampaPrimaNotaMese*>{frmPrimaNotaStampaMese, frmPrimaNotaStampaBanca}) {
+    for (StampaPrimaNotaMese* f :
+         std::initializer_list<StampaPrimaNotaMese*>{frmPrimaNotaStampaMese, frmPrimaNotaStampaBanca}) {
         EXPECT_TRUE(f->visible()) << f->name();
         EXPECT_EQ(f->txtAnno.text(), std::to_string(year));
         EXPECT_EQ(f->txtSaldoIniziale.text(), "0");
@@ -156,9 +161,10 @@ TEST_F(PrintForms, CalcolaWritesTheOpeningBalanceOfTheMonth) {
     month.txtAnno.setText("2024");
     click(month.Calcola);
     EXPECT_EQ(month.txtSaldoIniziale.text(), "1000");
-    exec("insert into finanzia (Data, Tipo, Entrata, Uscita, Banca_ID) values (#2/10/2024#, 'A', 100, null, 1), "
-         "(#12/1/2023#, 'A', null, 30, 2), (#2/20/2024#, '1', null, 400, 1), (#2/21/2024#, 'F', 150.25, null, 1), "
-         "(#3/1/2024#, 'A', 9, null, 1)");
+    exec(
+        "insert into finanzia (Data, Tipo, Entrata, Uscita, Banca_ID) values (#2/10/2024#, 'A', 100, null, 1), "
+        "(#12/1/2023#, 'A', null, 30, 2), (#2/20/2024#, '1', null, 400, 1), (#2/21/2024#, 'F', 150.25, null, 1), "
+        "(#3/1/2024#, 'A', 9, null, 1)");
     click(month.Calcola);
     EXPECT_EQ(month.txtSaldoIniziale.text(), "1220,25");
     ui::test::choose(bank.DBLookupComboBox2, "Marzo");
@@ -189,13 +195,13 @@ TEST_F(PrintForms, TheSituationFormsTakeTheirBoxes) {
     // Every box empty: every customer over every date.
     requesting(customers.SpeedButton4);
     EXPECT_EQ(report(), "PrimaNotaSituazioneClienti.rpt");
-    EXPECT_TRUE(stored("Query").ends_with("ON fattura.Cliente_ID = Clienti.ID ORDER BY "
-                                          "Clienti.NominativoDocumenti,fattura.Data"));
+    EXPECT_TRUE(
+        stored("Query").ends_with("ON fattura.Cliente_ID = Clienti.ID ORDER BY "
+                                  "Clienti.NominativoDocumenti,fattura.Data"));
     ui::test::choose(customers.DBLookupComboBox2, "Rossi Mario");
     type(customers.maskA, "31032024");
     requesting(customers.SpeedButton4);
-    EXPECT_NE(stored("Query").find("where Clienti.ID = 4 and fattura.Data <= #3/31/2024 23.59.59#"),
-              std::string::npos);
+    EXPECT_NE(stored("Query").find("where Clienti.ID = 4 and fattura.Data <= #3/31/2024 23.59.59#"), std::string::npos);
     // Escape in a date box empties it and goes to the customer; Delete there empties the customer.
     ui::test::pressKey(customers.maskA, ui::Key::Escape);
     EXPECT_TRUE(customers.maskA.empty());
@@ -217,8 +223,9 @@ TEST_F(PrintForms, TheSituationFormsTakeTheirBoxes) {
     type(suppliers.maskA, "31032024");
     requesting(suppliers.SpeedButton4);
     EXPECT_EQ(report(), "PrimaNotaSituazioneFornitori.rpt");
-    EXPECT_NE(stored("QuerySottoreport1").find("where finanzia.Data >= #3/1/2024# and finanzia.Data <= #3/31/2024 "
-                                               "23.59.59# order by finanzia.Data"),
+    EXPECT_NE(stored("QuerySottoreport1")
+                  .find("where finanzia.Data >= #3/1/2024# and finanzia.Data <= #3/31/2024 "
+                        "23.59.59# order by finanzia.Data"),
               std::string::npos);
     ui::test::choose(suppliers.DBLookupComboBox2, "Fiori Srl");
     requesting(suppliers.SpeedButton4);
