@@ -84,6 +84,8 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     pgcBarra.setActivePage(&tabArchivio);
     for (ui::BitBtn* b : {&btnBuoni, &btnDDTClienti, &btnOrdiniClienti, &btnOrdiniFornitori}) b->setVisible(false);
     BitBtn1.hint = "importa documento da un file XML";
+    Label2.focusControl = &maskDa;
+    Label3.focusControl = &maskA;
     maskDa.maxLength = 10;
     maskA.maxLength = 10;
 

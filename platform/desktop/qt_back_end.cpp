@@ -21,8 +21,6 @@ namespace desktop {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
 int argc = 1;
 char programName[] = "suite";
 char* argv[] = {programName, nullptr};
