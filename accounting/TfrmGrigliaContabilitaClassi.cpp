@@ -52,9 +52,11 @@ TfrmGrigliaContabilitaClassi::TfrmGrigliaContabilitaClassi(ui::Application& app)
     windowState = ui::WindowState::Maximized;
     clientWidth = 800;
     clientHeight = 600;
+    ToolBar1.arrange({&ToolBar1.spdHelp, &ToolBar1.spdAggiorna, &ToolBar1.spdIndietro, &ToolBar1.spdElimina,
+                      &ToolBar1.spdInserisci, &ToolBar1.spdAvanti});
     Panel1.align = ui::Align::Bottom;
     Label1.focusControl = &Edit1;
-    listcard::arrangeSearchFields({{&Label1, &Edit1}}, 1, 8);
+    listcard::arrangeSearchFields({{&Label1, &Edit1}});
     DBGrid2.addColumn("Descrizione", "Classi", 400);
     // Only the layout can be saved here.
     PopupMenu1.EliminaColonna1.visible = false;

@@ -45,11 +45,13 @@ TfrmGrigliaContabilitaConti::TfrmGrigliaContabilitaConti(ui::Application& app)
     windowState = ui::WindowState::Maximized;
     clientWidth = 900;
     clientHeight = 600;
+    ToolBar1.arrange({&ToolBar1.spdHelp, &ToolBar1.spdAggiorna, &ToolBar1.spdIndietro, &ToolBar1.spdElimina,
+                      &ToolBar1.spdInserisci, &ToolBar1.spdAvanti});
     Panel1.align = ui::Align::Bottom;
     Label1.focusControl = &Edit1;
     Label2.focusControl = &Edit2;
     Label3.focusControl = &Edit3;
-    listcard::arrangeSearchFields({{&Label1, &Edit1}, {&Label2, &Edit2}, {&Label3, &Edit3}}, 3, 8);
+    listcard::arrangeSearchFields({{&Label1, &Edit1}, {&Label2, &Edit2}, {&Label3, &Edit3}});
     btnRequery.setVisible(false);
     DBGrid2.addColumn("Classe", "Classe", 220);
     DBGrid2.addColumn("Raggruppamento", "Raggruppamento", 260);

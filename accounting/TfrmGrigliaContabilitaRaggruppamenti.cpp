@@ -44,10 +44,12 @@ TfrmGrigliaContabilitaRaggruppamenti::TfrmGrigliaContabilitaRaggruppamenti(ui::A
     position = ui::FormPosition::ScreenCenter;
     clientWidth = 700;
     clientHeight = 500;
+    ToolBar1.arrange({&ToolBar1.spdHelp, &ToolBar1.spdAggiorna, &ToolBar1.spdIndietro, &ToolBar1.spdElimina,
+                      &ToolBar1.spdInserisci, &ToolBar1.spdAvanti});
     Panel1.align = ui::Align::Bottom;
     Label1.focusControl = &Edit1;
     Label2.focusControl = &Edit2;
-    listcard::arrangeSearchFields({{&Label1, &Edit1}, {&Label2, &Edit2}}, 2, 8);
+    listcard::arrangeSearchFields({{&Label1, &Edit1}, {&Label2, &Edit2}});
     btnRequery.setVisible(false);
     DBGrid2.addColumn("Classe", "Classe", 250);
     DBGrid2.addColumn("Raggruppamento", "Raggruppamento", 300);

@@ -82,6 +82,12 @@ TfrmScadenziarioDettaglio::TfrmScadenziarioDettaglio(ui::Application& app)
     accounting::bindLookup(DBLookupComboBox4, form_DB->SourceFatturaScadenze, "Banca_ID", form_DB->Source5, "ID",
                            "Banca");
     LookFornitori.setVisible(false);
+    // The boxes stand where they belong, the tab order is the card's own: the supplier after the file, "Oggi" last.
+    int ordine = 0;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit1, &DBEdit2, &DBEdit3, &LookClienti, &DBEdit4,
+                                                              &DBEdit5, &DBEdit6, &DBEdit7, &DBLookupComboBox1,
+                                                              &DBLookupComboBox4, &DBEdit8, &LookFornitori, &Button1})
+        c->tabOrder = ordine++;
     Button7.tabStop = false;
     SpeedButton15.hint = "Cerca il file del pagamento";
     SpeedButton15.showHint = true;

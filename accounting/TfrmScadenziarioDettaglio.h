@@ -25,12 +25,14 @@ public:
     ui::DBEdit DBEdit3;
     ui::Label Label2{&Panel1, "Label2", "Cliente"};
     ui::DBLookupComboBox LookClienti{&Panel1, "LookClienti"};
+    ui::DBLookupComboBox LookFornitori{&Panel1, "LookFornitori"};
     ui::Label Label5{&Panel1, "Label5", "Importo Totale"};
     ui::DBEdit DBEdit4;
     ui::Label Label6{&Panel1, "Label6", "Note"};
     ui::DBEdit DBEdit5;
     ui::Label Label7{&Panel1, "Label7", "Data Pagamento effettuato"};
     ui::DBEdit DBEdit6;
+    ui::Button Button1{&Panel1, "Button1", "Oggi"};
     ui::Label Label8{&Panel1, "Label8", "Dettagli pagamento"};
     ui::DBEdit DBEdit7;
     ui::Label Label9{&Panel1, "Label9", "Modalità di pagamento"};
@@ -39,8 +41,6 @@ public:
     ui::DBLookupComboBox DBLookupComboBox4{&Panel1, "DBLookupComboBox4"};
     ui::Label Label11{&Panel1, "Label11", "File"};
     ui::DBEdit DBEdit8;
-    ui::DBLookupComboBox LookFornitori{&Panel1, "LookFornitori"};
-    ui::Button Button1{&Panel1, "Button1", "Oggi"};
     ui::SpeedButton SpeedButton15{&Panel1, "SpeedButton15", "..."};
     ui::Button Button7{&Panel1, "Button7", "Vedi"};
 

@@ -22,29 +22,20 @@ TfrmStampaScadenziario::TfrmStampaScadenziario(ui::Application& app) : ui::Form(
     ToolBar1.align = ui::Align::Top;
     Panel1.align = ui::Align::Client;
     Panel1.bevelOuter = ui::Bevel::None;
-    // Customers on the left, suppliers on the right, the staff below.
-    const struct {
-        ui::BitBtn& button;
-        int column, row;
-        void (TfrmStampaScadenziario::*click)();
-    } buttons[] = {
-        {btnStampeScadenziarioScadenzeClienti, 0, 0,
-         &TfrmStampaScadenziario::btnStampeScadenziarioScadenzeClientiClick},
-        {btnStampeScadenziarioPagamentiClienti, 0, 1,
-         &TfrmStampaScadenziario::btnStampeScadenziarioPagamentiClientiClick},
-        {btnStampeScadenziarioSituazioneClienti, 0, 2,
-         &TfrmStampaScadenziario::btnStampeScadenziarioSituazioneClientiClick},
-        {btnStampeScadenziarioScadenzeFornitori, 1, 0,
-         &TfrmStampaScadenziario::btnStampeScadenziarioScadenzeFornitoriClick},
-        {btnStampeScadenziarioPagamentiFornitori, 1, 1,
+    const std::pair<ui::BitBtn*, void (TfrmStampaScadenziario::*)()> buttons[] = {
+        {&btnStampeScadenziarioScadenzeClienti, &TfrmStampaScadenziario::btnStampeScadenziarioScadenzeClientiClick},
+        {&btnStampeScadenziarioPagamentiClienti, &TfrmStampaScadenziario::btnStampeScadenziarioPagamentiClientiClick},
+        {&btnStampeScadenziarioSituazioneClienti, &TfrmStampaScadenziario::btnStampeScadenziarioSituazioneClientiClick},
+        {&btnStampeScadenziarioScadenzeFornitori, &TfrmStampaScadenziario::btnStampeScadenziarioScadenzeFornitoriClick},
+        {&btnStampeScadenziarioPagamentiFornitori,
          &TfrmStampaScadenziario::btnStampeScadenziarioPagamentiFornitoriClick},
-        {btnStampeScadenziarioSituazioneFornitori, 1, 2,
+        {&btnStampeScadenziarioSituazioneFornitori,
          &TfrmStampaScadenziario::btnStampeScadenziarioSituazioneFornitoriClick},
-        {btnStampePersonale, 0, 3, &TfrmStampaScadenziario::btnStampePersonaleClick},
+        {&btnStampePersonale, &TfrmStampaScadenziario::btnStampePersonaleClick},
     };
-    for (const auto& b : buttons) {
-        b.button.bounds = {20 + b.column * 215, 10 + b.row * 44, 200, 36};
-        b.button.onClick = [this, click = b.click] { (this->*click)(); };
+    for (auto [button, click] : buttons) {
+        button->bounds = {0, 0, 200, 36};
+        button->onClick = [this, click = click] { (this->*click)(); };
     }
     spdIndietro.onClick = [this] { spdIndietroClick(); };
 }

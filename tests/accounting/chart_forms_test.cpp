@@ -64,6 +64,14 @@ TEST_F(ChartForms, CaptionsAndHelpOfTheSevenForms) {
         EXPECT_EQ(f.form.caption(), f.caption) << f.form.name();
         EXPECT_EQ(f.form.helpContext, f.help) << f.form.name();
     }
+    for (ui::ToolBar* tools : {static_cast<ui::ToolBar*>(&frmGrigliaContabilitaClassi->ToolBar1),
+                               static_cast<ui::ToolBar*>(&frmGrigliaContabilitaRaggruppamenti->ToolBar1),
+                               static_cast<ui::ToolBar*>(&frmGrigliaContabilitaConti->ToolBar1)}) {
+        std::vector<std::string> buttons;
+        for (ui::Control* c : tools->children()) buttons.push_back(static_cast<ui::SpeedButton*>(c)->caption());
+        EXPECT_EQ(buttons,
+                  (std::vector<std::string>{"Aiuto", "Ricarica", "Indietro", "Elimina", "Aggiungi", "Avanti"}));
+    }
     std::vector<std::string> titles;
     for (const ui::GridColumn& c : frmGrigliaContabilitaConti->DBGrid2.shownColumns()) titles.push_back(c.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Classe", "Raggruppamento", "Conto"}));
