@@ -3,7 +3,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "accounting/TForm5.h"
+#include "accounting/TfrmArchivioContabilita.h"
 #include "accounting/TfrmPromemoriaScadenze.h"
+#include "accounting/TfrmStampaPrimNota.h"
+#include "accounting/TfrmStampaScadenziario.h"
+#include "accounting/cash_book.h"
 #include "platform/os/files.h"
 #include "platform/os/password_hash.h"
 #include "platform/os/system_info.h"
@@ -109,6 +114,10 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnClienti.onClick = [this] { btnClientiClick(); };
     btnFornitori.onClick = [this] { btnFornitoriClick(); };
     btnArticoli.onClick = [this] { btnArticoliClick(); };
+    btnContabilitaConti.onClick = [this] { btnContabilitaContiClick(); };
+    btnAttivitaPrimaNota.onClick = [this] { btnAttivitaPrimaNotaClick(); };
+    btnStampePrimaNota.onClick = [this] { btnStampePrimaNotaClick(); };
+    btnStampeScadenziario.onClick = [this] { btnStampeScadenziarioClick(); };
     for (auto [bottone, codice] : {std::pair{&btnStampeFattureClienti, 30}, {&btnStampeFattureClientiReparto, 53},
                                    {&btnStampeNoteCreditoClienti, 33}, {&btnStampePreventiviClienti, 35},
                                    {&btnStampeContratti, 69}, {&btnStampeContrattiEstesa, 70},
@@ -683,3 +692,19 @@ void TForm1::StampaReport(int codice) {
 }
 
 void TForm1::btnComuniClick() { frmGrigliaComuni->lista.open(); }
+
+void TForm1::btnContabilitaContiClick() { frmArchivioContabilita->show(); }
+
+void TForm1::btnAttivitaPrimaNotaClick() {
+    db::Query& primaNota = form_DB->TableCercaPrimaNota;
+    primaNota.setFilter("");
+    primaNota.close();
+    primaNota.sql.setText(accounting::currentCashBookSql(os::decode(os::today()).year));
+    primaNota.open();
+    Form5->BitBtn3Click();
+    Form5->show();
+}
+
+void TForm1::btnStampePrimaNotaClick() { frmStampaPrimNota->show(); }
+
+void TForm1::btnStampeScadenziarioClick() { frmStampaScadenziario->show(); }

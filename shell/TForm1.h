@@ -203,6 +203,13 @@ public:
     void btnClientiClick();
     void btnFornitoriClick();
     void btnArticoliClick();
+    // The chart-of-accounts menu, beside the main window.
+    void btnContabilitaContiClick();
+    // The cash book of this year, beside the main window, with its filters reset.
+    void btnAttivitaPrimaNotaClick();
+    // The print menus of the cash book and of the due dates, beside the main window.
+    void btnStampePrimaNotaClick();
+    void btnStampeScadenziarioClick();
     // The report buttons of the Stampe tab: the report code, then the print request.
     void StampaReport(int codice);
 
