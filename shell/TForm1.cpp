@@ -16,6 +16,8 @@
 #include "shared/Tform_DB.h"
 #include "shared/grid_layouts.h"
 #include "shared/text_helpers.h"
+#include "shell/TfrmDitta.h"
+#include "shell/TfrmOpzioni.h"
 #include "shell/TfrmPass.h"
 #include "shell/TfrmRealizzazione.h"
 #include "shell/quiescia_program.h"
@@ -102,6 +104,8 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnModalitaPagamento.onClick = [this] { btnModalitaPagamentoClick(); };
     btnIva.onClick = [this] { btnIvaClick(); };
     btnClienti.onClick = [this] { btnClientiClick(); };
+    Button2.onClick = [this] { Button2Click(); };
+    btnAttivitaOpzioni.onClick = [this] { btnAttivitaOpzioniClick(); };
 }
 
 void TForm1::FormActivate() {
@@ -643,6 +647,16 @@ void TForm1::FormCloseQuery(bool& canClose) {
 void TForm1::btnHelpClick() { application().simulateKey(ui::Key::F1); }
 
 void TForm1::DittaXClick() { Button2.setVisible(!Button2.visible()); }
+
+void TForm1::Button2Click() {
+    frmDitta->ApriListe();
+    frmDitta->showModal();
+}
+
+void TForm1::btnAttivitaOpzioniClick() {
+    frmOpzioni->PageControl1.setActivePageIndex(0);
+    frmOpzioni->showModal();
+}
 
 void TForm1::btnUtilityRealizzazioneClick() { frmRealizzazione->show(); }
 
