@@ -72,6 +72,8 @@ struct ErroreJpeg {
 };
 
 void esciDaJpeg(j_common_ptr info) { std::longjmp(reinterpret_cast<ErroreJpeg*>(info->err)->salto, 1); }
+// The library's warnings are not for the user's terminal.
+void taci(j_common_ptr) {}
 
 }  // namespace
 
@@ -102,6 +104,7 @@ std::optional<Immagine> DaJpeg(const Bytes& file) {
     ErroreJpeg errore;
     info.err = jpeg_std_error(&errore.base);
     errore.base.error_exit = esciDaJpeg;
+    errore.base.output_message = taci;
     // Nothing with a destructor lives between here and the jump back.
     Immagine* im = new Immagine;
     if (setjmp(errore.salto)) {
@@ -167,6 +170,7 @@ Bytes ComeJpeg(const Immagine& immagine, int qualita) {
     ErroreJpeg errore;
     info.err = jpeg_std_error(&errore.base);
     errore.base.error_exit = esciDaJpeg;
+    errore.base.output_message = taci;
     unsigned char* uscita = nullptr;
     unsigned long misura = 0;
     if (setjmp(errore.salto)) {
