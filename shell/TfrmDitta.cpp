@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/db/errors.h"
 #include "platform/os/secrets.h"
 #include "shared/Tform_DB.h"
 #include "shared/company_row.h"
@@ -214,8 +215,15 @@ void TfrmDitta::Button4Click() {
 
 bool TfrmDitta::bitSalvaClick() {
     db::Query& riga = form_DB->Table12;
-    riga.edit();
-    riga.updateRecord();
+    try {
+        riga.edit();
+        riga.updateRecord();
+    } catch (const db::DatabaseError& e) {
+        // A value the column cannot hold, as typed.
+        application().messageBox("Il record non è stato salvato:\n" + std::string(e.what()), "Messaggio di errore",
+                                 ui::MB_OK | ui::MB_ICONERROR);
+        return false;
+    }
     const std::string piva = riga.fieldByName("PIva").asString();
     if (!piva.empty() && PartitaIvaDaControllare(riga.fieldByName("IdPaese").asString()) &&
         !ControllaPartitaIva(piva)) {
@@ -247,8 +255,14 @@ bool TfrmDitta::bitSalvaClick() {
 void TfrmDitta::FormCloseQuery(bool& canClose) {
     db::Query& riga = form_DB->Table12;
     if (riga.state() == db::DataSetState::Browse && !passwordModificata_) return;
-    riga.updateRecord();
-    if (!riga.modified() && !passwordModificata_) {
+    bool cambiata = true;
+    try {
+        riga.updateRecord();
+        cambiata = riga.modified();
+    } catch (const db::DatabaseError&) {
+        // A field holds what its column cannot take: a change all the same.
+    }
+    if (!cambiata && !passwordModificata_) {
         riga.cancel();
         return;
     }

@@ -315,7 +315,6 @@ void TfrmOpzioni::FormActivate() {
 bool TfrmOpzioni::spdSalvaClick() {
     db::Query& o = form_DB->TableOpzioni;
     o.edit();
-    o.updateRecord();
     o.fieldByName("TabIniziale").setAsInteger(ComboBox1.itemIndex());
     o.fieldByName("SmtpCriptaggioTipo").setAsInteger(cmbSmtpCriptaggioTipo.itemIndex());
     o.fieldByName("AzioneImportazioneVCard").setAsInteger(cmbAzioneImportazioneVCard.itemIndex());
@@ -346,10 +345,30 @@ bool TfrmOpzioni::spdSalvaClick() {
         }
     }
 
-    db::Transaction transazione(form_DB->Connessione);
-    if (!SalvaNuovoRecord(o, "Id")) return false;
-    if (!SalvaRigaDitta()) return false;
-    transazione.commit();
+    // What the row holds as typed: when the company row is refused, the options' write is undone with it and the
+    // row is put back as it was typed.
+    try {
+        o.updateRecord();
+    } catch (const db::DatabaseError&) {
+        // A value its column cannot take: the save below tells the user.
+    }
+    std::vector<std::pair<std::string, db::Value>> digitati;
+    for (int i = 0; i < o.fieldCount(); ++i) digitati.emplace_back(o.fields(i).fieldName(), o.fields(i).value());
+    bool dittaSalvata = false;
+    {
+        db::Transaction transazione(form_DB->Connessione);
+        if (!SalvaNuovoRecord(o, "Id")) return false;
+        dittaSalvata = SalvaRigaDitta();
+        if (dittaSalvata) transazione.commit();
+    }
+    if (!dittaSalvata) {
+        o.cancel();
+        o.requery();
+        o.edit();
+        for (const auto& [colonna, valore] : digitati)
+            if (minuscolo(colonna) != "id") o.fieldByName(colonna).setValue(valore);
+        return false;
+    }
     caricamento_ = true;
     DBEdit2.setText(o.fieldByName("PasswordAmministratore").asString().empty() ? "" : passwordImpostata);
     caricamento_ = false;
@@ -394,7 +413,11 @@ void TfrmOpzioni::ScegliCartella(const std::string& colonna) {
 
 void TfrmOpzioni::ApriCartella(const std::string& colonna, const std::string& messaggioVuota) {
     db::Query& o = form_DB->TableOpzioni;
-    o.updateRecord();
+    try {
+        o.updateRecord();  // the folder as typed
+    } catch (const db::DatabaseError&) {
+        // Another field holds what its column cannot take; the save tells the user.
+    }
     const std::string cartella = o.fieldByName(colonna).asString();
     if (cartella.empty()) {
         application().messageBox(messaggioVuota, errore, ui::MB_OK);
