@@ -20,6 +20,7 @@
 #include "shell/TfrmOpzioni.h"
 #include "shell/TfrmPass.h"
 #include "shell/TfrmRealizzazione.h"
+#include "shell/help_pages.h"
 #include "shell/quiescia_program.h"
 
 TForm1* Form1 = nullptr;
@@ -80,6 +81,8 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     pgcBarra.setActivePage(&tabArchivio);
     for (ui::BitBtn* b : {&btnBuoni, &btnDDTClienti, &btnOrdiniClienti, &btnOrdiniFornitori}) b->setVisible(false);
     BitBtn1.hint = "importa documento da un file XML";
+    Label2.focusControl = &maskDa;
+    Label3.focusControl = &maskA;
     maskDa.maxLength = 10;
     maskA.maxLength = 10;
 
@@ -106,6 +109,14 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnClienti.onClick = [this] { btnClientiClick(); };
     Button2.onClick = [this] { Button2Click(); };
     btnAttivitaOpzioni.onClick = [this] { btnAttivitaOpzioniClick(); };
+    for (auto [bottone, codice] : {std::pair{&btnStampeFattureClienti, 30}, {&btnStampeFattureClientiReparto, 53},
+                                   {&btnStampeNoteCreditoClienti, 33}, {&btnStampePreventiviClienti, 35},
+                                   {&btnStampeContratti, 69}, {&btnStampeContrattiEstesa, 70},
+                                   {&btnStampeContrattiXDefunti, 104}, {&btnStampeFattureFornitori, 31},
+                                   {&btnStampeFattureFornitoriReparto, 67}, {&btnStampeNoteCreditoFornitori, 55},
+                                   {&btnStampeArticoli, 2}, {&btnStampeClienti, 1}, {&btnStampeFornitori, 3},
+                                   {&btnStampaCalendario, 80}, {&btnStampeDefunti, 103}})
+        bottone->onClick = [this, codice = codice] { StampaReport(codice); };
 }
 
 void TForm1::FormActivate() {
@@ -219,9 +230,9 @@ bool TForm1::SequenzaAvvio() {
     Memo1.setLines({PercorsoDatabase});
     PercorsoArchivio = CartellaDi(PercorsoDatabase) + "Archivio.mdb";
 
-    PercorsoHelp = CartellaProgramma + "Quiescia.chm";
+    PercorsoHelp = CartellaAiuto(CartellaProgramma);
     app.helpFile = PercorsoHelp;
-    if (!os::fileExists(PercorsoHelp)) app.messageBox("File di Help non Trovato\n" + PercorsoHelp, "", ui::MB_OK);
+    if (!AiutoPresente(PercorsoHelp)) app.messageBox("File di Help non Trovato\n" + PercorsoHelp, "", ui::MB_OK);
 
     db::Connection& conn = form_DB->Connessione;
     StringaConnessione = CostruisciStringaConnessione(PercorsoDatabase, LeggiAccountGruppoLavoro());
@@ -671,5 +682,10 @@ void TForm1::btnModalitaPagamentoClick() { frmModPagam->lista.open(); }
 void TForm1::btnIvaClick() { frmGrigliaIva->lista.open(); }
 
 void TForm1::btnClientiClick() { frmClienti->lista.open(); }
+
+void TForm1::StampaReport(int codice) {
+    CodiceStampa = codice;
+    form_DB->Button2Click();
+}
 
 void TForm1::btnComuniClick() { frmGrigliaComuni->lista.open(); }

@@ -203,6 +203,8 @@ public:
     void btnModalitaPagamentoClick();
     void btnIvaClick();
     void btnClientiClick();
+    // The report buttons of the Stampe tab: the report code, then the print request.
+    void StampaReport(int codice);
 
 private:
     // Each returns false when the program ends.
