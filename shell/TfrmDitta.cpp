@@ -86,7 +86,11 @@ TfrmDitta::TfrmDitta(ui::Application& app)
         "select * from PA_IscrizRea_StatoLiquidazione order by Descrizione");
 
     ToolBar1.align = ui::Align::Top;
-    Panel1.align = ui::Align::Top;
+    clientWidth = 1100;
+    clientHeight = 780;
+    // The company's own fields on the left, its seat and registrations in the tabs beside them.
+    Panel1.align = ui::Align::Left;
+    Panel1.bounds.width = 560;
     PageControl1.align = ui::Align::Client;
     PageControl1.setActivePage(&tabSede);
     bitSalva.hint = "Salva le modifiche effettuate";
@@ -152,7 +156,10 @@ TfrmDitta::TfrmDitta(ui::Application& app)
         {&Label38, &DBEdit30}, {&Label39, &DBLookupComboBox9}, {&Label40, &DBEdit31},
         {&Label41, &DBLookupComboBox10}, {&Label42, &DBLookupComboBox11}, {&Label43, &DBEdit32},
         {&Label44, &DBEdit33}, {&Label45, &DBLookupComboBox12}, {&Label47, &DBLookupComboBox13}};
-    for (auto [etichetta, campo] : etichette) etichetta->focusControl = campo;
+    for (auto [etichetta, campo] : etichette) {
+        etichetta->focusControl = campo;
+        etichetta->wordWrap = true;  // a long label takes two lines rather than being cut
+    }
     for (ui::DBEdit* e : {&DBEdit1, &DBEdit35, &DBEdit19, &DBEdit12, &DBEdit20, &DBEdit2, &DBEdit9, &DBEdit26,
                           &DBEdit29})
         e->bounds.width = 260;

@@ -138,7 +138,7 @@ TfrmOpzioni::TfrmOpzioni(ui::Application& app)
     borderIcons = ui::BorderIcons::helpOnly();
     conventions = {.focusColour = true, .arrowKeys = false, .marksModified = false};
     clientWidth = 900;
-    clientHeight = 560;
+    clientHeight = 640;
     apriConDesktop = [](const std::string& percorso) { os::openWithDesktop(percorso); };
 
     ToolBar1.align = ui::Align::Top;
@@ -171,7 +171,7 @@ TfrmOpzioni::TfrmOpzioni(ui::Application& app)
     SpeedButton5.onClick = [this] { ApriCartella("CartellaImmagini", "Attenzione manca la Cartella dele immagini"); };
 
     // Logo.
-    Panel2.align = ui::Align::Bottom;
+    Panel2.bevelOuter = ui::Bevel::None;
     DBImage1.proportional = true;
     DBImage1.bounds.width = LarghezzaLogo;
     DBImage1.bounds.height = AltezzaLogo;
@@ -214,6 +214,7 @@ TfrmOpzioni::TfrmOpzioni(ui::Application& app)
         lookup(riga.Lookup, riga.colonna, &form_DB->SourceContabilitaCercaConti, "ID", "Conto");
         svuotabile(riga.Lookup);
         riga.Etichetta.focusControl = &riga.Lookup;
+        riga.Etichetta.wordWrap = true;
         riga.Cerca.hint = "Cerca il tipo di Conto";
         riga.Cerca.showHint = true;
         riga.Cerca.onClick = [this, colonna = riga.colonna] { ContoClick(colonna); };
@@ -222,10 +223,16 @@ TfrmOpzioni::TfrmOpzioni(ui::Application& app)
     svuotabile(DBLookupComboBox21, {"AliquotaIva"});
     DBLookupComboBox21.onClick = [this] { DBLookupComboBox21Click(); };
     lookup(DBLookupComboBox24, "Bank_ID", &form_DB->Source5, "Id", "Banca");
-    svuotabile(DBLookupComboBox24);
+    DBLookupComboBox24.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
+        if (key == ui::Key::Backspace || key == ui::Key::Delete) {
+            DBLookupComboBox24.clearValue();
+        } else if (key == ui::Key::Enter || key == ui::Key::Down || key == ui::Key::Up) {
+            // Enter and the arrows move on from the bank lookup.
+            selectNext(&DBLookupComboBox24, key != ui::Key::Up);
+            key = ui::Key::None;
+        }
+    };
     for (ui::DBEdit* e : {&DBEdit28, &DBEdit33, &DBEdit34}) e->numeric = true;
-    // Enter and the arrows move on from the bank lookup.
-    DBLookupComboBox24.followsConventions = true;
     Button1.onClick = [this] { Button1Click(); };
     Button3.onClick = [this] { Button3Click(); };
 
@@ -269,7 +276,10 @@ TfrmOpzioni::TfrmOpzioni(ui::Application& app)
         {&Label41, &DBEdit30}, {&Label42, &DBEdit29},           {&Label43, &DBEdit27},
         {&Label44, &DBEdit26}, {&Label45, &cmbSmtpCriptaggioTipo}, {&Label46, &DBMemo1},
         {&Label50, &DBEdit14}, {&Label60, &DBLookupComboBox18}, {&Label61, &DBEdit23}};
-    for (auto [etichetta, campo] : etichette) etichetta->focusControl = campo;
+    for (auto [etichetta, campo] : etichette) {
+        etichetta->focusControl = campo;
+        etichetta->wordWrap = true;  // a long label takes two lines rather than being cut
+    }
 
     onActivate = [this] { FormActivate(); };
 }

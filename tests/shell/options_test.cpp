@@ -111,6 +111,51 @@ TEST_F(OptionsTest, ValuesAreSavedAndReadBack) {
     EXPECT_EQ(scalar("select PasswordAmministratore from opzioni"), hash);
 }
 
+TEST_F(OptionsTest, TheExportFormatAndTheStandardRateAreCopiedAndClearedWithTheirCompanionColumn) {
+    sql("insert into TipoEsportazioniCrystalReport (Numero, Descrizione, Estensione, Attivo) "
+        "values (31, 'Documento PDF', 'pdf', true)");
+    sql("insert into Bank (Banca, Annullato) values ('Banca del Borgo', false)");
+    form_DB->TableTipoEsportazioniCrystalReport.requery();
+    form_DB->Table5.requery();
+    options([&](TfrmOpzioni& o) {
+        tab(o, o.tabAltro);
+        choose(o.DBLookupComboBox18, "Documento PDF");
+        click(o.spdIndietro);
+    });
+    EXPECT_EQ(scalar("select TipoEsportazione from opzioni"), "31");
+    EXPECT_EQ(scalar("select EstensioneEsportazione from opzioni"), "pdf");
+    options([&](TfrmOpzioni& o) {
+        tab(o, o.tabAltro);
+        ui::test::pressKey(o.DBLookupComboBox18, ui::Key::Backspace);
+        tab(o, o.tabContabilita);
+        choose(o.DBLookupComboBox21, "Ordinaria 22");
+        ui::test::pressKey(o.DBLookupComboBox21, ui::Key::Delete);
+        // Enter moves on from the bank lookup.
+        choose(o.DBLookupComboBox24, "Banca del Borgo");
+        ui::test::pressKey(o.DBLookupComboBox24, ui::Key::Enter);
+        EXPECT_NE(o.activeControl(), &o.DBLookupComboBox24);
+        click(o.spdIndietro);
+    });
+    EXPECT_EQ(scalar("select count(*) from opzioni where TipoEsportazione is null and EstensioneEsportazione is null "
+                     "and Iva_Id is null and AliquotaIva is null"),
+              "1");
+    EXPECT_EQ(scalar("select Bank_ID from opzioni"), scalar("select Id from Bank where Banca = 'Banca del Borgo'"));
+}
+
+class OptionsWithoutAccountingTest : public StartupTest {};
+
+TEST_F(OptionsWithoutAccountingTest, TheDefaultAccountsStayHiddenWithoutTheAccountingModule) {
+    sql("update ApplicazioneModuli set Contabilita = false");
+    start();
+    backEnd.onModal("frmOpzioni", [&](ui::Form& f) {
+        auto& o = static_cast<TfrmOpzioni&>(f);
+        EXPECT_FALSE(o.GroupBox1.visible());
+        click(o.spdIndietro);
+    });
+    Form1->pgcBarra.userSelect(Form1->tabAttivita);
+    click(Form1->btnAttivitaOpzioni);
+}
+
 TEST_F(OptionsTest, PasswordsKeptInClearByAnOlderVersionAreProtectedAtTheNextSave) {
     sql("update opzioni set PasswordAmministratore = 'chiara', SmtpPassword = 'vecchia'");
     form_DB->TableOpzioni.requery();
