@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "platform/db/errors.h"
-#include "platform/os/secrets.h"
 #include "shared/Tform_DB.h"
 #include "shared/company_row.h"
 #include "shared/list_card.h"
 #include "shared/text_helpers.h"
+#include "shell/stored_secret.h"
 
 TfrmDitta* frmDitta = nullptr;
 
@@ -174,19 +174,8 @@ void TfrmDitta::ApriListe() {
 }
 
 void TfrmDitta::FormShow() {
-    // The password shows masked; a value kept in clear by an older version is shown as it is.
-    const std::string salvata = form_DB->Table12.fieldByName("PasswordDbOnline").asString();
-    std::string chiara = salvata;
-    if (os::isProtectedSecret(salvata)) {
-        std::optional<std::string> letta;
-        try {
-            letta = os::unprotectSecret(salvata);
-        } catch (const std::runtime_error&) {
-        }
-        chiara = letta.value_or("");
-    }
     caricamento_ = true;
-    DBEdit15.setText(chiara);
+    DBEdit15.setText(SegretoDaMostrare(form_DB->Table12.fieldByName("PasswordDbOnline").asString()));
     caricamento_ = false;
     passwordModificata_ = false;
 }
@@ -240,14 +229,14 @@ bool TfrmDitta::bitSalvaClick() {
         return false;
     }
     db::Field& password = riga.fieldByName("PasswordDbOnline");
-    const bool inChiaro = !password.isNull() && !os::isProtectedSecret(password.asString());
-    if (passwordModificata_ || inChiaro) {
-        const std::string testo = DBEdit15.text();
+    if (SegretoDaRiscrivere(password.asString(), passwordModificata_)) {
+        // A password in clear from an older version is the field's text as well.
         try {
-            if (testo.empty())
+            const std::string nuova = SegretoDaSalvare(DBEdit15.text());
+            if (nuova.empty())
                 password.clear();
             else
-                password.setAsString(os::protectSecret(testo));
+                password.setAsString(nuova);
         } catch (const std::runtime_error& e) {
             application().messageBox(std::string("La password non può essere protetta:\n") + e.what(),
                                      "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);

@@ -8,7 +8,6 @@
 #include "platform/os/files.h"
 #include "platform/os/password_hash.h"
 #include "platform/os/process.h"
-#include "platform/os/secrets.h"
 #include "platform/os/system_info.h"
 #include "platform/ui/form_table.h"
 #include "shared/Tform_DB.h"
@@ -20,6 +19,7 @@
 #include "shared/text_helpers.h"
 #include "shell/TForm1.h"
 #include "shell/logo_picture.h"
+#include "shell/stored_secret.h"
 
 TfrmOpzioni* frmOpzioni = nullptr;
 
@@ -307,17 +307,7 @@ void TfrmOpzioni::FormActivate() {
     db::Query& o = form_DB->TableOpzioni;
     caricamento_ = true;
     DBEdit2.setText(o.fieldByName("PasswordAmministratore").asString().empty() ? "" : passwordImpostata);
-    const std::string smtp = o.fieldByName("SmtpPassword").asString();
-    std::string chiara = smtp;
-    if (os::isProtectedSecret(smtp)) {
-        std::optional<std::string> letta;
-        try {
-            letta = os::unprotectSecret(smtp);
-        } catch (const std::runtime_error&) {
-        }
-        chiara = letta.value_or("");
-    }
-    DBEdit27.setText(chiara);
+    DBEdit27.setText(SegretoDaMostrare(o.fieldByName("SmtpPassword").asString()));
     caricamento_ = false;
     passwordAmministratoreModificata_ = passwordSmtpModificata_ = false;
 }
@@ -340,14 +330,14 @@ bool TfrmOpzioni::spdSalvaClick() {
         amministratore.setAsString(os::hashPassword(salvata));  // kept in clear by an older version
     }
     db::Field& smtp = o.fieldByName("SmtpPassword");
-    const bool smtpInChiaro = !smtp.asString().empty() && !os::isProtectedSecret(smtp.asString());
-    if (passwordSmtpModificata_ || smtpInChiaro) {
+    if (SegretoDaRiscrivere(smtp.asString(), passwordSmtpModificata_)) {
         const std::string testo = passwordSmtpModificata_ ? DBEdit27.text() : smtp.asString();
         try {
-            if (testo.empty())
+            const std::string nuova = SegretoDaSalvare(testo);
+            if (nuova.empty())
                 smtp.clear();
             else
-                smtp.setAsString(os::protectSecret(testo));
+                smtp.setAsString(nuova);
         } catch (const std::runtime_error& e) {
             application().messageBox(std::string("La password del server SMTP non può essere protetta:\n") + e.what(),
                                      errore, ui::MB_OK | ui::MB_ICONERROR);
