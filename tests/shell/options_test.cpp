@@ -5,11 +5,14 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "picture_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/os/password_hash.h"
 #include "platform/os/secrets.h"
+#include "platform/os/system_info.h"
+#include "shared/scanner.h"
 #include "platform/ui/test_db.h"
 #include "shell/TfrmOpzioni.h"
 #include "startup_fixture.h"
@@ -224,6 +227,27 @@ TEST_F(OptionsTest, ALogoLoadedFromAPngIsKeptAsABitmapAndSavedAsJpegOrBitmap) {
         click(o.spdIndietro);
     });
     EXPECT_TRUE(storedLogo().empty());
+}
+
+TEST_F(OptionsTest, AScannedLogoIsFittedIntoTheLogoBox) {
+    // SANE's own test device, alone: 490 x 150 pixels.
+    const std::filesystem::path sane = os::programFolder() + "sane-logo";
+    std::filesystem::create_directories(sane);
+    ::setenv("SANE_CONFIG_DIR", sane.c_str(), 1);
+    std::ofstream(sane / "dll.conf") << "test\n";
+    std::ofstream(sane / "test.conf") << "number_of_devices 1\nresolution 254\nbr_x 49\nbr_y 15\nmode Color\n";
+    ScaricaTwain();
+    options([&](TfrmOpzioni& o) {
+        tab(o, o.tabLogo);
+        click(o.Button7);
+        click(o.spdIndietro);
+    });
+    ScaricaTwain();
+    const auto logo = logo::DaBitmap(storedLogo());
+    ASSERT_TRUE(logo);
+    // Wider than the box's proportions: the width fills it, the height follows (827 / (490 / 150), truncated).
+    EXPECT_EQ(logo->larghezza, 827);
+    EXPECT_EQ(logo->altezza, 253);
 }
 
 TEST_F(OptionsTest, TheLogoEditorAndTheFoldersOpenThroughTheDesktop) {
