@@ -11,6 +11,7 @@
 #include "platform/os/system_info.h"
 #include "platform/ui/form_table.h"
 #include "shared/Tform_DB.h"
+#include "shared/account_picker.h"
 #include "shared/company_row.h"
 #include "shared/list_card.h"
 #include "shared/money.h"
@@ -382,8 +383,11 @@ void TfrmOpzioni::spdIndietroClick() {
 }
 
 void TfrmOpzioni::ContoClick(const std::string& colonna) {
-    application().messageBox("La scelta del conto dal piano dei conti non è ancora disponibile.", avviso,
-                             ui::MB_OK | ui::MB_ICONINFORMATION);
+    const std::optional<long long> conto = ScegliConto(application());
+    if (!conto) return;
+    db::Query& o = form_DB->TableOpzioni;
+    o.edit();
+    o.fieldByName(colonna).setValue(db::Value(*conto));
 }
 
 void TfrmOpzioni::DBLookupComboBox21Click() {

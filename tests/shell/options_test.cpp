@@ -276,16 +276,23 @@ TEST_F(OptionsTest, TheLogoEditorAndTheFoldersOpenThroughTheDesktop) {
     EXPECT_EQ(opened, (std::vector<std::string>{folder() + "LogoStov.bmp", folder() + "fatture/"}));
 }
 
-TEST_F(OptionsTest, DefaultAccountsAndSeriesSayWhenTheirWindowIsNotThere) {
+TEST_F(OptionsTest, DefaultAccountsComeFromTheAccountPicker) {
+    sql("insert into ContabilitaRaggruppamenti (Id, Descrizione) values (10, 'Acquisti')");
+    sql("insert into ContabilitaConti (ID, Descrizione, Raggruppamento_ID) values (100, 'Merci', 10), "
+        "(101, 'Servizi', 10)");
+    form_DB->TableContabilitaCercaConti.requery();
     options([&](TfrmOpzioni& o) {
         tab(o, o.tabContabilita);
         ASSERT_EQ(o.conti.size(), 12u);
         EXPECT_EQ(o.conti[0].colonna, "conto_ID_Predefinito_su_FattureAcquisto_Merce");
         EXPECT_EQ(o.conti[0].Lookup.name(), "DBLookupComboBox11");
         EXPECT_EQ(o.conti[0].Cerca.hint, "Cerca il tipo di Conto");
-        backEnd.expectMessage("La scelta del conto dal piano dei conti non è ancora disponibile.", ui::IDOK,
-                              "Messaggio di avviso");
+        backEnd.onModal("frmGrigliaContabilitaConti", [](ui::Form& picker) {
+            ui::test::type(*static_cast<ui::Edit*>(ui::findControl(picker, "Edit3")), "Serv");
+            click(*static_cast<ui::SpeedButton*>(ui::findControl(picker, "spdAvanti")));
+        });
         click(o.conti[0].Cerca);
+        EXPECT_EQ(o.conti[0].Lookup.text(), "Servizi");
         if (!app.findForm("frmSerieFatturazione")) {
             backEnd.expectMessage("La gestione delle serie di fatturazione non è ancora disponibile.", ui::IDOK,
                                   "Messaggio di avviso");
@@ -293,6 +300,7 @@ TEST_F(OptionsTest, DefaultAccountsAndSeriesSayWhenTheirWindowIsNotThere) {
         }
         click(o.spdIndietro);
     });
+    EXPECT_EQ(scalar("select conto_ID_Predefinito_su_FattureAcquisto_Merce from opzioni"), "101");
 }
 
 TEST_F(OptionsTest, TheStandardRateGoesToEveryArticleOnlyOnceSavedAndConfirmed) {
