@@ -9,6 +9,8 @@
 #include "accounting/TfrmStampaPrimNota.h"
 #include "accounting/TfrmStampaScadenziario.h"
 #include "accounting/cash_book.h"
+#include "cemetery/TfrmGrigliaAreeCimitero.h"
+#include "cemetery/TfrmGrigliaDefunti.h"
 #include "platform/os/files.h"
 #include "platform/os/password_hash.h"
 #include "platform/os/system_info.h"
@@ -122,6 +124,8 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnStampeScadenziario.onClick = [this] { btnStampeScadenziarioClick(); };
     Button2.onClick = [this] { Button2Click(); };
     btnAttivitaOpzioni.onClick = [this] { btnAttivitaOpzioniClick(); };
+    btnDefunti.onClick = [] { frmGrigliaDefunti->lista.open(); };
+    btnArchivioAreeCimitero.onClick = [] { frmGrigliaAreeCimitero->lista.open(); };
     for (auto [bottone, codice] : {std::pair{&btnStampeFattureClienti, 30}, {&btnStampeFattureClientiReparto, 53},
                                    {&btnStampeNoteCreditoClienti, 33}, {&btnStampePreventiviClienti, 35},
                                    {&btnStampeContratti, 69}, {&btnStampeContrattiEstesa, 70},

@@ -1,6 +1,7 @@
 #include "shell/quiescia_program.h"
 
 #include "accounting/forms.h"
+#include "cemetery/forms.h"
 #include "einvoice/forms.h"
 #include "platform/os/printers.h"
 #include "registries/forms.h"
@@ -34,7 +35,7 @@ std::vector<ui::FormEntry> forms() {
 
 const ui::FormTable& programForms() {
     static const ui::FormTable table{shell::forms(), shared::forms(), registries::forms(), accounting::forms(),
-                                       einvoice::forms()};
+                                       einvoice::forms(), cemetery::forms()};
     return table;
 }
 
