@@ -14,7 +14,6 @@ public:
     ui::Label Label1{&Panel1, "Label1", "Ricerca Per Descrizione"};
     ui::Edit Edit1{&Panel1, "Edit1"};
     ui::DBGrid DBGrid1;
-    listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmGrigliaAreeCimitero"};
     // Avanti, Aggiungi (also the quick add of the other screens: lista.insert()), Elimina, Ricarica, the search;
     // the launcher's lista.open().
     listcard::ListProtocol lista;

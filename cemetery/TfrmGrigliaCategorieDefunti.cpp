@@ -1,7 +1,6 @@
 #include "cemetery/TfrmGrigliaCategorieDefunti.h"
 
 #include "cemetery/TfrmCategorieDefuntiDettaglio.h"
-#include "registries/small_registry_forms.h"
 #include "shared/Tform_DB.h"
 
 TfrmGrigliaCategorieDefunti* frmGrigliaCategorieDefunti = nullptr;
@@ -26,5 +25,10 @@ TfrmGrigliaCategorieDefunti::TfrmGrigliaCategorieDefunti(ui::Application& app)
     position = ui::FormPosition::ScreenCenter;
     clientWidth = 600;
     clientHeight = 480;
-    registries::arrangeDescriptionList(*this, ToolBar1, Label1, Edit1, DBGrid1, PopupMenu1, 543);
+    ToolBar1.arrange({&ToolBar1.spdHelp, &ToolBar1.spdAggiorna, &ToolBar1.spdIndietro, &ToolBar1.spdElimina,
+                      &ToolBar1.spdInserisci, &ToolBar1.spdAvanti});
+    Panel1.align = ui::Align::Bottom;
+    listcard::arrangeSearchFields({{&Label1, &Edit1}});
+    DBGrid1.readOnly = true;
+    DBGrid1.addColumn("Descrizione", "Descrizione", 543);
 }

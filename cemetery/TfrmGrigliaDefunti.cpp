@@ -59,6 +59,7 @@ TfrmGrigliaDefunti::TfrmGrigliaDefunti(ui::Application& app)
         box->listField = "Descrizione";
     }
 
+    DBGrid1.readOnly = true;
     DBGrid1.multiSelect = true;
     DBGrid1.addColumn("NominativoVisualizzato", "Defunto", 386);
     DBGrid1.addColumn("DataNascita", "Data nascita", 82);

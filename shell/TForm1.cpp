@@ -407,6 +407,7 @@ const GrigliaAvvio griglieAvvio[] = {
     {"frmGrigliaErroriFatturazioneElettronica", "frmGrigliaErroriFatturazioneElettronica"},
     {"frmGrigliaAvvisi", "frmGrigliaAvvisi"},
     {"frmGrigliaRicercheVeloci", "frmGrigliaRicercheVeloci"},
+    {"frmGrigliaDefunti", "frmGrigliaDefunti"},
 };
 
 }  // namespace

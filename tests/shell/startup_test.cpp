@@ -475,7 +475,8 @@ const char* const restoredLayouts[] = {"Form2_Griglia",
                                        "frmGrigliaContabilitaConti",
                                        "frmGrigliaContabilitaRaggruppamenti",
                                        "frmGrigliaIva",
-                                       "frmTrovaPA"};
+                                       "frmTrovaPA",
+                                       "frmGrigliaDefunti"};
 
 TEST_F(StartupTest, EachWorkstationClearsAndSeesOnlyItsOwnTemporaryRows) {
     NomeComputerLocale = "PC d'Ufficio";
