@@ -80,7 +80,7 @@ TfrmDefuntiDettaglio::TfrmDefuntiDettaglio(ui::Application& app)
     setCaption("Defunti");
     helpContext = 400;
     clientWidth = 820;
-    clientHeight = 600;
+    clientHeight = 560;
     StatusBar1.align = ui::Align::Bottom;
     PageControl1.align = ui::Align::Client;
     // Stampa scheda before Indietro.
@@ -100,7 +100,10 @@ TfrmDefuntiDettaglio::TfrmDefuntiDettaglio(ui::Application& app)
     for (const auto& [label, control] : labelled) label->focusControl = control;
     GroupBox1.color = ui::clSkyBlue;
     GroupBox2.color = ui::clSilver;
-    for (ui::GroupBox* g : {&GroupBox1, &GroupBox2}) g->align = ui::Align::Top;
+    // The two groups at the foot of the page, birth above death.
+    for (ui::GroupBox* g : {&GroupBox1, &GroupBox2}) g->align = ui::Align::Bottom;
+    GroupBox1.setParent(nullptr);
+    GroupBox1.setParent(&TabSheet1);
     DBEdit9.tabStop = false;
     DBEdit9.bounds.width = 520;
     Image1.center = Image1.proportional = Image1.stretch = true;
