@@ -1,6 +1,7 @@
 #include "registries/forms.h"
 
 #include "registries/TAnaBanca.h"
+#include "registries/TfrmArchivioTipologie.h"
 #include "registries/TfrmAspetto.h"
 #include "registries/TfrmCategorieClienti.h"
 #include "registries/TfrmCategorieClienti_Griglia.h"
@@ -50,6 +51,7 @@ std::vector<ui::FormEntry> forms() {
         formEntry(79, "frmGrigliaIva", frmGrigliaIva),
         formEntry(80, "frmModificaIva", frmModificaIva),
         formEntry(89, "frmTrovaRegCassa", frmTrovaRegCassa),
+        formEntry(121, "frmArchivioTipologie", frmArchivioTipologie),
     };
 }
 

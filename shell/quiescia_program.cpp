@@ -1,8 +1,10 @@
 #include "shell/quiescia_program.h"
 
 #include "accounting/forms.h"
+#include "agenda/forms.h"
 #include "platform/os/printers.h"
 #include "registries/forms.h"
+#include "sales/forms.h"
 #include "shared/forms.h"
 #include "shell/TForm1.h"
 #include "shell/TfrmImmagine.h"
@@ -28,7 +30,8 @@ std::vector<ui::FormEntry> forms() {
 }  // namespace shell
 
 const ui::FormTable& programForms() {
-    static const ui::FormTable table{shell::forms(), shared::forms(), registries::forms(), accounting::forms()};
+    static const ui::FormTable table{shell::forms(), shared::forms(), registries::forms(), sales::forms(), accounting::forms(),
+                                       agenda::forms()};
     return table;
 }
 
