@@ -21,6 +21,8 @@ TfrmArchivioTipologie::TfrmArchivioTipologie(ui::Application& app) : ui::Form(ap
         if (auto* b = dynamic_cast<ui::BitBtn*>(c)) {
             b->wordWrap = true;
             b->cursor = ui::Cursor::HandPoint;
+            b->bounds.width = 180;
+            b->bounds.height = 56;
         }
 
     spdIndietro.onClick = [this] { spdIndietroClick(); };
