@@ -40,9 +40,7 @@ ListaTipologia::ListaTipologia(ui::Application& app, std::string name, TipoTabel
     ToolBar1.arrange({&ToolBar1.spdHelp, &ToolBar1.spdAggiorna, &ToolBar1.spdIndietro, &ToolBar1.spdElimina,
                       &ToolBar1.spdInserisci, &ToolBar1.spdAvanti});
     Panel1.align = ui::Align::Bottom;
-    listcard::arrangeSearchFields({{&Label1, &Edit1}}, 1, 8);
-    Label1.bounds.width = 150;
-    Edit1.bounds.left = 164;
+    listcard::arrangeSearchFields({{&Label1, &Edit1}});
     DBGrid1.addColumn("Descrizione", "Descrizione", 460);
     if (!tipo.nomeGriglia.empty()) {
         DBGrid1.popupMenu = &PopupMenu1;
@@ -75,6 +73,7 @@ SchedaTipologia::SchedaTipologia(ui::Application& app, std::string name, TipoTab
     clientWidth = 480;
     clientHeight = 120;
     DBEdit1.bounds.width = 320;
+    Label1.focusControl = &DBEdit1;
     ToolBar1.spdHelp.setVisible(tipo.schedaConAiuto);
     conventions.arrowKeys = tipo.schedaFrecce;
 }

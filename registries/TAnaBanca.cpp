@@ -20,6 +20,18 @@ TAnaBanca::TAnaBanca(ui::Application& app)
       salvataggio(*this, ToolBar1,
                   {.query = form_DB->Table5, .body = &Panel1, .check = [this] { return denominazionePresente(); }}) {
     setCaption("Anagrafica Banche");
+    Label1.focusControl = &DBEdit1;
+    Label2.focusControl = &DBEdit5;
+    Label3.focusControl = &DBEdit6;
+    Label4.focusControl = &DBLookupComboBox1;
+    Label5.focusControl = &DBEdit9;
+    Label6.focusControl = &DBEdit10;
+    Label7.focusControl = &DBEdit11;
+    Label8.focusControl = &DBEdit7;
+    Label9.focusControl = &DBEdit8;
+    Label10.focusControl = &DBEdit14;
+    Label11.focusControl = &DBEdit28;
+    Label12.focusControl = &DBEdit2;
     helpContext = 1500;
 
     DBLookupComboBox1.setDataSource(&form_DB->Source5);

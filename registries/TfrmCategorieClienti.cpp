@@ -14,6 +14,8 @@ TfrmCategorieClienti::TfrmCategorieClienti(ui::Application& app)
                    .check = [this] { return categoriaCompleta(); },
                    .beforeShow = [this] { mostraColoreCategoria(); }}) {
     setCaption("Categorie Clienti");
+    Label1.focusControl = &DBEdit2;
+    Label2.focusControl = &ColorBox1;
     helpContext = 2600;
     ToolBar1.spdHelp.setVisible(false);
     clientWidth = 480;

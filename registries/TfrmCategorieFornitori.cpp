@@ -13,6 +13,7 @@ TfrmCategorieFornitori::TfrmCategorieFornitori(ui::Application& app)
                    .body = &Panel1,
                    .check = [this] { return registries::textPresent(*this, DBEdit2, "Attenzione manca la Descrizione"); }}) {
     setCaption("Categorie");
+    Label1.focusControl = &DBEdit2;
     helpContext = 2600;
     ToolBar1.spdHelp.setVisible(false);
     clientWidth = 480;

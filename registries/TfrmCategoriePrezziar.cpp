@@ -30,8 +30,6 @@ TfrmCategoriePrezziar::TfrmCategoriePrezziar(ui::Application& app)
                       &ToolBar1.spdInserisci, &ToolBar1.spdAvanti});
     PopupMenu1.EliminaColonna1.visible = PopupMenu1.ResetGriglia1.visible = false;
     Panel1.align = ui::Align::Bottom;
-    listcard::arrangeSearchFields({{&Label1, &Edit1}}, 1, 8);
-    Label1.bounds.width = 160;
-    Edit1.bounds.left = 174;
+    listcard::arrangeSearchFields({{&Label1, &Edit1}});
     DBGrid1.addColumn("Descrizione", "Descrizione", 651);
 }

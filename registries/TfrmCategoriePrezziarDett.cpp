@@ -19,6 +19,9 @@ TfrmCategoriePrezziarDett::TfrmCategoriePrezziarDett(ui::Application& app)
                    .body = &Panel1,
                    .check = [this] { return controllaRecord(); }}) {
     setCaption("Categorie Articoli");
+    Label1.focusControl = &DBEdit2;
+    Label2.focusControl = &ComboBox1;
+    Label3.focusControl = &DBEdit16;
     helpContext = 2600;
     ToolBar1.spdHelp.setVisible(false);
 

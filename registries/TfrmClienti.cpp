@@ -73,14 +73,10 @@ TfrmClienti::TfrmClienti(ui::Application& app)
                       &ToolBar1.spdAvanti});
     Panel1.align = ui::Align::Bottom;
     Label1.font.bold = true;
-    Label1.bounds = {10, 6, 120, 17};
     listcard::arrangeSearchFields({{&Label2, &Edit1}, {&Label3, &Edit4}, {&Label4, &Edit3}, {&Label5, &Edit6},
-                                   {&Label6, &Edit2}, {&Label7, &Edit5}},
-                                  3, 28);
-    Label8.bounds = {910, 31, 100, 17};
-    DBLookupComboBox1.bounds = {1014, 28, 170, 21};
-    Filtra.bounds = {910, 56, 80, 25};
-    BitBtn3.bounds = {1000, 56, 80, 25};
+                                   {&Label6, &Edit2}, {&Label7, &Edit5}});
+    Label8.focusControl = &DBLookupComboBox1;
+    DBLookupComboBox1.bounds.width = 170;
     DBLookupComboBox1.setListSource(&form_DB->SourceCategoriaClienti);
     DBLookupComboBox1.keyField = "Id";
     DBLookupComboBox1.listField = "Descrizione";

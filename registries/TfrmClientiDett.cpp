@@ -128,7 +128,12 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
     for (const auto& [control, text] : labelled) {
         const std::string name = "Label" + std::to_string(labels_.size() + 1);
         labels_.push_back(std::make_unique<ui::Label>(control->parent(), name, text));
+        labels_.back()->focusControl = control;
     }
+    // The buttons beside the lookups: open the chosen row's card, add a new row, find the postal code.
+    for (ui::SpeedButton* open : {&SpeedButton4, &SpeedButton6, &SpeedButton3}) open->setCaption("...");
+    for (ui::SpeedButton* add : {&SpeedButton2, &SpeedButton7, &SpeedButton5}) add->setCaption("+");
+    spdTrova.setCaption("?");
     DBEdit15.hint = "E' la percentuale di sconto che verrà applicata nei preventivi, fatture, ecc.ecc.";
     DBEdit19.hint = "Indica il cliente con quale saldo comincia ad inizio anno. Utile per le stampe e resoconti.";
 

@@ -31,6 +31,16 @@ TfrmComuniDett::TfrmComuniDett(ui::Application& app)
       salvataggio(*this, ToolBar1,
                   {.query = form_DB->Table8, .body = &Panel1, .check = [this] { return descrizionePresente(); }}) {
     setCaption("Comuni");
+    Label1.focusControl = &DBEdit1;
+    Label2.focusControl = &DBEdit2;
+    Label3.focusControl = &DBEdit5;
+    Label4.focusControl = &DBEdit11;
+    Label5.focusControl = &DBEdit3;
+    Label6.focusControl = &DBLookupComboBox1;
+    Label7.focusControl = &DBLookupComboBox2;
+    Label8.focusControl = &DBLookupComboBox3;
+    Label9.focusControl = &DBEdit4;
+    Label10.focusControl = &DBEdit6;
     helpContext = 1750;
 
     bindLookup(DBLookupComboBox1, "Provincia", form_DB->SourceProvince, "PROVINCIA", "CAPOLUOGO");

@@ -27,7 +27,7 @@ TfrmGrigliaBanche::TfrmGrigliaBanche(ui::Application& app)
     clientHeight = 640;
 
     GroupBox1.align = ui::Align::Bottom;
-    listcard::arrangeSearchFields({{&Label1, &Edit2}, {&Label2, &Edit4}, {&Label3, &Edit3}}, 3, 8);
+    listcard::arrangeSearchFields({{&Label1, &Edit2}, {&Label2, &Edit4}, {&Label3, &Edit3}});
     DBGrid1.addColumn("Banca", "Banca", 350);
     DBGrid1.addColumn("Comune", "Comune", 200);
     DBGrid1.addColumn("Iban", "Iban", 194);

@@ -35,10 +35,8 @@ TfrmGrigliaComuni::TfrmGrigliaComuni(ui::Application& app)
     Panel1.align = ui::Align::Bottom;
     Panel1.color = ui::clMoneyGreen;
     Label1.font.bold = true;
-    Label1.bounds = {10, 6, 120, 17};
     listcard::arrangeSearchFields({{&Label2, &Edit2}, {&Label3, &Edit4}, {&Label4, &txtCap}, {&Label5, &Edit3},
-                                   {&Label6, &Edit1}, {&Label7, &Edit5}},
-                                  3, 28);
+                                   {&Label6, &Edit1}, {&Label7, &Edit5}});
     DBGrid1.addColumn("Comune", "Comune", 250);
     DBGrid1.addColumn("Provincia", "Prov.", 45);
     DBGrid1.addColumn("Cap", "Cap", 60);

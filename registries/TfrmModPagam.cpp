@@ -27,9 +27,7 @@ TfrmModPagam::TfrmModPagam(ui::Application& app)
     clientHeight = 640;
 
     Panel1.align = ui::Align::Bottom;
-    listcard::arrangeSearchFields({{&Label1, &Edit1}}, 1, 8);
-    Label1.bounds.width = 160;
-    Edit1.bounds.left = 174;
+    listcard::arrangeSearchFields({{&Label1, &Edit1}});
     DBGrid1.addColumn("Descrizione", "Descrizione", 439);
     DBGrid1.addColumn("NumeroScadenze", "n°scadenze", 70);
     DBGrid1.addColumn("GG1Scadenza", "1°scadenza", 70);

@@ -80,13 +80,14 @@ TfrmModPagamDett::TfrmModPagamDett(ui::Application& app)
 
     clientWidth = 560;
     DBEdit1.bounds.width = DBLookupComboBox10.bounds.width = 320;
-    GroupBox1.bounds = {10, 110, 540, 200};
+    Label1.focusControl = &DBEdit1;
+    Label2.focusControl = &DBEdit7;
+    Label3.focusControl = &DBLookupComboBox10;
     for (int n = 1; n <= massimoScadenze; ++n) {
-        const int left = 10 + ((n - 1) / 6) * 260, top = 24 + ((n - 1) % 6) * 28;
         etichette_.push_back(std::make_unique<ui::Label>(&GroupBox1, "Label" + std::to_string(n + 3),
                                                          std::to_string(n) + "° Scadenza"));
-        etichette_.back()->bounds = {left, top + 3, 100, 17};
-        giorni(n).bounds = {left + 104, top, 60, 21};
+        etichette_.back()->focusControl = &giorni(n);
+        giorni(n).bounds.width = 60;
     }
 }
 

@@ -15,6 +15,11 @@ TfrmModificaIva::TfrmModificaIva(ui::Application& app)
       salvataggio(*this, ToolBar1,
                   {.query = form_DB->TableIva, .body = &Panel1, .check = [this] { return aliquotaCompleta(); }}) {
     setCaption("Iva");
+    Label1.focusControl = &DBEdit2;
+    Label2.focusControl = &DBEdit1;
+    Label3.focusControl = &DBEdit3;
+    Label4.focusControl = &DBLookupComboBox10;
+    Label5.focusControl = &DBText1;
     helpContext = 20400;
     DBEdit1.numeric = DBEdit3.numeric = true;
 

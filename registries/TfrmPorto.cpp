@@ -12,6 +12,8 @@ TfrmPorto::TfrmPorto(ui::Application& app)
       DBEdit1(&Panel1, "DBEdit1", &form_DB->SourcePorto, "Codice"),
       DBEdit2(&Panel1, "DBEdit2", &form_DB->SourcePorto, "Descrizione") {
     setCaption("Porto");
+    Label1.focusControl = &DBEdit1;
+    Label2.focusControl = &DBEdit2;
     registries::arrangeOneRecordEditor(*this);
 
     Button3.onClick = [this] { Button3Click(); };

@@ -14,6 +14,8 @@ TfrmRepartiDett::TfrmRepartiDett(ui::Application& app)
                    .body = &Panel1,
                    .check = [this] { return registries::textPresent(*this, DBEdit2, "Attenzione manca la Descrizione"); }}) {
     setCaption("Reparti");
+    Label1.focusControl = &DBEdit2;
+    Label2.focusControl = &DBEdit3;
     helpContext = 1900;
     clientWidth = 480;
     DBEdit2.bounds.width = 320;

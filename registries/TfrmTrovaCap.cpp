@@ -17,7 +17,7 @@ TfrmTrovaCap::TfrmTrovaCap(ui::Application& app)
     borderIcons = {false, false, false, false};
 
     GroupBox1.align = ui::Align::Bottom;
-    listcard::arrangeSearchFields({{&Label1, &Edit1}, {&Label2, &Edit2}}, 2, 8);
+    listcard::arrangeSearchFields({{&Label1, &Edit1}, {&Label2, &Edit2}});
     DBGrid1.addColumn("Frazione", "Frazione", 250);
     DBGrid1.addColumn("Indirizzo", "Indirizzo", 300);
     DBGrid1.addColumn("NumeroCivico", "Civico", 120);

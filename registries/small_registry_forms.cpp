@@ -14,9 +14,7 @@ void arrangeDescriptionList(ui::Form& list, listcard::ListToolBar& tools, ui::La
     tools.arrange({&tools.spdHelp, &tools.spdAggiorna, &tools.spdIndietro, &tools.spdElimina, &tools.spdInserisci,
                    &tools.spdAvanti});
     label.parent()->align = ui::Align::Bottom;
-    listcard::arrangeSearchFields({{&label, &search}}, 1, 8);
-    label.bounds.width = 150;
-    search.bounds.left = 164;
+    listcard::arrangeSearchFields({{&label, &search}});
     menu.EliminaColonna1.visible = false;
     menu.ResetGriglia1.visible = false;
     grid.addColumn("Descrizione", "Descrizione", columnWidth);

@@ -35,6 +35,11 @@ void arrangeOneRecordEditor(Editor& f) {
     for (ui::Control* c : std::initializer_list<ui::Control*>{&f.DBNavigator2, &f.Button3, &f.Button4, &f.spdSalva})
         c->showHint = true;
     f.spdSalva.setVisible(false);  // Indietro saves
+    // The tool bar above the navigator's panel, the fields under both.
+    for (ui::Panel* p : {&f.Panel2, &f.Panel1}) {
+        p->setParent(nullptr);
+        p->setParent(&f);
+    }
     f.Panel2.align = ui::Align::Top;
     f.Panel2.bevelOuter = ui::Bevel::None;
     f.Panel2.bounds.height = 34;

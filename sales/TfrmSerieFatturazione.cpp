@@ -21,6 +21,9 @@ TfrmSerieFatturazione::TfrmSerieFatturazione(ui::Application& app)
     Button3.hint = "Elimina un Record dalla tabella delle Categorie";
     Button4.hint = "Inserisci un Record nella tabella delle Categorie";
     for (ui::DBEdit* e : {&DBEdit1, &DBEdit2, &DBEdit3}) e->bounds.width = 320;
+    Label1.focusControl = &DBEdit1;
+    Label2.focusControl = &DBEdit2;
+    Label3.focusControl = &DBEdit3;
 
     Button3.onClick = [this] { Button3Click(); };
     Button4.onClick = [this] { Button4Click(); };

@@ -21,6 +21,7 @@ SceltaSerie::SceltaSerie(ui::Application& app, std::string name, std::string cap
     DBLookupComboBox1.keyField = "Serie";
     DBLookupComboBox1.listField = "Serie";
     DBLookupComboBox1.bounds.width = 220;
+    Label1.focusControl = &DBLookupComboBox1;
     spdIndietro.onClick = [this] { close(); };
     Button1.onClick = [this] { Button1Click(); };
 }

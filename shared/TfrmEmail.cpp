@@ -43,33 +43,22 @@ TfrmEmail::TfrmEmail(ui::Application& app) : ui::Form(app, "frmEmail") {
 
     pnlDestinatari.align = ui::Align::Top;
     pnlDestinatari.bevelOuter = ui::Bevel::None;
-    pnlDestinatari.bounds.height = 250;
     lblDestinatari.focusControl = &txtDestinatario;
-    lblDestinatari.bounds = {8, 8, 90, 17};
-    txtDestinatario.bounds = {100, 8, 480, 80};
-    spdInserisciPiccolo.bounds = {590, 8, 150, 24};
-    spdEliminaPiccolo.bounds = {590, 36, 150, 24};
-    SpeedButton6.bounds = {590, 64, 150, 24};
+    txtDestinatario.bounds.width = 480;
+    txtDestinatario.bounds.height = 80;
     spdInserisciPiccolo.hint = "Aggiunge un destinatario";
     spdEliminaPiccolo.hint = "Elimina il destinatario selezionato";
     SpeedButton6.hint = "Elimina tutti i destinatari";
     lblOggetto.focusControl = &txtOggetto;
-    lblOggetto.bounds = {8, 100, 90, 17};
-    txtOggetto.bounds = {100, 96, 640, 23};
+    txtOggetto.bounds.width = 640;
     lblAllegati.focusControl = &txtAllegati;
-    lblAllegati.bounds = {8, 130, 90, 17};
-    txtAllegati.bounds = {100, 128, 480, 80};
-    SpeedButton5.bounds = {590, 128, 150, 24};
-    SpeedButton4.bounds = {590, 156, 150, 24};
-    SpeedButton3.bounds = {590, 184, 150, 24};
+    txtAllegati.bounds.width = 480;
+    txtAllegati.bounds.height = 80;
     SpeedButton5.hint = "Allega un file";
     SpeedButton4.hint = "Elimina l'allegato selezionato";
     SpeedButton3.hint = "Elimina tutti gli allegati";
     lblTesto.focusControl = &txtTesto;
-    lblTesto.bounds = {8, 222, 90, 17};
-    SpeedButton1.bounds = {100, 218, 150, 24};
     SpeedButton1.hint = "Aggiunge in fondo al testo il testo predefinito delle opzioni";
-    BitBtn1.bounds = {590, 218, 150, 25};
     BitBtn1.hint = "Svuota destinatari, oggetto, testo e allegati";
     for (ui::Control* c : std::initializer_list<ui::Control*>{
              &spdEmail, &spdHelp, &spdIndietro, &spdInserisciPiccolo, &spdEliminaPiccolo, &SpeedButton6,
@@ -77,11 +66,8 @@ TfrmEmail::TfrmEmail(ui::Application& app) : ui::Form(app, "frmEmail") {
         c->showHint = true;
 
     pnlInvio.align = ui::Align::Bottom;
-    pnlInvio.bounds.height = 40;
     pnlInvio.setVisible(false);
     lblInvio.focusControl = &btnAnnullaInvio;
-    lblInvio.bounds = {8, 12, 560, 17};
-    btnAnnullaInvio.bounds = {590, 8, 150, 25};
     btnAnnullaInvio.hint = "Ferma l'invio dei messaggi";
 
     txtTesto.align = ui::Align::Client;

@@ -37,8 +37,10 @@ void EsportaEInviaDocumento(int codice, const std::string& file, const std::stri
     ModalitaEsportazione = true;
     FileDocumentoEsportato = file;
     CodiceStampa = codice;
-    form_DB->Button2Click();
+    // The request tells the user itself when the report program could not write the file.
+    const bool esportato = form_DB->Button2Click();
     ModalitaEsportazione = false;
+    if (!esportato) return;
     if (!os::fileExists(file)) {
         form_DB->application().messageBox("Il documento non è stato esportato:\n" + file, "Messaggio di Avviso",
                                           ui::MB_OK | ui::MB_ICONWARNING);

@@ -12,6 +12,6 @@ std::string EmailCliente(long long idCliente);
 
 // Exports the report `codice` to `file` (the print request waits for the report program), then fills the e-mail
 // form (recipient when not empty, subject, empty text, the file as the one attachment) and shows it. When the
-// report program left no file, the user is told and no e-mail form opens.
+// report program left no file, the user is told (by the print request) and no e-mail form opens.
 void EsportaEInviaDocumento(int codice, const std::string& file, const std::string& oggetto,
                             const std::string& destinatario);

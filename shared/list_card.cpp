@@ -28,19 +28,11 @@ void applyPrefixFilter(db::Query& query, const std::vector<SearchBox>& boxes) {
     if (!filter.empty()) query.setFilter(filter);
 }
 
-void arrangeSearchFields(std::initializer_list<std::pair<ui::Label*, ui::Edit*>> fields, int perRow, int top) {
-    constexpr int labelWidth = 100, editWidth = 170, column = 300, row = 28;
-    int i = 0;
+void arrangeSearchFields(std::initializer_list<std::pair<ui::Label*, ui::Edit*>> fields) {
     for (auto [label, box] : fields) {
-        const int left = 10 + (i % perRow) * column, y = top + (i / perRow) * row;
-        label->bounds = {left, y + 3, labelWidth, 17};
-        box->bounds = {left + labelWidth + 4, y, editWidth, 21};
-        ++i;
+        label->focusControl = box;
+        box->bounds.width = 170;
     }
-    if (i == 0) return;
-    ui::Control* panel = fields.begin()->first->parent();
-    const int title = dynamic_cast<ui::GroupBox*>(panel) ? 22 : 0;  // a group's caption stands above its content
-    panel->bounds.height = title + top + ((i + perRow - 1) / perRow) * row + 8;
 }
 
 std::string toggledSort(const std::string& current, const std::string& field) {

@@ -33,9 +33,8 @@ std::string prefixFilter(const std::vector<SearchBox>& boxes);
 // The query filtered with an empty filter, then with the boxes' filter when there is one.
 void applyPrefixFilter(db::Query& query, const std::vector<SearchBox>& boxes);
 
-// Places search boxes, each after its label, in rows of `perRow` from `top` pixels down their panel (or group
-// box, below its caption), and makes the panel as tall as they need.
-void arrangeSearchFields(std::initializer_list<std::pair<ui::Label*, ui::Edit*>> fields, int perRow, int top);
+// Search boxes, each named by its label (which the window lays out beside it), of one width.
+void arrangeSearchFields(std::initializer_list<std::pair<ui::Label*, ui::Edit*>> fields);
 
 // The sort after a click on a column title: descending when the current sort ends in "ASC", else ascending.
 std::string toggledSort(const std::string& current, const std::string& field);

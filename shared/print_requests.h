@@ -1,6 +1,7 @@
 #pragma once
 // Print requests: Tform_DB::Button2Click turns CodiceStampa into this workstation's row of TempStampa and
-// starts the report program, the executable "Stampa" in the program folder, which reads the row.
+// starts the report program, the executable "Stampa" in the program folder, which reads the row. The codes
+// are a table: each row gives a range of codes, the report file, its statements and switches.
 #include <optional>
 #include <string>
 
@@ -22,7 +23,7 @@ class Tform_DB;
 // What one report code asks of the report program.
 struct RichiestaStampa {
     std::string report;            // report file; empty for none
-    std::string orizzontale;       // landscape file; derived from the report file when empty
+    std::string orizzontale;       // landscape file; empty for none
     bool soloOrizzontale = false;  // NomeReport is not written
     std::string query, sotto1, sotto2, sotto3;
     bool filtro = false;
@@ -32,6 +33,11 @@ struct RichiestaStampa {
 // The request of a code from the current rows of the module's queries and the options; nullopt for a code
 // without a report. `interrompi` is set for a code that needs a current document when there is none.
 std::optional<RichiestaStampa> RichiestaPerCodice(Tform_DB& dm, int codice, bool& interrompi);
+// False for the codes printed without the company header.
+bool CodiceConTestata(int codice);
+// The landscape file of a report file: "Lan" before the extension ("Clienti.rpt", "ClientiLan.rpt"), with the one
+// exception of "Preventivi2.rpt"; empty for no file.
+std::string NomeOrizzontale(const std::string& report);
 
 // The report program's file name in the program folder.
 inline constexpr const char* ProgrammaStampa = "Stampa";

@@ -18,6 +18,7 @@
 #include "shared/text_helpers.h"
 #include "shell/TfrmPass.h"
 #include "shell/TfrmRealizzazione.h"
+#include "shell/help_pages.h"
 #include "shell/quiescia_program.h"
 
 TForm1* Form1 = nullptr;
@@ -78,6 +79,8 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     pgcBarra.setActivePage(&tabArchivio);
     for (ui::BitBtn* b : {&btnBuoni, &btnDDTClienti, &btnOrdiniClienti, &btnOrdiniFornitori}) b->setVisible(false);
     BitBtn1.hint = "importa documento da un file XML";
+    Label2.focusControl = &maskDa;
+    Label3.focusControl = &maskA;
     maskDa.maxLength = 10;
     maskA.maxLength = 10;
 
@@ -102,6 +105,14 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnModalitaPagamento.onClick = [this] { btnModalitaPagamentoClick(); };
     btnIva.onClick = [this] { btnIvaClick(); };
     btnClienti.onClick = [this] { btnClientiClick(); };
+    for (auto [bottone, codice] : {std::pair{&btnStampeFattureClienti, 30}, {&btnStampeFattureClientiReparto, 53},
+                                   {&btnStampeNoteCreditoClienti, 33}, {&btnStampePreventiviClienti, 35},
+                                   {&btnStampeContratti, 69}, {&btnStampeContrattiEstesa, 70},
+                                   {&btnStampeContrattiXDefunti, 104}, {&btnStampeFattureFornitori, 31},
+                                   {&btnStampeFattureFornitoriReparto, 67}, {&btnStampeNoteCreditoFornitori, 55},
+                                   {&btnStampeArticoli, 2}, {&btnStampeClienti, 1}, {&btnStampeFornitori, 3},
+                                   {&btnStampaCalendario, 80}, {&btnStampeDefunti, 103}})
+        bottone->onClick = [this, codice = codice] { StampaReport(codice); };
     CollegaPulsanti();
 }
 
@@ -216,9 +227,9 @@ bool TForm1::SequenzaAvvio() {
     Memo1.setLines({PercorsoDatabase});
     PercorsoArchivio = CartellaDi(PercorsoDatabase) + "Archivio.mdb";
 
-    PercorsoHelp = CartellaProgramma + "Quiescia.chm";
+    PercorsoHelp = CartellaAiuto(CartellaProgramma);
     app.helpFile = PercorsoHelp;
-    if (!os::fileExists(PercorsoHelp)) app.messageBox("File di Help non Trovato\n" + PercorsoHelp, "", ui::MB_OK);
+    if (!AiutoPresente(PercorsoHelp)) app.messageBox("File di Help non Trovato\n" + PercorsoHelp, "", ui::MB_OK);
 
     db::Connection& conn = form_DB->Connessione;
     StringaConnessione = CostruisciStringaConnessione(PercorsoDatabase, LeggiAccountGruppoLavoro());
@@ -658,5 +669,10 @@ void TForm1::btnModalitaPagamentoClick() { frmModPagam->lista.open(); }
 void TForm1::btnIvaClick() { frmGrigliaIva->lista.open(); }
 
 void TForm1::btnClientiClick() { frmClienti->lista.open(); }
+
+void TForm1::StampaReport(int codice) {
+    CodiceStampa = codice;
+    form_DB->Button2Click();
+}
 
 void TForm1::btnComuniClick() { frmGrigliaComuni->lista.open(); }

@@ -179,14 +179,7 @@ void TForm1::CollegaPulsanti() {
     // The FatturaPA import and the contracts without payments belong to screens the program does not have yet.
     for (ui::BitBtn* b : {&BitBtn1, &BitBtn5}) b->onClick = [this] { FunzioneNonDisponibile(application()); };
 
-    for (auto [bottone, codice] : {std::pair{&btnStampeFattureClienti, 30}, {&btnStampeFattureClientiReparto, 53},
-                                   {&btnStampeNoteCreditoClienti, 33}, {&btnStampePreventiviClienti, 35},
-                                   {&btnStampeContratti, 69}, {&btnStampeContrattiEstesa, 70},
-                                   {&btnStampeContrattiXDefunti, 104}, {&btnStampeFattureFornitori, 31},
-                                   {&btnStampeFattureFornitoriReparto, 67}, {&btnStampeNoteCreditoFornitori, 55},
-                                   {&btnStampeArticoli, 2}, {&btnStampeClienti, 1}, {&btnStampeFornitori, 3},
-                                   {&btnStampaCalendario, 80}, {&btnStampeDefunti, 103}})
-        bottone->onClick = [this, codice = codice] { StampaReport(codice); };
+    // The report buttons are wired with the window.
     for (auto [bottone, menu] : {std::pair{&btnStampePersonale, "frmStampaPersonale"},
                                  {&btnStampeScadenziario, "frmStampaScadenziario"},
                                  {&btnStampePrimaNota, "frmStampaPrimNota"}})
@@ -282,11 +275,6 @@ void TForm1::AvviaDallaCartella(const std::string& nome, const std::vector<std::
 void TForm1::btnFatturaElettronicaClick() { AvviaDallaCartella("Billora", {"7"}); }
 
 void TForm1::btnEsportazioniClick() { AvviaDallaCartella("Esportazioni", {}); }
-
-void TForm1::StampaReport(int codice) {
-    CodiceStampa = codice;
-    form_DB->Button2Click();
-}
 
 void TForm1::btnStampeContabilitaClick() {
     ui::Form* stampa = application().findForm("frmStampaContabilita");

@@ -60,6 +60,34 @@ void Label::setCaption(std::string c) {
     changed();
 }
 
+std::string Label::shownCaption() const {
+    if (!showAccelChar) return caption_;
+    std::string shown;
+    for (size_t i = 0; i < caption_.size(); ++i) {
+        if (caption_[i] == '&' && i + 1 < caption_.size()) ++i;
+        shown += caption_[i];
+    }
+    return shown;
+}
+
+Key Label::accelerator() const {
+    if (!showAccelChar) return Key::None;
+    for (size_t i = 0; i + 1 < caption_.size(); ++i) {
+        if (caption_[i] != '&') continue;
+        const char k = caption_[i + 1];
+        if (k >= 'a' && k <= 'z') return static_cast<Key>(k - 'a' + 'A');
+        if ((k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9')) return static_cast<Key>(k);
+        if (k != '&') return Key::None;
+        ++i;
+    }
+    return Key::None;
+}
+
+void Label::click() {
+    Control::click();
+    if (focusControl) focusControl->setFocus();
+}
+
 // TextControl
 
 TextControl::TextControl(Control* parent, std::string name) : Control(parent, std::move(name)) { color = clWindow; }

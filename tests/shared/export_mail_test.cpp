@@ -101,7 +101,7 @@ TEST_F(ExportAndMail, TheExportedFileIsTheOneAttachmentOfTheEmail) {
     // A report program that writes nothing: no e-mail, and the earlier file is not sent in its place.
     reportProgram("");
     backEnd.onModal("frmEmail", {});
-    backEnd.expectMessage("Il documento non è stato esportato:\n" + file, ui::IDOK, "Messaggio di Avviso");
+    backEnd.expectMessage("Esportazione non riuscita:\nil file " + file + " non è stato scritto.", ui::IDOK, "Stampa");
     EsportaEInviaDocumento(8, file, "Fattura numero7 del : 05/03/2024", "");
     EXPECT_FALSE(os::fileExists(file));
     EXPECT_FALSE(ModalitaEsportazione);

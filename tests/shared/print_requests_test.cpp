@@ -6,7 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "data_module_fixture.h"
+#include "platform/db/errors.h"
 #include "platform/os/system_info.h"
 #include "shared/text_helpers.h"
 
@@ -115,16 +118,45 @@ TEST_F(PrintRequests, CodesWithoutAReportWriteOnlyTheCommonColumns) {
     EXPECT_EQ(storedRows(), 2);  // the other workstation's request stays
 }
 
-TEST_F(PrintRequests, DocumentReportsWithoutADocumentRequestNothing) {
+TEST_F(PrintRequests, DocumentReportsWithoutADocumentRequestNothingAndSaySo) {
     for (auto* q : {&form_DB->TableNotaCredito, &form_DB->Table3, &form_DB->TableContrattiTestata}) q->open();
     for (int code : {4, 8, 68}) {
         SCOPED_TRACE(code);
         CodiceStampa = code;
-        form_DB->Button2Click();
+        backEnd.expectMessage("Nessun documento da stampare: salvare prima il documento.", ui::IDOK,
+                              "Messaggio di avviso");
+        EXPECT_FALSE(form_DB->Button2Click());
         EXPECT_EQ(storedRows(), 0);
         EXPECT_EQ(requests.state(), db::DataSetState::Browse);
     }
-    EXPECT_TRUE(backEnd.shownMessages().empty());
+}
+
+TEST_F(PrintRequests, QuotesWithoutAQuoteNameNoReportFile) {
+    form_DB->Table16.open();
+    request(5);
+    EXPECT_EQ(stored("NomeReport"), "");
+    EXPECT_EQ(stored("NomeReportLandscape"), "");
+    EXPECT_EQ(stored("Query"), "");
+    request(6);
+    EXPECT_EQ(stored("NomeReport"), "");
+    EXPECT_EQ(stored("NomeReportLandscape"), "");
+    EXPECT_NE(stored("Query").find("WHERE PreventiTestata.Id = 0 Order by PreventiRighe.NumeroRiga"),
+              std::string::npos);
+}
+
+TEST_F(PrintRequests, ARefusedRequestKeepsThePreviousOne) {
+    form_DB->Connessione.execute(
+        "insert into TempStampa (NomeComputer, NomeReport) values ('PC dell''ufficio', 'x.rpt')");
+    ASSERT_EQ(sqlite3_exec(form_DB->Connessione.handle(),
+                           "CREATE TRIGGER rifiuta BEFORE INSERT ON TempStampa BEGIN SELECT RAISE(ABORT, 'archivio "
+                           "pieno'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    CodiceStampa = 1;
+    EXPECT_THROW(form_DB->Button2Click(), db::DatabaseError);
+    EXPECT_EQ(stored("NomeReport"), "x.rpt");
+    EXPECT_EQ(requests.state(), db::DataSetState::Browse);
+    EXPECT_EQ(requests.recordCount(), 1);
 }
 
 TEST_F(PrintRequests, LandscapeOnlyReportsAndHeaderlessCodes) {
@@ -173,27 +205,62 @@ TEST_F(PrintRequests, CashBookOfOneMonthAndOneBank) {
                                           "Clienti.NominativoDocumenti,fattura.Data"));
 }
 
-TEST_F(PrintRequests, ExportWaitsForTheReportProgram) {
-    {
-        std::ofstream script(program);
-        script << "#!/bin/sh\nsleep 0.2\necho esportato > \"$(dirname \"$0\")/esportazione_prova.pdf\"\n";
+// A stand-in report program: a shell script in the program folder.
+class ExportRequests : public PrintRequests {
+protected:
+    void standIn(const std::string& script) {
+        {
+            std::ofstream file(program);
+            file << "#!/bin/sh\n" << script << "\n";
+        }
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        std::filesystem::remove(exported);
+        ModalitaEsportazione = true;
+        FileDocumentoEsportato = exported;
+        CodiceStampa = 1;
     }
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    ~ExportRequests() override {
+        ModalitaEsportazione = false;
+        std::filesystem::remove(exported);
+    }
     const std::string exported = folder + "esportazione_prova.pdf";
-    std::filesystem::remove(exported);
+};
+
+TEST_F(ExportRequests, WaitForTheReportProgram) {
+    standIn("sleep 0.2\necho esportato > \"$(dirname \"$0\")/esportazione_prova.pdf\"");
     setOption("StampanteDefault = false, TipoEsportazione = 2");
-    ModalitaEsportazione = true;
-    FileDocumentoEsportato = exported;
-    CodiceStampa = 1;
-    form_DB->Button2Click();
-    ModalitaEsportazione = false;
+    EXPECT_TRUE(form_DB->Button2Click());
     EXPECT_TRUE(std::filesystem::exists(exported));
     EXPECT_EQ(stored("Esportazione"), "True");
     EXPECT_EQ(stored("Setup"), "False");
     EXPECT_EQ(stored("FileEsportazione"), exported);
     EXPECT_EQ(stored("TipoEsportazione"), "2");
     EXPECT_EQ(FileDocumentoEsportato, exported);
-    std::filesystem::remove(exported);
+}
+
+TEST_F(ExportRequests, AFailedExportIsReportedAndNotTakenForDone) {
+    struct Case {
+        const char* script;
+        std::string message;
+    } cases[] = {
+        {"echo \"Impossibile scrivere il file\" >&2\nexit 1", "Esportazione non riuscita:\nImpossibile scrivere il file"},
+        {"kill -9 $$", "Esportazione non riuscita:\nil programma di stampa è terminato con il codice 137."},
+        {"exit 0", "Esportazione non riuscita:\nil file " + exported + " non è stato scritto."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        standIn(c.script);
+        backEnd.expectMessage(c.message, ui::IDOK, "Stampa");
+        EXPECT_FALSE(form_DB->Button2Click());
+        EXPECT_FALSE(std::filesystem::exists(exported));
+    }
+}
+
+TEST_F(PrintRequests, AMissingReportProgramIsNotTakenForAPrint) {
+    CodiceStampa = 1;
+    backEnd.expectMessage("Impossibile avviare il programma di stampa:\n" + program, ui::IDOK, "Stampa");
+    EXPECT_FALSE(form_DB->Button2Click());
+    EXPECT_EQ(stored("NomeReport"), folder + "Clienti.rpt");
 }
 
 }  // namespace

@@ -58,11 +58,19 @@ TEST_F(StartupTest, WithoutTheFeatureFileTheProgramEndsBeforeTouchingAnything) {
     EXPECT_FALSE(os::fileExists(folder() + "percorso.txt"));
 }
 
-TEST_F(StartupTest, AMissingHelpFileIsReportedAndTheStartGoesOn) {
-    os::deleteFile(folder() + "Quiescia.chm");
-    backEnd.expectMessage("File di Help non Trovato\n" + folder() + "Quiescia.chm");
+TEST_F(StartupTest, AMissingHelpIsReportedAndTheStartGoesOn) {
+    os::deleteFile(folder() + "help/index.html");
+    backEnd.expectMessage("File di Help non Trovato\n" + folder() + "help");
     start();
     EXPECT_TRUE(Form1->AvvioCompletato);
+    EXPECT_EQ(PercorsoHelp, folder() + "help");
+}
+
+TEST_F(StartupTest, AStartWithTheHelpInPlaceShowsNoMessage) {
+    start();
+    EXPECT_TRUE(Form1->AvvioCompletato);
+    EXPECT_TRUE(backEnd.shownMessages().empty());
+    EXPECT_EQ(app.helpFile, folder() + "help");
 }
 
 TEST_F(StartupTest, TheFeatureProfileHidesTabsAndButtons) {
@@ -354,7 +362,7 @@ TEST_F(StartupTest, F1OnTheMainWindowOpensItsHelpTopic) {
     start();
     click(Form1->btnHelp);
     ASSERT_EQ(backEnd.helpRequests().size(), 1u);
-    EXPECT_EQ(backEnd.helpRequests()[0], (ui::test::HelpRequest{folder() + "Quiescia.chm", 100}));
+    EXPECT_EQ(backEnd.helpRequests()[0], (ui::test::HelpRequest{folder() + "help", 100}));
 }
 
 TEST_F(StartupTest, LavoraInReteSwitchesToTheChosenArchive) {
