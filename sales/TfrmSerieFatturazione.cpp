@@ -48,9 +48,14 @@ void TfrmSerieFatturazione::Button3Click() {
     if (application().messageBox("Sei sicuro di voler eliminare la Serie di Fatturazione?", "Messaggio di avviso",
                                  ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return;
+    modified = false;
+    // A series not stored yet only goes away: no stored series takes its place in the delete.
+    if (serie.state() == db::DataSetState::Insert) {
+        serie.cancel();
+        return;
+    }
     serie.cancel();  // an unsaved typing goes with the row
     EliminaRecord(serie, "Id");
-    modified = false;
 }
 
 void TfrmSerieFatturazione::Button4Click() {

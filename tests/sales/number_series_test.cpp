@@ -106,6 +106,13 @@ TEST_F(NumberSeries, ASeriesIsCreatedInTheRegistryAndATwiceGivenCodeIsRefusedWit
     backEnd.expectMessage("Sei sicuro di voler eliminare la Serie di Fatturazione?", ui::IDYES, "Messaggio di avviso");
     click(f.Button3);
     EXPECT_EQ(stored(), "A,N");
+    // "-" on a series not stored yet drops it and deletes no other.
+    click(f.Button4);
+    type(f.DBEdit1, "Z");
+    backEnd.expectMessage("Sei sicuro di voler eliminare la Serie di Fatturazione?", ui::IDYES);
+    click(f.Button3);
+    EXPECT_EQ(stored(), "A,N");
+    EXPECT_FALSE(f.modified);
 }
 
 TEST_F(NumberSeries, TheChooserWritesTheSeriesIntoTheNewDocumentAndOpensTheRegistryOnIt) {

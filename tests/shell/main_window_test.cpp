@@ -531,3 +531,69 @@ TEST_F(MainWindow, DeletingAStaffCategoryLeavesNoStaffMemberPointingAtIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each member of the type-table family with its own captions, help, question and error caption, as its list and
+// card show them to the user.
+TEST_F(MainWindow, EachTypeTableAsksAndRefusesInItsOwnWords) {
+    struct Case {
+        ui::BitBtn TfrmArchivioTipologie::*button;
+        const char* list;
+        const char* card;
+        const char* listCaption;
+        const char* cardCaption;
+        int help;
+        bool maximised;
+        bool cardHelp;
+        const char* question;
+        const char* errorCaption;
+    };
+    const Case cases[] = {
+        {&TfrmArchivioTipologie::BitBtn1, "frmGrigliaCategoriePersonale", "frmCategoriePersonaleDettaglio",
+         "Categorie Personale", "Categorie Personale", 7300, false, false,
+         "Sei sicuro di voler eliminare la Categoria?", "Messaggio di Errore"},
+        {&TfrmArchivioTipologie::btnTipoDocumenti, "frmGrigliaTipoDocumenti", "frmTipoDocumenti", "Tipo di Documenti",
+         "Tipo Documenti", 21900, true, false, "Sei sicuro di voler eliminare il tipo di documento?",
+         "Messaggio di errore"},
+        {&TfrmArchivioTipologie::btnArchivioTipologieCalendario, "frmGrigliaTipologieCalendario",
+         "frmTipologiaCalendario", "Tipologie Calendario", "Tipologie di Calendario", 21900, true, true,
+         "Sei sicuro di voler eliminare la tipologia di Calendario ?", "Messaggio di errore"},
+        {&TfrmArchivioTipologie::btnTipoCostiPersonale, "frmGrigliaTipologieCostiPersonale",
+         "frmTipologiaCostiPersonaleDettaglio", "Tipo costi Personale", "Tipo Costi per Personale", 21900, true, true,
+         "Sei sicuro di voler eliminare la tipologia di costo per le Personale?", "Messaggio di Errore"},
+        {&TfrmArchivioTipologie::btnTipoScadenzePersonale, "frmGrigliaTipologieScadenzePersonale",
+         "frmTipologiaScadenzaPersonale", "Tipologie Scadenze Personale", "Tipologie Scadenze del Personale", 21900,
+         true, true, "Sei sicuro di voler eliminare la tipologia di Scadenza ?", "Messaggio di errore"},
+    };
+    clickOnTab(Form1->btnTipologie);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        backEnd.onModal(c.list, [&](ui::Form& f) {
+            auto& lista = static_cast<agenda::ListaTipologia&>(f);
+            EXPECT_EQ(lista.caption(), c.listCaption);
+            EXPECT_EQ(lista.helpContext, c.help);
+            EXPECT_EQ(lista.windowState == ui::WindowState::Maximized, c.maximised);
+            // Elimina on an empty list asks nothing.
+            click(lista.ToolBar1.spdElimina);
+            backEnd.onModal(c.card, [&](ui::Form& card) {
+                auto& scheda = static_cast<agenda::SchedaTipologia&>(card);
+                EXPECT_EQ(scheda.caption(), c.cardCaption);
+                EXPECT_EQ(scheda.ToolBar1.spdHelp.visible(), c.cardHelp);
+                backEnd.expectMessage("Attenzione manca la Descrizione", ui::IDOK, c.errorCaption);
+                click(scheda.ToolBar1.spdIndietro);
+                type(scheda.DBEdit1, "Prima");
+                click(scheda.ToolBar1.spdIndietro);
+            });
+            click(lista.ToolBar1.spdInserisci);
+            backEnd.expectMessage(c.question, ui::IDYES, "Messaggio di avviso");
+            click(lista.ToolBar1.spdElimina);
+            EXPECT_TRUE(lista.tipo.query.isEmpty());
+            click(lista.ToolBar1.spdIndietro);
+        });
+        click(frmArchivioTipologie->*c.button);
+        EXPECT_TRUE(backEnd.unmet().empty());
+    }
+}
+
+}  // namespace
