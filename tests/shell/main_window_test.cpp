@@ -489,6 +489,11 @@ TEST_F(MainWindow, ATypeTableIsKeptFromTheTypesAndCategoriesWindow) {
         backEnd.expectMessage("Sei sicuro di voler eliminare il tipo di documento?", ui::IDNO, "Messaggio di avviso");
         click(lista.ToolBar1.spdElimina);
         EXPECT_EQ(joined("select Descrizione from TipoDocumenti"), "Carta d'identità");
+        // Its grid's menu stores the layout for this workstation.
+        ui::test::rightClick(lista.DBGrid1);
+        click(lista.SalvaGriglia1);
+        EXPECT_EQ(joined("select NomeComputer from Griglie where NomeGriglia = 'frmGrigliaTipoDocumenti'"),
+                  NomeComputerLocale);
         click(lista.ToolBar1.spdIndietro);
     });
     click(tipologie.btnTipoDocumenti);
