@@ -1,4 +1,5 @@
 // The launchers of the main window: lists of the tabs, history and due-date tabs, prints, other programs, videos.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,6 +37,7 @@ struct Lancio {
     bool resetDopo = false;
     std::vector<const char*> vuotaDopo;
     std::vector<Filtro> filtriDopo;
+    std::function<void()> altroDopo;
 };
 
 void applica(const std::vector<Filtro>& filtri) {
@@ -82,7 +84,10 @@ const std::vector<Lancio>& lanci() {
         {&TForm1::btnNoteCreditoClienti, "frmGrigliaNoteCredito", true, {{&Tform_DB::TableNotaCredito, ""}},
          {"DBLookupComboBox1", "Edit2", "maskDaData", "maskAData"}, nullptr, false, {},
          {{&Tform_DB::Table3, ""}, {&Tform_DB::Table4, ""}, {&Tform_DB::TableNotaCredito, ""},
-          {&Tform_DB::TableNCRighe, ""}}},
+          {&Tform_DB::TableNCRighe, ""}},
+         [] {
+             if (form_DB->TableFatturaScadenze.recordCount() > 0) form_DB->TableFatturaScadenze.setFilter("");
+         }},
         // The customers' query gets its base filter back, which the customer pickers of the documents rely on.
         {&TForm1::btnPreventivi, "frmGrigliaPreventivi", true, {{&Tform_DB::Table7, ""}},
          {"DBLookupComboBox1", "Edit2", "maskDaData", "maskAData"}, nullptr, false, {},
@@ -131,6 +136,7 @@ void apri(ui::Application& app, const Lancio& l) {
     if (l.reset && l.resetDopo) premi(*lista, l.reset);
     vuota(*lista, l.vuotaDopo);
     applica(l.filtriDopo);
+    if (l.altroDopo) l.altroDopo();
 }
 
 // The buttons of the Video tab and their files.

@@ -36,12 +36,14 @@ inline constexpr char grigliaCarico[] = "frmGrigliaCarico";
 inline constexpr char grigliaNoteCredito[] = "frmGrigliaNoteCredito";
 inline constexpr char primaNota[] = "Form5";
 inline constexpr char scadenziario[] = "frmScadenziario";
+inline constexpr char grigliaPreventivi[] = "frmGrigliaPreventivi";
 // Globals outlive the application, which lets them go.
 ListaProva<grigliaFatture>* frmGrigliaFatture = nullptr;
 ListaProva<grigliaCarico>* frmGrigliaCarico = nullptr;
 ListaProva<grigliaNoteCredito>* frmGrigliaNoteCredito = nullptr;
 ListaProva<primaNota>* Form5 = nullptr;
 ListaProva<scadenziario>* frmScadenziario = nullptr;
+ListaProva<grigliaPreventivi>* frmGrigliaPreventivi = nullptr;
 
 class MainWindow : public StartupTest {
 protected:
@@ -599,6 +601,49 @@ TEST_F(MainWindow, EachTypeTableAsksAndRefusesInItsOwnWords) {
         click(frmArchivioTipologie->*c.button);
         EXPECT_TRUE(backEnd.unmet().empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A list that the program gets later is found by its name and opened in its neutral state; when it closes, the
+// queries are as the other screens expect them.
+TEST_F(MainWindow, AListIsOpenedEmptiedAndLeavesItsQueriesAsTheOtherScreensExpect) {
+    app.createForm(frmGrigliaNoteCredito);
+    app.createForm(frmGrigliaPreventivi);
+    for (ui::Form* f : std::initializer_list<ui::Form*>{frmGrigliaNoteCredito, frmGrigliaPreventivi}) {
+        static_cast<ui::Edit*>(ui::findControl(*f, "Edit2"))->setText("Rossi");
+        static_cast<ui::MaskEdit*>(ui::findControl(*f, "maskDaData"))->setText("01/01/2026");
+    }
+    sql("insert into FatturaScadenze (Operazione, Tipo) values ('rata', 'F')");
+    form_DB->TableFatturaScadenze.requery();
+    for (db::Query* q : {&form_DB->TableNotaCredito, &form_DB->Table3}) q->setFilter("Id = 99");
+    // The instalments keep a filter that shows no row, and lose one that shows rows.
+    form_DB->TableFatturaScadenze.setFilter("Tipo = 'N'");
+    backEnd.onModal("frmGrigliaNoteCredito", [](ui::Form& f) { f.close(); });
+    clickOnTab(Form1->btnNoteCreditoClienti);
+    EXPECT_EQ(form_DB->TableFatturaScadenze.filter(), "Tipo = 'N'");
+    form_DB->TableFatturaScadenze.setFilter("Tipo = 'F'");
+    backEnd.onModal("frmGrigliaNoteCredito", [](ui::Form& f) {
+        EXPECT_EQ(frmGrigliaNoteCredito->Edit2.text(), "");
+        EXPECT_TRUE(frmGrigliaNoteCredito->maskDaData.empty());
+        EXPECT_EQ(form_DB->TableNotaCredito.filter(), "");
+        f.close();
+    });
+    clickOnTab(Form1->btnNoteCreditoClienti);
+    EXPECT_EQ(form_DB->Table3.filter(), "");
+    EXPECT_EQ(form_DB->TableFatturaScadenze.filter(), "");
+
+    form_DB->Table7.setFilter("Annullato = 0");
+    backEnd.onModal("frmGrigliaPreventivi", [](ui::Form& f) {
+        EXPECT_EQ(frmGrigliaPreventivi->Edit2.text(), "");
+        EXPECT_EQ(form_DB->Table7.filter(), "");
+        f.close();
+    });
+    clickOnTab(Form1->btnPreventivi);
+    // The customer pickers of the documents rely on the customers' base filter.
+    EXPECT_EQ(form_DB->Table7.filter(), "Annullato = 0");
 }
 
 }  // namespace
