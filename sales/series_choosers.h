@@ -18,7 +18,7 @@ public:
     ui::Panel Panel1{this, "Panel1"};
     ui::Label Label1{&Panel1, "Label1", "Serie"};
     ui::DBLookupComboBox DBLookupComboBox1{&Panel1, "DBLookupComboBox1"};
-    ui::Button Button1{&Panel1, "Button1", "....."};
+    ui::SpeedButton Button1{&Panel1, "Button1", "....."};
 
     // The registry of the series, on the document's series when it has one.
     void Button1Click();
