@@ -12,6 +12,7 @@
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/grid_layouts.h"
+#include "shared/line_helpers.h"
 #include "shell/TForm1.h"
 #include "shell/main_window_rules.h"
 
@@ -383,7 +384,8 @@ namespace {
 std::function<std::string(const std::string&, const std::string&)> periodo(std::string inizio, std::string colonna,
                                                                            std::string fine) {
     return [=](const std::string& da, const std::string& a) {
-        return inizio + shell::ClausolaPeriodo(da, a, colonna) + fine;
+        bool anniDiversi = false;
+        return inizio + CreaFiltroDate(da, a, anniDiversi, colonna == "DataRegistrazione") + fine;
     };
 }
 

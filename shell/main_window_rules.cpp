@@ -2,6 +2,7 @@
 
 #include "platform/os/datetime.h"
 #include "platform/os/format.h"
+#include "shared/text_helpers.h"
 
 namespace shell {
 
@@ -18,11 +19,6 @@ std::optional<os::DateParts> dataIntera(const std::string& mostrato) {
     const int anno = std::stoi(grezzo.substr(4, 4));
     if (anno < 100 || !os::isValidDate(anno, mese, giorno)) return std::nullopt;
     return os::DateParts{.year = anno, .month = mese, .day = giorno};
-}
-
-std::string perSql(const std::string& mostrato) {
-    const os::DateParts p = *dataIntera(mostrato);
-    return std::to_string(p.month) + "/" + std::to_string(p.day) + "/" + std::to_string(p.year);
 }
 
 }  // namespace
@@ -49,10 +45,6 @@ std::optional<std::string> MotivoPeriodoRifiutato(const std::string& da, const s
     return std::nullopt;
 }
 
-std::string ClausolaPeriodo(const std::string& da, const std::string& a, const std::string& colonna) {
-    return "WHERE " + colonna + " >= #" + perSql(da) + "# AND " + colonna + " <= #" + perSql(a) + " 23.59.59#";
-}
-
 namespace {
 
 const char* const selectPrimaNota =
@@ -67,8 +59,9 @@ const char* const selectPrimaNota =
 }  // namespace
 
 std::string PrimaNotaDelPeriodo(const std::string& da, const std::string& a) {
-    return std::string(selectPrimaNota) + " Where finanzia.Data >= #" + perSql(da) + "# AND finanzia.Data <= #" +
-           perSql(a) + " 23.59.59# order by finanzia.Data desc, finanzia.Operazione";
+    // The end day whole: its rows of any hour.
+    return std::string(selectPrimaNota) + " Where finanzia.Data >= #" + DataPerSql(da) + "# AND finanzia.Data <= #" +
+           DataPerSql(a) + " 23.59.59# order by finanzia.Data desc, finanzia.Operazione";
 }
 
 std::string PrimaNotaAnnoCorrente(int anno) {

@@ -13,9 +13,6 @@ std::string TestoGrezzoData(const std::string& mostrato);
 // boxes (dd/mm/yyyy); `stessoAnno` asks for both dates in one calendar year.
 std::optional<std::string> MotivoPeriodoRifiutato(const std::string& da, const std::string& a, bool stessoAnno);
 
-// "WHERE <colonna> >= #m/d/yyyy# AND <colonna> <= #m/d/yyyy 23.59.59#": the period, its last day whole.
-std::string ClausolaPeriodo(const std::string& da, const std::string& a, const std::string& colonna);
-
 // The cash book of a period, newest first, its last day whole.
 std::string PrimaNotaDelPeriodo(const std::string& da, const std::string& a);
 
