@@ -63,7 +63,6 @@ protected:
                 f.close();
             });
     }
-    // A click as the user makes it, or, for a button nothing shows, as its handler runs.
     // The tab that holds the control comes to the front.
     static void showTabOf(ui::Control& c) {
         for (ui::Control* p = &c; p; p = p->parent())
@@ -74,6 +73,7 @@ protected:
         showTabOf(b);
         click(b);
     }
+    // A click as the user makes it, or, for a button nothing shows, as its handler runs.
     static void press(ui::ButtonControl& b) {
         if (b.visible()) {
             click(b);
@@ -97,35 +97,35 @@ TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
     };
     const Case cases[] = {
         {"btnReparti", Modale, "frmReparti"},
-        {"btnContabilitaConti", NonDisponibile},
-        {"btnPersonale", NonDisponibile},
-        {"btnFornitori", NonDisponibile},
+        {"btnContabilitaConti", Finestra, "frmArchivioContabilita"},
+        {"btnPersonale", Modale, "frmGrigliaPersonale"},
+        {"btnFornitori", Modale, "Fornitori"},
         {"btnModalitaPagamento", Modale, "frmModPagam"},
         {"btnIva", Modale, "frmGrigliaIva"},
-        {"btnArticoli", NonDisponibile},
+        {"btnArticoli", Modale, "Form2"},
         {"btnClienti", Modale, "frmClienti"},
         {"btnComuni", Modale, "frmGrigliaComuni"},
         {"btnBanche", Modale, "frmGrigliaBanche"},
         {"btnTipologie", Finestra, "frmArchivioTipologie"},
-        {"btnArchivioAvvisi", NonDisponibile},
-        {"btnDefunti", NonDisponibile},
-        {"btnArchivioAreeCimitero", NonDisponibile},
-        {"btnAttivitaPrimaNota", NonDisponibile},
-        {"btnAttivitaChiusuraIva", NonDisponibile},
-        {"btnAttivitaCalendario", NonDisponibile},
+        {"btnArchivioAvvisi", Modale, "frmGrigliaAvvisi"},
+        {"btnDefunti", Modale, "frmGrigliaDefunti"},
+        {"btnArchivioAreeCimitero", Modale, "frmGrigliaAreeCimitero"},
+        {"btnAttivitaPrimaNota", Finestra, "Form5"},
+        {"btnAttivitaChiusuraIva", Finestra, "frmGrigliaContabilitaChiusuraIva"},
+        {"btnAttivitaCalendario", Modale, "frmGrigliaCalendario"},
         {"btnFatturaElettronica", Programma, "Billora 7"},
         {"btnEsportazioni", Programma, "Esportazioni"},
-        {"btnAttivitaAvvisiClienti", NonDisponibile},
-        {"btnBuoni", NonDisponibile},
-        {"btnDDTClienti", NonDisponibile},
-        {"btnContratti", NonDisponibile},
-        {"btnFattureClienti", NonDisponibile},
-        {"btnNoteCreditoClienti", NonDisponibile},
-        {"btnPreventivi", NonDisponibile},
-        {"btnOrdiniClienti", NonDisponibile},
-        {"btnNoteCreditoFornitori", NonDisponibile},
-        {"btnFattureFornitori", NonDisponibile},
-        {"btnOrdiniFornitori", NonDisponibile},
+        {"btnAttivitaAvvisiClienti", Modale, "frmAvvisiClienti_Campi"},
+        {"btnBuoni", Modale, "frmGrigliaConti"},
+        {"btnDDTClienti", Modale, "frmGrigliaDDT"},
+        {"btnContratti", Modale, "frmGrigliaContratti"},
+        {"btnFattureClienti", Modale, "frmGrigliaFatture"},
+        {"btnNoteCreditoClienti", Modale, "frmGrigliaNoteCredito"},
+        {"btnPreventivi", Modale, "frmGrigliaPreventivi"},
+        {"btnOrdiniClienti", Modale, "frmGrigliaOrdiniClienti"},
+        {"btnNoteCreditoFornitori", Modale, "frmGrigliaNoteCreditoFornitori"},
+        {"btnFattureFornitori", Modale, "frmGrigliaCarico"},
+        {"btnOrdiniFornitori", Modale, "frmGrigliaOrdini"},
         {"BitBtn1", NonDisponibile},
         {"btnStampeFattureClienti", Stampa, "30"},
         {"btnStampeFattureClientiReparto", Stampa, "53"},
@@ -140,26 +140,26 @@ TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
         {"btnStampeArticoli", Stampa, "2"},
         {"btnStampeClienti", Stampa, "1"},
         {"btnStampeFornitori", Stampa, "3"},
-        {"btnStampePersonale", NonDisponibile},
-        {"btnStampeScadenziario", NonDisponibile},
-        {"btnStampeContabilita", NonDisponibile},
-        {"btnStampePrimaNota", NonDisponibile},
+        {"btnStampePersonale", Finestra, "frmStampaPersonale"},
+        {"btnStampeScadenziario", Finestra, "frmStampaScadenziario"},
+        {"btnStampeContabilita", Finestra, "frmStampaContabilita"},
+        {"btnStampePrimaNota", Finestra, "frmStampaPrimNota"},
         {"btnStampaCalendario", Stampa, "80"},
         {"btnStampeDefunti", Stampa, "103"},
-        {"btnStoricoNoteCreditoClienti", NonDisponibile},
-        {"btnStoricoFattureClienti", NonDisponibile},
-        {"btnStoricoPreventiviClienti", NonDisponibile},
-        {"btnStoricoFattureFornitori", NonDisponibile},
-        {"btnStoricoNoteCreditoFornitori", NonDisponibile},
-        {"btnStoricoPrimaNota", NonDisponibile},
-        {"btnStoricoCalendario", NonDisponibile},
-        {"btnScadenziarioScadenzeFornitori", NonDisponibile},
-        {"btnScadenziarioScadenzeClienti", NonDisponibile},
-        {"btnScadenziarioPagamentiClienti", NonDisponibile},
-        {"btnScadenziarioPagamentiFornitori", NonDisponibile},
+        {"btnStoricoNoteCreditoClienti", Modale, "frmGrigliaNoteCredito"},
+        {"btnStoricoFattureClienti", Modale, "frmGrigliaFatture"},
+        {"btnStoricoPreventiviClienti", Modale, "frmGrigliaPreventivi"},
+        {"btnStoricoFattureFornitori", Modale, "frmGrigliaCarico"},
+        {"btnStoricoNoteCreditoFornitori", Modale, "frmGrigliaNoteCreditoFornitori"},
+        {"btnStoricoPrimaNota", Modale, "Form5"},
+        {"btnStoricoCalendario", Modale, "frmGrigliaCalendario"},
+        {"btnScadenziarioScadenzeFornitori", Modale, "frmScadenziario"},
+        {"btnScadenziarioScadenzeClienti", Modale, "frmScadenziario"},
+        {"btnScadenziarioPagamentiClienti", Modale, "frmScadenziario"},
+        {"btnScadenziarioPagamentiFornitori", Modale, "frmScadenziario"},
         {"BitBtn5", NonDisponibile},
         {"btnUtilityRealizzazione", Finestra, "frmRealizzazione"},
-        {"btnErroriFatturaElettronica", NonDisponibile},
+        {"btnErroriFatturaElettronica", Modale, "frmGrigliaErroriFatturazioneElettronica"},
         {"BitBtn2", Video, "Quiescia_Introduzione.mp4"},
         {"BitBtn6", Video, "Griglie.mp4"},
         {"BitBtn7", Video, "Archivio_Clienti.mp4"},
@@ -211,7 +211,10 @@ TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
         avviati.clear();
         aperti.clear();
         backEnd.clearRecords();
-        switch (c.effetto) {
+        // A screen the program does not have yet is told as such.
+        const Effetto effetto =
+            (c.effetto == Modale || c.effetto == Finestra) && !programForms().find(c.what) ? NonDisponibile : c.effetto;
+        switch (effetto) {
             case NonDisponibile: backEnd.expectMessage(nonDisponibile, ui::IDOK, "Messaggio di avviso"); break;
             case Stampa:
                 backEnd.expectMessage("Impossibile avviare il programma di stampa:\n" + os::programFolder() + "Stampa");
@@ -221,7 +224,7 @@ TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
         showTabOf(b);
         press(b);
         EXPECT_TRUE(backEnd.unmet().empty());
-        switch (c.effetto) {
+        switch (effetto) {
             case Modale: EXPECT_EQ(modali, std::vector<std::string>{c.what}); break;
             case Finestra: {
                 ui::Form* f = app.findForm(c.what);
