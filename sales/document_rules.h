@@ -17,3 +17,9 @@
 // The editors only wire controls to the rules: they read the document from the data-module queries (the stored
 // values, not the captions of the controls), call the rule, and write its result back in one transaction with the
 // document (the header, its instalments, its cash-book rows together or not at all).
+//
+// The invoice's rules: invoice_totals.h (totals by rate and nature), invoice_instalments.h (instalments and
+// cash-book rows), invoice_numbering.h (numbers, typed numbers and dates, date order), invoice_delete.h (the
+// delete with everything that hangs on the invoice); invoice_recalc.h joins the totals and the instalments after
+// a change of the lines. The functions that take a connection read the rows, call the plain rule and write its
+// result in one transaction.

@@ -100,6 +100,10 @@ struct Dispositivo {
 
 }  // namespace
 
+std::string MotivoScansioneNonRiuscita(int statoServizio) {
+    return fallita(static_cast<SANE_Status>(statoServizio)).errore;
+}
+
 bool CaricaTwain() {
     StatoScanner& s = stato();
     if (s.caricato) return true;

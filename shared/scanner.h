@@ -31,6 +31,8 @@ struct EsitoScansione {
     bool dispositivoAssente = false;      // the device is no longer there
     std::string errore;                   // why no image came, in Italian
 };
+// What the user is told when the scanner service ends a scan with this status (a SANE_Status).
+std::string MotivoScansioneNonRiuscita(int statoServizio);
 // Scans one image from the device; `prosegui` is asked between blocks of data, and false stops the scan.
 EsitoScansione ScansionaDa(const std::string& dispositivo, const std::function<bool()>& prosegui = {});
 

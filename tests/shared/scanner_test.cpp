@@ -151,20 +151,24 @@ TEST_F(Scanner, WithTwoDevicesTheFirstAcquisitionAsksWhichOne) {
     EXPECT_EQ(AcquisisciImmagineTwain(window).size(), 40u + 1472u * 150u);
 }
 
-TEST_F(Scanner, EveryFailureIsToldToTheUser) {
+TEST_F(Scanner, WithoutADeviceTheUserIsTold) {
     configure("", 1, false);
     expectError("Nessuno scanner disponibile: controllare che sia acceso, collegato e installato.");
+}
 
-    const std::pair<const char*, const char*> cases[] = {
-        {"SANE_STATUS_JAMMED", "La carta si è inceppata nello scanner."},
-        {"SANE_STATUS_NO_DOCS", "Nello scanner non c'è nessun documento."},
-        {"SANE_STATUS_COVER_OPEN", "Il coperchio dello scanner è aperto."},
-        {"SANE_STATUS_IO_ERROR", "Errore di comunicazione con lo scanner."},
+// The statuses a device ends a scan with. They are not produced through the test device: its reader thread,
+// cancelled while it is starting, can deadlock inside the C library.
+TEST(ScannerFailures, EveryStatusIsToldToTheUser) {
+    const std::pair<SANE_Status, const char*> cases[] = {
+        {SANE_STATUS_JAMMED, "Acquisizione non riuscita.\nLa carta si è inceppata nello scanner."},
+        {SANE_STATUS_NO_DOCS, "Acquisizione non riuscita.\nNello scanner non c'è nessun documento."},
+        {SANE_STATUS_COVER_OPEN, "Acquisizione non riuscita.\nIl coperchio dello scanner è aperto."},
+        {SANE_STATUS_IO_ERROR, "Acquisizione non riuscita.\nErrore di comunicazione con lo scanner."},
+        {SANE_STATUS_DEVICE_BUSY,
+         "Acquisizione non riuscita.\nLo scanner è occupato: forse lo sta usando un altro programma."},
+        {SANE_STATUS_CANCELLED, "Acquisizione annullata."},
     };
-    for (const auto& [status, message] : cases) {
-        configure(std::string("read-status-code \"") + status + "\"\n");
-        expectError(std::string("Acquisizione non riuscita.\n") + message);
-    }
+    for (const auto& [status, message] : cases) EXPECT_EQ(MotivoScansioneNonRiuscita(status), message) << status;
 }
 
 TEST_F(Scanner, AnnullaStopsTheScan) {
