@@ -73,6 +73,21 @@ void declareTables(db::SchemaRegistry& schema) {
     schema.add(db::TableDef("AreeCimitero").counter("Id").text("Descrizione"));
 
     schema.add(db::TableDef("CategoriaDefunti").counter("ID").text("Descrizione").longInt("ColoreCategoria"));
+
+    // What a delete must respect: contracts keep what they name; a deceased person's category and area only
+    // group, and are cleared from them.
+    schema.refuseDelete("ContrattiTestata", "Cliente_ID", "Clienti", "contratti");
+    schema.refuseDelete("ContrattiTestata", "ModPagamento_Id", "ModPagamento", "contratti");
+    schema.refuseDelete("ContrattiDefunti", "Testata_ID", "ContrattiTestata", "defunti dei contratti");
+    schema.refuseDelete("ContrattiDefunti", "Defunto_ID", "Defunti", "contratti");
+    schema.refuseDelete("ContrattiRighe",
+                        {{"Testata_ID", "ContrattiTestata"}, {"Articolo_ID", "prezziar"}, {"Iva_Id", "Iva"},
+                         {"ContabilitaConti_ID", "ContabilitaConti"}, {"Fattura_ID", "fattura"}},
+                        "righe di contratti");
+    schema.clearOnDelete("Defunti", "Categoria_ID", "CategoriaDefunti", {"ColoreCategoria"});
+    schema.clearOnDelete("Defunti", "Area_Id", "AreeCimitero");
+    schema.clearOnDelete("Defunti", "LuogoNascita_Id", "Comuni");
+    schema.clearOnDelete("Defunti", "LuogoMorte_id", "Comuni");
 }
 
 }  // namespace cemetery

@@ -1,5 +1,6 @@
 #include "registries/TfrmCategorieClienti.h"
 
+#include "registries/colour_names.h"
 #include "registries/small_registry_forms.h"
 #include "shared/Tform_DB.h"
 
@@ -20,7 +21,8 @@ TfrmCategorieClienti::TfrmCategorieClienti(ui::Application& app)
     ToolBar1.spdHelp.setVisible(false);
     clientWidth = 480;
     DBEdit2.bounds.width = 320;
-    ColorBox1.setSelected(ui::clBlack);
+    registries::nameStandardColours(ColorBox1);
+    ColorBox1.setSelected(ColorBox1.entries().front().color);
     ColorBox1.onChange = [this] {
         if (!form_DB->TableCategoriaClienti.isEmpty()) modified = true;
     };

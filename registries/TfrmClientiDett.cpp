@@ -2,9 +2,17 @@
 
 #include <string>
 
+#include "registries/TfrmCategorieClienti.h"
+#include "registries/TfrmCategorieClienti_Griglia.h"
 #include "registries/TfrmComuniDett.h"
 #include "registries/TfrmGrigliaComuni.h"
-#include "registries/TfrmTrovaCap.h"
+#include "registries/TfrmTrovaPA.h"
+#include "registries/button_messages.h"
+#include "registries/card_lookups.h"
+#include "registries/colour_names.h"
+#include "registries/duplicate_warning.h"
+#include "registries/postal_code_lookup.h"
+#include "registries/registry_rules.h"
 #include "shared/Tform_DB.h"
 #include "shared/print_requests.h"
 #include "shared/record_persistence.h"
@@ -20,11 +28,7 @@ std::string idCliente() { return std::to_string(clienti().fieldByName("ID").asIn
 
 void bindLookup(ui::DBLookupComboBox& box, const char* field, db::DataSource& list, const char* key,
                 const char* shown) {
-    box.setDataSource(&form_DB->Source7);
-    box.setDataField(field);
-    box.keyField = key;
-    box.listField = shown;
-    box.setListSource(&list);
+    registries::bindLookup(box, form_DB->Source7, field, list, key, shown);
 }
 
 void setIfNotNull(const char* column, const db::Field& value) {
@@ -200,6 +204,8 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
 
     for (ui::DBCheckBox* check : {&DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &DBCheckBox4, &DBCheckBox5, &DBCheckBox6})
         check->onClick = [this] { modified = true; };
+    registries::nameStandardColours(ColorBox1);
+    ColorBox1.setSelected(ColorBox1.entries().front().color);
     ColorBox1.onClick = [this] {
         if (!clienti().isEmpty()) modified = true;
     };
@@ -220,8 +226,23 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
             if (form_DB->Table8.locate("COMUNE", db::Value(comune))) frmComuniDett->showModal();
         };
     SpeedButton5.onClick = SpeedButton7.onClick = [] { frmGrigliaComuni->lista.insert(); };
+    // The customer's category: its card, or a new one; the lookup's list is read again either way.
+    SpeedButton4.onClick = [] {
+        const int categoria = clienti().fieldByName("Categoria_ID").asInteger();
+        if (categoria < 1) return;
+        db::Query& categorie = form_DB->TableCategoriaClienti;
+        if (!categorie.locate("Id", db::Value(categoria))) return;
+        frmCategorieClienti->salvataggio.show();
+        categorie.requery();
+    };
+    SpeedButton2.onClick = [] {
+        frmCategorieClienti_Griglia->lista.insert();
+        form_DB->TableCategoriaClienti.requery();
+    };
     spdTrova.onClick = [this] { spdTrovaClick(); };
     spdPrivacy.onClick = [this] { spdPrivacyClick(); };
+    spdCercaPa.onClick = [this] { spdCercaPaClick(); };
+    btnAssegnoFornitori.onClick = [this] { registries::FunzioneNonDisponibile(application()); };
     DBEdit9.onExit = [this] { DBEdit9Exit(); };
     DBEdit11.onExit = [this] { DBEdit11Exit(); };
     onShow = [this] { mostraColore(); };
@@ -288,20 +309,13 @@ bool TfrmClientiDett::controlliSuperati(int last) {
 }
 
 void TfrmClientiDett::aggiornaNominativi() {
-    std::string documenti;
-    std::string visualizzato;
-    if (DBEdit1.text().size() >= 2) {
-        documenti = visualizzato = DBEdit1.text();
-    } else {
-        documenti = DBEdit32.text() + " " + DBEdit33.text();
-        visualizzato = documenti;
-        if (!DBEdit11.text().empty())
-            visualizzato += " - " + DBEdit11.text();
-        else if (!DBEdit28.text().empty())
-            visualizzato += " - " + DBEdit28.text();
-    }
-    clienti().fieldByName("NominativoDocumenti").setAsString(documenti);
-    clienti().fieldByName("NominativoVisualizzato").setAsString(visualizzato);
+    db::Field& documenti = clienti().fieldByName("NominativoDocumenti");
+    db::Field& visualizzato = clienti().fieldByName("NominativoVisualizzato");
+    const registries::CustomerNames nomi = registries::customerNames(
+        DBEdit1.text(), DBEdit32.text(), DBEdit33.text(), DBEdit11.text(), DBEdit28.text(), documenti.size(),
+        visualizzato.size());
+    documenti.setAsString(nomi.documenti);
+    visualizzato.setAsString(nomi.visualizzato);
 }
 
 void TfrmClientiDett::preparaSalvataggio() {
@@ -357,56 +371,26 @@ void TfrmClientiDett::spdPrivacyClick() {
     form_DB->Button2Click();
 }
 
-void TfrmClientiDett::spdTrovaClick() {
-    const std::string comune = DBLookupComboBox1.text();
-    if (comune.empty()) {
-        application().messageBox("Prima devi selezionare la Città !", "Messaggio di avviso", ui::MB_OK);
-        DBLookupComboBox1.setFocus();
-        return;
+void TfrmClientiDett::spdCercaPaClick() {
+    if (application().messageBox("Attenzione la ricerca del cliente della pubblica amministrazione potrebbe "
+                                 "sovrascrivere i dati di questo cliente ! Vuoi proseguire ?",
+                                 "Messaggio di avviso", ui::MB_YESNO) == ui::IDYES) {
+        frmTrovaPA->BitBtn3Click();
+        frmTrovaPA->showModal();
     }
-    db::Query cap(&form_DB->Connessione);
-    cap.sql.setText("SELECT Indirizzi.CAP,Indirizzi.Frazione FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = "
-                    "Comuni.ID where Comuni.Comune = '" + DuplicaApici(comune) + "'");
-    cap.open();
-    if (cap.recordCount() != 1) {
-        db::Query& indirizzi = form_DB->TableIndirizzi;
-        indirizzi.close();
-        indirizzi.setFilter("");
-        indirizzi.sql.setText(
-            "SELECT Indirizzi.id_cap, Indirizzi.Frazione, Indirizzi.NumeroCivico, Indirizzi.Cap, Indirizzi.Comune_ID, "
-            "Indirizzi.Indirizzo, Comuni.Comune FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID "
-            "where Comuni.Comune = '" + DuplicaApici(comune) + "' ORDER BY Indirizzi.Frazione, Indirizzi.Indirizzo");
-        indirizzi.open();
-        frmTrovaCap->lista.reset();
-        frmTrovaCap->showModal();
-        if (RicercaCapAnnullata) return;
-    }
-    db::Query& scelto = cap.recordCount() == 1 ? cap : form_DB->TableIndirizzi;
-    modified = true;
-    clienti().edit();
-    clienti().fieldByName("Cap").setValue(scelto.fieldByName("Cap").value());
+    form_DB->TablePA_fatturazioneElettronica.close();
 }
 
+void TfrmClientiDett::spdTrovaClick() { registries::CercaCap(*this, DBLookupComboBox1, clienti()); }
+
 void TfrmClientiDett::contaDuplicati(const std::string& column, const std::string& value, const std::string& what) {
-    db::Query altri(&form_DB->Connessione);
-    altri.sql.setText("select count(*) as quanti from Clienti where " + column + " = '" + DuplicaApici(value) +
-                      "' and Id <> " + idCliente());
-    altri.open();
-    const long long quanti = altri.fieldByName("quanti").asInteger();
-    if (quanti > 0)
-        application().messageBox("Attenzione " + what + " " + value + " è già presente in altri " +
-                                     std::to_string(quanti) + " Record.",
-                                 "Attenzione si è caricato un cliente già presente in archivio", ui::MB_OK);
+    registries::AvvisaDuplicati(application(), "Clienti", column, value, clienti().fieldByName("ID").asInteger(), what,
+                                "Attenzione si è caricato un cliente già presente in archivio");
 }
 
 void TfrmClientiDett::DBEdit9Exit() {
-    const std::string iva = DBEdit9.text();
-    if (iva.empty()) return;
-    if (!ControllaPartitaIva(iva)) {
-        application().showMessage("Attenzione la partita Iva appena inserita non è valida!!!");
-        return;
-    }
-    contaDuplicati("Iva", iva, "la partita Iva");
+    registries::ControllaPartitaIvaInserita(application(), "Clienti", DBEdit9.text(), clienti().fieldByName("ID").asLargeInt(),
+                                            "Attenzione si è caricato un cliente già presente in archivio");
 }
 
 void TfrmClientiDett::DBEdit11Exit() {

@@ -99,6 +99,8 @@ public:
     void spdPrivacyClick();
     // The postal-code lookup of the seat.
     void spdTrovaClick();
+    // The search of a public administration's office, which may overwrite this customer.
+    void spdCercaPaClick();
     void DBEdit9Exit();
     void DBEdit11Exit();
     // The colour box on the row's colour, white when it has none.

@@ -1,8 +1,8 @@
 #include "registries/TfrmModPagamDett.h"
 
-#include <charconv>
 #include <optional>
 
+#include "registries/registry_rules.h"
 #include "shared/Tform_DB.h"
 
 TfrmModPagamDett* frmModPagamDett = nullptr;
@@ -13,14 +13,6 @@ constexpr int massimoScadenze = 12;
 constexpr int massimoGiorni = 360;
 
 std::string giorniColonna(int n) { return "GG" + std::to_string(n) + "Scadenza"; }
-
-// The whole number the text holds, if it holds nothing else.
-std::optional<int> intero(const std::string& text) {
-    int n = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return n;
-}
 
 }  // namespace
 
@@ -92,10 +84,10 @@ TfrmModPagamDett::TfrmModPagamDett(ui::Application& app)
 }
 
 void TfrmModPagamDett::DBEdit7Exit() {
-    const std::optional<int> numero = intero(DBEdit7.text());
-    if (!numero || *numero <= massimoScadenze) return;
+    const std::optional<int> numero = registries::instalmentCountOnExit(DBEdit7.text());
+    if (!numero) return;
     form_DB->TableModPaga.edit();
-    DBEdit7.setText(std::to_string(massimoScadenze));
+    DBEdit7.setText(std::to_string(*numero));
 }
 
 bool TfrmModPagamDett::controllaRecord() {
@@ -109,14 +101,20 @@ bool TfrmModPagamDett::controllaRecord() {
         DBEdit1.setFocus();
         return false;
     }
+    // The instalment generators read one day column per instalment: there are no more than twelve, nor fewer
+    // than none.
+    const std::optional<int> scadenze = registries::instalmentCount(DBEdit7.text());
+    if (!scadenze) {
+        application().messageBox("Attenzione il numero delle scadenze deve essere un numero intero da 0 a 12",
+                                 "Messaggio di Errore", ui::MB_OK);
+        DBEdit7.setFocus();
+        return false;
+    }
     db::Query& metodo = form_DB->TableModPaga;
     metodo.edit();
     metodo.updateRecord();  // what is typed in the focused field counts
-    db::Field& numero = metodo.fieldByName("NumeroScadenze");
-    if (DBEdit7.text().empty()) numero.setAsInteger(0);
-    // The instalment generators read one day column per instalment: there are no more than twelve.
-    if (numero.asInteger() > massimoScadenze) numero.setAsInteger(massimoScadenze);
-    const int k = numero.asInteger();
+    metodo.fieldByName("NumeroScadenze").setAsInteger(*scadenze);
+    const int k = *scadenze;
     for (int n = 1; n <= k; ++n) {
         if (!giorni(n).text().empty()) continue;
         application().messageBox(k == 1 ? "Attenzione manca il numero dei Giorni di scadenza Pagamento"

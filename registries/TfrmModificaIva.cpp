@@ -58,7 +58,7 @@ bool TfrmModificaIva::aliquotaCompleta() {
     const bool esente = iva.fieldByName("Iva").asFloat() == 0;
     if (esente && DBLookupComboBox10.text().empty()) {
         application().messageBox("Attenzione si deve specificare la natura di esenzione dell' Aliquota Iva",
-                                 "Messaggio di errore", ui::MB_OK);
+                                 "Messaggio di Errore", ui::MB_OK);
         DBLookupComboBox10.setFocus();
         return false;
     }

@@ -1,6 +1,9 @@
 #include "registries/forms.h"
 
 #include "registries/TAnaBanca.h"
+#include "registries/TForm2.h"
+#include "registries/TForm3.h"
+#include "registries/TFornitori.h"
 #include "registries/TfrmArchivioTipologie.h"
 #include "registries/TfrmAspetto.h"
 #include "registries/TfrmCategorieClienti.h"
@@ -12,6 +15,7 @@
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
 #include "registries/TfrmComuniDett.h"
+#include "registries/TfrmFornitDett.h"
 #include "registries/TfrmGrigliaBanche.h"
 #include "registries/TfrmGrigliaComuni.h"
 #include "registries/TfrmGrigliaIva.h"
@@ -22,6 +26,7 @@
 #include "registries/TfrmReparti.h"
 #include "registries/TfrmRepartiDett.h"
 #include "registries/TfrmTrovaCap.h"
+#include "registries/TfrmTrovaPA.h"
 #include "registries/TfrmTrovaRegCassa.h"
 
 namespace registries {
@@ -29,6 +34,10 @@ namespace registries {
 std::vector<ui::FormEntry> forms() {
     using ui::formEntry;
     return {
+        formEntry(10, "Form2", Form2),
+        formEntry(11, "Form3", Form3),
+        formEntry(12, "Fornitori", Fornitori),
+        formEntry(13, "frmFornitDett", frmFornitDett),
         formEntry(14, "frmClientiDett", frmClientiDett),
         formEntry(15, "frmClienti", frmClienti),
         formEntry(16, "AnaBanca", AnaBanca),
@@ -51,6 +60,7 @@ std::vector<ui::FormEntry> forms() {
         formEntry(79, "frmGrigliaIva", frmGrigliaIva),
         formEntry(80, "frmModificaIva", frmModificaIva),
         formEntry(89, "frmTrovaRegCassa", frmTrovaRegCassa),
+        formEntry(106, "frmTrovaPA", frmTrovaPA),
         formEntry(121, "frmArchivioTipologie", frmArchivioTipologie),
     };
 }

@@ -4,7 +4,7 @@ namespace registries {
 
 bool textPresent(ui::Form& card, ui::DBEdit& edit, const std::string& message) {
     if (!edit.text().empty()) return true;
-    card.application().messageBox(message, "Messaggio di errore", ui::MB_OK);
+    card.application().messageBox(message, "Messaggio di Errore", ui::MB_OK);
     edit.setFocus();
     return false;
 }

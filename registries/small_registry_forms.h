@@ -10,7 +10,8 @@
 
 namespace registries {
 
-// True when the edit holds a text; otherwise the message (caption "Messaggio di errore") and the focus on it.
+// True when the edit holds a text; otherwise the message (caption "Messaggio di Errore", as the small registries
+// give it) and the focus on it.
 bool textPresent(ui::Form& card, ui::DBEdit& edit, const std::string& message);
 
 // The layout these lists share: the tool bar from Aiuto to Avanti, one search box under its label below the

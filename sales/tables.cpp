@@ -236,6 +236,60 @@ void declareTables(db::SchemaRegistry& schema) {
                    .yesNo("Storico")
                    .yesNo("Annullato"));
     schema.add(documentLine("Conti", "IDX", "Testata_ID", Description::Text).text("Scaffale").yesNo("Annullato"));
+
+    // What a delete must respect: documents, their lines and instalments keep what they name.
+    schema.refuseDelete("fattura",
+                        {{"Cliente_ID", "Clienti"}, {"Fornitore_ID", "Fornitor"}, {"Banca_ID", "Bank"},
+                         {"ModPagamento_Id", "ModPagamento"}, {"Porto_ID", "FatturaPorto"},
+                         {"Aspetto_ID", "FatturaAspetto"}, {"Vettore_ID", "Vettore"}, {"Personale_ID", "Personale"}},
+                        "fatture e note di credito");
+    schema.refuseDelete("fattura", "NCFattIDRif", "fattura", "note di credito");
+    schema.clearOnDelete("fattura", "Finanzia_id", "finanzia");
+
+    struct Lines {
+        const char* table;
+        const char* document;
+        const char* header;
+        const char* description;
+    };
+    const Lines lines[] = {
+        {"fattdett", "NumFatt", "fattura", "righe di fatture"},
+        {"NotaCreditoRighe", "NotaCredito_ID", "fattura", "righe di note di credito"},
+        {"PreventiRighe", "Prev_ID", "PreventiTestata", "righe di preventivi"},
+        {"OrdiniClientiRighe", "Ordine_ID", "OrdiniClientiTestata", "righe di ordini dei clienti"},
+        {"DDTRighe", "DDT_ID", "Ddt", "righe di documenti di trasporto"},
+        {"Conti", "Testata_ID", "TotaliCo", "righe di buoni"},
+    };
+    for (const Lines& l : lines) {
+        schema.refuseDelete(l.table, l.document, l.header, l.description);
+        schema.refuseDelete(l.table, "Articolo_ID", "prezziar", l.description);
+        schema.refuseDelete(l.table, "Iva_Id", "Iva", l.description);
+        schema.refuseDelete(l.table, "ContabilitaConti_ID", "ContabilitaConti", l.description);
+    }
+    schema.refuseDelete("fattdett", "ContrattoRiga_ID", "ContrattiRighe", "righe di fatture");
+    schema.refuseDelete("NotaCreditoRighe", "Fattura_ID", "fattura", "righe di note di credito");
+
+    schema.refuseDelete("FatturaScadenze",
+                        {{"Fattura_ID", "fattura"}, {"ModPagamento_Id", "ModPagamento"}, {"Banca_ID", "Bank"},
+                         {"Cliente_id", "Clienti"}, {"Fornitore_id", "Fornitor"}},
+                        "scadenze");
+    schema.clearOnDelete("FatturaScadenze", "Finanzia_id", "finanzia");
+
+    schema.refuseDelete("FatturaPreventiviRighe", "Fattura_ID", "fattura", "collegamenti tra fatture e preventivi");
+    schema.refuseDelete("FatturaPreventiviRighe", "Preventivo_Id", "PreventiTestata",
+                        "collegamenti tra fatture e preventivi");
+    schema.refuseDelete("FatturaContrattiRighe", "Fattura_ID", "fattura", "collegamenti tra fatture e contratti");
+    schema.refuseDelete("FatturaContrattiRighe", "Contratto_Id", "ContrattiTestata",
+                        "collegamenti tra fatture e contratti");
+    schema.refuseDelete("FatturaContrattiRighe", "Riga_ID", "ContrattiRighe", "collegamenti tra fatture e contratti");
+    schema.refuseDelete("FatturaContiRighe", "Fattura_ID", "fattura", "conti delle fatture");
+    schema.refuseDelete("FatturaContiRighe", "Conto_ID", "ContabilitaConti", "conti delle fatture");
+    schema.refuseDelete("PreventiTestata", "Cliente_ID", "Clienti", "preventivi");
+    schema.refuseDelete("OrdiniClientiTestata", "Cliente_ID", "Clienti", "ordini dei clienti");
+    schema.refuseDelete("Ddt", "Cliente_ID", "Clienti", "documenti di trasporto");
+    schema.refuseDelete("Ddt", "Personale_ID", "Personale", "documenti di trasporto");
+    schema.refuseDelete("Ddt", "Vettore_ID", "Vettore", "documenti di trasporto");
+    schema.refuseDelete("TotaliCo", "Cliente_Id", "Clienti", "buoni");
 }
 
 }  // namespace sales

@@ -135,7 +135,16 @@ void CardSaving::store() {
     db::Connection* connection = d_.query.connection();
     std::optional<db::Transaction> transaction;
     if (connection && connection->connected()) transaction.emplace(*connection);
-    if (d_.beforePost) d_.beforePost();
+    if (d_.beforePost) {
+        // A write that goes with the row failed: nothing of the save is stored, the row stays as typed.
+        try {
+            d_.beforePost();
+        } catch (const db::DatabaseError& error) {
+            failed = true;
+            SegnalaSalvataggioFallito(error);
+            return;
+        }
+    }
     // A save the archive refused keeps the card open on what was typed, as a refused check does; the writes
     // that went with it are undone.
     if (!SalvaRecord(d_.query, d_.key)) {
@@ -255,7 +264,7 @@ ListProtocol::ListProtocol(ui::Form& list, ListToolBar* tools, ui::DBGrid& grid,
 }
 
 void ListProtocol::search() {
-    if (d_.searchLookups.empty()) {
+    if (d_.searchLookups.empty() && !d_.moreCriteria) {
         applyPrefixFilter(d_.query, d_.search);
         return;
     }
@@ -265,6 +274,8 @@ void ListProtocol::search() {
         if (!filter.empty()) filter += " and ";
         filter += l.column + " = " + keyLiteral(l.box->keyValue());
     }
+    if (const std::string more = d_.moreCriteria ? d_.moreCriteria() : std::string(); !more.empty())
+        filter += (filter.empty() ? "" : " and ") + more;
     d_.query.setFiltered(true);
     d_.query.setFilter(filter);
 }
@@ -313,6 +324,7 @@ void ListProtocol::clearSearch() {
     try {
         for (const SearchBox& s : d_.search) s.box->clear();
         for (const SearchLookup& l : d_.searchLookups) l.box->setKeyValue(db::Value(0));
+        if (d_.clearMore) d_.clearMore();
     } catch (...) {
         clearing_ = false;
         throw;

@@ -191,6 +191,10 @@ struct ListDeclaration {
     // In the order their criteria join the filter.
     std::vector<SearchBox> search;
     std::vector<SearchLookup> searchLookups;
+    // A criterion of the list's own search controls, joined after the others' (empty for none), and how those
+    // controls are emptied with the boxes.
+    std::function<std::string()> moreCriteria;
+    std::function<void()> clearMore;
     // When set, the search runs on its click, on Enter in a box and on a lookup choice instead of at every change.
     ui::Control* searchButton = nullptr;
     // When set, its click is reset().

@@ -7,8 +7,13 @@
 #include "platform/db/connection.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
+#include "platform/os/format.h"
 #include "platform/os/system_info.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/form_table.h"
 #include "shared/Tform_DB.h"
+#include "shared/date_box.h"
 #include "shared/text_helpers.h"
 
 namespace {
@@ -75,9 +80,8 @@ const std::string primaNota =
 const std::string ordinePrimaNota = " ORDER BY finanzia.Tipologia_ID,finanzia.Data, finanzia.Operazione";
 
 // The month and year of the cash-book print forms.
-std::string meseAnno() {
-    return " WHERE Month(Finanzia.Data)=" + std::to_string(ModuloStampa.mese) +
-           " AND Year(Finanzia.Data)=" + std::to_string(ModuloStampa.anno);
+std::string meseAnno(const DatiModuloStampa& m) {
+    return " WHERE Month(Finanzia.Data)=" + std::to_string(m.mese) + " AND Year(Finanzia.Data)=" + std::to_string(m.anno);
 }
 
 const std::string costiPersonale =
@@ -190,8 +194,7 @@ std::string registroVendite(const Contesto&) {
 // of the print form.
 struct SituazionePrimaNota {
     Condizioni documenti, movimenti;
-    explicit SituazionePrimaNota(bool clienti) {
-        const DatiModuloStampa& m = ModuloStampa;
+    SituazionePrimaNota(const DatiModuloStampa& m, bool clienti) {
         const std::string campoData = clienti ? "fattura.Data" : "fattura.DataRegistrazione";
         if (m.soggetto) {
             documenti.add((clienti ? "Clienti.ID = " : "Fornitor.ID = ") + std::to_string(*m.soggetto));
@@ -209,21 +212,21 @@ struct SituazionePrimaNota {
     }
 };
 
-std::string documentiSituazione(bool clienti) {
+std::string documentiSituazione(const DatiModuloStampa& m, bool clienti) {
     return std::string("SELECT fattura.*, Bank.Banca, ModPagamento.Descrizione AS ModalitaPagamento, ") +
            (clienti ? "Clienti.*" : "Fornitor.*") +
            " FROM ((fattura LEFT JOIN Bank ON fattura.Banca_ID = Bank.Id) LEFT JOIN ModPagamento ON "
            "fattura.ModPagamento_Id = ModPagamento.Id) RIGHT JOIN " +
            (clienti ? "Clienti ON fattura.Cliente_ID = Clienti.ID" : "Fornitor ON fattura.Fornitore_ID = Fornitor.ID") +
-           SituazionePrimaNota(clienti).documenti.text() +
+           SituazionePrimaNota(m, clienti).documenti.text() +
            (clienti ? " ORDER BY Clienti.NominativoDocumenti,fattura.Data"
                     : " ORDER BY Fornitor.Fornitore,fattura.DataRegistrazione");
 }
 
-std::string movimentiSituazione(bool clienti) {
+std::string movimentiSituazione(const DatiModuloStampa& m, bool clienti) {
     return "SELECT finanzia.*, ModPagamento.Descrizione AS ModalitaPagamento FROM finanzia LEFT JOIN "
            "ModPagamento ON finanzia.ModPagamento_Id = ModPagamento.Id" +
-           SituazionePrimaNota(clienti).movimenti.text() + " order by finanzia.Data";
+           SituazionePrimaNota(m, clienti).movimenti.text() + " order by finanzia.Data";
 }
 
 // What a code's statements are built from.
@@ -231,6 +234,7 @@ struct Contesto {
     Tform_DB& dm;
     int codice;
     int documento;  // the ID of the current row of the code's document query; 0 without one
+    DatiModuloStampa modulo;  // what the cash-book print form of the code holds
     bool opzione(const char* nome) const { return dm.TableOpzioni.fieldByName(nome).asBoolean(); }
 };
 
@@ -516,20 +520,20 @@ const std::vector<VoceCodice>& tabellaCodici() {
              return "SELECT Calendario.* FROM Calendario ORDER BY Calendario.Data, Calendario.Personale";
          }},
         {.da = 81, .a = 84, .report = {"PrimaNotaSituazioneClienti.rpt"},
-         .query = [](const Contesto&) { return documentiSituazione(true); },
-         .sottoreport = {[](const Contesto&) { return movimentiSituazione(true); }}, .filtro = false},
+         .query = [](const Contesto& c) { return documentiSituazione(c.modulo, true); },
+         .sottoreport = {[](const Contesto& c) { return movimentiSituazione(c.modulo, true); }}, .filtro = false},
         {.da = 85, .a = 85, .report = {"PrimaNotaSituazioneFornitori.rpt"},
-         .query = [](const Contesto&) { return documentiSituazione(false); },
-         .sottoreport = {[](const Contesto&) { return movimentiSituazione(false); }}, .filtro = false},
+         .query = [](const Contesto& c) { return documentiSituazione(c.modulo, false); },
+         .sottoreport = {[](const Contesto& c) { return movimentiSituazione(c.modulo, false); }}, .filtro = false},
         {.da = 86, .a = 86, .report = {"PrimaNotaMese.rpt"},
-         .query = [](const Contesto&) { return primaNota + meseAnno() + ordinePrimaNota; }, .filtro = false,
-         .parametro = [](const Contesto&) { return ModuloStampa.saldoIniziale; }},
+         .query = [](const Contesto& c) { return primaNota + meseAnno(c.modulo) + ordinePrimaNota; }, .filtro = false,
+         .parametro = [](const Contesto& c) { return c.modulo.saldoIniziale; }},
         {.da = 87, .a = 87, .report = {"PrimaNotaBanca.rpt"},
-         .query = [](const Contesto&) {
-             return primaNota + meseAnno() + " and Finanzia.Banca_ID=" + std::to_string(ModuloStampa.banca) +
+         .query = [](const Contesto& c) {
+             return primaNota + meseAnno(c.modulo) + " and Finanzia.Banca_ID=" + std::to_string(c.modulo.banca) +
                     " ORDER BY finanzia.Data, finanzia.Operazione";
          },
-         .filtro = false, .parametro = [](const Contesto&) { return ModuloStampa.saldoIniziale; }},
+         .filtro = false, .parametro = [](const Contesto& c) { return c.modulo.saldoIniziale; }},
         {.da = 88, .a = 89, .report = {"OrdiniClienti.rpt"}, .documento = &Tform_DB::TableOrdiniClientiTestata,
          .query = [](const Contesto& c) {
              return "SELECT OrdiniClientiRighe.*, OrdiniClientiTestata.Numero, OrdiniClientiTestata.Data AS "
@@ -580,7 +584,8 @@ std::optional<RichiestaStampa> RichiestaPerCodice(Tform_DB& dm, int codice, bool
     interrompi = false;
     const VoceCodice* v = voce(codice);
     if (!v) return std::nullopt;
-    Contesto c{dm, codice, v->documento ? idCorrente(dm.*(v->documento)) : 0};
+    Contesto c{dm, codice, v->documento ? idCorrente(dm.*(v->documento)) : 0,
+               codice >= 81 && codice <= 87 ? LeggiModuloPrimaNota(dm.application(), codice).dati : DatiModuloStampa{}};
     const bool senzaDocumento = v->documento && c.documento == 0;
     if (senzaDocumento && v->senzaDocumento == SenzaDocumento::Interrompe) {
         interrompi = true;
@@ -607,6 +612,68 @@ std::optional<RichiestaStampa> RichiestaPerCodice(Tform_DB& dm, int codice, bool
     r.filtro = v->filtro;
     if (v->parametro) r.parametro = v->parametro(c);
     return r;
+}
+
+namespace {
+
+// The print form of a cash-book code, by its instance name; null when the program has none.
+ui::Form* moduloDelCodice(ui::Application& app, int codice) {
+    const char* nome = codice <= 84   ? "frmStampaPrimaNotaSituazioneClienti"
+                       : codice == 85 ? "frmStampaPrimaNotaSituazioneFornitori"
+                       : codice == 86 ? "frmPrimaNotaStampaMese"
+                                      : "frmPrimaNotaStampaBanca";
+    return app.findForm(nome);
+}
+
+template <class C>
+C* casella(ui::Form& modulo, const char* nome) {
+    return dynamic_cast<C*>(ui::findControl(modulo, nome));
+}
+
+// A lookup counts as chosen when it shows a text; its key, when it does.
+std::optional<int> scelta(ui::Form& modulo, const char* nome) {
+    auto* box = casella<ui::DBLookupComboBox>(modulo, nome);
+    if (!box || box->text().empty()) return std::nullopt;
+    return static_cast<int>(box->keyValue().asInteger());
+}
+
+// A date box counts as given when anything was typed in it; what was typed must then be a whole date.
+bool leggiData(ui::Form& modulo, const char* nome, std::string& data, std::string& errore) {
+    auto* box = casella<ui::MaskEdit>(modulo, nome);
+    if (!box) return true;
+    const LetturaData letta = LeggiCasellaData(box->text());
+    if (letta.stato == StatoData::Vuota) return true;
+    if (letta.stato != StatoData::Completa) {
+        errore = MessaggioDataErrata(letta);
+        return false;
+    }
+    data = letta.testo;
+    return true;
+}
+
+}  // namespace
+
+LetturaModulo LeggiModuloPrimaNota(ui::Application& app, int codice) {
+    LetturaModulo l;
+    ui::Form* modulo = moduloDelCodice(app, codice);
+    if (!modulo) return l;
+    DatiModuloStampa& d = l.dati;
+    if (codice <= 85) {
+        d.soggetto = scelta(*modulo, "DBLookupComboBox2");
+        if (leggiData(*modulo, "maskDa", d.dataDa, l.errore)) leggiData(*modulo, "maskA", d.dataA, l.errore);
+        return l;
+    }
+    d.mese = scelta(*modulo, "DBLookupComboBox2").value_or(0);
+    if (codice == 87) d.banca = scelta(*modulo, "DBLookupComboBox4").value_or(0);
+    if (auto* anno = casella<ui::Edit>(*modulo, "txtAnno")) {
+        const std::optional<int> n = os::strToInt(anno->text());
+        if (n)
+            d.anno = *n;
+        else
+            l.errore = "Attenzione l'anno " + anno->text() + " non è un numero intero";
+    }
+    if (auto* saldo = casella<ui::Edit>(*modulo, "txtSaldoIniziale")) d.saldoIniziale = saldo->text();
+    return l;
 }
 
 bool CodiceConTestata(int codice) {
@@ -637,6 +704,13 @@ void errore(ui::Application& app, const std::string& testo) {
 
 bool Tform_DB::ScriviRichiestaStampa() {
     // The request is worked out before the table is touched, so that nothing is left half written.
+    if (CodiceStampa >= 81 && CodiceStampa <= 87) {
+        const std::string errore = LeggiModuloPrimaNota(application(), CodiceStampa).errore;
+        if (!errore.empty()) {
+            application().messageBox(errore, "Messaggio di avviso!!", ui::MB_OK);
+            return false;
+        }
+    }
     bool interrompi = false;
     const auto richiesta = RichiestaPerCodice(*this, CodiceStampa, interrompi);
     if (interrompi) {

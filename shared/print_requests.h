@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-// The choices of the accounting and cash-book print forms, which they set before asking for their reports
-// (codes 56, 57, 81 to 87). Dates as typed (dd/mm/yyyy), empty when the box was left empty.
+// The choices of a print form: the period, the customer or supplier, the month, year, bank and opening balance.
+// Dates as typed (dd/mm/yyyy), empty when the box was left empty.
 struct DatiModuloStampa {
     std::string dataDa;
     std::string dataA;
@@ -16,7 +16,23 @@ struct DatiModuloStampa {
     int banca = 0;
     std::string saldoIniziale;
 };
+// The choices of the accounting print form (codes 56 and 57), which it sets before asking for its reports.
 inline DatiModuloStampa ModuloStampa;
+
+namespace ui {
+class Application;
+}
+
+// What the cash-book print forms hold for codes 81 to 87, read from their own boxes (found by their names):
+// the customer or supplier when its box shows one, each date box that anything was typed in, the month, the
+// year as a whole number, the bank and the opening balance as typed. A form the program does not have gives
+// empty choices. `errore` says why the boxes cannot be used: a date not typed to its end or no such day, a
+// year that is no whole number.
+struct LetturaModulo {
+    DatiModuloStampa dati;
+    std::string errore;
+};
+LetturaModulo LeggiModuloPrimaNota(ui::Application& app, int codice);
 
 class Tform_DB;
 

@@ -14,11 +14,6 @@ void tornaAllaChiave(db::Query& query, const std::string& chiave, int ricordata)
     if (chiaveCorrente(query, chiave) != ricordata) query.locate(chiave, db::Value(ricordata));
 }
 
-void segnalaSalvataggioFallito(const db::DatabaseError& errore) {
-    form_DB->application().messageBox("Il record non è stato salvato:\n" + std::string(errore.what()),
-                                      "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
-}
-
 // The refused row is still pending, with what the user typed in it and on the card; a row that is gone from
 // the archive has nowhere to be saved.
 bool tenutaInModifica(const db::Query& query, const db::DatabaseError& errore) {
@@ -47,7 +42,7 @@ bool SalvaRecord(db::Query& query, const std::string& chiave) {
             query.requery();
             tornaAllaChiave(query, chiave, ricordata);
         }
-        segnalaSalvataggioFallito(errore);
+        SegnalaSalvataggioFallito(errore);
         return false;
     }
 }
@@ -92,7 +87,7 @@ bool SalvaNuovoRecord(db::Query& query, const std::string& chiave) {
             if (controlliSpenti) query.enableControls();
             tornaAllaChiave(query, chiave, ricordata);
         }
-        segnalaSalvataggioFallito(errore);
+        SegnalaSalvataggioFallito(errore);
         return false;
     }
 }
@@ -106,6 +101,11 @@ void EliminaRecord(db::Query& query, const std::string& chiave) {
     query.edit();
     query.deleteRecord();
     tornaAllaChiave(query, chiave, precedente);
+}
+
+void SegnalaSalvataggioFallito(const db::DatabaseError& errore) {
+    form_DB->application().messageBox("Il record non è stato salvato:\n" + std::string(errore.what()),
+                                      "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
 }
 
 void RiposizionaDopoRequery(db::Query& query, const std::string& chiave) {

@@ -3,6 +3,7 @@
 // is named by the caller (any case); a null key counts as 0, no key yet.
 #include <string>
 
+#include "platform/db/errors.h"
 #include "platform/db/query.h"
 
 // Posts the current row, then edits it again with the data-aware controls' pending values in it.
@@ -18,5 +19,7 @@ bool SalvaRecord(db::Query& query, const std::string& chiave);
 bool SalvaNuovoRecord(db::Query& query, const std::string& chiave);
 // Deletes the current row and leaves the query on the row before it (on the next one for the first row).
 void EliminaRecord(db::Query& query, const std::string& chiave);
+// Tells the user that the row was not saved, and why (caption "Messaggio di errore").
+void SegnalaSalvataggioFallito(const db::DatabaseError& errore);
 // Re-reads the query and goes back to the current row; nothing for a row without a key.
 void RiposizionaDopoRequery(db::Query& query, const std::string& chiave);

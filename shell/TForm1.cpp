@@ -3,10 +3,16 @@
 #include <stdexcept>
 #include <vector>
 
+#include "accounting/TForm5.h"
+#include "accounting/TfrmArchivioContabilita.h"
 #include "accounting/TfrmPromemoriaScadenze.h"
+#include "accounting/TfrmStampaPrimNota.h"
+#include "accounting/TfrmStampaScadenziario.h"
 #include "platform/os/files.h"
 #include "platform/os/password_hash.h"
 #include "platform/os/system_info.h"
+#include "registries/TForm2.h"
+#include "registries/TFornitori.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmGrigliaBanche.h"
 #include "registries/TfrmGrigliaComuni.h"
@@ -105,6 +111,11 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnModalitaPagamento.onClick = [this] { btnModalitaPagamentoClick(); };
     btnIva.onClick = [this] { btnIvaClick(); };
     btnClienti.onClick = [this] { btnClientiClick(); };
+    btnFornitori.onClick = [this] { btnFornitoriClick(); };
+    btnArticoli.onClick = [this] { btnArticoliClick(); };
+    btnContabilitaConti.onClick = [this] { btnContabilitaContiClick(); };
+    btnStampePrimaNota.onClick = [this] { btnStampePrimaNotaClick(); };
+    btnStampeScadenziario.onClick = [this] { btnStampeScadenziarioClick(); };
     for (auto [bottone, codice] : {std::pair{&btnStampeFattureClienti, 30}, {&btnStampeFattureClientiReparto, 53},
                                    {&btnStampeNoteCreditoClienti, 33}, {&btnStampePreventiviClienti, 35},
                                    {&btnStampeContratti, 69}, {&btnStampeContrattiEstesa, 70},
@@ -670,9 +681,19 @@ void TForm1::btnIvaClick() { frmGrigliaIva->lista.open(); }
 
 void TForm1::btnClientiClick() { frmClienti->lista.open(); }
 
+void TForm1::btnFornitoriClick() { Fornitori->lista.open(); }
+
+void TForm1::btnArticoliClick() { Form2->apriGestione(); }
+
 void TForm1::StampaReport(int codice) {
     CodiceStampa = codice;
     form_DB->Button2Click();
 }
 
 void TForm1::btnComuniClick() { frmGrigliaComuni->lista.open(); }
+
+void TForm1::btnContabilitaContiClick() { frmArchivioContabilita->show(); }
+
+void TForm1::btnStampePrimaNotaClick() { frmStampaPrimNota->show(); }
+
+void TForm1::btnStampeScadenziarioClick() { frmStampaScadenziario->show(); }

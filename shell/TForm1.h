@@ -207,8 +207,16 @@ public:
     void btnModalitaPagamentoClick();
     void btnIvaClick();
     void btnClientiClick();
-    void btnTipologieClick();
+    void btnFornitoriClick();
+    void btnArticoliClick();
+    // The chart-of-accounts menu, beside the main window.
+    void btnContabilitaContiClick();
+    // The cash book of this year, beside the main window, with its filters reset.
     void btnAttivitaPrimaNotaClick();
+    // The print menus of the cash book and of the due dates, beside the main window.
+    void btnStampePrimaNotaClick();
+    void btnStampeScadenziarioClick();
+    void btnTipologieClick();
     void btnAttivitaChiusuraIvaClick();
     void btnAttivitaAvvisiClientiClick();
     void btnFatturaElettronicaClick();

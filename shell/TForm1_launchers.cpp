@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "accounting/cash_book.h"
 #include "platform/os/datetime.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
@@ -60,13 +61,8 @@ void premi(ui::Form& form, const char* bottone) {
 
 const std::vector<Lancio>& lanci() {
     static const std::vector<Lancio> tabella = {
-        {&TForm1::btnContabilitaConti, "frmArchivioContabilita", false},
         {&TForm1::btnPersonale, "frmGrigliaPersonale", true, {{&Tform_DB::TablePersonale, ""}}, {}, nullptr, false,
          {}, {{&Tform_DB::TablePersonale, "Annullato = false"}}},
-        {&TForm1::btnFornitori, "Fornitori", true, {{&Tform_DB::Table9, ""}}, {}, nullptr, false,
-         {"Edit1", "Edit2", "Edit3", "Edit4"}, {{&Tform_DB::Table9, "Annullato = 0"}}},
-        {&TForm1::btnArticoli, "Form2", true, {{&Tform_DB::Table1, ""}}, {}, "BitBtn3", false, {},
-         {{&Tform_DB::Table1, "Annullato = 0"}}},
         {&TForm1::btnArchivioAvvisi, "frmGrigliaAvvisi", true, {{&Tform_DB::TableAvvisi, ""}}, {}, nullptr, false,
          {"Edit1"}, {{&Tform_DB::TableAvvisi, ""}}},
         {&TForm1::btnDefunti, "frmGrigliaDefunti", true, {{&Tform_DB::TableDefunti, ""}}, {}, nullptr, false,
@@ -176,6 +172,8 @@ void TForm1::CollegaPulsanti() {
     };
     ApriConDesktop = [](const std::string& cosa) { os::openWithDesktop(cosa); };
 
+    // Suppliers, articles, the chart of accounts and the cash-book and due-date print menus are wired with the
+    // window, by their own screens' handlers.
     for (const Lancio& l : lanci()) (this->*l.bottone).onClick = [this, &l] { apri(application(), l); };
     btnTipologie.onClick = [this] { btnTipologieClick(); };
     btnAttivitaPrimaNota.onClick = [this] { btnAttivitaPrimaNotaClick(); };
@@ -187,9 +185,7 @@ void TForm1::CollegaPulsanti() {
     for (ui::BitBtn* b : {&BitBtn1, &BitBtn5}) b->onClick = [this] { FunzioneNonDisponibile(application()); };
 
     // The report buttons are wired with the window.
-    for (auto [bottone, menu] : {std::pair{&btnStampePersonale, "frmStampaPersonale"},
-                                 {&btnStampeScadenziario, "frmStampaScadenziario"},
-                                 {&btnStampePrimaNota, "frmStampaPrimNota"}})
+    for (auto [bottone, menu] : {std::pair{&btnStampePersonale, "frmStampaPersonale"}})
         bottone->onClick = [this, menu = menu] {
             if (ui::Form* f = application().findForm(menu))
                 f->show();
@@ -228,7 +224,7 @@ void TForm1::btnAttivitaPrimaNotaClick() {
     db::Query& primaNota = form_DB->TableCercaPrimaNota;
     primaNota.setFilter("");
     primaNota.close();
-    primaNota.sql.setText(shell::PrimaNotaAnnoCorrente(os::decode(Oggi()).year));
+    primaNota.sql.setText(accounting::currentCashBookSql(os::decode(Oggi()).year));
     primaNota.open();
     premi(*lista, "BitBtn3");
     lista->show();

@@ -51,7 +51,7 @@ const char* const selectPrimaNota =
     "SELECT finanzia.Data, finanzia.Operazione, Fornitor.Fornitore, Clienti.NominativoDocumenti as Cliente, "
     "finanzia.Entrata, finanzia.Uscita, finanzia.Note, finanzia.ID, ModPagamento.Descrizione AS ModPagamento, "
     "finanzia.Tipologia_ID, finanzia.Tipo, Bank.Id AS IdeBanca, Bank.Banca, Bank.Iban, TipologiaPrimaNota.Descrizione "
-    "as Tipologia, finanzia.Fattura_ID FROM ((((finanzia LEFT JOIN Clienti ON finanzia.Cliente_id = Clienti.Id) LEFT "
+    "as Tipologia, finanzia.Fattura_ID, finanzia.Reparto FROM ((((finanzia LEFT JOIN Clienti ON finanzia.Cliente_id = Clienti.Id) LEFT "
     "JOIN Fornitor ON finanzia.Fornitore_id = Fornitor.Id) LEFT JOIN ModPagamento ON finanzia.ModPagamento_Id = "
     "ModPagamento.id) LEFT JOIN Bank ON finanzia.Banca_ID = Bank.Id) LEFT JOIN TipologiaPrimaNota ON "
     "finanzia.Tipologia_ID = TipologiaPrimaNota.Id";
@@ -62,11 +62,6 @@ std::string PrimaNotaDelPeriodo(const std::string& da, const std::string& a) {
     // The end day whole: its rows of any hour.
     return std::string(selectPrimaNota) + " Where finanzia.Data >= #" + DataPerSql(da) + "# AND finanzia.Data <= #" +
            DataPerSql(a) + " 23.59.59# order by finanzia.Data desc, finanzia.Operazione";
-}
-
-std::string PrimaNotaAnnoCorrente(int anno) {
-    return std::string(selectPrimaNota) + "  where finanzia.storico = false and finanzia.data >=#01/01/" +
-           std::to_string(anno) + "# order by finanzia.Data desc, finanzia.Operazione";
 }
 
 std::string ScadenziarioSql(bool fornitori, bool pagati) {

@@ -13,11 +13,8 @@ std::string TestoGrezzoData(const std::string& mostrato);
 // boxes (dd/mm/yyyy); `stessoAnno` asks for both dates in one calendar year.
 std::optional<std::string> MotivoPeriodoRifiutato(const std::string& da, const std::string& a, bool stessoAnno);
 
-// The cash book of a period, newest first, its last day whole.
+// The cash book of a period, newest first, its last day whole (with the department, which the cash-book list shows).
 std::string PrimaNotaDelPeriodo(const std::string& da, const std::string& a);
-
-// The cash book of this year's rows not yet archived, newest first.
-std::string PrimaNotaAnnoCorrente(int anno);
 
 // The instalment list of one side (customers or suppliers), open or paid, by due date and number. An instalment
 // without a kind (Tipo empty) is on the supplier side when it names a supplier, on the customer side otherwise.

@@ -9,6 +9,10 @@
 #include <QPlainTextEdit>
 #include <QTimeEdit>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "platform/desktop/builders.h"
 #include "platform/desktop/form_window.h"
 
@@ -19,11 +23,7 @@ namespace {
 // Month and day names as the program's users read them.
 const QLocale kItalian(QLocale::Italian, QLocale::Italy);
 
-// The colours a colour box offers.
-const ui::Color kColours[] = {ui::clBlack,  ui::clMaroon,  ui::clGreen,      ui::clNavy, ui::clPurple, ui::clGray,
-                              ui::clSilver, ui::clRed,     ui::clLime,       ui::clBlue, ui::clYellow, ui::clAqua,
-                              ui::clWhite,  ui::clSkyBlue, ui::clMoneyGreen, ui::clCream};
-
+// A colour's sample, for the colour boxes.
 QIcon swatch(ui::Color c) {
     QPixmap px(16, 12);
     px.fill(qcolor(c));
@@ -31,6 +31,7 @@ QIcon swatch(ui::Color c) {
     return QIcon(px);
 }
 
+// The value of a colour the box has no name for.
 QString colourName(ui::Color c) { return qcolor(c).name().toUpper(); }
 
 Bound buildLabel(FormWindow& fw, ui::Control& c, QWidget* parent) {
@@ -155,19 +156,30 @@ Bound buildColorBox(FormWindow& fw, ui::Control& c, QWidget* parent) {
     auto* colours = static_cast<ui::ColorBox*>(&c);
     auto user = [&fw, &c](std::function<void()> step) { fw.userAct(c, std::move(step)); };
     auto* w = new QComboBox(parent);
-    for (ui::Color k : kColours) w->addItem(swatch(k), colourName(k), k);
+    w->setMaxVisibleItems(16);
     b.widget = w;
     QObject::connect(w, &QComboBox::activated, w, [colours, w, user](int i) {
         auto k = static_cast<ui::Color>(w->itemData(i).toUInt());
         user([colours, k] { colours->userChoose(k); });
     });
-    b.refresh = [&fw, colours, w] {
-        int i = w->findData(colours->selected());
-        if (i < 0) {
-            w->addItem(swatch(colours->selected()), colourName(colours->selected()), colours->selected());
-            i = w->count() - 1;
+    // The colours the box offers, under their names (a colour without one shows its value), and a selected
+    // colour it does not offer after them.
+    auto shown = std::make_shared<std::vector<ui::ColorEntry>>();
+    b.refresh = [&fw, colours, w, shown] {
+        const auto& entries = colours->entries();
+        const bool same = shown->size() == entries.size() &&
+                          std::equal(entries.begin(), entries.end(), shown->begin(), [](const auto& a, const auto& b) {
+                              return a.color == b.color && a.name == b.name;
+                          });
+        if (!same || w->findData(colours->selected()) < 0) {
+            *shown = entries;
+            w->clear();
+            for (const ui::ColorEntry& e : entries)
+                w->addItem(swatch(e.color), e.name.empty() ? colourName(e.color) : qs(e.name), e.color);
+            if (w->findData(colours->selected()) < 0)
+                w->addItem(swatch(colours->selected()), colourName(colours->selected()), colours->selected());
         }
-        w->setCurrentIndex(i);
+        w->setCurrentIndex(w->findData(colours->selected()));
         fw.updateCommon(*colours, w);
     };
     return b;

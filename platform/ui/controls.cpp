@@ -456,7 +456,25 @@ void ComboBox::itemsChanged() {
 
 // ColorBox
 
+std::vector<ColorEntry> standardColors() {
+    std::vector<ColorEntry> out;
+    for (Color c : {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clGray, clSilver, clRed, clLime,
+                    clYellow, clBlue, clFuchsia, clAqua, clWhite})
+        out.push_back({c, {}});
+    return out;
+}
+
 ColorBox::ColorBox(Control* parent, std::string name) : Control(parent, std::move(name)) {}
+
+void ColorBox::setEntries(std::vector<ColorEntry> entries) {
+    entries_ = std::move(entries);
+    changed();
+}
+
+void ColorBox::nameEntries(const std::vector<std::string>& names) {
+    for (size_t i = 0; i < names.size() && i < entries_.size(); ++i) entries_[i].name = names[i];
+    changed();
+}
 
 void ColorBox::setSelected(Color c) {
     selected_ = c;

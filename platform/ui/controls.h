@@ -292,6 +292,15 @@ private:
     int itemIndex_ = -1;
 };
 
+// One colour a colour box offers, with the name it shows.
+struct ColorEntry {
+    Color color;
+    std::string name;
+};
+// The sixteen basic colours of HTML 4.01 in their order (black, maroon, green, olive, navy, purple, teal, gray,
+// silver, red, lime, yellow, blue, fuchsia, aqua, white), unnamed.
+std::vector<ColorEntry> standardColors();
+
 // A drop-down of colours.
 class ColorBox : public Control {
 public:
@@ -303,9 +312,15 @@ public:
     void setSelected(Color c);
     // The user picks a colour: onChange.
     void userChoose(Color c);
+    // The colours offered, in order; at first the standard colours, unnamed, which a form names at creation.
+    const std::vector<ColorEntry>& entries() const { return entries_; }
+    void setEntries(std::vector<ColorEntry> entries);
+    // Gives the entries these names, in order (the first names.size() of them).
+    void nameEntries(const std::vector<std::string>& names);
 
 private:
     Color selected_ = clBlack;
+    std::vector<ColorEntry> entries_ = standardColors();
 };
 
 class ListBox : public Control, public ItemList {

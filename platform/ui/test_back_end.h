@@ -13,6 +13,7 @@
 #include "platform/ui/types.h"
 
 namespace ui {
+class ColorBox;
 class ComboBox;
 class Control;
 class MenuItem;
@@ -141,6 +142,8 @@ void dblClick(Control& c);
 void rightClick(Control& c);
 void focus(Control& c);
 void choose(ComboBox& combo, const std::string& item);
+// Picks the first colour the box offers under that name; throws for a name it does not offer.
+void choose(ColorBox& box, const std::string& colourName);
 // The user clicks into a modeless window of the program.
 void activate(Form& form);
 

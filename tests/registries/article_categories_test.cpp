@@ -181,7 +181,7 @@ TEST_F(ArticleCategories, TrovaTakesThePictureFile) {
               (std::vector<std::string>{"/immagini/fiori.jpg"}));
 }
 
-TEST_F(ArticleCategories, EliminaAsksAndLeavesChildrenAndArticlesAlone) {
+TEST_F(ArticleCategories, EliminaAsksAndClearsTheCategoryFromChildrenAndArticles) {
     const int fiori = idOf("Descrizione = 'Fiori'");
     form_DB->Connessione.execute("update PrezziarCategorie set parent_id = " + std::to_string(fiori) +
                                  " where Descrizione = 'Lapidi'");
@@ -195,9 +195,11 @@ TEST_F(ArticleCategories, EliminaAsksAndLeavesChildrenAndArticlesAlone) {
     backEnd.expectMessage(question, ui::IDYES, "Messaggio di avviso");
     click(frmCategoriePrezziar->ToolBar1.spdElimina);
     EXPECT_EQ(storedCount("PrezziarCategorie", "Descrizione = 'Fiori'"), 0);
-    EXPECT_EQ(parentOf("Lapidi"), std::to_string(fiori));
-    EXPECT_EQ(stored("select * from prezziar where categoria = 'Fiori'", "categoria_id"),
-              (std::vector<std::string>{std::to_string(fiori)}));
+    // No key is left pointing at the category that is gone.
+    EXPECT_EQ(parentOf("Lapidi"), "null");
+    EXPECT_EQ(stored("select * from prezziar where Descrizione = 'Rose'", "categoria_id"),
+              (std::vector<std::string>{""}));
+    EXPECT_EQ(stored("select * from prezziar where Descrizione = 'Rose'", "categoria"), (std::vector<std::string>{""}));
     click(frmCategoriePrezziar->ToolBar1.spdAvanti);   // nothing to open
     click(frmCategoriePrezziar->ToolBar1.spdElimina);  // nothing to ask
 }

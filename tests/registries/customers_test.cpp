@@ -1,9 +1,11 @@
 // The customer list, picker and card as a user drives them.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
 #include "platform/os/system_info.h"
+#include "registries/TfrmCategorieClienti.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
 #include "registry_forms_fixture.h"
@@ -76,6 +78,15 @@ TEST_F(Customers, CaptionsButtonsAndColumns) {
     EXPECT_FALSE(card.ToolBar1.spdSalva.visible());
     EXPECT_EQ(card.spdPrivacy.hint, "Stampa della Privacy");
     EXPECT_EQ(card.DBEdit15.hint, "E' la percentuale di sconto che verrà applicata nei preventivi, fatture, ecc.ecc.");
+}
+
+TEST_F(Customers, TheCardsColourBoxNamesTheSixteenColours) {
+    std::vector<std::string> names;
+    for (const ui::ColorEntry& e : frmClientiDett->ColorBox1.entries()) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Nero", "Marrone", "Verde", "Oliva", "Blu marino", "Viola",
+                                               "Verde acqua", "Grigio", "Argento", "Rosso", "Verde lime", "Giallo",
+                                               "Blu", "Fucsia", "Verde acqua", "Bianco"}));
+    EXPECT_EQ(frmClientiDett->ColorBox1.entries()[14].color, ui::rgb(0, 255, 255));  // aqua reads as teal does
 }
 
 TEST_F(Customers, SearchJoinsThePanelsFieldsAndShowsCancelledCustomersToo) {
@@ -584,6 +595,92 @@ TEST_F(CustomerDocuments, ARefusedSaveKeepsTheCardOpenAndTheDocumentsUntouched) 
     EXPECT_EQ(storedValue("select Cliente as v from Clienti where ID = 1"), "Rossi Mario Srl");
     EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario Srl"));
     EXPECT_EQ(format(), "FPA12");
+}
+
+TEST_F(CustomerDocuments, ARenameWhoseSecondCopyFailsLeavesEveryRowAsItWas) {
+    // A fault of the archive, put straight on the file: every update of the appointments fails.
+    const auto breakAppointments = [](bool broken) {
+        const char* sql = broken ? "CREATE TRIGGER guasto BEFORE UPDATE ON Calendario BEGIN "
+                                   "SELECT RAISE(ABORT, 'disco pieno'); END"
+                                 : "DROP TRIGGER guasto";
+        ASSERT_EQ(sqlite3_exec(form_DB->Connessione.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    breakAppointments(true);
+    onCard([&](TfrmClientiDett& card) {
+        card.DBEdit1.clear();
+        type(card.DBEdit1, "Rossi Mario Srl");
+        type(card.DBEdit6, "051 22");
+        backEnd.expectMessage("Il record non è stato salvato:\ndisco pieno", ui::IDOK, "Messaggio di errore");
+        click(card.ToolBar1.spdIndietro);
+        // The invoices took the name before the appointments refused it: that is undone too.
+        EXPECT_TRUE(card.visible());
+        EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario"));
+        EXPECT_EQ(storedValue("select Cliente as v from Clienti where ID = 1"), "Rossi Mario");
+        EXPECT_EQ(storedValue("select Telefono as v from Clienti where ID = 1"), "");
+        EXPECT_EQ(card.DBEdit1.text(), "Rossi Mario Srl");
+        EXPECT_EQ(card.DBEdit6.text(), "051 22");
+        EXPECT_EQ(form_DB->Connessione.transactionDepth(), 0);
+        // Once the fault is gone, leaving again stores all of it.
+        breakAppointments(false);
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_FALSE(frmClientiDett->visible());
+    EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario Srl"));
+    EXPECT_EQ(storedValue("select Telefono as v from Clienti where ID = 1"), "051 22");
+}
+
+TEST_F(Customers, TheCategoryButtonsOpenTheCustomersCategoryOrAddOne) {
+    locate("Rossi Mario");
+    form_DB->TableCategoriaClienti.open();
+    onCard([this](TfrmClientiDett& card) {
+        backEnd.onModal("frmCategorieClienti", [](ui::Form& f) {
+            auto& editor = static_cast<TfrmCategorieClienti&>(f);
+            EXPECT_EQ(editor.DBEdit2.text(), "Privati");
+            EXPECT_EQ(editor.ColorBox1.selected(), 255u);  // the category's colour, nothing changed yet
+            EXPECT_FALSE(editor.modified);
+            EXPECT_FALSE(editor.ToolBar1.spdAnnulla.visible());
+            editor.DBEdit2.clear();
+            type(editor.DBEdit2, "Privati cittadini");
+            click(editor.ToolBar1.spdIndietro);
+        });
+        click(card.SpeedButton4);
+        EXPECT_EQ(card.DBLookupComboBox4.text(), "Privati cittadini");
+        backEnd.onModal("frmCategorieClienti", [](ui::Form& f) {
+            auto& editor = static_cast<TfrmCategorieClienti&>(f);
+            EXPECT_TRUE(editor.ToolBar1.spdAnnulla.visible());
+            type(editor.DBEdit2, "Enti");
+            click(editor.ToolBar1.spdIndietro);
+        });
+        click(card.SpeedButton2);
+        ui::test::choose(card.DBLookupComboBox4, "Enti");
+        // Without a category the card's button opens nothing.
+        ui::test::pressKey(card.DBLookupComboBox4, ui::Key::Delete);
+        click(card.SpeedButton4);
+        // Paga fatture comes with the cumulative payment.
+        backEnd.expectMessage("Funzione non ancora disponibile.", ui::IDOK, "Messaggio di avviso");
+        click(card.btnAssegnoFornitori);
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_EQ(stored("select * from ClientiCategoria order by Descrizione", "Descrizione"),
+              (std::vector<std::string>{"Enti", "Nera", "Privati cittadini"}));
+}
+
+TEST_F(Customers, DisplayNamesBuiltFromLongNamesFitTheirColumns) {
+    locate("Dante Vecchio");
+    const std::string cognome(200, 'c'), nome(200, 'n');
+    onCard([&](TfrmClientiDett& card) {
+        card.DBEdit1.clear();
+        type(card.DBEdit32, cognome);
+        type(card.DBEdit33, nome);
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_FALSE(frmClientiDett->visible());
+    const std::string expected = cognome + " " + std::string(54, 'n');
+    EXPECT_EQ(storedValue("select NominativoDocumenti as v from Clienti where Codice = '3'"), expected);
+    EXPECT_EQ(storedValue("select NominativoVisualizzato as v from Clienti where Codice = '3'"), expected);
 }
 
 TEST_F(Customers, BlackIsStoredAsZeroAndShownAsWhite) {

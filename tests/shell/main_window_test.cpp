@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "accounting/TfrmScadenziario.h"
+#include "accounting/TfrmScadenziarioDettaglio.h"
 #include "agenda/type_tables.h"
 #include "platform/os/process.h"
 #include "platform/os/system_info.h"
@@ -34,15 +36,11 @@ struct ListaProva : ui::Form {
 inline constexpr char grigliaFatture[] = "frmGrigliaFatture";
 inline constexpr char grigliaCarico[] = "frmGrigliaCarico";
 inline constexpr char grigliaNoteCredito[] = "frmGrigliaNoteCredito";
-inline constexpr char primaNota[] = "Form5";
-inline constexpr char scadenziario[] = "frmScadenziario";
 inline constexpr char grigliaPreventivi[] = "frmGrigliaPreventivi";
 // Globals outlive the application, which lets them go.
 ListaProva<grigliaFatture>* frmGrigliaFatture = nullptr;
 ListaProva<grigliaCarico>* frmGrigliaCarico = nullptr;
 ListaProva<grigliaNoteCredito>* frmGrigliaNoteCredito = nullptr;
-ListaProva<primaNota>* Form5 = nullptr;
-ListaProva<scadenziario>* frmScadenziario = nullptr;
 ListaProva<grigliaPreventivi>* frmGrigliaPreventivi = nullptr;
 
 class MainWindow : public StartupTest {
@@ -288,7 +286,6 @@ protected:
         app.createForm(frmGrigliaFatture);
         app.createForm(frmGrigliaCarico);
         app.createForm(frmGrigliaNoteCredito);
-        app.createForm(Form5);
         sql("insert into fattura (Num, Data, DataRegistrazione, FattNota, Carico, Storico) values "
             "(1, '2025-03-10 00:00:00', '2025-03-10 00:00:00', 0, 0, 1), "
             "(2, '2025-12-31 18:30:00', '2025-12-31 18:30:00', 0, 0, 1), "
@@ -418,7 +415,6 @@ TEST_F(HistoryTab, LeavingTheStartDateFillsTheEndOfItsYearAndEscEmptiesADate) {
 
 // The due-date tab: each side's instalments, an instalment without its kind on the side it belongs to.
 TEST_F(MainWindow, TheDueDateButtonsListEachSidesInstalments) {
-    app.createForm(frmScadenziario);
     sql("insert into Fornitor (Id, Fornitore) values (4, 'Marmi Srl')");
     sql("insert into FatturaScadenze (Numero, Tipo, DataScadenza, DataPagamento, Cliente_id, Fornitore_id, Operazione) "
         "values (1, 'F', '2026-02-01', Null, 1, Null, 'fattura aperta'), "
@@ -450,8 +446,17 @@ TEST_F(MainWindow, TheDueDateButtonsListEachSidesInstalments) {
             EXPECT_EQ(f.caption(), c.caption);
             db::Query& q = form_DB->TableCercaFattureScadenze;
             for (q.first(); !q.eof(); q.next()) rows.push_back(q.fieldByName("Operazione").asString());
-            EXPECT_EQ(frmScadenziario->DBGrid1.column(0).visible, c.clienteShown);
-            EXPECT_EQ(frmScadenziario->DBGrid1.column(1).visible, !c.clienteShown);
+            const auto shown = [](const char* field) {
+                for (int i = 0; i < frmScadenziario->DBGrid1.columnCount(); ++i)
+                    if (frmScadenziario->DBGrid1.column(i).fieldName == field)
+                        return frmScadenziario->DBGrid1.column(i).visible;
+                return false;
+            };
+            EXPECT_EQ(shown("Cliente"), c.clienteShown);
+            EXPECT_EQ(shown("Fornitore"), !c.clienteShown);
+            EXPECT_EQ(frmScadenziarioDettaglio->Label2.caption(), c.clienteShown ? "Cliente" : "Fornitore");
+            EXPECT_EQ(frmScadenziarioDettaglio->LookClienti.visible(), c.clienteShown);
+            EXPECT_EQ(frmScadenziarioDettaglio->LookFornitori.visible(), !c.clienteShown);
             form_DB->TableCercaFattureScadenze.setFilter("Operazione like 'x*'");
             f.close();
         });
