@@ -2,6 +2,8 @@
 
 #include "accounting/form_helpers.h"
 #include "registries/TAnaBanca.h"
+#include "registries/TFornitori.h"
+#include "registries/TfrmFornitDett.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
 #include "registries/TfrmGrigliaBanche.h"
@@ -167,15 +169,18 @@ void TCassaDettaglio::SpeedButton5Click() {
     AnaBanca->salvataggio.show();
 }
 
-// The supplier registry has no screens yet.
-void TCassaDettaglio::SpeedButton7Click() { fornitoriNonDisponibili(); }
-
-void TCassaDettaglio::SpeedButton1Click() { fornitoriNonDisponibili(); }
-
-void TCassaDettaglio::SpeedButton3Click() {
-    if (riga().fieldByName("Fornitore_id").asInteger() >= 1) fornitoriNonDisponibili();
+void TCassaDettaglio::SpeedButton7Click() {
+    if (!Fornitori->lista.pick()) return;
+    riga().edit();
+    riga().fieldByName("Fornitore_id").setValue(form_DB->Table9.fieldByName("Id").value());
+    modified = true;
 }
 
-void TCassaDettaglio::fornitoriNonDisponibili() {
-    application().messageBox("La gestione dei fornitori non è ancora disponibile", "Messaggio di avviso!!", ui::MB_OK);
+void TCassaDettaglio::SpeedButton1Click() { Fornitori->lista.insert(); }
+
+void TCassaDettaglio::SpeedButton3Click() {
+    const int fornitore = riga().fieldByName("Fornitore_id").asInteger();
+    if (fornitore < 1 || !form_DB->Table9.locate("Id", db::Value(fornitore))) return;
+    frmFornitDett->PageControl1.setActivePageIndex(0);
+    frmFornitDett->salvataggio.show();
 }

@@ -76,7 +76,6 @@ public:
 
 private:
     bool controllaRiga();
-    void fornitoriNonDisponibili();
 };
 
 extern TCassaDettaglio* CassaDettaglio;

@@ -155,9 +155,10 @@ void declareTables(db::SchemaRegistry& schema) {
     schema.refuseDelete("finanzia",
                         {{"Cliente_id", "Clienti"}, {"Fornitore_id", "Fornitor"}, {"ModPagamento_Id", "ModPagamento"},
                          {"Banca_ID", "Bank"}, {"Tipologia_ID", "TipologiaPrimaNota"},
-                         {"ContabilitaConti_ID", "ContabilitaConti"}, {"Iva_Id", "Iva"}, {"Fattura_ID", "fattura"},
-                         {"FatturaScadenze_Id", "FatturaScadenze"}},
+                         {"ContabilitaConti_ID", "ContabilitaConti"}, {"Iva_Id", "Iva"}, {"Fattura_ID", "fattura"}},
                         "movimenti di prima nota");
+    // A payment row outlives an instalment deleted by hand without the cash-book option; it loses the link.
+    schema.clearOnDelete("finanzia", "FatturaScadenze_Id", "FatturaScadenze");
     schema.clearOnDelete("ContabilitaRaggruppamenti", "Classe_ID", "ContabilitaClassi");
     schema.clearOnDelete("ContabilitaConti", "Raggruppamento_ID", "ContabilitaRaggruppamenti");
     for (const char* period : {"Trimestre", "Mensile"})

@@ -11,6 +11,7 @@
 #include "registries/card_lookups.h"
 #include "registries/duplicate_warning.h"
 #include "shared/Tform_DB.h"
+#include "shared/account_picker.h"
 
 TForm3* Form3 = nullptr;
 
@@ -263,4 +264,11 @@ void TForm3::avvisaDuplicato() {
         salvataggio.failed = true;
 }
 
-void TForm3::scegliConto(const char*) { registries::FunzioneNonDisponibile(application()); }
+void TForm3::scegliConto(const char* colonna) {
+    const std::optional<long long> conto = ScegliConto(application());
+    if (!conto) return;
+    db::Query& articolo = articoli();
+    articolo.edit();
+    articolo.fieldByName(colonna).setValue(db::Value(*conto));
+    modified = true;
+}

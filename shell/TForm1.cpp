@@ -22,6 +22,8 @@
 #include "shared/Tform_DB.h"
 #include "shared/grid_layouts.h"
 #include "shared/text_helpers.h"
+#include "shell/TfrmDitta.h"
+#include "shell/TfrmOpzioni.h"
 #include "shell/TfrmPass.h"
 #include "shell/TfrmRealizzazione.h"
 #include "shell/help_pages.h"
@@ -116,6 +118,8 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnContabilitaConti.onClick = [this] { btnContabilitaContiClick(); };
     btnStampePrimaNota.onClick = [this] { btnStampePrimaNotaClick(); };
     btnStampeScadenziario.onClick = [this] { btnStampeScadenziarioClick(); };
+    Button2.onClick = [this] { Button2Click(); };
+    btnAttivitaOpzioni.onClick = [this] { btnAttivitaOpzioniClick(); };
     for (auto [bottone, codice] : {std::pair{&btnStampeFattureClienti, 30}, {&btnStampeFattureClientiReparto, 53},
                                    {&btnStampeNoteCreditoClienti, 33}, {&btnStampePreventiviClienti, 35},
                                    {&btnStampeContratti, 69}, {&btnStampeContrattiEstesa, 70},
@@ -666,6 +670,16 @@ void TForm1::FormCloseQuery(bool& canClose) {
 void TForm1::btnHelpClick() { application().simulateKey(ui::Key::F1); }
 
 void TForm1::DittaXClick() { Button2.setVisible(!Button2.visible()); }
+
+void TForm1::Button2Click() {
+    frmDitta->ApriListe();
+    frmDitta->showModal();
+}
+
+void TForm1::btnAttivitaOpzioniClick() {
+    frmOpzioni->PageControl1.setActivePageIndex(0);
+    frmOpzioni->showModal();
+}
 
 void TForm1::btnUtilityRealizzazioneClick() { frmRealizzazione->show(); }
 

@@ -200,6 +200,8 @@ public:
     void FormCloseQuery(bool& canClose);
     void btnHelpClick();
     void DittaXClick();
+    void Button2Click();
+    void btnAttivitaOpzioniClick();
     void btnUtilityRealizzazioneClick();
     void btnBancheClick();
     void btnComuniClick();

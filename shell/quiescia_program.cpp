@@ -2,13 +2,16 @@
 
 #include "accounting/forms.h"
 #include "agenda/forms.h"
+#include "einvoice/forms.h"
 #include "platform/os/printers.h"
 #include "registries/forms.h"
 #include "sales/forms.h"
 #include "shared/forms.h"
 #include "shell/TForm1.h"
+#include "shell/TfrmDitta.h"
 #include "shell/TfrmImmagine.h"
 #include "shell/TfrmIndirizziEmail.h"
+#include "shell/TfrmOpzioni.h"
 #include "shell/TfrmInsEmail.h"
 #include "shell/TfrmPass.h"
 #include "shell/TfrmRealizzazione.h"
@@ -19,7 +22,9 @@ std::vector<ui::FormEntry> forms() {
     using ui::formEntry;
     return {
         formEntry(1, "Form1", Form1),
+        formEntry(3, "frmDitta", frmDitta),
         formEntry(5, "frmRealizzazione", frmRealizzazione),
+        formEntry(26, "frmOpzioni", frmOpzioni),
         formEntry(44, "frmInsEmail", frmInsEmail),
         formEntry(51, "frmPass", frmPass),
         formEntry(77, "frmIndirizziEmail", frmIndirizziEmail),
@@ -30,8 +35,8 @@ std::vector<ui::FormEntry> forms() {
 }  // namespace shell
 
 const ui::FormTable& programForms() {
-    static const ui::FormTable table{shell::forms(), shared::forms(), registries::forms(), sales::forms(), accounting::forms(),
-                                       agenda::forms()};
+    static const ui::FormTable table{shell::forms(),      shared::forms(),     registries::forms(), sales::forms(),
+                                     accounting::forms(), einvoice::forms(), agenda::forms()};
     return table;
 }
 

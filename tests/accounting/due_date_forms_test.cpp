@@ -270,8 +270,9 @@ TEST_F(DueDateForms, DeletedWithItsCashBookRowsUnderTheOption) {
         click(list.ToolBar1.spdElimina);
         EXPECT_TRUE(listed().empty());
     });
-    // The document's own row stays; the row of the instalment deleted without the option stays too.
-    EXPECT_EQ(cashRows(), (std::vector<std::string>{"6|F|10|", "0|1||"}));
+    // The document's own row stays; the row of the instalment deleted without the option stays too, no longer
+    // naming the instalment that went.
+    EXPECT_EQ(cashRows(), (std::vector<std::string>{"|F|10|", "0|1||"}));
     EXPECT_EQ(stored("select count(*) as n from FatturaScadenze where Id in (5, 6)", "n"),
               (std::vector<std::string>{"0"}));
 }
@@ -288,7 +289,7 @@ TEST_F(DueDateForms, ARefusedCashBookRowKeepsTheInstalmentUnpaidAndTheCardOpen) 
         ASSERT_TRUE(form_DB->TableCercaFattureScadenze.locate("Id", db::Value(1)));
         onCard([this](TfrmScadenziarioDettaglio& card) {
             click(card.Button1);
-            backEnd.expectMessage("prima nota bloccata");
+            backEnd.expectMessage("Il record non è stato salvato:\nprima nota bloccata", ui::IDOK, "Messaggio di errore");
             click(card.ToolBar1.spdIndietro);
             EXPECT_TRUE(card.visible());
             EXPECT_EQ(card.DBEdit6.text(), os::dateToStr(os::today()));

@@ -359,7 +359,7 @@ TEST_F(Articles, ContaRecordsTellsTheRowsShown) {
     });
 }
 
-TEST_F(Articles, TheCardsButtonsOpenOrAddTheDepartmentAndTheCategory) {
+TEST_F(Articles, TheCardsButtonsOpenOrAddTheDepartmentAndTheCategoryAndPickAnAccount) {
     onCard([this](TForm3& card) {
         backEnd.onModal("frmRepartiDett", [](ui::Form& f) {
             EXPECT_EQ(form_DB->TableReparti.fieldByName("Descrizione").asString(), "Vivai");
@@ -382,17 +382,27 @@ TEST_F(Articles, TheCardsButtonsOpenOrAddTheDepartmentAndTheCategory) {
         EXPECT_EQ(card.DBLookupComboBox5.text(), "Vivai");  // not given to the article
         ui::test::choose(card.DBLookupComboBox5, "Ceramiche");
         ui::test::choose(card.DBLookupComboBox10, "Lapidi");
-        // The account picker comes with the chart of accounts.
+        // The sales account from the account list in picker mode.
         card.PageControl1.userSelect(card.TabSheet2);
-        backEnd.expectMessage("Funzione non ancora disponibile.", ui::IDOK, "Messaggio di avviso");
+        backEnd.onModal("frmGrigliaContabilitaConti", [](ui::Form& picker) {
+            ui::test::type(*static_cast<ui::Edit*>(ui::findControl(picker, "Edit3")), "Lap");
+            click(*static_cast<ui::SpeedButton*>(ui::findControl(picker, "spdAvanti")));
+        });
         click(card.SpeedButton14);
+        EXPECT_EQ(card.DBLookupComboBox11.text(), "Lapidi");
         card.PageControl1.userSelect(card.TabSheet1);
         click(card.ToolBar1.spdIndietro);
     });
+    programForms().create(app, {"frmGrigliaContabilitaConti"});
+    sql("insert into ContabilitaRaggruppamenti (Id, Descrizione) values (20, 'Vendite')");
+    sql("insert into ContabilitaConti (ID, Descrizione, Raggruppamento_ID) values (200, 'Prestazioni', 20), "
+        "(201, 'Lapidi', 20)");
+    form_DB->TableContabilitaCercaConti.requery();
     inRegister([this](TForm2& f) {
         locate("Rose rosse");
         click(f.spdAvanti);
     });
+    EXPECT_EQ(storedValue("select ContabilitaContoFattureVendita_ID as v from prezziar where Codice = 'R1'"), "201");
     EXPECT_EQ(storedValue("select Reparto as v from prezziar where Codice = 'R1'"), "Ceramiche");
     EXPECT_EQ(storedValue("select Reparto_id as v from prezziar where Codice = 'R1'"),
               storedValue("select Id as v from Reparti where Descrizione = 'Ceramiche'"));

@@ -110,6 +110,7 @@ TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
         {"btnArchivioAreeCimitero", Modale, "frmGrigliaAreeCimitero"},
         {"btnAttivitaPrimaNota", Finestra, "Form5"},
         {"btnAttivitaChiusuraIva", Finestra, "frmGrigliaContabilitaChiusuraIva"},
+        {"btnAttivitaOpzioni", Modale, "frmOpzioni"},
         {"btnAttivitaCalendario", Modale, "frmGrigliaCalendario"},
         {"btnFatturaElettronica", Programma, "Billora 7"},
         {"btnEsportazioni", Programma, "Esportazioni"},
@@ -183,7 +184,7 @@ TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
         {"BitBtn25", Video, "Documenti_Fornitori_Importa_fattura_elettronica_xml.mp4"},
         {"BitBtn26", Video, "Documenti_Fornitori_NoteCredito.mp4"},
     };
-    // The table names every button of the tabs but the options', which the options window brings.
+    // The table names every button of the tabs.
     std::set<std::string> inTable;
     for (const Case& c : cases) inTable.insert(c.button);
     std::set<std::string> onTabs;
@@ -194,7 +195,6 @@ TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
         if (dynamic_cast<ui::ButtonControl*>(c)) onTabs.insert(c->name());
         for (ui::Control* figlio : c->children()) daVedere.push_back(figlio);
     }
-    onTabs.erase("btnAttivitaOpzioni");
     EXPECT_EQ(inTable, onTabs);
 
     Form1->maskDa.setText("01/01/2026");
