@@ -612,7 +612,8 @@ void FormWindow::fitToForm() {
     window_->resize(width, height + menu);
     const bool fixed = form_.borderStyle != ui::BorderStyle::Sizeable;
     if (fixed) window_->setFixedSize(width, height + menu);
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint;
+    // Without CustomizeWindowHint Qt gives every window the default buttons, a close box included.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (form_.borderStyle == ui::BorderStyle::None) flags = Qt::Window | Qt::FramelessWindowHint;
     if (form_.borderIcons.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (form_.borderIcons.minimize) flags |= Qt::WindowMinimizeButtonHint;
