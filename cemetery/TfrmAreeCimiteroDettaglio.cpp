@@ -11,7 +11,9 @@ TfrmAreeCimiteroDettaglio::TfrmAreeCimiteroDettaglio(ui::Application& app)
       salvataggio(*this, ToolBar1,
                   {.query = form_DB->TableAreeCimitero,
                    .body = &Panel1,
-                   .check = [this] { return registries::textPresent(*this, DBEdit1, "Attenzione manca la Descrizione"); }}) {
+                   .check = [this] {
+                       return registries::textPresent(*this, DBEdit1, "Attenzione manca la Descrizione");
+                   }}) {
     setCaption("Aree Cimitero");
     Label1.focusControl = &DBEdit1;
     helpContext = 200;

@@ -11,7 +11,9 @@ TfrmCategorieDefuntiDettaglio::TfrmCategorieDefuntiDettaglio(ui::Application& ap
       salvataggio(*this, ToolBar1,
                   {.query = form_DB->TableCategoriaDefunti,
                    .body = &Panel1,
-                   .check = [this] { return registries::textPresent(*this, DBEdit1, "Attenzione manca la Descrizione"); }}) {
+                   .check = [this] {
+                       return registries::textPresent(*this, DBEdit1, "Attenzione manca la Descrizione");
+                   }}) {
     setCaption("Categorie defunti");
     Label1.focusControl = &DBEdit1;
     helpContext = 0;

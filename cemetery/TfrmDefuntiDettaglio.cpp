@@ -142,7 +142,8 @@ TfrmDefuntiDettaglio::TfrmDefuntiDettaglio(ui::Application& app)
         defunti().fieldByName("ColoreCategoria").setValue(
             form_DB->TableCategoriaDefunti.fieldByName("ColoreCategoria").value());
     };
-    for (auto [box, column] : {std::pair{&DBLookupComboBox4, "LuogoNascita"}, std::pair{&DBLookupComboBox6, "LuogoMorte"}})
+    for (auto [box, column] :
+         {std::pair{&DBLookupComboBox4, "LuogoNascita"}, std::pair{&DBLookupComboBox6, "LuogoMorte"}})
         box->onClick = [this, column = column] {
             defunti().edit();
             defunti().fieldByName(column).setValue(form_DB->Table8.fieldByName("Comune").value());

@@ -66,7 +66,8 @@ TEST_F(AreasAndCategories, CaptionsHelpAndButtons) {
         SCOPED_TRACE(p.table);
         std::vector<std::string> buttons;
         for (ui::Control* c : p.listTools.children()) buttons.push_back(static_cast<ui::SpeedButton*>(c)->caption());
-        EXPECT_EQ(buttons, (std::vector<std::string>{"Aiuto", "Ricarica", "Indietro", "Elimina", "Aggiungi", "Avanti"}));
+        EXPECT_EQ(buttons,
+                  (std::vector<std::string>{"Aiuto", "Ricarica", "Indietro", "Elimina", "Aggiungi", "Avanti"}));
         EXPECT_EQ(p.listTools.spdInserisci.hint, "Inserisce un nuovo Record");
         EXPECT_FALSE(p.cardTools.spdSalva.visible());
         EXPECT_FALSE(p.cardTools.spdAnnulla.visible());

@@ -56,7 +56,8 @@ TEST_F(Deceased, CaptionsButtonsAndGrid) {
     EXPECT_EQ(list.helpContext, 300);
     std::vector<std::string> titles;
     for (const ui::GridColumn& c : list.DBGrid1.shownColumns()) titles.push_back(c.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Defunto", "Data nascita", "Luogo nascita", "Data morte", "Luogo morte"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Defunto", "Data nascita", "Luogo nascita", "Data morte", "Luogo morte"}));
     auto& card = *frmDefuntiDettaglio;
     EXPECT_EQ(card.caption(), "Defunti");
     EXPECT_EQ(card.helpContext, 400);
@@ -293,7 +294,8 @@ TEST_F(Deceased, RowsShowTheirOwnColourElseTheirCategorysElseWhite) {
         const char* who;
         ui::Color shown;
     };
-    for (const Case& c : {Case{"D'Amico Anna - 01/05/1940", ui::clRed}, Case{"Rossi Mario - RSSMRA31C12A124X", ui::clLime}}) {
+    for (const Case& c :
+         {Case{"D'Amico Anna - 01/05/1940", ui::clRed}, Case{"Rossi Mario - RSSMRA31C12A124X", ui::clLime}}) {
         SCOPED_TRACE(c.who);
         ASSERT_TRUE(form_DB->TableDefunti.locate("NominativoVisualizzato", db::Value(c.who)));
         ui::CellStyle style;
