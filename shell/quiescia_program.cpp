@@ -4,6 +4,7 @@
 #include "einvoice/forms.h"
 #include "platform/os/printers.h"
 #include "registries/forms.h"
+#include "sales/forms.h"
 #include "shared/forms.h"
 #include "shell/TForm1.h"
 #include "shell/TfrmDitta.h"
@@ -34,7 +35,7 @@ std::vector<ui::FormEntry> forms() {
 
 const ui::FormTable& programForms() {
     static const ui::FormTable table{shell::forms(), shared::forms(), registries::forms(), accounting::forms(),
-                                       einvoice::forms()};
+                                       sales::forms(), einvoice::forms()};
     return table;
 }
 
