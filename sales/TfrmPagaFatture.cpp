@@ -17,9 +17,9 @@ db::Query& inPagamento() { return form_DB->TableTempScadenzeCumulative; }
 bool senzaRighe(db::Query& q) { return !q.active() || q.isEmpty(); }
 
 void colonne(ui::DBGrid& grid) {
-    grid.addColumn("DataScadenza", "Data Scad.", 80);
-    grid.addColumn("Operazione", "Operazione", 220);
-    grid.addColumn("Importo", "Importo", 80);
+    grid.addColumn("DataScadenza", "Data Scad.", 75);
+    grid.addColumn("Operazione", "Operazione", 150);
+    grid.addColumn("Importo", "Importo", 70);
     grid.readOnly = true;
     grid.rowSelect = true;
     listcard::sortOnTitleClick(grid);
@@ -31,23 +31,27 @@ TfrmPagaFatture::TfrmPagaFatture(ui::Application& app) : ui::Form(app, "frmPagaF
     setCaption("Paga fatture");
     helpContext = 22800;
     position = ui::FormPosition::ScreenCenter;
-    clientWidth = 1010;
-    clientHeight = 520;
+    clientWidth = 1050;
+    clientHeight = 560;
     ToolBar1.align = ui::Align::Top;
     Panel4.align = ui::Align::Bottom;
-    Panel4.bounds.height = 40;
+    Panel4.bounds.height = 100;
     Panel1.align = ui::Align::Left;
     Panel1.bounds.width = 420;
     Panel2.align = ui::Align::Left;
     Panel2.bounds.width = 150;
     Panel3.align = ui::Align::Client;
     Label1.focusControl = &DBGrid1;
+    // Each total beside its title.
+    Label3.focusControl = &lblTotaleFatture;
+    Label4.focusControl = &lblTotaleInPagamento;
+    Label5.focusControl = &lblTotaleDaPagare;
     Label2.focusControl = &DBGrid2;
     DBGrid1.setDataSource(&form_DB->SourceScadenzeCumulative);
     DBGrid2.setDataSource(&form_DB->SourceTempScadenzeCumulative);
     for (ui::DBGrid* grid : {&DBGrid1, &DBGrid2}) {
         colonne(*grid);
-        grid->bounds.width = 400;
+        grid->bounds.width = 305;
         grid->bounds.height = 400;
     }
     for (ui::Button* b :
@@ -162,10 +166,8 @@ void TfrmPagaFatture::BitBtn4Click() {
 
 void TfrmPagaFatture::BitBtn2Click() {
     if (senzaRighe(inPagamento())) {
-        application().messageBox(
-            "Attenzione è necessario scegliere una scadenza "
-            "in pagamento prima di proseguire!",
-            "Messaggio di avviso", ui::MB_OK);
+        application().messageBox("Attenzione è necessario scegliere una scadenza in pagamento prima di proseguire!",
+                                 "Messaggio di avviso", ui::MB_OK);
         return;
     }
     frmPagaFattureModPagamento->maskData.setText(os::dateToStr(os::today()));

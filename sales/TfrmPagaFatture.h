@@ -1,7 +1,6 @@
 #pragma once
-// Several unpaid instalments of one customer or supplier paid together: the
-// instalment list, the payment list of this workstation's choice, the running
-// totals, and "Paga fatture", which asks for the payment's data.
+// Several unpaid instalments of one customer or supplier paid together: the instalment list, the payment list of this
+// workstation's choice, the running totals, and "Paga fatture", which asks for the payment's data.
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
@@ -38,9 +37,8 @@ public:
     // TotaleDaPagare, TotaleInPagamento, ResiduoDaPagare.
     sales::TotaliPagamento totali;
 
-    // The cards' "Paga fatture": this workstation's earlier choice forgotten, the
-    // party's unpaid instalments listed and the form shown; with none, a message
-    // instead.
+    // The cards' "Paga fatture": this workstation's earlier choice forgotten, the party's unpaid instalments listed and
+    // the form shown; with none, a message instead.
     void payInstalmentsOf(bool supplier, long long partyId) override;
 
     void btnAggiungiClick();
@@ -51,8 +49,7 @@ public:
     void spdIndietroClick();
     void spdHelpClick();
 
-    // Both lists read again; after a payment the totals start afresh from what is
-    // left to pay.
+    // Both lists read again; after a payment the totals start afresh from what is left to pay.
     void ricarica();
     void ripartiDopoPagamento();
 

@@ -1,7 +1,6 @@
 #pragma once
-// The payment's data for the chosen instalments: date, method, bank and
-// details. The method, bank and details stay from one payment to the next; the
-// date is set again at each opening.
+// The payment's data for the chosen instalments: date, method, bank and details. The method, bank and details stay from
+// one payment to the next; the date is set again at each opening.
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"

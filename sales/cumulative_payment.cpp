@@ -12,9 +12,7 @@ namespace {
 std::string postazione(const std::string& computer) { return "'" + DuplicaApici(computer) + "'"; }
 
 std::string sceltePostazione(const std::string& computer) {
-    return "(SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo WHERE "
-           "NomeComputer = " +
-           postazione(computer) + ")";
+    return "(SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = " + postazione(computer) + ")";
 }
 
 std::string elenco(const std::vector<long long>& ids) {
@@ -28,27 +26,20 @@ std::string elenco(const std::vector<long long>& ids) {
 std::string sqlScadenzeDaPagare(LatoPagamento lato, long long idParte, const std::string& computer) {
     const bool fornitore = lato == LatoPagamento::Fornitore;
     return std::string(
-               "SELECT FatturaScadenze.*, fattura.Data as DataFattura, "
-               "fattura.Num as NumeroFattura, "
-               "fattura.DataRegistrazione as FatturaDataRegistrazione, "
-               "fattura.ProgressivoCarico as "
-               "FatturaProgressivoCarico FROM FatturaScadenze INNER JOIN "
-               "fattura ON FatturaScadenze.Fattura_ID = "
+               "SELECT FatturaScadenze.*, fattura.Data as DataFattura, fattura.Num as NumeroFattura, "
+               "fattura.DataRegistrazione as FatturaDataRegistrazione, fattura.ProgressivoCarico as "
+               "FatturaProgressivoCarico FROM FatturaScadenze INNER JOIN fattura ON FatturaScadenze.Fattura_ID = "
                "fattura.ID Where Fattura.") +
            (fornitore ? "Fornitore_id" : "Cliente_id") + " = " + std::to_string(idParte) +
-           " AND FatturaScadenze.Pagato=False AND fattura.FattNota=False AND "
-           "fattura.Carico=" +
+           " AND FatturaScadenze.Pagato=False AND fattura.FattNota=False AND fattura.Carico=" +
            (fornitore ? "True" : "False") + " AND FatturaScadenze.Id NOT IN " + sceltePostazione(computer) +
            " ORDER BY FatturaScadenze.DataScadenza";
 }
 
 std::string sqlScadenzeInPagamento(const std::string& computer) {
-    return "select FatturaScadenze.Importo, FatturaScadenze.Operazione, "
-           "FatturaScadenze.DataScadenza, "
-           "TempFatturaScadenzeCumulativo.NomeComputer, "
-           "TempFatturaScadenzeCumulativo.Scadenza_Id, "
-           "TempFatturaScadenzeCumulativo.id FROM TempFatturaScadenzeCumulativo "
-           "INNER JOIN FatturaScadenze ON "
+    return "select FatturaScadenze.Importo, FatturaScadenze.Operazione, FatturaScadenze.DataScadenza, "
+           "TempFatturaScadenzeCumulativo.NomeComputer, TempFatturaScadenzeCumulativo.Scadenza_Id, "
+           "TempFatturaScadenzeCumulativo.id FROM TempFatturaScadenzeCumulativo INNER JOIN FatturaScadenze ON "
            "TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id where "
            "TempFatturaScadenzeCumulativo.NomeComputer = " +
            postazione(computer);
@@ -57,8 +48,7 @@ std::string sqlScadenzeInPagamento(const std::string& computer) {
 void azzeraSelezione(db::Connection& c, const std::string& computer) {
     db::Transaction t(c);
     c.execute("UPDATE FatturaScadenze SET TemporaneaSelezionata = False WHERE Id IN " + sceltePostazione(computer) +
-              " AND Id NOT IN (SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo "
-              "WHERE NomeComputer <> " +
+              " AND Id NOT IN (SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo WHERE NomeComputer <> " +
               postazione(computer) + ")");
     c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = " + postazione(computer));
     t.commit();
@@ -68,11 +58,9 @@ void scegliScadenze(db::Connection& c, const std::string& computer, const std::v
     if (scadenze.empty()) return;
     db::Transaction t(c);
     for (long long id : scadenze) {
-        c.execute(
-            "INSERT INTO TempFatturaScadenzeCumulativo (NomeComputer, "
-            "Scadenza_Id) SELECT " +
-            postazione(computer) + ", " + std::to_string(id) +
-            " FROM FatturaScadenze WHERE Id = " + std::to_string(id) + " AND Id NOT IN " + sceltePostazione(computer));
+        c.execute("INSERT INTO TempFatturaScadenzeCumulativo (NomeComputer, Scadenza_Id) SELECT " +
+                  postazione(computer) + ", " + std::to_string(id) + " FROM FatturaScadenze WHERE Id = " +
+                  std::to_string(id) + " AND Id NOT IN " + sceltePostazione(computer));
     }
     c.execute("UPDATE FatturaScadenze SET TemporaneaSelezionata = True WHERE Id IN (" + elenco(scadenze) + ")");
     t.commit();
@@ -83,11 +71,9 @@ void togliScadenze(db::Connection& c, const std::string& computer, const std::ve
     db::Transaction t(c);
     c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = " + postazione(computer) +
               " AND Scadenza_Id IN (" + elenco(scadenze) + ")");
-    // The flag stays on while another workstation still has the instalment
-    // chosen.
+    // The flag stays on while another workstation still has the instalment chosen.
     c.execute("UPDATE FatturaScadenze SET TemporaneaSelezionata = False WHERE Id IN (" + elenco(scadenze) +
-              ") AND Id NOT IN (SELECT Scadenza_Id FROM "
-              "TempFatturaScadenzeCumulativo)");
+              ") AND Id NOT IN (SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo)");
     t.commit();
 }
 
@@ -114,10 +100,8 @@ TotaliPagamento conTolta(TotaliPagamento t, double importo) {
 int pagaScadenze(db::Connection& c, const std::string& computer, const DatiPagamento& dati, bool duplicaInPrimaNota) {
     db::Transaction t(c);
     db::Query scelte(&c);
-    scelte.sql.setText(
-        "SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo "
-        "WHERE NomeComputer = " +
-        postazione(computer) + " ORDER BY id");
+    scelte.sql.setText("SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = " +
+                       postazione(computer) + " ORDER BY id");
     scelte.open();
     std::vector<long long> ids;
     for (scelte.first(); !scelte.eof(); scelte.next()) ids.push_back(scelte.fieldByName("Scadenza_Id").asLargeInt());
