@@ -37,6 +37,11 @@ Service& formOffering(ui::Application& app, const std::string& name) {
     throw std::logic_error("La form " + name + " non c'è o non offre quanto richiesto");
 }
 
+// What a button says while the screen it opens is not part of the program yet.
+inline void FunzioneNonDisponibile(ui::Application& app) {
+    app.messageBox("Funzione non ancora disponibile", "Messaggio di avviso", ui::MB_OK | ui::MB_ICONINFORMATION);
+}
+
 // The cumulative payment of instalments (frmPagaFatture), opened from the customer and supplier cards.
 class CumulativePayment {
 public:

@@ -1,6 +1,7 @@
 #include "shell/quiescia_program.h"
 
 #include "accounting/forms.h"
+#include "agenda/forms.h"
 #include "einvoice/forms.h"
 #include "platform/os/printers.h"
 #include "registries/forms.h"
@@ -34,8 +35,8 @@ std::vector<ui::FormEntry> forms() {
 }  // namespace shell
 
 const ui::FormTable& programForms() {
-    static const ui::FormTable table{shell::forms(), shared::forms(), registries::forms(), accounting::forms(),
-                                       sales::forms(), einvoice::forms()};
+    static const ui::FormTable table{shell::forms(),      shared::forms(),     registries::forms(), sales::forms(),
+                                     accounting::forms(), einvoice::forms(), agenda::forms()};
     return table;
 }
 
