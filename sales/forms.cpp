@@ -1,5 +1,7 @@
 #include "sales/forms.h"
 
+#include "sales/TfrmPagaFatture.h"
+#include "sales/TfrmPagaFattureModPagamento.h"
 #include "sales/TfrmSerieFatturazione.h"
 #include "sales/series_choosers.h"
 
@@ -12,6 +14,8 @@ std::vector<ui::FormEntry> forms() {
         formEntry(49, "frmSerieFatturazione", frmSerieFatturazione),
         formEntry(50, "frmSceltaFatturazioneNotaCr", frmSceltaFatturazioneNotaCr),
         formEntry(101, "frmSceltaSerieDdt", frmSceltaSerieDdt),
+        formEntry(102, "frmPagaFatture", frmPagaFatture),
+        formEntry(103, "frmPagaFattureModPagamento", frmPagaFattureModPagamento),
     };
 }
 
