@@ -406,7 +406,6 @@ const GrigliaAvvio griglieAvvio[] = {
     {"frmGrigliaErroriFatturazioneElettronica", "frmGrigliaErroriFatturazioneElettronica"},
     {"frmGrigliaAvvisi", "frmGrigliaAvvisi"},
     {"frmGrigliaRicercheVeloci", "frmGrigliaRicercheVeloci"},
-    {"frmGrigliaDefunti", "frmGrigliaDefunti"},
 };
 
 }  // namespace

@@ -475,8 +475,7 @@ const char* const restoredLayouts[] = {"Form2_Griglia",
                                        "frmGrigliaContabilitaConti",
                                        "frmGrigliaContabilitaRaggruppamenti",
                                        "frmGrigliaIva",
-                                       "frmTrovaPA",
-                                       "frmGrigliaDefunti"};
+                                       "frmTrovaPA"};
 
 TEST_F(StartupTest, EachWorkstationClearsAndSeesOnlyItsOwnTemporaryRows) {
     NomeComputerLocale = "PC d'Ufficio";
