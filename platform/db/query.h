@@ -1,7 +1,8 @@
 #pragma once
 // Query: a dataset over one statement, with the behaviour the suite's screens rely on (ADO/TDataSet):
-// rows fetched on open, a current row, browse/edit/insert states, client-side filter and sort,
-// locate, bookmarks, and notifications to the data sources that show it.
+// a current row, browse/edit/insert states, client-side filter and sort, locate, bookmarks, and notifications
+// to the data sources that show it. Rows are read when they are first wanted (see query_impl.h), so a query
+// opened for a screen not shown yet costs almost nothing.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,8 +62,8 @@ public:
     Connection* connection() const { return connection_; }
     void setConnection(Connection* c);
 
-    // Opening runs the statement and fetches its rows; the current row is the first one that passes the
-    // filter. Statements that return no rows go through execSQL() (or Connection::execute).
+    // Opening prepares the statement; the current row is the first one that passes the filter. Statements that
+    // return no rows go through execSQL() (or Connection::execute).
     void open();
     // Drops a pending edit or insert, as a dataset does on close.
     void close();
@@ -165,6 +166,7 @@ private:
     friend class Connection;
     void statementChanged();
     void beginInsert(bool atEnd);
+    void writeRow(DataSetState state);
     void connectionClosing();
     void notify(void (DataSource::*event)());
     template <class F>

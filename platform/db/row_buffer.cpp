@@ -1,0 +1,187 @@
+#include "platform/db/row_buffer.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace db {
+namespace {
+
+int digits(const char* p, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9') return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+// The stored ISO form, read without allocating for "yyyy-mm-dd" and "yyyy-mm-dd hh:mm:ss".
+std::optional<os::DateTime> readIso(const char* p, int n) {
+    if ((n == 10 || n == 19) && p[4] == '-' && p[7] == '-' && (n == 10 || (p[13] == ':' && p[16] == ':'))) {
+        int y = digits(p, 4), m = digits(p + 5, 2), d = digits(p + 8, 2);
+        int h = 0, mi = 0, s = 0;
+        if (n == 19) h = digits(p + 11, 2), mi = digits(p + 14, 2), s = digits(p + 17, 2);
+        if (y >= 0 && m >= 0 && d >= 0 && h >= 0 && mi >= 0 && s >= 0 && os::isValidDate(y, m, d) && h < 24 &&
+            mi < 60 && s < 60)
+            return os::encodeDateTime(y, m, d, h, mi, s);
+    }
+    return os::fromIso(std::string(p, static_cast<size_t>(n)));
+}
+
+// Column i of the statement's current row, in the kind the column declares, given to the sink.
+template <class Sink>
+void decodeCell(sqlite3_stmt* st, int i, std::optional<JetType> type, Sink& sink) {
+    switch (sqlite3_column_type(st, i)) {
+        case SQLITE_NULL: sink.addNull(); return;
+        case SQLITE_INTEGER: {
+            const long long v = sqlite3_column_int64(st, i);
+            if (type == JetType::YesNo) sink.addBoolean(v != 0);
+            else if (type == JetType::Double || type == JetType::Single || type == JetType::Currency)
+                sink.addReal(static_cast<double>(v));
+            else sink.addInteger(v);
+            return;
+        }
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(st, i);
+            if (type == JetType::YesNo) sink.addBoolean(v != 0);
+            else sink.addReal(v);
+            return;
+        }
+        case SQLITE_TEXT: {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const int n = sqlite3_column_bytes(st, i);
+            if (type == JetType::DateTime)
+                if (auto d = readIso(t, n)) {
+                    sink.addReal(d->value, ValueKind::DateTime);
+                    return;
+                }
+            sink.addBytes(std::string_view(t, static_cast<size_t>(n)));
+            return;
+        }
+        default: {
+            const char* b = static_cast<const char*>(sqlite3_column_blob(st, i));
+            sink.addBytes(std::string_view(b, static_cast<size_t>(sqlite3_column_bytes(st, i))), ValueKind::Blob);
+        }
+    }
+}
+
+// Makes one value of what decodeCell gives.
+struct ValueSink {
+    Value out;
+    void addNull() { out = Value(); }
+    void addInteger(long long v) { out = Value(v); }
+    void addReal(double v, ValueKind kind = ValueKind::Float) {
+        out = kind == ValueKind::DateTime ? Value(os::DateTime(v)) : Value(v);
+    }
+    void addBoolean(bool v) { out = Value(v); }
+    void addBytes(std::string_view b, ValueKind kind = ValueKind::Text) {
+        out = kind == ValueKind::Blob ? Value(Blob(b.begin(), b.end())) : Value(b);
+    }
+};
+
+template <class T>
+T load(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+Value RowBuffer::value(int column) const {
+    switch (kind(column)) {
+        case ValueKind::Null: return Value();
+        case ValueKind::Integer: return Value(integer(column));
+        case ValueKind::Float: return Value(real(column));
+        case ValueKind::Text: return Value(bytes(column));
+        case ValueKind::Boolean: return Value(boolean(column));
+        case ValueKind::DateTime: return Value(os::DateTime(real(column)));
+        case ValueKind::Blob: {
+            const std::string_view b = bytes(column);
+            return Value(Blob(b.begin(), b.end()));
+        }
+    }
+    return Value();
+}
+
+std::string_view RowBuffer::bytes(int column) const {
+    return std::string_view(base() + start(column), end(column) - start(column));
+}
+
+long long RowBuffer::integer(int column) const { return load<long long>(base() + start(column)); }
+double RowBuffer::real(int column) const { return load<double>(base() + start(column)); }
+bool RowBuffer::boolean(int column) const { return base()[start(column)] != 0; }
+
+void RowBuilder::start(ValueKind kind) {
+    const size_t offset = (static_cast<size_t>(width_) + 1) * sizeof(uint32_t) + data_.size();
+    if (offset > RowBuffer::kOffsetMask) throw std::length_error("Riga troppo grande");
+    words_.push_back((static_cast<uint32_t>(kind) << RowBuffer::kKindShift) | static_cast<uint32_t>(offset));
+}
+
+void RowBuilder::addInteger(long long v) {
+    start(ValueKind::Integer);
+    data_.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+void RowBuilder::addReal(double v, ValueKind kind) {
+    start(kind);
+    data_.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+void RowBuilder::addBoolean(bool v) {
+    start(ValueKind::Boolean);
+    data_.push_back(v ? 1 : 0);
+}
+
+void RowBuilder::addBytes(std::string_view b, ValueKind kind) {
+    start(kind);
+    data_.append(b);
+}
+
+void RowBuilder::add(const Value& v) {
+    const auto& d = v.data();
+    switch (v.kind()) {
+        case ValueKind::Null: addNull(); break;
+        case ValueKind::Integer: addInteger(std::get<long long>(d)); break;
+        case ValueKind::Float: addReal(std::get<double>(d)); break;
+        case ValueKind::Text: addBytes(std::get<std::string>(d)); break;
+        case ValueKind::Boolean: addBoolean(std::get<bool>(d)); break;
+        case ValueKind::DateTime: addReal(std::get<os::DateTime>(d).value, ValueKind::DateTime); break;
+        case ValueKind::Blob: {
+            const Blob& b = std::get<Blob>(d);
+            addBytes(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()), ValueKind::Blob);
+            break;
+        }
+    }
+}
+
+void RowBuilder::addCell(sqlite3_stmt* st, int i, std::optional<JetType> type) { decodeCell(st, i, type, *this); }
+
+RowBuffer RowBuilder::finish() {
+    if (added() != width_) throw std::logic_error("riga incompleta");
+    start(ValueKind::Null);  // the end of the last column
+    const size_t header = words_.size() * sizeof(uint32_t);
+    RowBuffer row;
+    row.words_ = std::make_unique_for_overwrite<uint32_t[]>((header + data_.size() + 3) / 4);
+    std::memcpy(row.words_.get(), words_.data(), header);
+    if (!data_.empty()) std::memcpy(reinterpret_cast<char*>(row.words_.get()) + header, data_.data(), data_.size());
+    words_.clear();
+    data_.clear();
+    return row;
+}
+
+Value readCell(sqlite3_stmt* st, int i, std::optional<JetType> type) {
+    ValueSink sink;
+    decodeCell(st, i, type, sink);
+    return std::move(sink.out);
+}
+
+RowBuffer encodeRow(const std::vector<Value>& values) {
+    RowBuilder b(static_cast<int>(values.size()));
+    for (const Value& v : values) b.add(v);
+    return b.finish();
+}
+
+}  // namespace db
