@@ -153,6 +153,7 @@ struct Query::Impl {
     std::vector<int> view;
     bool viewComplete = false;
     int scanned = 0;           // slots examined for a partial view
+    int examined = 0;          // of which row by row, on their values
     bool viewStale = true;     // the filter changed: the view is made again
     bool orderStale = false;   // the sort changed: the rows shown are put in the new order
     std::vector<int> positionOfSlot;  // the view inverted, made when first needed

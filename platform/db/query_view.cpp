@@ -15,7 +15,7 @@
 namespace db {
 namespace {
 
-// Slots examined row by row, beyond which the archive is asked for the whole view.
+// Slots examined row by row for a view, beyond which the archive is asked for the rest of it.
 constexpr int kScanBudget = 256;
 // Ranks kept per reading, for the columns sorted on last.
 constexpr size_t kRanksKept = 4;
@@ -59,7 +59,7 @@ void Query::Impl::setSort(std::vector<SortKey> keys) {
 void Query::Impl::settle() {
     if (viewStale) {
         view.clear();
-        scanned = 0;
+        scanned = examined = 0;
         viewComplete = false;
         viewStale = orderStale = false;
         viewChanged();
@@ -78,7 +78,6 @@ void Query::Impl::extendView(int count) {
     if (viewComplete || static_cast<int>(view.size()) >= count) return;
     if (!keysComplete && slotCount() == 0) readFirstPage();
     std::vector<Value> scratch;
-    int examined = 0;
     while (static_cast<int>(view.size()) < count) {
         if (scanned < slotCount()) {
             if (!filtering()) {
