@@ -1,5 +1,6 @@
 #include "platform/desktop/form_window.h"
 
+#include <cstdlib>
 #include <algorithm>
 #include <set>
 
@@ -213,7 +214,16 @@ QTableView* gridView(ui::Control& c, QWidget* parent) {
 
 }  // namespace
 
+namespace {
+bool exiting = false;
+}  // namespace
+
+bool FormWindow::processEnding() { return exiting; }
+
 FormWindow::FormWindow(QtBackEnd& backEnd, ui::Form& form) : backEnd_(backEnd), form_(form) {
+    // Marked at the exit before anything made earlier goes (a back end or an application held in a static).
+    static const bool watched = (std::atexit([] { exiting = true; }), true);
+    (void)watched;
     window_ = std::make_unique<QWidget>();
     auto* box = new QVBoxLayout(window_.get());
     box->setContentsMargins(0, 0, 0, 0);
@@ -231,9 +241,15 @@ FormWindow::FormWindow(QtBackEnd& backEnd, ui::Form& form) : backEnd_(backEnd), 
 }
 
 FormWindow::~FormWindow() {
-    // The controls may be gone already: nothing may read them while the widgets go.
+    // The controls may be gone already: nothing may read them while the widgets go. The grids' models stop
+    // reading their controls (a view given no model would take Qt's shared empty one, gone at the exit).
     alive_ = false;
-    for (QTableView* view : window_->findChildren<QTableView*>()) view->setModel(nullptr);
+    for (QTableView* view : window_->findChildren<QTableView*>())
+        if (auto* model = dynamic_cast<GridModel*>(view->model())) model->detach();
+    if (exiting) {
+        (void)window_.release();  // Qt's statics may be gone: the process ends without taking the widgets apart
+        return;
+    }
     window_.reset();
 }
 

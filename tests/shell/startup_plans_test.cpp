@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cctype>
 #include <mutex>
 #include <set>
 
@@ -37,6 +37,14 @@ const char* const kGrowing[] = {
     "TotaliCo",   "Conti",        "Calendario",       "Assistenza",      "ContrattiTestata", "ContrattiRighe",
     "Defunti",    "RegCassaTestata"};
 
+// Whether the statement names the table, as a whole word.
+bool names(const std::string& sql, const std::string& table) {
+    auto boundary = [&](size_t i) { return i >= sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_'); };
+    for (size_t at = sql.find(table); at != std::string::npos; at = sql.find(table, at + 1))
+        if ((at == 0 || boundary(at - 1)) && boundary(at + table.size())) return true;
+    return false;
+}
+
 // The lines of the statement's plan that read or sort a growing table whole.
 std::vector<std::string> wholeReadings(sqlite3* db, const std::string& sql) {
     std::vector<std::string> out;
@@ -54,11 +62,7 @@ std::vector<std::string> wholeReadings(sqlite3* db, const std::string& sql) {
         // index gives ("RIGHT PART OF ORDER BY") reads no more than the rows wanted and their group.
         if (line.find("USE TEMP B-TREE FOR") != std::string::npos && line.find("RIGHT PART") == std::string::npos)
             for (const char* table : kGrowing)
-                if (sql.find(" " + std::string(table) + " ") != std::string::npos ||
-                    sql.find(" " + std::string(table) + "\n") != std::string::npos ||
-                    sql.size() >= std::strlen(table) &&
-                        sql.compare(sql.size() - std::strlen(table), std::strlen(table), table) == 0)
-                    out.push_back(line + " (" + table + ")");
+                if (names(sql, table)) out.push_back(line + " (" + table + ")");
     }
     sqlite3_finalize(st);
     return out;
