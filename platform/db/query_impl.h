@@ -84,6 +84,18 @@ void eachRow(sqlite3* db, sqlite3_stmt* st, const std::string& statement, OnRow&
     if (rc != SQLITE_DONE) throw DatabaseErrorOf(db, statement);
 }
 
+// A set of slots, one bit each: small enough to stay in the processor's caches over a million rows.
+class SlotSet {
+public:
+    explicit SlotSet(int slots = 0) : words_((static_cast<size_t>(slots) + 63) / 64, 0) {}
+    void insert(int slot) { words_[slot >> 6] |= uint64_t{1} << (slot & 63); }
+    void erase(int slot) { words_[slot >> 6] &= ~(uint64_t{1} << (slot & 63)); }
+    bool contains(int slot) const { return (words_[slot >> 6] >> (slot & 63)) & 1; }
+
+private:
+    std::vector<uint64_t> words_;
+};
+
 // Slots by rowid: a plain array when the rowids are dense (AutoNumber keys), a hash table otherwise.
 class KeyIndex {
 public:
@@ -139,7 +151,8 @@ struct Query::Impl {
     bool deleted(int slot) const { return flags[slot] & kDeleted; }
 
     // Fetched rows kept (read by keys): the oldest are let go beyond a budget; they are fetched again if needed.
-    PreparedStatement firstPage, fetchStatement;
+    PreparedStatement firstPage;
+    std::map<size_t, PreparedStatement> fetchStatements;  // by how many keys they take
     std::deque<std::pair<int, size_t>> cached;
     size_t cachedBytes = 0;
     int nextInRun = -1, runLength = 0;       // the last run fetched along the view
@@ -199,7 +212,7 @@ struct Query::Impl {
     // key column: exactly those); nullopt when the archive cannot tell as locate compares.
     std::optional<std::vector<int>> locateCandidates(int column, const Value& value, LocateOptions options);
     // The slots of the reading whose rows meet an SQL condition over the base table.
-    std::vector<uint8_t> slotsMeeting(const std::string& condition);
+    SlotSet slotsMeeting(const std::string& condition);
     // The values of some columns for every slot not deleted: values holds width entries, those columns set.
     template <class OnRow>
     void eachSlotValues(const std::vector<int>& cols, OnRow&& onRow);
@@ -232,7 +245,8 @@ private:
     void buildSorted();
     void reorder();
     bool filtering() const { return filter && !filter->passesAll(); }
-    std::vector<uint8_t> passing();
+    // The slots the filter lets through, none deleted.
+    SlotSet passing();
     bool passesOnItsRow(int slot, std::vector<Value>& scratch);
     const std::vector<int>& sortedOrder();
     const std::vector<int>& rankOf(int column);

@@ -18,7 +18,7 @@ constexpr int kFirstPage = 64;
 // Fetched rows kept by a query read by keys; beyond it the oldest are let go (and fetched again if needed).
 constexpr size_t kCachedBytes = 8u << 20;
 // Rows fetched at once, at most, when rows are wanted one after the other.
-constexpr int kLongestRun = 256;
+constexpr int kLongestRun = 1024;
 
 int declaredSize(const char* decl) {
     if (!decl) return 0;
@@ -292,7 +292,7 @@ void Query::Impl::readBaseTable() {
 
 void Query::Impl::releaseStatements() {
     firstPage.finalize();
-    fetchStatement.finalize();
+    fetchStatements.clear();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -397,12 +397,6 @@ void Query::Impl::keep(int slot, RowBuffer row) {
 
 void Query::Impl::fetch(std::vector<int> slots) {
     if (slots.empty()) return;
-    const SelectParts& p = *parts;
-    if (!fetchStatement.prepared())
-        fetchStatement.prepare(db,
-                               "SELECT " + p.qualifier + ".rowid, " + p.columns + " FROM " + p.source + " WHERE " +
-                                   p.qualifier + ".rowid BETWEEN ?1 AND ?2",
-                               statement);
     std::sort(slots.begin(), slots.end(), [&](int a, int b) { return keys[a] < keys[b]; });
     RowBuilder builder(width);
     // A key no longer in the archive: the row shows nulls, and its key.
@@ -414,25 +408,38 @@ void Query::Impl::fetch(std::vector<int> slots) {
         flags[slot] |= kMissing;
         keep(slot, builder.finish());
     };
-    sqlite3_stmt* st = fetchStatement.get();
-    size_t i = 0;
-    while (i < slots.size()) {
-        // Keys close together are read with one range.
-        size_t j = i;
-        while (j + 1 < slots.size() && keys[slots[j + 1]] - keys[slots[j]] <= 2) ++j;
-        sqlite3_bind_int64(st, 1, keys[slots[i]]);
-        sqlite3_bind_int64(st, 2, keys[slots[j]]);
-        size_t k = i;
+    // Each run of keys is one statement (one read of the archive, however many rows), of the smallest of a few
+    // prepared sizes that takes it; the places left over repeat its last key.
+    for (size_t from = 0; from < slots.size();) {
+        const size_t count = std::min<size_t>(slots.size() - from, kLongestRun);
+        size_t size = 1;
+        while (size < count) size *= 4;
+        PreparedStatement& fetching = fetchStatements[size];
+        if (!fetching.prepared()) {
+            std::string marks;
+            for (size_t i = 0; i < size; ++i) marks += i ? ", ?" : "?";
+            const SelectParts& p = *parts;
+            fetching.prepare(db,
+                             "SELECT " + p.qualifier + ".rowid, " + p.columns + " FROM " + p.source + " WHERE " +
+                                 p.qualifier + ".rowid IN (" + marks + ")",
+                             statement);
+        }
+        sqlite3_stmt* st = fetching.get();
+        for (size_t i = 0; i < size; ++i) sqlite3_bind_int64(st, static_cast<int>(i) + 1, keys[slots[from + std::min(i, count - 1)]]);
+        std::vector<char> found(count, 0);
         eachRow(db, st, statement, [&](sqlite3_stmt* row) {
             const long long key = sqlite3_column_int64(row, 0);
-            while (k <= j && keys[slots[k]] < key) missing(slots[k++]);
-            if (k > j || keys[slots[k]] != key) return;
+            auto at = std::lower_bound(slots.begin() + from, slots.begin() + from + count, key,
+                                       [&](int s, long long k) { return keys[s] < k; });
+            if (at == slots.begin() + from + count || keys[*at] != key || found[at - slots.begin() - from]) return;
+            found[at - slots.begin() - from] = 1;
             for (int c = 0; c < width; ++c) builder.addCell(row, c + 1, columns[c].type);
-            flags[slots[k]] &= ~kMissing;
-            keep(slots[k++], builder.finish());
+            flags[*at] &= ~kMissing;
+            keep(*at, builder.finish());
         });
-        while (k <= j) missing(slots[k++]);
-        i = j + 1;
+        for (size_t i = 0; i < count; ++i)
+            if (!found[i]) missing(slots[from + i]);
+        from += count;
     }
 }
 
@@ -565,9 +572,9 @@ std::optional<std::vector<int>> Query::Impl::locateCandidates(int column, const 
     return out;
 }
 
-std::vector<uint8_t> Query::Impl::slotsMeeting(const std::string& condition) {
+SlotSet Query::Impl::slotsMeeting(const std::string& condition) {
     readAllKeys();
-    std::vector<uint8_t> marks(slotCount(), 0);
+    SlotSet marks(slotCount());
     const SelectParts& p = *parts;
     PreparedStatement s;
     s.prepare(db,
@@ -576,7 +583,7 @@ std::vector<uint8_t> Query::Impl::slotsMeeting(const std::string& condition) {
               statement);
     eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) {
         const int slot = slotOfKey.find(sqlite3_column_int64(st, 0));
-        if (slot >= 0) marks[slot] = 1;
+        if (slot >= 0) marks.insert(slot);
     });
     return marks;
 }

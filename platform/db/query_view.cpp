@@ -119,9 +119,9 @@ void Query::Impl::completeMembership() {
         for (; scanned < slotCount(); ++scanned)
             if (!deleted(scanned)) view.push_back(scanned);
     } else {
-        const std::vector<uint8_t> pass = passing();
+        const SlotSet pass = passing();
         for (; scanned < slotCount(); ++scanned)
-            if (pass[scanned] && !deleted(scanned)) view.push_back(scanned);
+            if (pass.contains(scanned)) view.push_back(scanned);
     }
     viewComplete = true;
     viewChanged();
@@ -129,12 +129,11 @@ void Query::Impl::completeMembership() {
 
 void Query::Impl::buildSorted() {
     readAllKeys();
-    const std::vector<uint8_t> pass = passing();
+    const SlotSet pass = passing();
     const std::vector<int>& order = sortedOrder();
     view.clear();
-    view.reserve(order.size());
     for (int s : order)
-        if (pass[s] && !deleted(s)) view.push_back(s);
+        if (pass.contains(s)) view.push_back(s);
     scanned = slotCount();
     viewComplete = true;
     viewChanged();
@@ -144,12 +143,12 @@ void Query::Impl::reorder() {
     if (sortKeys.empty()) {
         std::sort(view.begin(), view.end());
     } else {
-        std::vector<uint8_t> shown(slotCount(), 0);
-        for (int s : view) shown[s] = 1;
+        SlotSet shown(slotCount());
+        for (int s : view) shown.insert(s);
         const std::vector<int>& order = sortedOrder();
         view.clear();
         for (int s : order)
-            if (shown[s]) view.push_back(s);
+            if (shown.contains(s)) view.push_back(s);
     }
     viewChanged();
 }
@@ -165,23 +164,29 @@ bool Query::Impl::passesOnItsRow(int slot, std::vector<Value>& scratch) {
     return filter->matches(scratch.data());
 }
 
-std::vector<uint8_t> Query::Impl::passing() {
+SlotSet Query::Impl::passing() {
     readAllKeys();
-    std::vector<uint8_t> pass(slotCount(), 0);
+    SlotSet pass(slotCount());
     if (!filtering()) {
-        for (int s = 0; s < slotCount(); ++s) pass[s] = !deleted(s);
+        for (int s = 0; s < slotCount(); ++s)
+            if (!deleted(s)) pass.insert(s);
         return pass;
     }
-    if (keyed())
-        if (auto condition = filter->toSql(sqlColumns())) {
-            pass = slotsMeeting(*condition);
-            // Rows posted through the query pass on their own values, as the rows of a reading do.
-            std::vector<Value> scratch;
-            for (int s = 0; s < slotCount(); ++s)
-                if (flags[s] & kTouched) pass[s] = !deleted(s) && passesOnItsRow(s, scratch);
-            return pass;
+    std::optional<std::string> condition;
+    if (keyed()) condition = filter->toSql(sqlColumns());
+    if (condition) {
+        pass = slotsMeeting(*condition);
+        // Rows posted through the query pass on their own values, as the rows of a reading do.
+        std::vector<Value> scratch;
+        for (int s = 0; s < slotCount(); ++s) {
+            if (deleted(s)) pass.erase(s);
+            else if (flags[s] & kTouched) passesOnItsRow(s, scratch) ? pass.insert(s) : pass.erase(s);
         }
-    eachSlotValues(filterColumns, [&](int s, const std::vector<Value>& values) { pass[s] = filter->matches(values.data()); });
+        return pass;
+    }
+    eachSlotValues(filterColumns, [&](int s, const std::vector<Value>& values) {
+        if (filter->matches(values.data())) pass.insert(s);
+    });
     return pass;
 }
 
