@@ -518,14 +518,18 @@ private:
             const std::string& pattern = std::get<std::string>(n.literal.data());
             const std::string match = "jet_filter_like(" + e + ", " + sqlText(pattern) + ")";
             if (n.op == Op::NotLike) return present + "NOT " + match + ")";
-            // The fixed beginning of the pattern as a range, which an index on the column can serve.
-            const std::string prefix = foldText(pattern.substr(0, pattern.find_first_of("*%")));
-            std::string range;
-            if (!prefix.empty()) {
-                range = e + " >= " + sqlText(prefix) + " AND ";
-                if (auto end = prefixEnd(prefix)) range += e + " < " + sqlText(*end) + " AND ";
-            }
-            return present + range + match + ")";
+            // The fixed beginning of the pattern as a range, which an index on the column can serve. Folded texts
+            // with that beginning are exactly those in the range, so a pattern that is only a beginning and runs
+            // needs nothing else.
+            const size_t wild = pattern.find_first_of("*%");
+            const std::string prefix = foldText(pattern.substr(0, wild));
+            if (prefix.empty()) return present + match + ")";
+            std::string range = e + " >= " + sqlText(prefix);
+            const auto end = prefixEnd(prefix);
+            if (end) range += " AND " + e + " < " + sqlText(*end);
+            const bool beginningOnly =
+                wild != std::string::npos && pattern.find_first_not_of("*%", wild) == std::string::npos;
+            return present + range + (beginningOnly && end ? std::string() : " AND " + match) + ")";
         }
         const char* op = operatorOf(n.op);
         if (!op) return std::nullopt;

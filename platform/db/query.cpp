@@ -530,7 +530,7 @@ void Query::cancel() {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
     Impl& m = *impl_;
     if (state_ == DataSetState::Insert) {
-        m.flags[m.editSlot] |= Impl::kDeleted;
+        m.flag(m.editSlot, Impl::kDeleted);
         m.view.erase(m.view.begin() + m.pos);
         m.viewChanged();
         m.pos = std::min(m.pos, static_cast<int>(m.view.size()) - 1);
@@ -565,7 +565,7 @@ void Query::deleteRecord() {
     std::vector<const Value*> binds;
     const std::string where = whereClause(m, slot, values.data(), key, binds);
     run(m.db, "DELETE FROM " + quoteIdentifier(m.baseTable) + where, binds);
-    m.flags[slot] |= Impl::kDeleted;
+    m.flag(slot, Impl::kDeleted);
     m.view.erase(m.view.begin() + m.pos);
     m.viewChanged();
     m.pos = std::min(m.pos, static_cast<int>(m.view.size()) - 1);

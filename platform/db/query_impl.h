@@ -144,6 +144,11 @@ struct Query::Impl {
     std::vector<long long> keys;  // rowid of each slot (read by keys); kNoKey for a row not yet posted
     std::vector<RowBuffer> rows;  // empty while not fetched
     std::vector<uint8_t> flags;
+    std::vector<int> flagged;  // slots ever deleted or posted through the query, for the passes that skip them
+    void flag(int slot, uint8_t f) {
+        if (!(flags[slot] & (kDeleted | kTouched))) flagged.push_back(slot);
+        flags[slot] |= f;
+    }
     int readCount = 0;  // slots of the reading; rows inserted through the query follow
     bool keysComplete = false;
     KeyIndex slotOfKey;  // every slot with a key, once the keys are complete
@@ -162,6 +167,7 @@ struct Query::Impl {
     // the first slots that passed, when no sort is set.
     std::optional<Filter> filter;
     std::vector<int> filterColumns;
+    std::optional<std::string> filterSql;  // the filter as the archive answers it, when it can
     std::vector<SortKey> sortKeys;
     std::vector<int> view;
     bool viewComplete = false;

@@ -480,7 +480,7 @@ Value Query::Impl::cell(int slot, int column) {
 
 void Query::Impl::rowChanged(int slot, bool inserted, const std::vector<char>& columnsChanged, RowBuffer row) {
     keep(slot, std::move(row));
-    flags[slot] |= kTouched;
+    flag(slot, kTouched);
     flags[slot] &= ~kMissing;
     if (inserted) {
         ranks.clear();
@@ -574,17 +574,31 @@ std::optional<std::vector<int>> Query::Impl::locateCandidates(int column, const 
 
 SlotSet Query::Impl::slotsMeeting(const std::string& condition) {
     readAllKeys();
-    SlotSet marks(slotCount());
     const SelectParts& p = *parts;
     PreparedStatement s;
     s.prepare(db,
               "SELECT " + p.qualifier + ".rowid FROM " + p.source + " WHERE " +
                   (p.where.empty() ? std::string() : "(" + p.where + ") AND ") + "(" + condition + ")",
               statement);
+    std::vector<long long> met;
+    long long top = -1;
     eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) {
-        const int slot = slotOfKey.find(sqlite3_column_int64(st, 0));
-        if (slot >= 0) marks.insert(slot);
+        met.push_back(sqlite3_column_int64(st, 0));
+        top = std::max(top, met.back());
     });
+    SlotSet marks(slotCount());
+    // Few rows: each found by its key. Many: a bit per rowid, and one pass along the slots' keys, which reads
+    // memory in order instead of here and there.
+    if (met.size() < static_cast<size_t>(slotCount()) / 32 || top >= 16 * static_cast<long long>(slotCount()) + 65536) {
+        for (long long key : met)
+            if (const int slot = slotOfKey.find(key); slot >= 0) marks.insert(slot);
+        return marks;
+    }
+    SlotSet byKey(static_cast<int>(top + 1));
+    for (long long key : met)
+        if (key >= 0) byKey.insert(static_cast<int>(key));
+    for (int slot = 0; slot < slotCount(); ++slot)
+        if (keys[slot] >= 0 && keys[slot] <= top && byKey.contains(static_cast<int>(keys[slot]))) marks.insert(slot);
     return marks;
 }
 

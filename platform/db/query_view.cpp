@@ -45,6 +45,7 @@ struct SortEntry {
 void Query::Impl::setFilter(std::optional<Filter> f) {
     filter = std::move(f);
     filterColumns = filter ? filter->columns() : std::vector<int>();
+    filterSql = filter && keyed() ? filter->toSql(sqlColumns()) : std::nullopt;
     viewStale = true;
 }
 
@@ -86,7 +87,9 @@ void Query::Impl::extendView(int count) {
                 viewChanged();
                 continue;
             }
-            if (examined++ >= kScanBudget) {
+            // Rows are examined one by one while they are at hand; a row that would have to be fetched only
+            // to be examined is left to the archive, when it can answer the filter.
+            if (examined++ >= kScanBudget || (filterSql && rows[scanned].empty())) {
                 completeMembership();
                 return;
             }
@@ -172,13 +175,11 @@ SlotSet Query::Impl::passing() {
             if (!deleted(s)) pass.insert(s);
         return pass;
     }
-    std::optional<std::string> condition;
-    if (keyed()) condition = filter->toSql(sqlColumns());
-    if (condition) {
-        pass = slotsMeeting(*condition);
+    if (filterSql) {
+        pass = slotsMeeting(*filterSql);
         // Rows posted through the query pass on their own values, as the rows of a reading do.
         std::vector<Value> scratch;
-        for (int s = 0; s < slotCount(); ++s) {
+        for (int s : flagged) {
             if (deleted(s)) pass.erase(s);
             else if (flags[s] & kTouched) passesOnItsRow(s, scratch) ? pass.insert(s) : pass.erase(s);
         }
