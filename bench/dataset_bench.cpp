@@ -1,12 +1,15 @@
 // The dataset layer against raw SQLite, on archives filled as a firm's (see tools/fillarchive) of each size given
 // with --rows (10,000, 100,000 and 1,000,000 customers unless given): the customer list's statement (58 columns,
-// in name order) opened and walked, and a customer located by its key; "<case>/ours/<rows>" and
-// "<case>/raw/<rows>" run in the same process, their ratios printed after the run. A search keystroke on the
-// customer list (with no sort, a sort on an indexed column and one on a column without an index) has no raw
-// counterpart: its time is what counts.
+// in name order) opened and walked, and customers located by their keys. Each of our runs is paired with a raw
+// run beside it, so that a machine's changing load falls on both; the counters give the medians and the median of
+// the paired ratios, and the table after the run repeats them. A search keystroke on the customer list (with no
+// sort, a sort on an indexed column and one on a column without an index) has no raw counterpart: its time is
+// what counts.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -40,7 +43,8 @@ sqlite3* raw(int rows) {
     static std::map<int, sqlite3*> handles;
     sqlite3*& h = handles[rows];
     if (!h) {
-        sqlite3_open_v2(bench::filledArchive(rows).c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+        // Without SQLite's own locks, as the dataset layer opens its connections.
+        sqlite3_open_v2(bench::filledArchive(rows).c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         db::registerJetFunctions(h);
     }
     return h;
@@ -66,19 +70,45 @@ long long rawWalk(sqlite3* db, const std::string& sql) {
     return n;
 }
 
-void OpenAndWalkOurs(benchmark::State& state, int rows) {
-    for (auto _ : state) {
-        db::Query q(&connection(rows));
-        q.sql.add(kList);
-        q.open();
-        long long n = 0;
-        for (q.first(); !q.eof(); q.next()) n += q.fields(0).asInteger() & 1;
-        benchmark::DoNotOptimize(n);
-    }
+double milliseconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
 }
 
-void OpenAndWalkRaw(benchmark::State& state, int rows) {
-    for (auto _ : state) benchmark::DoNotOptimize(rawWalk(raw(rows), kList));
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Runs ours and raw one after the other at each iteration; the counters hold their medians and the median ratio.
+template <class Ours, class Raw>
+void paired(benchmark::State& state, Ours ours, Raw raw) {
+    std::vector<double> oursMs, rawMs, ratios;
+    for (auto _ : state) {
+        auto t = std::chrono::steady_clock::now();
+        raw();
+        rawMs.push_back(milliseconds(t));
+        t = std::chrono::steady_clock::now();
+        ours();
+        oursMs.push_back(milliseconds(t));
+        ratios.push_back(oursMs.back() / rawMs.back());
+    }
+    state.counters["ours_ms"] = median(oursMs);
+    state.counters["raw_ms"] = median(rawMs);
+    state.counters["ratio"] = median(ratios);
+}
+
+void OpenAndWalk(benchmark::State& state, int rows) {
+    paired(
+        state,
+        [&] {
+            db::Query q(&connection(rows));
+            q.sql.add(kList);
+            q.open();
+            long long n = 0;
+            for (q.first(); !q.eof(); q.next()) n += q.fields(0).asInteger() & 1;
+            benchmark::DoNotOptimize(n);
+        },
+        [&] { benchmark::DoNotOptimize(rawWalk(raw(rows), kList)); });
 }
 
 // The customer list as the screen keeps it: the standard filter on, every row counted for the grid.
@@ -95,23 +125,37 @@ db::Query& list(int rows) {
     return *q;
 }
 
-// Found by its key, and every column read, as the raw statement reads them.
-void LocateOurs(benchmark::State& state, int rows) {
+// A thousand customers of the second half found by their keys, every column read, against a raw statement
+// prepared once and run with each key.
+void Locate(benchmark::State& state, int rows) {
     db::Query& q = list(rows);
     q.setSort("");
     q.setFilter("Annullato = false");
     q.recordCount();
-    const int key = rows - 10;
-    for (auto _ : state) {
-        bool found = q.locate("ID", db::Value(key));
-        for (int c = 0; c < q.fieldCount(); ++c) benchmark::DoNotOptimize(q.fields(c).value());
-        benchmark::DoNotOptimize(found);
-    }
-}
-
-void LocateRaw(benchmark::State& state, int rows) {
-    const std::string sql = "select * from Clienti where ID = " + std::to_string(rows - 10);
-    for (auto _ : state) benchmark::DoNotOptimize(rawWalk(raw(rows), sql));
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw(rows), "select * from Clienti where ID = ?", -1, &st, nullptr);
+    int next = 0;
+    auto key = [&](int i) { return rows / 2 + (next * 7919 + i * 104729) % (rows / 2); };
+    paired(
+        state,
+        [&] {
+            for (int i = 0; i < 1000; ++i) {
+                benchmark::DoNotOptimize(q.locate("ID", db::Value(key(i))));
+                for (int c = 0; c < q.fieldCount(); ++c) benchmark::DoNotOptimize(q.fields(c).value());
+            }
+            ++next;
+        },
+        [&] {
+            long long n = 0;
+            for (int i = 0; i < 1000; ++i) {
+                sqlite3_bind_int(st, 1, key(i));
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    for (int c = 0; c < sqlite3_column_count(st); ++c) n += sqlite3_column_type(st, c);
+                sqlite3_reset(st);
+            }
+            benchmark::DoNotOptimize(n);
+        });
+    sqlite3_finalize(st);
 }
 
 // A word typed letter by letter in the name's search box: each letter the filter, the count for the grid's
@@ -134,29 +178,27 @@ void Keystroke(benchmark::State& state, int rows, const char* sort) {
     q.setSort("");
 }
 
-// Collects each run's time so the pairs can be printed as ratios.
+// Repeats the paired cases' counters as a table after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) times_[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.time_unit};
+        for (const auto& r : runs)
+            if (r.counters.count("ratio"))
+                rows_.push_back({r.benchmark_name(), r.counters.at("ours_ms"), r.counters.at("raw_ms"),
+                                 r.counters.at("ratio")});
         ConsoleReporter::ReportRuns(runs);
     }
     void printRatios() const {
-        std::printf("\n%-28s %14s %14s %8s\n", "case", "ours", "raw sqlite", "ratio");
-        for (const auto& [name, ours] : times_) {
-            const auto cut = name.find("/ours/");
-            if (cut == std::string::npos) continue;
-            const auto raw = times_.find(name.substr(0, cut) + "/raw/" + name.substr(cut + 6));
-            if (raw == times_.end()) continue;
-            std::printf("%-28s %11.3f %-2s %11.3f %-2s %8.2f\n", name.c_str(), ours.first,
-                        benchmark::GetTimeUnitString(ours.second), raw->second.first,
-                        benchmark::GetTimeUnitString(raw->second.second), ours.first / raw->second.first);
-        }
-        std::printf("(ratio = ours / raw; the keystrokes' times stand alone)\n");
+        std::printf("\n%-36s %12s %12s %8s\n", "case (medians of paired runs)", "ours ms", "raw ms", "ratio");
+        for (const auto& r : rows_) std::printf("%-36s %12.3f %12.3f %8.2f\n", r.name.c_str(), r.ours, r.raw, r.ratio);
     }
 
 private:
-    std::map<std::string, std::pair<double, benchmark::TimeUnit>> times_;
+    struct Row {
+        std::string name;
+        double ours, raw, ratio;
+    };
+    std::vector<Row> rows_;
 };
 
 }  // namespace
@@ -166,12 +208,10 @@ int main(int argc, char** argv) {
     for (int rows : sizes) {
         bench::filledArchive(rows);
         const std::string n = std::to_string(rows);
-        benchmark::RegisterBenchmark(("OpenAndWalk/ours/" + n).c_str(), OpenAndWalkOurs, rows)
+        benchmark::RegisterBenchmark(("OpenAndWalk/" + n).c_str(), OpenAndWalk, rows)
+            ->Iterations(rows >= 1000000 ? 5 : rows >= 100000 ? 9 : 31)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("OpenAndWalk/raw/" + n).c_str(), OpenAndWalkRaw, rows)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Locate/ours/" + n).c_str(), LocateOurs, rows)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Locate/raw/" + n).c_str(), LocateRaw, rows)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Locate/" + n).c_str(), Locate, rows)->Iterations(31)->Unit(benchmark::kMillisecond);
         const std::pair<const char*, const char*> sorts[] = {
             {"", "NoSort"}, {"Citta ASC", "SortOnIndexedColumn"}, {"Telefono DESC", "SortOnPlainColumn"}};
         for (auto [sort, label] : sorts)

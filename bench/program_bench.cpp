@@ -211,6 +211,8 @@ int main(int argc, char** argv) {
             ->Iterations(20)
             ->Unit(benchmark::kMillisecond);
     }
+    // One start on each archive first, so that no case pays for the first drawing or a cold archive file.
+    for (int rows : sizes) Program(rows).start();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -413,7 +413,7 @@ void Query::Impl::fetch(std::vector<int> slots) {
     for (size_t from = 0; from < slots.size();) {
         const size_t count = std::min<size_t>(slots.size() - from, kLongestRun);
         size_t size = 1;
-        while (size < count) size *= 4;
+        while (size < count) size *= 32;
         PreparedStatement& fetching = fetchStatements[size];
         if (!fetching.prepared()) {
             std::string marks;
@@ -426,20 +426,28 @@ void Query::Impl::fetch(std::vector<int> slots) {
         }
         sqlite3_stmt* st = fetching.get();
         for (size_t i = 0; i < size; ++i) sqlite3_bind_int64(st, static_cast<int>(i) + 1, keys[slots[from + std::min(i, count - 1)]]);
+        // The rows come in the keys' order as a rule: each is matched to its slot walking along, else searched
+        // for. The keys no row came for are no longer in the archive.
+        const size_t end = from + count;
+        size_t next = from;
         std::vector<char> found(count, 0);
         eachRow(db, st, statement, [&](sqlite3_stmt* row) {
             const long long key = sqlite3_column_int64(row, 0);
-            auto at = std::lower_bound(slots.begin() + from, slots.begin() + from + count, key,
-                                       [&](int s, long long k) { return keys[s] < k; });
-            if (at == slots.begin() + from + count || keys[*at] != key || found[at - slots.begin() - from]) return;
-            found[at - slots.begin() - from] = 1;
+            size_t at = next;
+            if (at >= end || keys[slots[at]] != key)
+                at = static_cast<size_t>(std::lower_bound(slots.begin() + from, slots.begin() + end, key,
+                                                          [&](int s, long long k) { return keys[s] < k; }) -
+                                         slots.begin());
+            if (at == end || keys[slots[at]] != key || found[at - from]) return;
+            found[at - from] = 1;
+            next = at + 1;
             for (int c = 0; c < width; ++c) builder.addCell(row, c + 1, columns[c].type);
-            flags[*at] &= ~kMissing;
-            keep(*at, builder.finish());
+            flags[slots[at]] &= ~kMissing;
+            keep(slots[at], builder.finish());
         });
-        for (size_t i = 0; i < count; ++i)
-            if (!found[i]) missing(slots[from + i]);
-        from += count;
+        for (size_t i = from; i < end; ++i)
+            if (!found[i - from]) missing(slots[i]);
+        from = end;
     }
 }
 

@@ -30,28 +30,30 @@ std::optional<os::DateTime> readIso(const char* p, int n) {
     return os::fromIso(std::string(p, static_cast<size_t>(n)));
 }
 
-// Column i of the statement's current row, in the kind the column declares, given to the sink.
+// Column i of the statement's current row, in the kind the column declares, given to the sink. The value is read
+// through one sqlite3_value (a connection is used by one thread at a time).
 template <class Sink>
 void decodeCell(sqlite3_stmt* st, int i, std::optional<JetType> type, Sink& sink) {
-    switch (sqlite3_column_type(st, i)) {
+    sqlite3_value* v = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: sink.addNull(); return;
         case SQLITE_INTEGER: {
-            const long long v = sqlite3_column_int64(st, i);
-            if (type == JetType::YesNo) sink.addBoolean(v != 0);
+            const long long n = sqlite3_value_int64(v);
+            if (type == JetType::YesNo) sink.addBoolean(n != 0);
             else if (type == JetType::Double || type == JetType::Single || type == JetType::Currency)
-                sink.addReal(static_cast<double>(v));
-            else sink.addInteger(v);
+                sink.addReal(static_cast<double>(n));
+            else sink.addInteger(n);
             return;
         }
         case SQLITE_FLOAT: {
-            const double v = sqlite3_column_double(st, i);
-            if (type == JetType::YesNo) sink.addBoolean(v != 0);
-            else sink.addReal(v);
+            const double d = sqlite3_value_double(v);
+            if (type == JetType::YesNo) sink.addBoolean(d != 0);
+            else sink.addReal(d);
             return;
         }
         case SQLITE_TEXT: {
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            const int n = sqlite3_column_bytes(st, i);
+            const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const int n = sqlite3_value_bytes(v);
             if (type == JetType::DateTime)
                 if (auto d = readIso(t, n)) {
                     sink.addReal(d->value, ValueKind::DateTime);
@@ -61,8 +63,8 @@ void decodeCell(sqlite3_stmt* st, int i, std::optional<JetType> type, Sink& sink
             return;
         }
         default: {
-            const char* b = static_cast<const char*>(sqlite3_column_blob(st, i));
-            sink.addBytes(std::string_view(b, static_cast<size_t>(sqlite3_column_bytes(st, i))), ValueKind::Blob);
+            const char* b = static_cast<const char*>(sqlite3_value_blob(v));
+            sink.addBytes(std::string_view(b, static_cast<size_t>(sqlite3_value_bytes(v))), ValueKind::Blob);
         }
     }
 }
@@ -115,29 +117,31 @@ double RowBuffer::real(int column) const { return load<double>(base() + start(co
 bool RowBuffer::boolean(int column) const { return base()[start(column)] != 0; }
 
 void RowBuilder::start(ValueKind kind) {
-    const size_t offset = (static_cast<size_t>(width_) + 1) * sizeof(uint32_t) + data_.size();
+    const size_t offset = image_.size();
     if (offset > RowBuffer::kOffsetMask) throw std::length_error("Riga troppo grande");
-    words_.push_back((static_cast<uint32_t>(kind) << RowBuffer::kKindShift) | static_cast<uint32_t>(offset));
+    const uint32_t word = (static_cast<uint32_t>(kind) << RowBuffer::kKindShift) | static_cast<uint32_t>(offset);
+    std::memcpy(image_.data() + static_cast<size_t>(column_++) * sizeof(uint32_t), &word, sizeof word);
 }
 
 void RowBuilder::addInteger(long long v) {
     start(ValueKind::Integer);
-    data_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    append(&v, sizeof v);
 }
 
 void RowBuilder::addReal(double v, ValueKind kind) {
     start(kind);
-    data_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    append(&v, sizeof v);
 }
 
 void RowBuilder::addBoolean(bool v) {
     start(ValueKind::Boolean);
-    data_.push_back(v ? 1 : 0);
+    const char b = v ? 1 : 0;
+    append(&b, 1);
 }
 
 void RowBuilder::addBytes(std::string_view b, ValueKind kind) {
     start(kind);
-    data_.append(b);
+    append(b.data(), b.size());
 }
 
 void RowBuilder::add(const Value& v) {
@@ -160,15 +164,13 @@ void RowBuilder::add(const Value& v) {
 void RowBuilder::addCell(sqlite3_stmt* st, int i, std::optional<JetType> type) { decodeCell(st, i, type, *this); }
 
 RowBuffer RowBuilder::finish() {
-    if (added() != width_) throw std::logic_error("riga incompleta");
+    if (column_ != width_) throw std::logic_error("riga incompleta");
     start(ValueKind::Null);  // the end of the last column
-    const size_t header = words_.size() * sizeof(uint32_t);
     RowBuffer row;
-    row.words_ = std::make_unique_for_overwrite<uint32_t[]>((header + data_.size() + 3) / 4);
-    std::memcpy(row.words_.get(), words_.data(), header);
-    if (!data_.empty()) std::memcpy(reinterpret_cast<char*>(row.words_.get()) + header, data_.data(), data_.size());
-    words_.clear();
-    data_.clear();
+    row.words_ = std::make_unique_for_overwrite<uint32_t[]>((image_.size() + 3) / 4);
+    std::memcpy(row.words_.get(), image_.data(), image_.size());
+    image_.resize(header_);
+    column_ = 0;
     return row;
 }
 

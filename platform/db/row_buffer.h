@@ -2,6 +2,7 @@
 // One row of a query held compactly: a single buffer with one 32-bit word per column (its kind and where its
 // bytes start) and the columns' bytes after them. A short text costs its length, with no allocation of its own.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,10 +44,12 @@ private:
     std::unique_ptr<uint32_t[]> words_;
 };
 
-// Builds rows of one width, column by column, reusing its scratch space.
+// Builds rows of one width, column by column, in one scratch buffer laid out as the row will be.
 class RowBuilder {
 public:
-    explicit RowBuilder(int width) : width_(width) {}
+    explicit RowBuilder(int width) : width_(width), header_((static_cast<size_t>(width) + 1) * sizeof(uint32_t)) {
+        image_.resize(header_);
+    }
     void addNull() { start(ValueKind::Null); }
     void addInteger(long long v);
     void addReal(double v, ValueKind kind = ValueKind::Float);
@@ -57,13 +60,19 @@ public:
     // read: Yes/No as booleans, numbers of real columns as reals, stored dates as dates).
     void addCell(sqlite3_stmt* st, int i, std::optional<JetType> type);
     RowBuffer finish();
-    int added() const { return static_cast<int>(words_.size()); }
+    int added() const { return column_; }
 
 private:
     void start(ValueKind kind);
+    void append(const void* p, size_t n) {
+        const size_t at = image_.size();
+        image_.resize(at + n);
+        std::memcpy(image_.data() + at, p, n);
+    }
     int width_;
-    std::vector<uint32_t> words_;
-    std::string data_;
+    size_t header_;  // the bytes of the column words
+    int column_ = 0;
+    std::vector<char> image_;  // the column words, then the columns' bytes
 };
 
 // Column i of the statement's current row as one value, read as addCell reads it.

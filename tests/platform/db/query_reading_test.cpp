@@ -457,3 +457,43 @@ TEST(SelectParts, OtherStatementsAreReadWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+using FirstRows = dbtest::Archive;
+
+// Tables just under, at and just over the rows read on opening, and statements that take fewer rows than that
+// or more: every row comes once, in order, and the count says how many.
+TEST_F(FirstRows, EveryRowComesOnceAroundTheRowsReadOnOpening) {
+    for (int rows : {0, 1, 63, 64, 65, 66, 129}) {
+        dbtest::exec(conn.handle(), "DELETE FROM Categorie");
+        dbtest::exec(conn.handle(), "BEGIN");
+        for (int i = 0; i < rows; ++i)
+            dbtest::exec(conn.handle(), "INSERT INTO Categorie (Descrizione) VALUES ('c" + std::to_string(1000 - i) + "')");
+        dbtest::exec(conn.handle(), "COMMIT");
+        for (const char* limit : {"", " LIMIT 1", " LIMIT 64", " LIMIT 65", " LIMIT 100"}) {
+            const std::string order = std::string(" ORDER BY Descrizione") + limit;
+            SCOPED_TRACE(std::to_string(rows) + order);
+            std::vector<std::string> expected;
+            {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(conn.handle(), ("SELECT Descrizione FROM Categorie" + order).c_str(), -1, &st, nullptr);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    expected.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                sqlite3_finalize(st);
+            }
+            auto walked = [&](bool countFirst) {
+                auto q = open("SELECT * FROM Categorie" + order);
+                if (countFirst) EXPECT_EQ(q->recordCount(), static_cast<int>(expected.size()));
+                std::vector<std::string> seen;
+                for (q->first(); !q->eof(); q->next()) seen.push_back(q->fieldByName("Descrizione").asString());
+                EXPECT_EQ(q->recordCount(), static_cast<int>(expected.size()));
+                return seen;
+            };
+            EXPECT_EQ(walked(false), expected);
+            EXPECT_EQ(walked(true), expected);
+        }
+    }
+}
+
+}  // namespace
