@@ -1,5 +1,10 @@
 #include "accounting/TfrmPromemoriaScadenze.h"
 
+#include "accounting/TfrmScadenziarioDettaglio.h"
+#include "accounting/instalments.h"
+#include "platform/os/format.h"
+#include "shared/Tform_DB.h"
+
 TfrmPromemoriaScadenze* frmPromemoriaScadenze = nullptr;
 
 TfrmPromemoriaScadenze::TfrmPromemoriaScadenze(ui::Application& app) : ui::Form(app, "frmPromemoriaScadenze") {
@@ -25,8 +30,33 @@ TfrmPromemoriaScadenze::TfrmPromemoriaScadenze(ui::Application& app) : ui::Form(
     Label2.align = ui::Align::Top;
     Label2.font.bold = true;
     StringGrid2.align = ui::Align::Client;
+    StringGrid1.onDblClick = [this] { StringGrid1DblClick(); };
+    StringGrid2.onDblClick = [this] { StringGrid2DblClick(); };
     spdIndietro.onClick = [this] { spdIndietroClick(); };
     spdHelp.onClick = [this] { spdHelpClick(); };
+}
+
+void TfrmPromemoriaScadenze::StringGrid1DblClick() {
+    const int riga = StringGrid1.row();
+    if (riga < 1) return;
+    const std::string& id = StringGrid1.cell(7, riga);
+    const std::string& tipo = StringGrid1.cell(8, riga);
+    const std::optional<int> chiave = os::strToInt(id);
+    if (!chiave || tipo.empty()) return;
+    db::Query& rata = form_DB->TableFatturaScadenze;
+    rata.setFilter("");
+    rata.close();
+    rata.sql.setText("select * from FatturaScadenze where ID = " + std::to_string(*chiave));
+    rata.open();
+    if (rata.isEmpty()) return;
+    frmScadenziarioDettaglio->modoCliente(accounting::customerInstalment(tipo));
+    frmScadenziarioDettaglio->salvataggio.show();
+}
+
+void TfrmPromemoriaScadenze::StringGrid2DblClick() {
+    const int riga = StringGrid2.row();
+    if (riga < 1 || StringGrid2.cell(5, riga).empty()) return;
+    application().messageBox("La scheda del calendario non è ancora disponibile", "Messaggio di avviso!!", ui::MB_OK);
 }
 
 void TfrmPromemoriaScadenze::spdIndietroClick() { close(); }

@@ -16,6 +16,11 @@ public:
     ui::Label Label2{this, "Label2", "Avvisi Calendario"};
     ui::StringGrid StringGrid2{this, "StringGrid2"};
 
+    // The instalment of the row on the instalment card, on its customer's or supplier's side; nothing on the header,
+    // on the trailing empty row or for an instalment deleted meanwhile.
+    void StringGrid1DblClick();
+    // The calendar entry of the row: its card does not exist yet, which the user is told.
+    void StringGrid2DblClick();
     void spdIndietroClick();
     void spdHelpClick();
 };

@@ -150,6 +150,24 @@ void declareTables(db::SchemaRegistry& schema) {
                    .doubleReal("TotaleImponibile")
                    .text("NomeComputer")
                    .text("DescrizioneData"));
+
+    // What a delete must respect: cash-book and settlement rows keep what they name; the chart of accounts only
+    // groups, and a class or grouping that goes is cleared from the rows under it.
+    schema.refuseDelete("finanzia",
+                        {{"Cliente_id", "Clienti"}, {"Fornitore_id", "Fornitor"}, {"ModPagamento_Id", "ModPagamento"},
+                         {"Banca_ID", "Bank"}, {"Tipologia_ID", "TipologiaPrimaNota"},
+                         {"ContabilitaConti_ID", "ContabilitaConti"}, {"Iva_Id", "Iva"}, {"Fattura_ID", "fattura"}},
+                        "movimenti di prima nota");
+    // A payment row outlives an instalment deleted by hand without the cash-book option; it loses the link.
+    schema.clearOnDelete("finanzia", "FatturaScadenze_Id", "FatturaScadenze");
+    schema.clearOnDelete("ContabilitaRaggruppamenti", "Classe_ID", "ContabilitaClassi");
+    schema.clearOnDelete("ContabilitaConti", "Raggruppamento_ID", "ContabilitaRaggruppamenti");
+    for (const char* period : {"Trimestre", "Mensile"})
+        for (const char* rows : {"Righe", "RigheNonSoggetta"}) {
+            const std::string settlement = std::string("ContabilitaChiusuraIva") + period;
+            schema.refuseDelete(settlement + rows, settlement + "_ID", settlement, "righe di chiusure IVA");
+            schema.refuseDelete(settlement + rows, "Iva_ID", "Iva", "righe di chiusure IVA");
+        }
 }
 
 // The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,

@@ -125,6 +125,18 @@ void declareTables(db::SchemaRegistry& schema) {
     schema.add(db::TableDef("Avvisi").counter("Id").text("Descrizione").memo("Testo"));
     schema.add(db::TableDef("TempAvvisi").counter("Id").text("NomeComputer").memo("Testo").index({"NomeComputer"}));
     schema.add(db::TableDef("TempAvvisiClienti").text("NomeComputer").longInt("Cliente_ID").index({"NomeComputer"}));
+
+    // What a delete must respect: a staff member's records and the appointments keep whom they name; categories
+    // and types only group, and are cleared from the rows.
+    schema.clearOnDelete("Personale", "CategoriaPersonale_ID", "CategoriePersonale");
+    schema.clearOnDelete("Personale", "Comune_Id", "Comuni");
+    schema.clearOnDelete("Personale", "LuogoNascita_id", "Comuni");
+    schema.refuseDelete("PersonaleCosti", "Personale_ID", "Personale", "costi del personale");
+    schema.clearOnDelete("PersonaleCosti", "TipologiaCosto_id", "TipologiaCostiPersonale");
+    schema.refuseDelete("PersonaleScadenze", "Personale_ID", "Personale", "scadenze del personale");
+    schema.refuseDelete("PersonaleStipendi", "Personale_ID", "Personale", "stipendi del personale");
+    schema.refuseDelete("Calendario", "Personale_Id", "Personale", "appuntamenti del calendario");
+    schema.refuseDelete("Calendario", "Cliente_ID", "Clienti", "appuntamenti del calendario");
 }
 
 // The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,

@@ -5,7 +5,7 @@
 //                       drawn and idle; printed as a ratio to Startup/empty;
 //   OpenList/<rows>     the customer list opened as the main window's button opens it, until drawn; the counter
 //                       peak_MiB is how far the process's resident memory rose meanwhile;
-//   Keystroke/<rows>    a word typed letter by letter in the list's name box, each letter's search (Enter) with the
+//   Keystroke/<rows>    a word typed letter by letter in the list's name box, each letter's search ("cerca") with the
 //                       grid drawn again; KeystrokeSorted with a column title clicked first. Keystroke/empty is the
 //                       drawing alone: the layer's part is dataset_bench's Keystroke.
 #include <benchmark/benchmark.h>
@@ -154,7 +154,7 @@ void Keystroke(benchmark::State& state, int rows, bool sorted) {
     for (auto _ : state) {
         const auto t = std::chrono::steady_clock::now();
         frmClienti->Edit1.setText(typed[i++ % 5]);
-        frmClienti->FiltraClick();
+        frmClienti->Filtra.onClick();  // "cerca", as Enter in a search box
         settle();  // the grid's model told, the rows on screen read and painted again
         state.SetIterationTime(seconds(t));
     }

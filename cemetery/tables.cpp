@@ -1,5 +1,7 @@
 #include "cemetery/tables.h"
 
+#include "shared/line_tables.h"
+
 namespace cemetery {
 
 void declareTables(db::SchemaRegistry& schema) {
@@ -22,22 +24,7 @@ void declareTables(db::SchemaRegistry& schema) {
                    .longInt("Defunto_ID")
                    .text("Defunto"));
 
-    // Descrizione comes second: the row grids give the second field of the rows query the memo-text handler.
-    schema.add(db::TableDef("ContrattiRighe")
-                   .counter("IDX")
-                   .memo("Descrizione")
-                   .longInt("Testata_ID")
-                   .longInt("NumeroRiga")
-                   .dateTime("Data")
-                   .longInt("Articolo_ID")
-                   .text("Codice")
-                   .doubleReal("Um")
-                   .doubleReal("ValoreUnitario")
-                   .doubleReal("Sconto")
-                   .doubleReal("AliquotaIva")
-                   .longInt("Iva_Id")
-                   .doubleReal("TotaleImponibile")
-                   .doubleReal("ValoreTotale")
+    schema.add(shared::documentLineTable("ContrattiRighe", "IDX", "Testata_ID", shared::LineDescription::Memo)
                    .text("Reparto")
                    .text("TipoRiga")
                    .longInt("ContabilitaConti_ID")
@@ -86,6 +73,21 @@ void declareTables(db::SchemaRegistry& schema) {
     schema.add(db::TableDef("AreeCimitero").counter("Id").text("Descrizione"));
 
     schema.add(db::TableDef("CategoriaDefunti").counter("ID").text("Descrizione").longInt("ColoreCategoria"));
+
+    // What a delete must respect: contracts keep what they name; a deceased person's category and area only
+    // group, and are cleared from them.
+    schema.refuseDelete("ContrattiTestata", "Cliente_ID", "Clienti", "contratti");
+    schema.refuseDelete("ContrattiTestata", "ModPagamento_Id", "ModPagamento", "contratti");
+    schema.refuseDelete("ContrattiDefunti", "Testata_ID", "ContrattiTestata", "defunti dei contratti");
+    schema.refuseDelete("ContrattiDefunti", "Defunto_ID", "Defunti", "contratti");
+    schema.refuseDelete("ContrattiRighe",
+                        {{"Testata_ID", "ContrattiTestata"}, {"Articolo_ID", "prezziar"}, {"Iva_Id", "Iva"},
+                         {"ContabilitaConti_ID", "ContabilitaConti"}, {"Fattura_ID", "fattura"}},
+                        "righe di contratti");
+    schema.clearOnDelete("Defunti", "Categoria_ID", "CategoriaDefunti", {"ColoreCategoria"});
+    schema.clearOnDelete("Defunti", "Area_Id", "AreeCimitero");
+    schema.clearOnDelete("Defunti", "LuogoNascita_Id", "Comuni");
+    schema.clearOnDelete("Defunti", "LuogoMorte_id", "Comuni");
 }
 
 // The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,

@@ -20,9 +20,9 @@ function(suite_tests name dir)
   target_compile_definitions(${name} PRIVATE
     TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TEST_PROGRAM_DIR="${PROGRAM_DIR}")
   # The cases of one program share its folder (files the code keeps beside the program), so they run one at
-  # a time; the programs run in parallel.
+  # a time; the programs run in parallel. A case that hangs fails after five minutes.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_LOCK ${name})
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_LOCK ${name} TIMEOUT 300)
 endfunction()
 
 # suite_bench(NAME SOURCE DEPS...): a Google Benchmark program under build/bench.

@@ -72,6 +72,12 @@ void declareTables(db::SchemaRegistry& schema) {
                    .yesNo("Valido")
                    .longInt("Fornitore_ID")
                    .text("DescrizioneModPagamento"));
+
+    // What a delete must respect.
+    schema.refuseDelete("Fattura_Allegati", "Fattura_Id", "fattura", "allegati delle fatture");
+    schema.refuseDelete("FatturaOrdiniClientiRighe", "Fattura_ID", "fattura", "collegamenti tra fatture e ordini");
+    schema.refuseDelete("FatturaOrdiniClientiRighe", "Ordine_ID", "OrdiniClientiTestata",
+                        "collegamenti tra fatture e ordini");
 }
 
 // The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,

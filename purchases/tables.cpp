@@ -100,6 +100,19 @@ void declareTables(db::SchemaRegistry& schema) {
 
     // Cash-register receipts of the sister program; here only their history flag is moved at start-up.
     schema.add(db::TableDef("RegCassaTestata").dateTime("Data").yesNo("Storico"));
+
+    // What a delete must respect: purchase lines and supplier orders keep what they name.
+    schema.refuseDelete("Movimenti",
+                        {{"Fattura_ID", "fattura"}, {"Iva_ID", "Iva"}, {"ContabilitaConti_ID", "ContabilitaConti"},
+                         {"Articolo_ID", "prezziar"}},
+                        "righe di fatture di acquisto");
+    schema.refuseDelete("NotaCreditoCaricoRighe",
+                        {{"NotaCredito_ID", "fattura"}, {"Fattura_ID", "fattura"}, {"Iva_Id", "Iva"},
+                         {"Articolo_ID", "prezziar"}, {"ContabilitaConti_ID", "ContabilitaConti"}},
+                        "righe di note di credito dei fornitori");
+    schema.refuseDelete("OrdiniTestata", "Fornitore_ID", "Fornitor", "ordini ai fornitori");
+    schema.refuseDelete("OrdiniRighe", {{"Ordine_ID", "OrdiniTestata"}, {"Articolo_ID", "prezziar"}, {"Iva_ID", "Iva"}},
+                        "righe di ordini ai fornitori");
 }
 
 // The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,

@@ -17,15 +17,22 @@ TAnaBanca::TAnaBanca(ui::Application& app)
       DBEdit14(&Panel1, "DBEdit14", &form_DB->Source5, "Iban"),
       DBEdit28(&Panel1, "DBEdit28", &form_DB->Source5, "SaldoInizioAnno"),
       DBEdit2(&Panel1, "DBEdit2", &form_DB->Source5, "Beneficiario"),
-      salvataggio(*this, ToolBar1, form_DB->Table5, "Id", [this] { return denominazionePresente(); }) {
+      salvataggio(*this, ToolBar1,
+                  {.query = form_DB->Table5, .body = &Panel1, .check = [this] { return denominazionePresente(); }}) {
     setCaption("Anagrafica Banche");
+    Label1.focusControl = &DBEdit1;
+    Label2.focusControl = &DBEdit5;
+    Label3.focusControl = &DBEdit6;
+    Label4.focusControl = &DBLookupComboBox1;
+    Label5.focusControl = &DBEdit9;
+    Label6.focusControl = &DBEdit10;
+    Label7.focusControl = &DBEdit11;
+    Label8.focusControl = &DBEdit7;
+    Label9.focusControl = &DBEdit8;
+    Label10.focusControl = &DBEdit14;
+    Label11.focusControl = &DBEdit28;
+    Label12.focusControl = &DBEdit2;
     helpContext = 1500;
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    ToolBar1.spdSalva.setVisible(false);  // Indietro saves
-    Panel1.align = ui::Align::Client;
-    Panel1.bevelOuter = ui::Bevel::None;
 
     DBLookupComboBox1.setDataSource(&form_DB->Source5);
     DBLookupComboBox1.setDataField("Comune");

@@ -11,6 +11,7 @@ TfrmAspetto::TfrmAspetto(ui::Application& app)
       DBNavigator2(&Panel2, "DBNavigator2", &form_DB->SourceAspetto),
       DBEdit1(&Panel1, "DBEdit1", &form_DB->SourceAspetto, "Descrizione") {
     setCaption("Aspetto");
+    Label1.focusControl = &DBEdit1;
     registries::arrangeOneRecordEditor(*this);
 
     Button3.onClick = [this] { Button3Click(); };

@@ -1,5 +1,6 @@
 #include "registries/TfrmCategorieClienti.h"
 
+#include "registries/colour_names.h"
 #include "registries/small_registry_forms.h"
 #include "shared/Tform_DB.h"
 
@@ -8,19 +9,20 @@ TfrmCategorieClienti* frmCategorieClienti = nullptr;
 TfrmCategorieClienti::TfrmCategorieClienti(ui::Application& app)
     : ui::Form(app, "frmCategorieClienti"),
       DBEdit2(&Panel1, "DBEdit2", &form_DB->SourceCategoriaClienti, "Descrizione"),
-      salvataggio(*this, ToolBar1, form_DB->TableCategoriaClienti, "Id", [this] { return categoriaCompleta(); }) {
+      salvataggio(*this, ToolBar1,
+                  {.query = form_DB->TableCategoriaClienti,
+                   .body = &Panel1,
+                   .check = [this] { return categoriaCompleta(); },
+                   .beforeShow = [this] { mostraColoreCategoria(); }}) {
     setCaption("Categorie Clienti");
+    Label1.focusControl = &DBEdit2;
+    Label2.focusControl = &ColorBox1;
     helpContext = 2600;
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    ToolBar1.spdSalva.setVisible(false);  // Indietro saves
     ToolBar1.spdHelp.setVisible(false);
-    Panel1.align = ui::Align::Client;
-    Panel1.bevelOuter = ui::Bevel::None;
     clientWidth = 480;
     DBEdit2.bounds.width = 320;
-    ColorBox1.setSelected(ui::clBlack);
+    registries::nameStandardColours(ColorBox1);
+    ColorBox1.setSelected(ColorBox1.entries().front().color);
     ColorBox1.onChange = [this] {
         if (!form_DB->TableCategoriaClienti.isEmpty()) modified = true;
     };

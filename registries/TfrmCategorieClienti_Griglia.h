@@ -15,16 +15,9 @@ public:
     ui::Edit Edit1{&Panel1, "Edit1"};
     ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmCategorieClienti_Griglia"};
-
-    void Edit1Change();
-    void spdAvantiClick();
-    // Also the customer card's quick add.
-    void spdInserisciClick();
-    // The category's customers lose their copy of its colour.
-    void spdEliminaClick();
-
-private:
-    std::vector<listcard::SearchBox> searchBoxes() { return {{&Edit1, "Descrizione"}}; }
+    // Avanti, Aggiungi (also the customer card's quick add: lista.insert()), Elimina (the category's customers
+    // lose their copy of its colour), Ricarica, the search.
+    listcard::ListProtocol lista;
 };
 
 extern TfrmCategorieClienti_Griglia* frmCategorieClienti_Griglia;

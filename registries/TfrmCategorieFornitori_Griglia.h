@@ -15,15 +15,8 @@ public:
     ui::Edit Edit1{&Panel1, "Edit1"};
     ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmCategorieFornitori_Griglia"};
-
-    void Edit1Change();
-    void spdAvantiClick();
-    // Also the supplier card's quick add.
-    void spdInserisciClick();
-    void spdEliminaClick();
-
-private:
-    std::vector<listcard::SearchBox> searchBoxes() { return {{&Edit1, "Descrizione"}}; }
+    // Avanti, Aggiungi (also the supplier card's quick add: lista.insert()), Elimina, Ricarica, the search.
+    listcard::ListProtocol lista;
 };
 
 extern TfrmCategorieFornitori_Griglia* frmCategorieFornitori_Griglia;

@@ -1,6 +1,9 @@
 #include "registries/TfrmCategoriePrezziarDett.h"
 
+#include <filesystem>
+
 #include "shared/Tform_DB.h"
+#include "shared/form_services.h"
 #include "shared/text_helpers.h"
 
 TfrmCategoriePrezziarDett* frmCategoriePrezziarDett = nullptr;
@@ -11,16 +14,16 @@ TfrmCategoriePrezziarDett::TfrmCategoriePrezziarDett(ui::Application& app)
       DBEdit16(&Panel1, "DBEdit16", &form_DB->SourceCategoriePrezziar, "Immagine"),
       DBCheckBox3(&Panel1, "DBCheckBox3", &form_DB->SourceCategoriePrezziar, "DaAggiornareWeb",
                   "Da aggiornare su web"),
-      salvataggio(*this, ToolBar1, form_DB->TableCategoriePrezziar, "Id", [this] { return controllaRecord(); }) {
+      salvataggio(*this, ToolBar1,
+                  {.query = form_DB->TableCategoriePrezziar,
+                   .body = &Panel1,
+                   .check = [this] { return controllaRecord(); }}) {
     setCaption("Categorie Articoli");
+    Label1.focusControl = &DBEdit2;
+    Label2.focusControl = &ComboBox1;
+    Label3.focusControl = &DBEdit16;
     helpContext = 2600;
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    ToolBar1.spdSalva.setVisible(false);  // Indietro saves
     ToolBar1.spdHelp.setVisible(false);
-    Panel1.align = ui::Align::Client;
-    Panel1.bevelOuter = ui::Bevel::None;
 
     ComboBox1.style = ui::ComboStyle::DropDownList;
     ComboBox1.setSorted(true);
@@ -32,6 +35,7 @@ TfrmCategoriePrezziarDett::TfrmCategoriePrezziarDett(ui::Application& app)
     };
     DBCheckBox3.onClick = [this] { modified = true; };
     Button4.onClick = [this] { Button4Click(); };
+    Button2.onClick = [this] { Button2Click(); };
     onActivate = [this] { FormActivate(); };
 
     clientWidth = 560;
@@ -64,6 +68,13 @@ void TfrmCategoriePrezziarDett::Button4Click() {
     form_DB->TableCategoriePrezziar.edit();
     form_DB->TableCategoriePrezziar.fieldByName("Immagine").setAsString(dialogo.settings.fileName);
     modified = true;
+}
+
+void TfrmCategoriePrezziarDett::Button2Click() {
+    const std::string immagine = form_DB->TableCategoriePrezziar.fieldByName("Immagine").asString();
+    std::error_code errore;
+    if (immagine.empty() || !std::filesystem::is_regular_file(immagine, errore)) return;
+    formOffering<PictureViewer>(application(), "frmImmagine").showPicture(immagine);
 }
 
 bool TfrmCategoriePrezziarDett::controllaRecord() {

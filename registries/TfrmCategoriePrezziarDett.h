@@ -19,6 +19,7 @@ public:
     ui::Label Label3{&Panel1, "Label3", "Immagine"};
     ui::DBEdit DBEdit16;
     ui::Button Button4{&Panel1, "Button4", "Trova"};
+    ui::Button Button2{&Panel1, "Button2", "Vedi"};
     ui::DBCheckBox DBCheckBox3;
 
     // Salva, Indietro, Annulla; `salvataggio.failed` is the category's save-refused flag, the form's `modified`
@@ -29,6 +30,8 @@ public:
     void FormActivate();
     // Chooses the picture file.
     void Button4Click();
+    // The picture in the picture viewer, when its file exists.
+    void Button2Click();
 
 private:
     bool controllaRecord();

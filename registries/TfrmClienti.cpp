@@ -1,7 +1,9 @@
 #include "registries/TfrmClienti.h"
 
 #include "registries/TfrmClientiDett.h"
+#include "registries/contact_actions.h"
 #include "shared/Tform_DB.h"
+#include "shared/form_services.h"
 #include "shared/record_defaults.h"
 
 TfrmClienti* frmClienti = nullptr;
@@ -19,37 +21,66 @@ ui::Color coloreRiga(db::Query& row) {
     return ui::clWhite;
 }
 
+// Aggiungi: the running number among the customers not cancelled, white, no split payment, Italy; then the
+// record defaults, which may change any of them.
+void nuovoCliente(db::Query& cliente) {
+    db::Query conta(&form_DB->Connessione);
+    conta.sql.setText("SELECT count(Id) as nume from Clienti where Annullato = false");
+    conta.open();
+    const int codice = conta.isEmpty() ? 1 : conta.fieldByName("nume").asInteger() + 1;
+    cliente.edit();
+    cliente.fieldByName("Codice").setAsString(std::to_string(codice));
+    cliente.fieldByName("NumeroColore").setAsInteger(static_cast<int>(ui::clWhite));
+    cliente.fieldByName("ScissionePagamenti").setAsBoolean(false);
+    cliente.fieldByName("IdPaese").setAsString("IT");
+    cliente.fieldByName("Sede_Nazione").setAsString("IT");
+    ApplicaPersonalizzazioni("Clienti", cliente, form_DB->TablePersonalizzazioni);
+}
+
 }  // namespace
 
 TfrmClienti::TfrmClienti(ui::Application& app)
-    : ui::Form(app, "frmClienti"), DBGrid1(this, "DBGrid1", &form_DB->Source7) {
+    : ui::Form(app, "frmClienti"),
+      DBGrid1(this, "DBGrid1", &form_DB->Source7),
+      lista(*this, &ToolBar1, DBGrid1,
+            {.query = clienti(),
+             .card = [] { return &frmClientiDett->salvataggio; },
+             .search = {{&Edit1, "NominativoVisualizzato"},
+                        {&Edit2, "Citta"},
+                        {&Edit4, "Cellulare"},
+                        {&Edit3, "Provincia"},
+                        {&Edit5, "Note"},
+                        {&Edit6, "Iva"}},
+             .searchLookups = {{&DBLookupComboBox1, "Categoria_ID"}},
+             .searchButton = &Filtra,
+             .resetButton = &BitBtn3,
+             .deleteQuestion = "Sei sicuro di voler eliminare il cliente?",
+             .newRow = nuovoCliente,
+             .alsoReload = {&form_DB->Table8},
+             .closedFilter = "Annullato = 0",
+             .picking = &SelezioneCliente,
+             .chosen = &ClienteScelto,
+             .notForPicking = {&btImportaVCard, &btEsportaVCard, &spdCopyEmail, &spdEmail, &ToolBar1.spdElimina,
+                               &ToolBar1.spdInserisci}}) {
     setCaption("Clienti");
     helpContext = 1450;
     windowState = ui::WindowState::Maximized;
     clientWidth = 1200;
     clientHeight = 700;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true};
 
     ToolBar1.arrange({&ToolBar1.spdHelp, &ToolBar1.spdAggiorna, &btImportaVCard, &btEsportaVCard, &spdCopyEmail,
                       &spdEmail, &ToolBar1.spdIndietro, &ToolBar1.spdElimina, &ToolBar1.spdInserisci,
                       &ToolBar1.spdAvanti});
     Panel1.align = ui::Align::Bottom;
     Label1.font.bold = true;
-    Label1.bounds = {10, 6, 120, 17};
     listcard::arrangeSearchFields({{&Label2, &Edit1}, {&Label3, &Edit4}, {&Label4, &Edit3}, {&Label5, &Edit6},
-                                   {&Label6, &Edit2}, {&Label7, &Edit5}},
-                                  3, 28);
-    Label8.bounds = {910, 31, 100, 17};
-    DBLookupComboBox1.bounds = {1014, 28, 170, 21};
-    Filtra.bounds = {910, 56, 80, 25};
-    BitBtn3.bounds = {1000, 56, 80, 25};
+                                   {&Label6, &Edit2}, {&Label7, &Edit5}});
+    Label8.focusControl = &DBLookupComboBox1;
+    DBLookupComboBox1.bounds.width = 170;
     DBLookupComboBox1.setListSource(&form_DB->SourceCategoriaClienti);
     DBLookupComboBox1.keyField = "Id";
     DBLookupComboBox1.listField = "Descrizione";
 
-    DBGrid1.align = ui::Align::Client;
-    DBGrid1.readOnly = true;
     DBGrid1.multiSelect = true;
     DBGrid1.addColumn("Codice", "Codice", 54);
     DBGrid1.addColumn("NominativoVisualizzato", "Cliente", 363);
@@ -64,88 +95,42 @@ TfrmClienti::TfrmClienti(ui::Application& app)
         style.background = coloreRiga(clienti());
         style.font.color = ui::clBlack;
     };
-    listcard::sortOnTitleClick(DBGrid1);
-    DBGrid1.onDblClick = [this] { SpeedButton3Click(); };
-
-    // Enter in a search box searches (and moves on, as Enter does on every form).
-    for (listcard::SearchBox& s : searchBoxes())
-        s.box->onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-            if (key == ui::Key::Enter) FiltraClick();
-        };
-    DBLookupComboBox1.onClick = [this] { FiltraClick(); };
-    DBLookupComboBox1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key == ui::Key::Backspace || key == ui::Key::Delete) DBLookupComboBox1.clearValue();
-        if (key == ui::Key::Backspace || key == ui::Key::Delete || key == ui::Key::Enter) FiltraClick();
-    };
-    Filtra.onClick = [this] { FiltraClick(); };
-    BitBtn3.onClick = [this] { BitBtn3Click(); };
     PopupMenu1.SalvaGriglia1.caption = "Salva la Griglia";
     Selezionatutti1.onClick = [this] { Selezionatutti1Click(); };
-    ToolBar1.spdAvanti.onClick = [this] { SpeedButton3Click(); };
-    ToolBar1.spdInserisci.onClick = [this] { spdInserisciClick(); };
-    ToolBar1.spdElimina.onClick = [this] { spdEliminaClick(); };
-    ToolBar1.spdAggiorna.onClick = [this] { spdAggiornaClick(); };
-}
-
-void TfrmClienti::FiltraClick() {
-    listcard::applyPrefixFilter(clienti(), searchBoxes());
-    if (DBLookupComboBox1.text().empty()) return;
-    const std::string categoria = "Categoria_ID = " + DBLookupComboBox1.keyValue().asString();
-    const std::string filter = clienti().filter();
-    clienti().setFilter(filter.empty() ? categoria : filter + " and " + categoria);
-}
-
-void TfrmClienti::svuotaRicerca() {
-    for (listcard::SearchBox& s : searchBoxes()) s.box->clear();
-    DBLookupComboBox1.setKeyValue(db::Value(0));
-    clienti().setFilter("");
-}
-
-void TfrmClienti::BitBtn3Click() {
-    svuotaRicerca();
-    listcard::resetForPicking(clienti(), searchBoxes(), SelezioneCliente,
-                              {&btImportaVCard, &btEsportaVCard, &spdCopyEmail, &spdEmail, &ToolBar1.spdElimina,
-                               &ToolBar1.spdInserisci});
-}
-
-void TfrmClienti::SpeedButton3Click() {
-    if (SelezioneCliente) {
-        listcard::pick(*this, clienti(), ClienteScelto);
-        return;
-    }
-    frmClientiDett->PageControl1.setActivePageIndex(0);
-    listcard::showCard(clienti(), *frmClientiDett);
-    frmClientiDett->PageControl1.setActivePageIndex(0);
-}
-
-void TfrmClienti::spdInserisciClick() {
-    svuotaRicerca();
-    const bool inserted = listcard::insertRow(clienti(), "Id", [](db::Query& cliente) {
-        db::Query conta(&form_DB->Connessione);
-        conta.sql.setText("SELECT count(Id) as nume from Clienti where Annullato = false");
-        conta.open();
-        const int codice = conta.isEmpty() ? 1 : conta.fieldByName("nume").asInteger() + 1;
-        cliente.edit();
-        cliente.fieldByName("Codice").setAsString(std::to_string(codice));
-        cliente.fieldByName("NumeroColore").setAsInteger(static_cast<int>(ui::clWhite));
-        cliente.fieldByName("ScissionePagamenti").setAsBoolean(false);
-        cliente.fieldByName("IdPaese").setAsString("IT");
-        cliente.fieldByName("Sede_Nazione").setAsString("IT");
-        ApplicaPersonalizzazioni("Clienti", cliente, form_DB->TablePersonalizzazioni);
-    });
-    if (!inserted) return;
-    frmClientiDett->PageControl1.setActivePageIndex(0);
-    listcard::showCardOnNewRow(*frmClientiDett, frmClientiDett->ToolBar1);
-    frmClientiDett->PageControl1.setActivePageIndex(0);
-}
-
-void TfrmClienti::spdEliminaClick() {
-    listcard::deleteAfterQuestion(application(), clienti(), "ID", "Sei sicuro di voler eliminare il cliente?");
-}
-
-void TfrmClienti::spdAggiornaClick() {
-    clienti().requery();
-    form_DB->Table8.requery();
+    spdCopyEmail.onClick = [this] { spdCopyEmailClick(); };
+    btImportaVCard.hint = "Importa in archivio i Dati di una VCard";
+    btEsportaVCard.hint = "Esporta i record selezionati in Vcard";
+    btImportaVCard.showHint = btEsportaVCard.showHint = true;
+    btImportaVCard.onClick = [this] { btImportaVCardClick(); };
+    btEsportaVCard.onClick = [this] { btEsportaVCardClick(); };
+    spdEmail.onClick = [this] { spdEmailClick(); };
 }
 
 void TfrmClienti::Selezionatutti1Click() { DBGrid1.selectAll(); }
+
+void TfrmClienti::spdCopyEmailClick() {
+    if (DBGrid1.selectedRows().empty()) {
+        application().messageBox("Attenzione devi selezionare i contatti da copiare le email", "Messaggio di errore",
+                                 ui::MB_OK);
+        return;
+    }
+    std::vector<std::string> righe;
+    db::Query& cliente = clienti();
+    for (const db::Bookmark& riga : std::vector<db::Bookmark>(DBGrid1.selectedRows())) {
+        if (!cliente.bookmarkValid(riga)) continue;
+        cliente.gotoBookmark(riga);
+        const std::string email = cliente.fieldByName("EMail").asString();
+        if (!email.empty()) righe.push_back(email + ", ");
+    }
+    formOffering<AddressCollector>(application(), "frmIndirizziEmail").showAddresses(righe);
+}
+void TfrmClienti::btImportaVCardClick() {
+    registries::ImportaVCardNellaLista(application(), clienti(), registries::Anagrafica::Clienti, OpenDialog1);
+}
+
+void TfrmClienti::btEsportaVCardClick() {
+    registries::EsportaVCardSelezionati(application(), DBGrid1, clienti(), registries::Anagrafica::Clienti,
+                                        SaveDialog1);
+}
+
+void TfrmClienti::spdEmailClick() { registries::InviaEmailSelezionati(application(), DBGrid1, clienti()); }

@@ -41,23 +41,19 @@ public:
     bool SelezioneCliente = false;
     bool ClienteScelto = false;
 
-    void SpeedButton3Click();
-    void spdAggiornaClick();
-    // Also the quick-add entry of the other screens.
-    void spdInserisciClick();
-    void spdEliminaClick();
-    void FiltraClick();
-    // Also called by the pickers before and after use.
-    void BitBtn3Click();
-    void Selezionatutti1Click();
+    // Avanti (or the chosen customer in picker mode), Aggiungi (also the quick add of the other screens:
+    // lista.insert()), Elimina, Ricarica, the search on "cerca", Enter and the category, "reset"; the
+    // launcher's lista.open() and the pickers' lista.pick().
+    listcard::ListProtocol lista;
+    ui::FileDialog SaveDialog1{.kind = ui::FileDialogKind::Save, .filter = "Vcard|*.vcf"};
+    ui::FileDialog OpenDialog1{.kind = ui::FileDialogKind::Open, .filter = "Vcard|*.vcf"};
 
-private:
-    // In the order their clauses join the filter.
-    std::vector<listcard::SearchBox> searchBoxes() {
-        return {{&Edit1, "NominativoVisualizzato"}, {&Edit2, "Citta"}, {&Edit4, "Cellulare"},
-                {&Edit3, "Provincia"},              {&Edit5, "Note"},  {&Edit6, "Iva"}};
-    }
-    void svuotaRicerca();
+    void Selezionatutti1Click();
+    // The selected customers' addresses in the address list, for the user to copy.
+    void spdCopyEmailClick();
+    void btImportaVCardClick();
+    void btEsportaVCardClick();
+    void spdEmailClick();
 };
 
 extern TfrmClienti* frmClienti;

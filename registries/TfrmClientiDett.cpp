@@ -2,9 +2,17 @@
 
 #include <string>
 
+#include "registries/TfrmCategorieClienti.h"
+#include "registries/TfrmCategorieClienti_Griglia.h"
 #include "registries/TfrmComuniDett.h"
 #include "registries/TfrmGrigliaComuni.h"
-#include "registries/TfrmTrovaCap.h"
+#include "registries/TfrmTrovaPA.h"
+#include "registries/button_messages.h"
+#include "registries/card_lookups.h"
+#include "registries/colour_names.h"
+#include "registries/duplicate_warning.h"
+#include "registries/postal_code_lookup.h"
+#include "registries/registry_rules.h"
 #include "shared/Tform_DB.h"
 #include "shared/print_requests.h"
 #include "shared/record_persistence.h"
@@ -20,11 +28,7 @@ std::string idCliente() { return std::to_string(clienti().fieldByName("ID").asIn
 
 void bindLookup(ui::DBLookupComboBox& box, const char* field, db::DataSource& list, const char* key,
                 const char* shown) {
-    box.setDataSource(&form_DB->Source7);
-    box.setDataField(field);
-    box.keyField = key;
-    box.listField = shown;
-    box.setListSource(&list);
+    registries::bindLookup(box, form_DB->Source7, field, list, key, shown);
 }
 
 void setIfNotNull(const char* column, const db::Field& value) {
@@ -38,12 +42,6 @@ void requeryIfOpen(db::Query& query) {
     query.requery();
     RiposizionaDopoRequery(query, "ID");
 }
-
-// The name of the customer written into one document table, with the queries that show that table.
-struct Documenti {
-    const char* table;
-    std::vector<db::Query*> queries;
-};
 
 }  // namespace
 
@@ -89,20 +87,29 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
       DBEdit2(&GroupBox4, "DBEdit2", &form_DB->Source7, "Via"),
       DBEdit12(&GroupBox4, "DBEdit12", &form_DB->Source7, "Numero"),
       DBEdit3(&GroupBox4, "DBEdit3", &form_DB->Source7, "Cap"),
-      DBEdit5(&GroupBox4, "DBEdit5", &form_DB->Source7, "Provincia") {
+      DBEdit5(&GroupBox4, "DBEdit5", &form_DB->Source7, "Provincia"),
+      salvataggio(*this, ToolBar1,
+                  {.query = clienti(),
+                   .body = &PageControl1,
+                   .check = [this] { return controlliSuperati(17); },
+                   .checksOnEveryLeave = true,
+                   .beforeShow = [this] { PageControl1.setActivePageIndex(0); },
+                   .beforePost = [this] { preparaSalvataggio(); },
+                   .afterSave = [this] { dopoSalvataggio(); },
+                   .onCancel = [this] { NominativoClienteModificato = false; },
+                   .pages = &PageControl1,
+                   .savingPage = &TabSheet2,
+                   .pageCheck = [this] { return controlliSuperati(3); },
+                   .otherPage = [this] { mostraColore(); }}) {
     setCaption("Clienti");
     helpContext = 1400;
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    // Indietro last, after the card's own buttons.
+    // Indietro last, after the card's own buttons. Salva stays hidden: Indietro, a change of page and the print
+    // save.
     ToolBar1.spdIndietro.setParent(nullptr);
     ToolBar1.spdIndietro.setParent(&ToolBar1);
-    ToolBar1.spdSalva.setVisible(false);  // Indietro, a change of tab and the print save
     spdCercaPa.hint = "Cerca il cliente tra la pubblica amministrazione";
     spdPrivacy.hint = "Stampa della Privacy";
     spdCercaPa.showHint = spdPrivacy.showHint = true;
-    PageControl1.align = ui::Align::Client;
     for (ui::GroupBox* g : {&GroupBox1, &GroupBox2, &GroupBox3, &GroupBox4}) g->align = ui::Align::Top;
     clientWidth = 900;
     clientHeight = 640;
@@ -125,7 +132,12 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
     for (const auto& [control, text] : labelled) {
         const std::string name = "Label" + std::to_string(labels_.size() + 1);
         labels_.push_back(std::make_unique<ui::Label>(control->parent(), name, text));
+        labels_.back()->focusControl = control;
     }
+    // The buttons beside the lookups: open the chosen row's card, add a new row, find the postal code.
+    for (ui::SpeedButton* open : {&SpeedButton4, &SpeedButton6, &SpeedButton3}) open->setCaption("...");
+    for (ui::SpeedButton* add : {&SpeedButton2, &SpeedButton7, &SpeedButton5}) add->setCaption("+");
+    spdTrova.setCaption("?");
     DBEdit15.hint = "E' la percentuale di sconto che verrà applicata nei preventivi, fatture, ecc.ecc.";
     DBEdit19.hint = "Indica il cliente con quale saldo comincia ad inizio anno. Utile per le stampe e resoconti.";
 
@@ -153,13 +165,7 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
         clienti().fieldByName("ColoreCategoria").setValue(
             form_DB->TableCategoriaClienti.fieldByName("ColoreCategoria").value());
     };
-    DBLookupComboBox1.onClick = [this] {
-        db::Query& comuni = form_DB->Table8;
-        setIfNotNull("Cap", comuni.fieldByName("Cap"));
-        setIfNotNull("Provincia", comuni.fieldByName("Provincia"));
-        setIfNotNull("Comune_id", comuni.fieldByName("Id"));
-        modified = true;
-    };
+    listcard::chooseMunicipalityIn(DBLookupComboBox1, clienti(), {{"Comune_id", "Id"}});
     DBLookupComboBox3.onClick = [this] {
         setIfNotNull("LuogoNascita_Id", form_DB->Table8.fieldByName("Id"));
         modified = true;
@@ -186,8 +192,7 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
     const std::pair<ui::DBLookupComboBox*, std::vector<std::string>> clearing[] = {
         {&DBLookupComboBox4, {"ColoreCategoria"}}, {&DBLookupComboBox5, {}}, {&DBLookupComboBox2, {}},
         {&DBLookupComboBox3, {"LuogoNascita_Id"}}, {&DBLookupComboBox9, {}}, {&DBLookupComboBox10, {}},
-        {&DBLookupComboBox8, {}}, {&DBLookupComboBox11, {}}, {&DBLookupComboBox6, {}},
-        {&DBLookupComboBox1, {"Comune_id", "Cap", "Provincia"}}};
+        {&DBLookupComboBox8, {}}, {&DBLookupComboBox11, {}}, {&DBLookupComboBox6, {}}};
     for (const auto& [box, columns] : clearing) {
         box->onKeyDown = [this, box, columns](ui::Key& key, ui::ShiftState) {
             if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
@@ -199,6 +204,8 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
 
     for (ui::DBCheckBox* check : {&DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &DBCheckBox4, &DBCheckBox5, &DBCheckBox6})
         check->onClick = [this] { modified = true; };
+    registries::nameStandardColours(ColorBox1);
+    ColorBox1.setSelected(ColorBox1.entries().front().color);
     ColorBox1.onClick = [this] {
         if (!clienti().isEmpty()) modified = true;
     };
@@ -218,16 +225,29 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
             if (comune.empty()) return;
             if (form_DB->Table8.locate("COMUNE", db::Value(comune))) frmComuniDett->showModal();
         };
-    SpeedButton5.onClick = SpeedButton7.onClick = [] { frmGrigliaComuni->spdInserisciClick(); };
+    SpeedButton5.onClick = SpeedButton7.onClick = [] { frmGrigliaComuni->lista.insert(); };
+    // The customer's category: its card, or a new one; the lookup's list is read again either way.
+    SpeedButton4.onClick = [] {
+        const int categoria = clienti().fieldByName("Categoria_ID").asInteger();
+        if (categoria < 1) return;
+        db::Query& categorie = form_DB->TableCategoriaClienti;
+        if (!categorie.locate("Id", db::Value(categoria))) return;
+        frmCategorieClienti->salvataggio.show();
+        categorie.requery();
+    };
+    SpeedButton2.onClick = [] {
+        frmCategorieClienti_Griglia->lista.insert();
+        form_DB->TableCategoriaClienti.requery();
+    };
     spdTrova.onClick = [this] { spdTrovaClick(); };
     spdPrivacy.onClick = [this] { spdPrivacyClick(); };
+    spdCercaPa.onClick = [this] { spdCercaPaClick(); };
+    btnAssegnoFornitori.onClick = [this] { registries::FunzioneNonDisponibile(application()); };
     DBEdit9.onExit = [this] { DBEdit9Exit(); };
     DBEdit11.onExit = [this] { DBEdit11Exit(); };
-    PageControl1.onChange = [this] { PageControl1Change(); };
-    ToolBar1.spdIndietro.onClick = [this] { spdIndietroClick(); };
-    ToolBar1.spdAnnulla.onClick = [this] { spdAnnullaClick(); };
-    ToolBar1.spdSalva.onClick = [this] { spdSalvaClick(); };
     onShow = [this] { mostraColore(); };
+    // Whoever opens the card next finds the first page, as the list leaves it.
+    onHide = [this] { PageControl1.setActivePageIndex(0); };
 }
 
 void TfrmClientiDett::mostraColore() {
@@ -288,30 +308,17 @@ bool TfrmClientiDett::controlliSuperati(int last) {
     return true;
 }
 
-void TfrmClientiDett::spdIndietroClick() {
-    if (!controlliSuperati(17)) return;
-    if (modified) spdSalvaClick();
-    if (!salvataggioFallito) close();
-}
-
 void TfrmClientiDett::aggiornaNominativi() {
-    std::string documenti;
-    std::string visualizzato;
-    if (DBEdit1.text().size() >= 2) {
-        documenti = visualizzato = DBEdit1.text();
-    } else {
-        documenti = DBEdit32.text() + " " + DBEdit33.text();
-        visualizzato = documenti;
-        if (!DBEdit11.text().empty())
-            visualizzato += " - " + DBEdit11.text();
-        else if (!DBEdit28.text().empty())
-            visualizzato += " - " + DBEdit28.text();
-    }
-    clienti().fieldByName("NominativoDocumenti").setAsString(documenti);
-    clienti().fieldByName("NominativoVisualizzato").setAsString(visualizzato);
+    db::Field& documenti = clienti().fieldByName("NominativoDocumenti");
+    db::Field& visualizzato = clienti().fieldByName("NominativoVisualizzato");
+    const registries::CustomerNames nomi = registries::customerNames(
+        DBEdit1.text(), DBEdit32.text(), DBEdit33.text(), DBEdit11.text(), DBEdit28.text(), documenti.size(),
+        visualizzato.size());
+    documenti.setAsString(nomi.documenti);
+    visualizzato.setAsString(nomi.visualizzato);
 }
 
-void TfrmClientiDett::spdSalvaClick() {
+void TfrmClientiDett::preparaSalvataggio() {
     db::Query& cliente = clienti();
     const std::string id = idCliente();
     cliente.edit();
@@ -319,123 +326,71 @@ void TfrmClientiDett::spdSalvaClick() {
     cliente.fieldByName("NumeroColore").setAsInteger(static_cast<int>(ColorBox1.selected()));
     if (NominativoClienteModificato) aggiornaNominativi();
 
+    // The stored row tells whether the public-administration flag changed.
     db::Query memorizzato(&form_DB->Connessione);
     memorizzato.sql.setText("select * from Clienti where id=" + id);
     memorizzato.open();
     const bool pa = DBCheckBox4.checked();
-    const bool formatoCambiato =
+    formatoCambiato_ =
         !memorizzato.isEmpty() && memorizzato.fieldByName("PubblicaAmministrazione").asBoolean() != pa;
+    if (formatoCambiato_)
+        form_DB->Connessione.execute(std::string("UPDATE fattura SET DatiTrasmissione_FormatoTrasmissione = '") +
+                                     (pa ? "FPA12" : "FPR12") + "' WHERE Cliente_ID = " + id);
+    // Every document of the customer, of every year, takes the name the row is about to store.
+    nominativiCambiati_ = NominativoClienteModificato;
+    if (nominativiCambiati_) {
+        const std::string nome = DuplicaApici(cliente.fieldByName("NominativoDocumenti").asString());
+        for (const char* t : {"fattura", "Calendario", "PreventiTestata", "ContrattiTestata", "OrdiniClientiTestata",
+                              "Ddt"})
+            form_DB->Connessione.execute(std::string("UPDATE ") + t + " SET Cliente = '" + nome +
+                                         "' WHERE Cliente_ID = " + id);
+    }
+}
 
-    // The documents follow the customer only once the customer row is stored.
-    salvataggioFallito = !SalvaRecord(cliente, "Id");
-    if (salvataggioFallito) return;
-
-    if (formatoCambiato) {
-        form_DB->Connessione.execute(
-            std::string("UPDATE fattura INNER JOIN Clienti ON fattura.Cliente_ID = Clienti.Id SET "
-                        "fattura.DatiTrasmissione_FormatoTrasmissione='") +
-            (pa ? "FPA12'" : "FPR12'") + " where Clienti.Id=" + id);
+void TfrmClientiDett::dopoSalvataggio() {
+    if (formatoCambiato_) {
         requeryIfOpen(form_DB->Table3);
         requeryIfOpen(form_DB->TableNotaCredito);
     }
-    if (NominativoClienteModificato) {
+    if (nominativiCambiati_) {
         NominativoClienteModificato = false;
-        const Documenti documenti[] = {
-            {"fattura", {&form_DB->Table3, &form_DB->TableNotaCredito}},
-            {"Calendario", {&form_DB->TableCalendario}},
-            {"PreventiTestata", {&form_DB->Table16}},
-            {"ContrattiTestata", {&form_DB->TableContrattiTestata}},
-            {"OrdiniClientiTestata", {&form_DB->TableOrdiniClientiTestata}},
-            {"Ddt", {&form_DB->Table13}},
-        };
-        for (const Documenti& d : documenti) {
-            const std::string t = d.table;
-            form_DB->Connessione.execute("UPDATE " + t + " INNER JOIN Clienti ON " + t +
-                                         ".Cliente_ID = Clienti.Id SET " + t +
-                                         ".Cliente = [Clienti].[NominativoDocumenti] where Clienti.Id=" + id);
-            for (db::Query* q : d.queries) requeryIfOpen(*q);
-        }
-    }
-    modified = false;
-}
-
-void TfrmClientiDett::spdAnnullaClick() {
-    modified = false;
-    NominativoClienteModificato = false;
-    salvataggioFallito = false;
-    EliminaRecord(clienti(), "ID");
-    close();
-}
-
-void TfrmClientiDett::PageControl1Change() {
-    if (PageControl1.activePage() == &TabSheet2) {
-        if (controlliSuperati(3) && modified) spdSalvaClick();
-    } else {
-        mostraColore();
+        for (db::Query* q : {&form_DB->Table3, &form_DB->TableNotaCredito, &form_DB->TableCalendario,
+                             &form_DB->Table16, &form_DB->TableContrattiTestata, &form_DB->TableOrdiniClientiTestata,
+                             &form_DB->Table13})
+            requeryIfOpen(*q);
     }
 }
 
 void TfrmClientiDett::spdPrivacyClick() {
     if (clienti().isEmpty()) return;
     if (modified) {
-        spdSalvaClick();
-        if (salvataggioFallito) return;
+        salvataggio.store();
+        if (salvataggio.failed) return;
     }
     CodiceStampa = 49;
     form_DB->Button2Click();
 }
 
-void TfrmClientiDett::spdTrovaClick() {
-    const std::string comune = DBLookupComboBox1.text();
-    if (comune.empty()) {
-        application().messageBox("Prima devi selezionare la Città !", "Messaggio di avviso", ui::MB_OK);
-        DBLookupComboBox1.setFocus();
-        return;
+void TfrmClientiDett::spdCercaPaClick() {
+    if (application().messageBox("Attenzione la ricerca del cliente della pubblica amministrazione potrebbe "
+                                 "sovrascrivere i dati di questo cliente ! Vuoi proseguire ?",
+                                 "Messaggio di avviso", ui::MB_YESNO) == ui::IDYES) {
+        frmTrovaPA->BitBtn3Click();
+        frmTrovaPA->showModal();
     }
-    db::Query cap(&form_DB->Connessione);
-    cap.sql.setText("SELECT Indirizzi.CAP,Indirizzi.Frazione FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = "
-                    "Comuni.ID where Comuni.Comune = '" + DuplicaApici(comune) + "'");
-    cap.open();
-    if (cap.recordCount() != 1) {
-        db::Query& indirizzi = form_DB->TableIndirizzi;
-        indirizzi.close();
-        indirizzi.setFilter("");
-        indirizzi.sql.setText(
-            "SELECT Indirizzi.id_cap, Indirizzi.Frazione, Indirizzi.NumeroCivico, Indirizzi.Cap, Indirizzi.Comune_ID, "
-            "Indirizzi.Indirizzo, Comuni.Comune FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID "
-            "where Comuni.Comune = '" + DuplicaApici(comune) + "' ORDER BY Indirizzi.Frazione, Indirizzi.Indirizzo");
-        indirizzi.open();
-        frmTrovaCap->Edit1.clear();
-        frmTrovaCap->Edit2.clear();
-        frmTrovaCap->showModal();
-        if (RicercaCapAnnullata) return;
-    }
-    db::Query& scelto = cap.recordCount() == 1 ? cap : form_DB->TableIndirizzi;
-    modified = true;
-    clienti().edit();
-    clienti().fieldByName("Cap").setValue(scelto.fieldByName("Cap").value());
+    form_DB->TablePA_fatturazioneElettronica.close();
 }
 
+void TfrmClientiDett::spdTrovaClick() { registries::CercaCap(*this, DBLookupComboBox1, clienti()); }
+
 void TfrmClientiDett::contaDuplicati(const std::string& column, const std::string& value, const std::string& what) {
-    db::Query altri(&form_DB->Connessione);
-    altri.sql.setText("select count(*) as quanti from Clienti where " + column + " = '" + DuplicaApici(value) +
-                      "' and Id <> " + idCliente());
-    altri.open();
-    const long long quanti = altri.fieldByName("quanti").asInteger();
-    if (quanti > 0)
-        application().messageBox("Attenzione " + what + " " + value + " è già presente in altri " +
-                                     std::to_string(quanti) + " Record.",
-                                 "Attenzione si è caricato un cliente già presente in archivio", ui::MB_OK);
+    registries::AvvisaDuplicati(application(), "Clienti", column, value, clienti().fieldByName("ID").asInteger(), what,
+                                "Attenzione si è caricato un cliente già presente in archivio");
 }
 
 void TfrmClientiDett::DBEdit9Exit() {
-    const std::string iva = DBEdit9.text();
-    if (iva.empty()) return;
-    if (!ControllaPartitaIva(iva)) {
-        application().showMessage("Attenzione la partita Iva appena inserita non è valida!!!");
-        return;
-    }
-    contaDuplicati("Iva", iva, "la partita Iva");
+    registries::ControllaPartitaIvaInserita(application(), "Clienti", DBEdit9.text(), clienti().fieldByName("ID").asLargeInt(),
+                                            "Attenzione si è caricato un cliente già presente in archivio");
 }
 
 void TfrmClientiDett::DBEdit11Exit() {

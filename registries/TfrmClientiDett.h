@@ -90,17 +90,17 @@ public:
     // The form's `modified` is the customer's unsaved-changes flag; this one tells that a name field was
     // touched, so the display names are rebuilt and copied into the documents on saving.
     bool NominativoClienteModificato = false;
-    // The archive refused the last save: the card stays open.
-    bool salvataggioFallito = false;
 
-    void spdIndietroClick();
-    void spdSalvaClick();
-    void spdAnnullaClick();
-    void PageControl1Change();
+    // Indietro (the leave checks, then the save of a changed customer), Annulla, the save on reaching the
+    // second page (after the first checks); `salvataggio.failed` tells that the archive refused the last save.
+    listcard::CardSaving salvataggio;
+
     // The privacy form of the customer, printed.
     void spdPrivacyClick();
     // The postal-code lookup of the seat.
     void spdTrovaClick();
+    // The search of a public administration's office, which may overwrite this customer.
+    void spdCercaPaClick();
     void DBEdit9Exit();
     void DBEdit11Exit();
     // The colour box on the row's colour, white when it has none.
@@ -111,6 +111,12 @@ private:
     // The first failing leave check, told to the user, up to check number `last`.
     bool controlliSuperati(int last);
     void aggiornaNominativi();
+    // The save's own steps: the row's values and the documents that follow the customer, in the save's
+    // transaction; then the queries that show those documents read again.
+    void preparaSalvataggio();
+    void dopoSalvataggio();
+    bool formatoCambiato_ = false;
+    bool nominativiCambiati_ = false;
     void contaDuplicati(const std::string& column, const std::string& value, const std::string& what);
 };
 

@@ -28,15 +28,20 @@ TfrmComuniDett::TfrmComuniDett(ui::Application& app)
       DBEdit6(&Panel1, "DBEdit6", &form_DB->Source8, "Latitudine"),
       DBCheckBox1(&Panel1, "DBCheckBox1", &form_DB->Source8, "Capoluogo", "Capoluogo"),
       DBCheckBox2(&Panel1, "DBCheckBox2", &form_DB->Source8, "ImportatoXml", "importato da xml"),
-      salvataggio(*this, ToolBar1, form_DB->Table8, "Id", [this] { return descrizionePresente(); }) {
+      salvataggio(*this, ToolBar1,
+                  {.query = form_DB->Table8, .body = &Panel1, .check = [this] { return descrizionePresente(); }}) {
     setCaption("Comuni");
+    Label1.focusControl = &DBEdit1;
+    Label2.focusControl = &DBEdit2;
+    Label3.focusControl = &DBEdit5;
+    Label4.focusControl = &DBEdit11;
+    Label5.focusControl = &DBEdit3;
+    Label6.focusControl = &DBLookupComboBox1;
+    Label7.focusControl = &DBLookupComboBox2;
+    Label8.focusControl = &DBLookupComboBox3;
+    Label9.focusControl = &DBEdit4;
+    Label10.focusControl = &DBEdit6;
     helpContext = 1750;
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    ToolBar1.spdSalva.setVisible(false);  // Indietro saves
-    Panel1.align = ui::Align::Client;
-    Panel1.bevelOuter = ui::Bevel::None;
 
     bindLookup(DBLookupComboBox1, "Provincia", form_DB->SourceProvince, "PROVINCIA", "CAPOLUOGO");
     bindLookup(DBLookupComboBox2, "Regione_ID", form_DB->SourceRegioni, "IDRegione", "Descrizione");

@@ -19,17 +19,8 @@ public:
     ui::Edit Edit3{&GroupBox1, "Edit3"};
     ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmGrigliaBanche_Griglia"};
-
-    // The filter of every search box.
-    void Edit4Change();
-    void spdAvantiClick();
-    // Also the quick-add entry of the other screens.
-    void spdInserisciClick();
-    void spdEliminaClick();
-    void spdAggiornaClick();
-
-private:
-    std::vector<listcard::SearchBox> searchBoxes() { return {{&Edit2, "Banca"}, {&Edit3, "Iban"}, {&Edit4, "Comune"}}; }
+    // Avanti, Aggiungi (also the quick add of the other screens: lista.insert()), Elimina, Ricarica, the search.
+    listcard::ListProtocol lista;
 };
 
 extern TfrmGrigliaBanche* frmGrigliaBanche;

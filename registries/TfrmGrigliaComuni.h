@@ -26,19 +26,9 @@ public:
     ui::Edit Edit5{&Panel1, "Edit5"};
     ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmGrigliaComuni_Griglia"};
-
-    // The filter of every search box.
-    void Edit1Change();
-    void spdAvantiClick();
-    // Also the quick-add entry of the customer, supplier, deceased and staff cards.
-    void spdInserisciClick();
-    void spdEliminaClick();
-
-private:
-    std::vector<listcard::SearchBox> searchBoxes() {
-        return {{&Edit2, "Comune"},   {&Edit3, "COD_ISTAT"}, {&Edit1, "CODICE_F"},
-                {&Edit4, "Provincia"}, {&Edit5, "PrefNaz"},   {&txtCap, "Cap"}};
-    }
+    // Avanti, Aggiungi (also the quick add of the customer, supplier, deceased and staff cards: lista.insert()),
+    // Elimina, Ricarica, the search.
+    listcard::ListProtocol lista;
 };
 
 extern TfrmGrigliaComuni* frmGrigliaComuni;

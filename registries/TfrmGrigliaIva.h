@@ -12,11 +12,8 @@ public:
     listcard::ListToolBar ToolBar1{this};
     ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmGrigliaIva"};
-
-    void spdAvantiClick();
-    void spdInserisciClick();
-    // A protected rate is never deleted.
-    void spdEliminaClick();
+    // Avanti, Aggiungi, Elimina (a protected rate is never deleted), Ricarica.
+    listcard::ListProtocol lista;
 };
 
 extern TfrmGrigliaIva* frmGrigliaIva;

@@ -1,8 +1,8 @@
 #include "registries/TfrmModPagamDett.h"
 
-#include <charconv>
 #include <optional>
 
+#include "registries/registry_rules.h"
 #include "shared/Tform_DB.h"
 
 TfrmModPagamDett* frmModPagamDett = nullptr;
@@ -13,14 +13,6 @@ constexpr int massimoScadenze = 12;
 constexpr int massimoGiorni = 360;
 
 std::string giorniColonna(int n) { return "GG" + std::to_string(n) + "Scadenza"; }
-
-// The whole number the text holds, if it holds nothing else.
-std::optional<int> intero(const std::string& text) {
-    int n = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return n;
-}
 
 }  // namespace
 
@@ -50,17 +42,12 @@ TfrmModPagamDett::TfrmModPagamDett(ui::Application& app)
                   "Nascondi scadenze in Stampa"),
       DBCheckBox6(&Panel1, "DBCheckBox6", &form_DB->SourceModPaga, "ImportatoXml",
                   "modalità di pagamento importata da fatturazione elettronica xml"),
-      salvataggio(*this, ToolBar1, form_DB->TableModPaga, "Id", [this] { return controllaRecord(); }),
+      salvataggio(*this, ToolBar1,
+                  {.query = form_DB->TableModPaga, .body = &Panel1, .check = [this] { return controllaRecord(); }}),
       giorni_{&DBEdit3, &DBEdit4, &DBEdit5,  &DBEdit6,  &DBEdit2,  &DBEdit8,
               &DBEdit9, &DBEdit10, &DBEdit11, &DBEdit12, &DBEdit13, &DBEdit14} {
     setCaption("Modalità di Pagamento");
     helpContext = 2830;
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    ToolBar1.spdSalva.setVisible(false);  // Indietro saves
-    Panel1.align = ui::Align::Client;
-    Panel1.bevelOuter = ui::Bevel::None;
 
     DBLookupComboBox10.setDataSource(&form_DB->SourceModPaga);
     DBLookupComboBox10.setDataField("PA_ModalitaPagamento_Codice");
@@ -85,21 +72,22 @@ TfrmModPagamDett::TfrmModPagamDett(ui::Application& app)
 
     clientWidth = 560;
     DBEdit1.bounds.width = DBLookupComboBox10.bounds.width = 320;
-    GroupBox1.bounds = {10, 110, 540, 200};
+    Label1.focusControl = &DBEdit1;
+    Label2.focusControl = &DBEdit7;
+    Label3.focusControl = &DBLookupComboBox10;
     for (int n = 1; n <= massimoScadenze; ++n) {
-        const int left = 10 + ((n - 1) / 6) * 260, top = 24 + ((n - 1) % 6) * 28;
         etichette_.push_back(std::make_unique<ui::Label>(&GroupBox1, "Label" + std::to_string(n + 3),
                                                          std::to_string(n) + "° Scadenza"));
-        etichette_.back()->bounds = {left, top + 3, 100, 17};
-        giorni(n).bounds = {left + 104, top, 60, 21};
+        etichette_.back()->focusControl = &giorni(n);
+        giorni(n).bounds.width = 60;
     }
 }
 
 void TfrmModPagamDett::DBEdit7Exit() {
-    const std::optional<int> numero = intero(DBEdit7.text());
-    if (!numero || *numero <= massimoScadenze) return;
+    const std::optional<int> numero = registries::instalmentCountOnExit(DBEdit7.text());
+    if (!numero) return;
     form_DB->TableModPaga.edit();
-    DBEdit7.setText(std::to_string(massimoScadenze));
+    DBEdit7.setText(std::to_string(*numero));
 }
 
 bool TfrmModPagamDett::controllaRecord() {
@@ -113,14 +101,20 @@ bool TfrmModPagamDett::controllaRecord() {
         DBEdit1.setFocus();
         return false;
     }
+    // The instalment generators read one day column per instalment: there are no more than twelve, nor fewer
+    // than none.
+    const std::optional<int> scadenze = registries::instalmentCount(DBEdit7.text());
+    if (!scadenze) {
+        application().messageBox("Attenzione il numero delle scadenze deve essere un numero intero da 0 a 12",
+                                 "Messaggio di Errore", ui::MB_OK);
+        DBEdit7.setFocus();
+        return false;
+    }
     db::Query& metodo = form_DB->TableModPaga;
     metodo.edit();
     metodo.updateRecord();  // what is typed in the focused field counts
-    db::Field& numero = metodo.fieldByName("NumeroScadenze");
-    if (DBEdit7.text().empty()) numero.setAsInteger(0);
-    // The instalment generators read one day column per instalment: there are no more than twelve.
-    if (numero.asInteger() > massimoScadenze) numero.setAsInteger(massimoScadenze);
-    const int k = numero.asInteger();
+    metodo.fieldByName("NumeroScadenze").setAsInteger(*scadenze);
+    const int k = *scadenze;
     for (int n = 1; n <= k; ++n) {
         if (!giorni(n).text().empty()) continue;
         application().messageBox(k == 1 ? "Attenzione manca il numero dei Giorni di scadenza Pagamento"

@@ -12,15 +12,15 @@ TfrmModificaIva::TfrmModificaIva(ui::Application& app)
       DBEdit3(&Panel1, "DBEdit3", &form_DB->SourceIva, "NumeroRepartoFiscale"),
       DBText1(&Panel1, "DBText1", &form_DB->SourceIva, "Pa_Natura_Codice"),
       DBCheckBox4(&Panel1, "DBCheckBox4", &form_DB->SourceIva, "ImportatoXml", "importato da xml"),
-      salvataggio(*this, ToolBar1, form_DB->TableIva, "Id", [this] { return aliquotaCompleta(); }) {
+      salvataggio(*this, ToolBar1,
+                  {.query = form_DB->TableIva, .body = &Panel1, .check = [this] { return aliquotaCompleta(); }}) {
     setCaption("Iva");
+    Label1.focusControl = &DBEdit2;
+    Label2.focusControl = &DBEdit1;
+    Label3.focusControl = &DBEdit3;
+    Label4.focusControl = &DBLookupComboBox10;
+    Label5.focusControl = &DBText1;
     helpContext = 20400;
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    ToolBar1.spdSalva.setVisible(false);  // Indietro saves
-    Panel1.align = ui::Align::Client;
-    Panel1.bevelOuter = ui::Bevel::None;
     DBEdit1.numeric = DBEdit3.numeric = true;
 
     DBLookupComboBox10.hint = "Tipologia di esenzione iva";
@@ -58,7 +58,7 @@ bool TfrmModificaIva::aliquotaCompleta() {
     const bool esente = iva.fieldByName("Iva").asFloat() == 0;
     if (esente && DBLookupComboBox10.text().empty()) {
         application().messageBox("Attenzione si deve specificare la natura di esenzione dell' Aliquota Iva",
-                                 "Messaggio di errore", ui::MB_OK);
+                                 "Messaggio di Errore", ui::MB_OK);
         DBLookupComboBox10.setFocus();
         return false;
     }

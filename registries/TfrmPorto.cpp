@@ -12,6 +12,8 @@ TfrmPorto::TfrmPorto(ui::Application& app)
       DBEdit1(&Panel1, "DBEdit1", &form_DB->SourcePorto, "Codice"),
       DBEdit2(&Panel1, "DBEdit2", &form_DB->SourcePorto, "Descrizione") {
     setCaption("Porto");
+    Label1.focusControl = &DBEdit1;
+    Label2.focusControl = &DBEdit2;
     registries::arrangeOneRecordEditor(*this);
 
     Button3.onClick = [this] { Button3Click(); };
@@ -32,7 +34,8 @@ void TfrmPorto::Button3Click() {
 
 void TfrmPorto::Button4Click() {
     db::Query& query = form_DB->TablePorto;
-    if (!query.isEmpty()) SalvaRecord(query, "Id");  // the current row, as typed, before the new one
+    // The current row, as typed, before the new one; a refused one stays on screen to be corrected.
+    if (!query.isEmpty() && !SalvaRecord(query, "Id")) return;
     query.setFilter("");
     query.insert();
     modified = true;

@@ -15,15 +15,9 @@ public:
     ui::Edit Edit1{&Panel1, "Edit1"};
     ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmReparti_Griglia"};
-
-    void Edit1Change();
-    void spdAvantiClick();
-    // Also the article card's new-department entry.
-    void spdInserisciClick();
-    void spdEliminaClick();
-
-private:
-    std::vector<listcard::SearchBox> searchBoxes() { return {{&Edit1, "Descrizione"}}; }
+    // Avanti, Aggiungi (also the article card's new-department entry: lista.insert()), Elimina, Ricarica, the
+    // search.
+    listcard::ListProtocol lista;
 };
 
 extern TfrmReparti* frmReparti;

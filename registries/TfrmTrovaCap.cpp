@@ -6,18 +6,18 @@ TfrmTrovaCap* frmTrovaCap = nullptr;
 bool RicercaCapAnnullata = false;
 
 TfrmTrovaCap::TfrmTrovaCap(ui::Application& app)
-    : ui::Form(app, "frmTrovaCap"), DBGrid1(this, "DBGrid1", &form_DB->SourceIndirizzi) {
+    : ui::Form(app, "frmTrovaCap"),
+      DBGrid1(this, "DBGrid1", &form_DB->SourceIndirizzi),
+      lista(*this, nullptr, DBGrid1,
+            {.query = form_DB->TableIndirizzi, .search = {{&Edit1, "Frazione"}, {&Edit2, "Indirizzo"}}}) {
     setCaption("Trova Cap");
     windowState = ui::WindowState::Maximized;
     clientWidth = 1000;
     clientHeight = 640;
     borderIcons = {false, false, false, false};
-    conventions = {.focusColour = true, .arrowKeys = true};
 
     GroupBox1.align = ui::Align::Bottom;
-    listcard::arrangeSearchFields({{&Label1, &Edit1}, {&Label2, &Edit2}}, 2, 8);
-    DBGrid1.align = ui::Align::Client;
-    DBGrid1.readOnly = true;
+    listcard::arrangeSearchFields({{&Label1, &Edit1}, {&Label2, &Edit2}});
     DBGrid1.addColumn("Frazione", "Frazione", 250);
     DBGrid1.addColumn("Indirizzo", "Indirizzo", 300);
     DBGrid1.addColumn("NumeroCivico", "Civico", 120);
@@ -25,13 +25,10 @@ TfrmTrovaCap::TfrmTrovaCap(ui::Application& app)
     PopupMenu1.EliminaColonna1.caption = "Elimina colonna";
     PopupMenu1.ResetGriglia1.caption = "Reset Colonne";
 
-    listcard::onAnyChange(searchBoxes(), [this] { Edit1Change(); });
-    listcard::sortOnTitleClick(DBGrid1);
+    // A double click chooses the row, Indietro none.
     DBGrid1.onDblClick = [this] { DBGrid1DblClick(); };
     spdIndietro.onClick = [this] { spdIndietroClick(); };
 }
-
-void TfrmTrovaCap::Edit1Change() { listcard::applyPrefixFilter(form_DB->TableIndirizzi, searchBoxes()); }
 
 void TfrmTrovaCap::spdIndietroClick() {
     RicercaCapAnnullata = true;

@@ -19,14 +19,11 @@ public:
     ui::Edit Edit2{&GroupBox1, "Edit2"};
     ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmTrovaCap"};
+    // The search and the sort.
+    listcard::ListProtocol lista;
 
-    // The filter of both search boxes.
-    void Edit1Change();
     void spdIndietroClick();
     void DBGrid1DblClick();
-
-private:
-    std::vector<listcard::SearchBox> searchBoxes() { return {{&Edit1, "Frazione"}, {&Edit2, "Indirizzo"}}; }
 };
 
 extern TfrmTrovaCap* frmTrovaCap;

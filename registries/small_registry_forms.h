@@ -1,7 +1,7 @@
 #pragma once
+// What the small registries share (departments, VAT rates, customer and supplier categories, goods appearances
+// and carriage terms).
 #include <initializer_list>
-// The small registries: departments, VAT rates, customer and supplier categories, goods appearances and
-// carriage terms.
 #include <string>
 
 #include "platform/ui/application.h"
@@ -10,16 +10,12 @@
 
 namespace registries {
 
-// Creates frmReparti, frmRepartiDett, frmGrigliaIva, frmModificaIva, frmCategorieClienti_Griglia,
-// frmCategorieClienti, frmCategorieFornitori_Griglia, frmCategorieFornitori, frmAspetto and frmPorto, in this
-// order; the data module must exist.
-void createSmallRegistryForms(ui::Application& app);
-
-// True when the edit holds a text; otherwise the message (caption "Messaggio di errore") and the focus on it.
+// True when the edit holds a text; otherwise the message (caption "Messaggio di Errore", as the small registries
+// give it) and the focus on it.
 bool textPresent(ui::Form& card, ui::DBEdit& edit, const std::string& message);
 
-// The layout these lists share: the tool bar from Aiuto to Avanti, one search box under its label below a
-// read-only grid of the descriptions, and only "Salva Griglia" in the grid's menu.
+// The layout these lists share: the tool bar from Aiuto to Avanti, one search box under its label below the
+// grid of the descriptions, and only "Salva Griglia" in the grid's menu.
 void arrangeDescriptionList(ui::Form& list, listcard::ListToolBar& tools, ui::Label& label, ui::Edit& search,
                             ui::DBGrid& grid, listcard::LayoutMenu& menu, int columnWidth);
 
@@ -40,6 +36,11 @@ void arrangeOneRecordEditor(Editor& f) {
     for (ui::Control* c : std::initializer_list<ui::Control*>{&f.DBNavigator2, &f.Button3, &f.Button4, &f.spdSalva})
         c->showHint = true;
     f.spdSalva.setVisible(false);  // Indietro saves
+    // The tool bar above the navigator's panel, the fields under both.
+    for (ui::Panel* p : {&f.Panel2, &f.Panel1}) {
+        p->setParent(nullptr);
+        p->setParent(&f);
+    }
     f.Panel2.align = ui::Align::Top;
     f.Panel2.bevelOuter = ui::Bevel::None;
     f.Panel2.bounds.height = 34;

@@ -201,6 +201,29 @@ void declareTables(db::SchemaRegistry& schema) {
                    .longInt("Comune_ID")
                    .yesNo("Annullato")
                    .index({"Comune_ID"}));
+
+    // What a delete must respect. Registry rows that only group or place others are cleared from them.
+    schema.clearOnDelete("Clienti", "Categoria_ID", "ClientiCategoria", {"ColoreCategoria"});
+    schema.clearOnDelete("Clienti", "Pagamento_ID", "ModPagamento");
+    schema.clearOnDelete("Clienti", "Comune_id", "Comuni");
+    schema.clearOnDelete("Clienti", "LuogoNascita_Id", "Comuni");
+    schema.clearOnDelete("Fornitor", "Categoria_ID", "FornitorCategoria");
+    schema.clearOnDelete("Fornitor", "Pagamento_ID", "ModPagamento");
+    schema.clearOnDelete("Fornitor", "Comune_id", "Comuni");
+    schema.refuseDelete("PA_Amministrazioni_FatturaElettronica", "Comune_Id", "Comuni",
+                        "uffici della pubblica amministrazione");
+    schema.refuseDelete("prezziar", "Iva_Id", "Iva", "articoli");
+    schema.clearOnDelete("prezziar", "Fornitore_Iva_id", "Iva");
+    schema.clearOnDelete("prezziar", "Reparto_id", "Reparti", {"Reparto"});
+    schema.clearOnDelete("prezziar", "categoria_id", "PrezziarCategorie", {"categoria"});
+    schema.clearOnDelete("prezziar", "Fornitore_ID", "Fornitor");
+    for (const char* document : {"FattureVendita", "NoteCreditoVendita", "FattureAcquisto", "NoteCreditoAcquisto"})
+        schema.clearOnDelete("prezziar", std::string("ContabilitaConto") + document + "_ID", "ContabilitaConti");
+    schema.clearOnDelete("PrezziarCategorie", "parent_id", "PrezziarCategorie");
+    schema.clearOnDelete("Comuni", "Regione_ID", "regioni", {}, "IDRegione");
+    schema.clearOnDelete("Comuni", "Nazione_ID", "Nazioni", {}, "Id");
+    schema.clearOnDelete("Province", "Regione_ID", "regioni", {}, "IDRegione");
+    schema.refuseDelete("Indirizzi", "Comune_ID", "Comuni", "indirizzi dello stradario");
 }
 
 // The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,

@@ -3,33 +3,17 @@
 #include <string>
 #include <utility>
 
+#include "shared/line_tables.h"
+
 namespace sales {
 namespace {
 
-enum class Description { Memo, Text };
+using Description = shared::LineDescription;
 
-// The columns every document line shares. Descrizione comes second: the editors give the second field of their
-// lines query the memo-text handler.
+// The columns every sales document line shares.
 db::TableDef documentLine(std::string table, std::string key, std::string parent, Description description) {
-    db::TableDef t(std::move(table));
-    t.counter(std::move(key));
-    if (description == Description::Memo)
-        t.memo("Descrizione");
-    else
-        t.text("Descrizione");
-    t.longInt(std::move(parent))
-        .longInt("NumeroRiga")
-        .dateTime("Data")
-        .longInt("Articolo_ID")
-        .text("Codice")
-        .doubleReal("Um")
-        .doubleReal("ValoreUnitario")
-        .doubleReal("Sconto")
-        .doubleReal("AliquotaIva")
-        .longInt("Iva_Id")
-        .doubleReal("TotaleImponibile")
-        .doubleReal("ValoreTotale")
-        .text("TipoRiga")
+    db::TableDef t = shared::documentLineTable(std::move(table), std::move(key), std::move(parent), description);
+    t.text("TipoRiga")
         .text("Reparto")
         .longInt("ContabilitaConti_ID")
         .dateTime("DataInizioPeriodo")
@@ -252,6 +236,60 @@ void declareTables(db::SchemaRegistry& schema) {
                    .yesNo("Storico")
                    .yesNo("Annullato"));
     schema.add(documentLine("Conti", "IDX", "Testata_ID", Description::Text).text("Scaffale").yesNo("Annullato"));
+
+    // What a delete must respect: documents, their lines and instalments keep what they name.
+    schema.refuseDelete("fattura",
+                        {{"Cliente_ID", "Clienti"}, {"Fornitore_ID", "Fornitor"}, {"Banca_ID", "Bank"},
+                         {"ModPagamento_Id", "ModPagamento"}, {"Porto_ID", "FatturaPorto"},
+                         {"Aspetto_ID", "FatturaAspetto"}, {"Vettore_ID", "Vettore"}, {"Personale_ID", "Personale"}},
+                        "fatture e note di credito");
+    schema.refuseDelete("fattura", "NCFattIDRif", "fattura", "note di credito");
+    schema.clearOnDelete("fattura", "Finanzia_id", "finanzia");
+
+    struct Lines {
+        const char* table;
+        const char* document;
+        const char* header;
+        const char* description;
+    };
+    const Lines lines[] = {
+        {"fattdett", "NumFatt", "fattura", "righe di fatture"},
+        {"NotaCreditoRighe", "NotaCredito_ID", "fattura", "righe di note di credito"},
+        {"PreventiRighe", "Prev_ID", "PreventiTestata", "righe di preventivi"},
+        {"OrdiniClientiRighe", "Ordine_ID", "OrdiniClientiTestata", "righe di ordini dei clienti"},
+        {"DDTRighe", "DDT_ID", "Ddt", "righe di documenti di trasporto"},
+        {"Conti", "Testata_ID", "TotaliCo", "righe di buoni"},
+    };
+    for (const Lines& l : lines) {
+        schema.refuseDelete(l.table, l.document, l.header, l.description);
+        schema.refuseDelete(l.table, "Articolo_ID", "prezziar", l.description);
+        schema.refuseDelete(l.table, "Iva_Id", "Iva", l.description);
+        schema.refuseDelete(l.table, "ContabilitaConti_ID", "ContabilitaConti", l.description);
+    }
+    schema.refuseDelete("fattdett", "ContrattoRiga_ID", "ContrattiRighe", "righe di fatture");
+    schema.refuseDelete("NotaCreditoRighe", "Fattura_ID", "fattura", "righe di note di credito");
+
+    schema.refuseDelete("FatturaScadenze",
+                        {{"Fattura_ID", "fattura"}, {"ModPagamento_Id", "ModPagamento"}, {"Banca_ID", "Bank"},
+                         {"Cliente_id", "Clienti"}, {"Fornitore_id", "Fornitor"}},
+                        "scadenze");
+    schema.clearOnDelete("FatturaScadenze", "Finanzia_id", "finanzia");
+
+    schema.refuseDelete("FatturaPreventiviRighe", "Fattura_ID", "fattura", "collegamenti tra fatture e preventivi");
+    schema.refuseDelete("FatturaPreventiviRighe", "Preventivo_Id", "PreventiTestata",
+                        "collegamenti tra fatture e preventivi");
+    schema.refuseDelete("FatturaContrattiRighe", "Fattura_ID", "fattura", "collegamenti tra fatture e contratti");
+    schema.refuseDelete("FatturaContrattiRighe", "Contratto_Id", "ContrattiTestata",
+                        "collegamenti tra fatture e contratti");
+    schema.refuseDelete("FatturaContrattiRighe", "Riga_ID", "ContrattiRighe", "collegamenti tra fatture e contratti");
+    schema.refuseDelete("FatturaContiRighe", "Fattura_ID", "fattura", "conti delle fatture");
+    schema.refuseDelete("FatturaContiRighe", "Conto_ID", "ContabilitaConti", "conti delle fatture");
+    schema.refuseDelete("PreventiTestata", "Cliente_ID", "Clienti", "preventivi");
+    schema.refuseDelete("OrdiniClientiTestata", "Cliente_ID", "Clienti", "ordini dei clienti");
+    schema.refuseDelete("Ddt", "Cliente_ID", "Clienti", "documenti di trasporto");
+    schema.refuseDelete("Ddt", "Personale_ID", "Personale", "documenti di trasporto");
+    schema.refuseDelete("Ddt", "Vettore_ID", "Vettore", "documenti di trasporto");
+    schema.refuseDelete("TotaliCo", "Cliente_Id", "Clienti", "buoni");
 }
 
 // The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,

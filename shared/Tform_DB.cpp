@@ -61,16 +61,15 @@ const DesignStatement designStatements[] = {
         "ContrattiRighe.Testata_ID = ContrattiTestata.Id) inner join Clienti on ContrattiTestata.Cliente_ID = "
         "Clienti.ID order by Clienti.NominativoVisualizzato, ContrattiRighe.DataInizioPeriodo"},
     {&Tform_DB::TableContabilitaCercaConti,
-        "select ContabilitaClassi.Descrizione as Classe, ContabilitaRaggruppamenti.Descrizione as Raggruppamento, "
-        "ContabilitaConti.Descrizione as Conto, ContabilitaConti.ID from (ContabilitaConti inner join "
-        "ContabilitaRaggruppamenti on ContabilitaConti.Raggruppamento_ID = ContabilitaRaggruppamenti.Id) inner "
-        "join ContabilitaClassi on ContabilitaRaggruppamenti.Classe_ID = ContabilitaClassi.Id order by "
+        "SELECT ContabilitaClassi.Descrizione as Classe, ContabilitaRaggruppamenti.Descrizione as Raggruppamento, "
+        "ContabilitaConti.Descrizione as Conto, ContabilitaConti.ID  FROM ContabilitaConti LEFT JOIN "
+        "(ContabilitaRaggruppamenti LEFT JOIN ContabilitaClassi ON ContabilitaRaggruppamenti.Classe_ID = "
+        "ContabilitaClassi.Id) ON ContabilitaConti.Raggruppamento_ID = ContabilitaRaggruppamenti.Id order by "
         "ContabilitaClassi.Descrizione, ContabilitaRaggruppamenti.Descrizione, ContabilitaConti.Descrizione"},
     {&Tform_DB::TableContabilitaCercaRaggruppamenti,
-        "select ContabilitaClassi.Descrizione as Classe, ContabilitaRaggruppamenti.Descrizione as Raggruppamento, "
-        "ContabilitaRaggruppamenti.Id from ContabilitaRaggruppamenti inner join ContabilitaClassi on "
-        "ContabilitaRaggruppamenti.Classe_ID = ContabilitaClassi.Id order by "
-        "ContabilitaRaggruppamenti.Descrizione"},
+        "SELECT ContabilitaClassi.Descrizione AS Classe, ContabilitaRaggruppamenti.Descrizione AS Raggruppamento, "
+        "ContabilitaRaggruppamenti.Id\nFROM ContabilitaRaggruppamenti LEFT JOIN ContabilitaClassi ON "
+        "ContabilitaRaggruppamenti.Classe_ID = ContabilitaClassi.Id\nORDER BY ContabilitaRaggruppamenti.Descrizione"},
     {&Tform_DB::TableContabilitaChiusuraIvaMensile, "select * from ContabilitaChiusuraIvaMensile order by Anno, Mese"},
     {&Tform_DB::TableContabilitaChiusuraIvaMensileRighe,
         "select top 1 * from ContabilitaChiusuraIvaMensileRighe order by Iva_ID"},

@@ -254,9 +254,13 @@ public:
     void FormCreate();
     // "Annullato = false" on the queries of records that can be cancelled.
     void cmdFiltriClick();
-    // Writes this workstation's print request for CodiceStampa and starts the report program (waiting for it in
-    // export mode).
-    void Button2Click();
+    // Writes this workstation's print request for CodiceStampa and starts the report program, waiting for it in
+    // export mode. False, after telling the user why, when there is nothing to print, the program cannot start
+    // or the export was not written; the caller then attaches nothing.
+    bool Button2Click();
+    // Replaces this workstation's print request with the one for CodiceStampa, in one transaction; false, after
+    // telling the user, for a document report without a current document.
+    bool ScriviRichiestaStampa();
     // A field's text handler for grids: the first 400 characters of a long memo.
     void ConvertiMemo(db::Field& sender, std::string& text, bool displayText);
 };

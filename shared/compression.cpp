@@ -17,6 +17,7 @@ void TCompression::prepare() {
     zs_.avail_out = kBlock;
     zs_.next_out = reinterpret_cast<Bytef*>(outBuffer_);
     stopped_ = false;
+    reported_ = -1;
 }
 
 void TCompression::Deflate() {
@@ -88,11 +89,18 @@ void TCompression::DoCodeData(TCompressionMode mode) {
     } while (rc != Z_STREAM_END);
     // A cut compressed stream must not pass for a complete one.
     if (mode == cmExpand && rc != Z_STREAM_END && !stopped_) throw ECompressionError("Dati compressi incompleti.");
+    // The loop may end without a call after the last input was consumed (at the end of a compressed stream, or
+    // in the finishing step): the handler is told the final count once, and may no longer stop anything.
+    if (OnProgress && static_cast<std::int64_t>(zs_.total_in) != reported_) {
+        bool Continue = true;
+        OnProgress(*this, static_cast<std::int64_t>(zs_.total_in), Continue);
+    }
 }
 
 bool TCompression::DoProgress() {
     bool Continue = true;
-    if (OnProgress) OnProgress(*this, static_cast<std::int64_t>(zs_.total_in), Continue);
+    reported_ = static_cast<std::int64_t>(zs_.total_in);
+    if (OnProgress) OnProgress(*this, reported_, Continue);
     stopped_ = !Continue;
     return Continue;
 }
@@ -106,7 +114,9 @@ int TCompression::step(TCompressionMode mode, int flush) {
 }
 
 void TCompression::ZAssert(int code) {
-    if (code < 0) throw ECompressionError(zs_.msg ? zs_.msg : zError(code));
+    // A stream that asks for a preset dictionary cannot be expanded (none is ever given): without this, each
+    // step would return at once and the block loop would never end.
+    if (code < 0 || code == Z_NEED_DICT) throw ECompressionError(zs_.msg ? zs_.msg : zError(code));
 }
 
 void TCompression::writeOutput() {

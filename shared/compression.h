@@ -44,6 +44,7 @@ private:
     char inBuffer_[kBlock];
     char outBuffer_[kBlock];
     bool stopped_ = false;  // the progress handler asked to stop
+    std::int64_t reported_ = -1;  // the input count the handler was last given
 
     void prepare();
     void code(TCompressionMode mode);

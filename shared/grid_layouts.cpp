@@ -96,3 +96,5 @@ void CaricaGriglia(const std::string& nome, ui::DBGrid& griglia, db::Query& grig
 void NascondiColonnaGriglia(const std::string& campo, ui::DBGrid& griglia) { impostaVisibile(campo, griglia, false); }
 
 void MostraColonnaGriglia(const std::string& campo, ui::DBGrid& griglia) { impostaVisibile(campo, griglia, true); }
+
+bool stockColumnColoured(const std::string& nome) { return nome == "Form2_Griglia"; }

@@ -16,6 +16,10 @@ void SalvaGriglia(const std::string& nome, ui::DBGrid& griglia, db::Query& grigl
 void CaricaGriglia(const std::string& nome, ui::DBGrid& griglia, db::Query& griglie, bool usaPredefinita,
                    bool coloraGiacenza, const std::string& computer);
 
+// Whether the layout colours its "Giacenza" column when it is loaded: only the article list's grid does, at start
+// and on Reset Griglia alike.
+bool stockColumnColoured(const std::string& nome);
+
 // The first column on the field (exact name) hidden or shown again; nothing when no column has it.
 void NascondiColonnaGriglia(const std::string& campo, ui::DBGrid& griglia);
 void MostraColonnaGriglia(const std::string& campo, ui::DBGrid& griglia);

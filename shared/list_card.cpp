@@ -1,5 +1,8 @@
 #include "shared/list_card.h"
 
+#include <optional>
+
+#include "platform/db/connection.h"
 #include "shared/Tform_DB.h"
 #include "shared/grid_layouts.h"
 #include "shared/record_persistence.h"
@@ -24,23 +27,11 @@ void applyPrefixFilter(db::Query& query, const std::vector<SearchBox>& boxes) {
     query.setFilter(prefixFilter(boxes));
 }
 
-void onAnyChange(const std::vector<SearchBox>& boxes, const std::function<void()>& handler) {
-    for (const SearchBox& s : boxes) s.box->onChange = handler;
-}
-
-void arrangeSearchFields(std::initializer_list<std::pair<ui::Label*, ui::Edit*>> fields, int perRow, int top) {
-    constexpr int labelWidth = 100, editWidth = 170, column = 300, row = 28;
-    int i = 0;
+void arrangeSearchFields(std::initializer_list<std::pair<ui::Label*, ui::Edit*>> fields) {
     for (auto [label, box] : fields) {
-        const int left = 10 + (i % perRow) * column, y = top + (i / perRow) * row;
-        label->bounds = {left, y + 3, labelWidth, 17};
-        box->bounds = {left + labelWidth + 4, y, editWidth, 21};
-        ++i;
+        label->focusControl = box;
+        box->bounds.width = 170;
     }
-    if (i == 0) return;
-    ui::Control* panel = fields.begin()->first->parent();
-    const int title = dynamic_cast<ui::GroupBox*>(panel) ? 22 : 0;  // a group's caption stands above its content
-    panel->bounds.height = title + top + ((i + perRow - 1) / perRow) * row + 8;
 }
 
 std::string toggledSort(const std::string& current, const std::string& field) {
@@ -96,103 +87,303 @@ void LayoutMenu::EliminaColonna1Click() {
 }
 
 void LayoutMenu::ResetGriglia1Click() {
-    CaricaGriglia(layoutName_, grid_, form_DB->TableGriglie, true, false, NomeComputerLocale);
+    CaricaGriglia(layoutName_, grid_, form_DB->TableGriglie, true, stockColumnColoured(layoutName_), NomeComputerLocale);
     SalvaGriglia(layoutName_, grid_, form_DB->TableGriglie, false, NomeComputerLocale);
 }
 
 void pressHelpKey(ui::Form& form) { form.application().simulateKey(ui::Key::F1); }
 
-void showCard(db::Query& query, ui::Form& card) {
-    if (!query.isEmpty()) card.showModal();
-}
-
-void resetForPicking(db::Query& query, const std::vector<SearchBox>& boxes, bool picking,
-                     std::initializer_list<ui::Control*> notForPicking) {
-    for (const SearchBox& s : boxes) s.box->clear();
-    query.setFilter("");
-    for (ui::Control* c : notForPicking) c->setEnabled(!picking);
-}
-
-void pick(ui::Form& list, db::Query& query, bool& chosen) {
-    chosen = !query.isEmpty();
-    list.close();
-}
-
-void deleteAfterQuestion(ui::Application& app, db::Query& query, const std::string& key,
-                         const std::string& question) {
-    if (query.isEmpty()) return;
-    if (app.messageBox(question, "Messaggio di avviso", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES)
-        EliminaRecord(query, key);
-}
-
 bool insertRow(db::Query& query, const std::string& key, const std::function<void(db::Query&)>& initialValues) {
     query.edit();
     query.insert();
-    initialValues(query);
-    return SalvaNuovoRecord(query, key);
+    if (initialValues) initialValues(query);
+    if (SalvaNuovoRecord(query, key)) return true;
+    query.cancel();  // nothing of the user's is in a row that only holds its initial values
+    return false;
 }
 
-void showCardOnNewRow(ui::Form& card, CardToolBar& tools) {
-    card.modified = true;
-    tools.spdAnnulla.setVisible(true);
-    try {
-        card.showModal();
-    } catch (...) {
-        tools.spdAnnulla.setVisible(false);
-        throw;
+// The card
+
+CardSaving::CardSaving(ui::Form& card, CardToolBar& tools, CardDeclaration declaration)
+    : card_(card), tools_(tools), d_(std::move(declaration)) {
+    card_.position = ui::FormPosition::ScreenCenter;
+    card_.borderIcons = ui::BorderIcons::helpOnly();
+    card_.conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
+    tools_.spdSalva.setVisible(false);  // Indietro saves
+    if (d_.body) {
+        d_.body->align = ui::Align::Client;
+        if (auto* panel = dynamic_cast<ui::Panel*>(d_.body)) panel->bevelOuter = ui::Bevel::None;
     }
-    tools.spdAnnulla.setVisible(false);
-}
-
-CardSaving::CardSaving(ui::Form& card, CardToolBar& tools, db::Query& query, std::string key,
-                       std::function<bool()> check)
-    : card_(card), query_(query), key_(std::move(key)), check_(std::move(check)) {
-    tools.spdSalva.onClick = [this] { save(); };
-    tools.spdIndietro.onClick = [this] { back(); };
-    tools.spdAnnulla.onClick = [this] { cancel(); };
+    tools_.spdSalva.onClick = [this] { save(); };
+    tools_.spdIndietro.onClick = [this] { back(); };
+    tools_.spdAnnulla.onClick = [this] { cancel(); };
+    if (d_.pages) d_.pages->onChange = [this] { pageChanged(); };
 }
 
 void CardSaving::save() {
     failed = false;
-    if (!check_()) {
+    if (d_.check && !d_.check()) {
         failed = true;
         return;
     }
-    // A save the archive refused keeps the card open, as a refused check does.
-    if (!SalvaRecord(query_, key_)) {
+    store();
+}
+
+void CardSaving::store() {
+    failed = false;
+    db::Connection* connection = d_.query.connection();
+    std::optional<db::Transaction> transaction;
+    if (connection && connection->connected()) transaction.emplace(*connection);
+    if (d_.beforePost) {
+        // A write that goes with the row failed: nothing of the save is stored, the row stays as typed.
+        try {
+            d_.beforePost();
+        } catch (const db::DatabaseError& error) {
+            failed = true;
+            SegnalaSalvataggioFallito(error);
+            return;
+        }
+    }
+    // A save the archive refused keeps the card open on what was typed, as a refused check does; the writes
+    // that went with it are undone.
+    if (!SalvaRecord(d_.query, d_.key)) {
         failed = true;
         return;
     }
+    if (transaction) transaction->commit();
     card_.modified = false;
+    if (d_.afterSave) d_.afterSave();
 }
 
 void CardSaving::back() {
-    if (card_.modified) save();
+    if (d_.checksOnEveryLeave) {
+        failed = false;
+        if (d_.check && !d_.check()) {
+            failed = true;
+            return;
+        }
+        if (card_.modified) store();
+    } else if (card_.modified) {
+        save();
+    }
     if (!failed) card_.close();
 }
 
 void CardSaving::cancel() {
     card_.modified = false;
     failed = false;
-    EliminaRecord(query_, key_);
+    if (d_.onCancel) d_.onCancel();
+    d_.query.cancel();  // a refused edit goes with the row
+    EliminaRecord(d_.query, d_.key);
     card_.close();
 }
 
-void chooseMunicipalityIn(ui::DBLookupComboBox& box, db::Query& query) {
-    box.onClick = [&box, &query] {
+void CardSaving::show() {
+    if (d_.query.isEmpty()) return;
+    if (d_.beforeShow) d_.beforeShow();
+    card_.showModal();
+}
+
+void CardSaving::showOnNewRow() {
+    if (d_.beforeShow) d_.beforeShow();
+    card_.modified = true;
+    tools_.spdAnnulla.setVisible(true);
+    try {
+        card_.showModal();
+    } catch (...) {
+        tools_.spdAnnulla.setVisible(false);
+        throw;
+    }
+    tools_.spdAnnulla.setVisible(false);
+}
+
+void CardSaving::pageChanged() {
+    if (d_.pages->activePage() != d_.savingPage) {
+        if (d_.otherPage) d_.otherPage();
+        return;
+    }
+    if (d_.pageCheck && !d_.pageCheck()) return;
+    if (card_.modified) store();
+}
+
+// The list
+
+namespace {
+
+// A lookup's key in a filter: numbers as numbers, anything else as a quoted text.
+std::string keyLiteral(const db::Value& key) {
+    switch (key.kind()) {
+        case db::ValueKind::Integer:
+        case db::ValueKind::Boolean:
+            return std::to_string(key.asInteger());
+        default:
+            return "'" + DuplicaApici(key.asString()) + "'";
+    }
+}
+
+}  // namespace
+
+ListProtocol::ListProtocol(ui::Form& list, ListToolBar* tools, ui::DBGrid& grid, ListDeclaration declaration)
+    : list_(list), grid_(grid), d_(std::move(declaration)) {
+    list_.borderIcons = ui::BorderIcons::helpOnly();
+    list_.conventions = {.focusColour = true, .arrowKeys = true};
+    grid_.align = ui::Align::Client;
+    grid_.readOnly = true;
+    if (d_.sortsOnTitleClick) sortOnTitleClick(grid_);
+    grid_.onDblClick = [this] { forward(); };
+    if (tools) {
+        tools->spdAvanti.onClick = [this] { forward(); };
+        tools->spdInserisci.onClick = [this] { insert(); };
+        tools->spdElimina.onClick = [this] { remove(); };
+        tools->spdAggiorna.onClick = [this] { reload(); };
+    }
+    if (d_.searchButton) {
+        d_.searchButton->onClick = [this] { search(); };
+        // Enter searches (and moves on, as Enter does on every form).
+        for (const SearchBox& s : d_.search)
+            s.box->onKeyDown = [this](ui::Key& key, ui::ShiftState) {
+                if (key == ui::Key::Enter) search();
+            };
+    } else {
+        for (const SearchBox& s : d_.search)
+            s.box->onChange = [this] {
+                if (!clearing_) search();
+            };
+    }
+    // A lookup searches at once on a choice; Backspace or Delete empties it and searches.
+    for (const SearchLookup& l : d_.searchLookups) {
+        ui::DBLookupComboBox* box = l.box;
+        box->onClick = [this] { search(); };
+        box->onKeyDown = [this, box](ui::Key& key, ui::ShiftState) {
+            if (key == ui::Key::Backspace || key == ui::Key::Delete) box->clearValue();
+            if (key == ui::Key::Backspace || key == ui::Key::Delete || key == ui::Key::Enter) search();
+        };
+    }
+    if (d_.resetButton) d_.resetButton->onClick = [this] { reset(); };
+}
+
+void ListProtocol::search() {
+    if (d_.searchLookups.empty() && !d_.moreCriteria) {
+        applyPrefixFilter(d_.query, d_.search);
+        return;
+    }
+    std::string filter = prefixFilter(d_.search);
+    for (const SearchLookup& l : d_.searchLookups) {
+        if (l.box->text().empty()) continue;
+        if (!filter.empty()) filter += " and ";
+        filter += l.column + " = " + keyLiteral(l.box->keyValue());
+    }
+    if (const std::string more = d_.moreCriteria ? d_.moreCriteria() : std::string(); !more.empty())
+        filter += (filter.empty() ? "" : " and ") + more;
+    d_.query.setFiltered(true);
+    d_.query.setFilter(filter);
+}
+
+void ListProtocol::forward() {
+    if (d_.picking && *d_.picking) {
+        if (d_.chosen) *d_.chosen = !d_.query.isEmpty();
+        list_.close();
+        return;
+    }
+    if (CardSaving* card = d_.card ? d_.card() : nullptr) card->show();
+}
+
+bool ListProtocol::insert() {
+    if (!d_.insertKeepsSearch) clearSearch();
+    d_.query.setFilter("");
+    // The initial values may read the archive (a running number): nobody else writes in between.
+    std::optional<db::Transaction> transaction;
+    if (db::Connection* c = d_.query.connection(); c && c->connected()) transaction.emplace(*c);
+    if (!insertRow(d_.query, d_.key, d_.newRow)) return false;
+    if (transaction) transaction->commit();
+    if (d_.afterInsert) d_.afterInsert(d_.query);
+    if (CardSaving* card = d_.card ? d_.card() : nullptr) card->showOnNewRow();
+    return true;
+}
+
+void ListProtocol::remove() {
+    if (d_.query.isEmpty()) return;
+    if (d_.mayDelete && !d_.mayDelete()) return;
+    if (list_.application().messageBox(d_.deleteQuestion, "Messaggio di avviso", ui::MB_YESNO | ui::MB_ICONQUESTION) !=
+        ui::IDYES)
+        return;
+    db::Transaction transaction(*d_.query.connection());
+    if (d_.alongWithDelete) d_.alongWithDelete();
+    EliminaRecord(d_.query, d_.key);
+    transaction.commit();
+}
+
+void ListProtocol::reload() {
+    d_.query.requery();
+    for (db::Query* q : d_.alsoReload) q->requery();
+}
+
+void ListProtocol::clearSearch() {
+    clearing_ = true;
+    try {
+        for (const SearchBox& s : d_.search) s.box->clear();
+        for (const SearchLookup& l : d_.searchLookups) l.box->setKeyValue(db::Value(0));
+        if (d_.clearMore) d_.clearMore();
+    } catch (...) {
+        clearing_ = false;
+        throw;
+    }
+    clearing_ = false;
+}
+
+void ListProtocol::reset() {
+    clearSearch();
+    d_.query.setFilter("");
+    const bool picking = d_.picking && *d_.picking;
+    for (ui::Control* c : d_.notForPicking) c->setEnabled(!picking);
+}
+
+void ListProtocol::open() {
+    reset();
+    list_.showModal();
+    reset();
+    d_.query.setFilter(d_.closedFilter);
+}
+
+bool ListProtocol::pick() {
+    if (d_.picking) *d_.picking = true;
+    if (d_.chosen) *d_.chosen = false;
+    reset();
+    d_.query.setFilter(d_.closedFilter);
+    try {
+        list_.showModal();
+    } catch (...) {
+        if (d_.picking) *d_.picking = false;
+        throw;
+    }
+    const bool chose = d_.chosen && *d_.chosen;
+    const db::Value row = chose ? d_.query.fieldByName(d_.key).value() : db::Value();
+    if (d_.picking) *d_.picking = false;
+    if (d_.chosen) *d_.chosen = false;
+    reset();
+    // The emptied filter leaves the chosen row current.
+    if (chose) d_.query.locate(d_.key, row);
+    return chose;
+}
+
+void chooseMunicipalityIn(ui::DBLookupComboBox& box, db::Query& query,
+                          std::vector<std::pair<std::string, std::string>> alsoCopied) {
+    alsoCopied.insert(alsoCopied.begin(), {{"Cap", "Cap"}, {"Provincia", "Provincia"}});
+    box.onClick = [&box, &query, alsoCopied] {
         db::Query& comuni = *box.listSource()->dataSet();
-        for (const char* column : {"Cap", "Provincia"}) {
-            const db::Field& chosen = comuni.fieldByName(column);
+        for (const auto& [column, from] : alsoCopied) {
+            const db::Field& chosen = comuni.fieldByName(from);
             if (chosen.isNull()) continue;
             query.edit();
             query.fieldByName(column).setValue(chosen.value());
         }
+        if (ui::Form* card = box.form()) card->modified = true;
     };
-    box.onKeyDown = [&box, &query](ui::Key& key, ui::ShiftState) {
+    box.onKeyDown = [&box, &query, alsoCopied](ui::Key& key, ui::ShiftState) {
         if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
         box.clearValue();
-        query.fieldByName("Cap").clear();
-        query.fieldByName("Provincia").clear();
+        for (const auto& columns : alsoCopied) query.fieldByName(columns.first).clear();
+        if (ui::Form* card = box.form()) card->modified = true;
     };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What every list and card pair shares. A list shows a data-module query in a grid with search boxes and a tool
-// bar; its card edits the current row of the same query. The forms keep these pieces as members and state only
-// what is their own: query, key, search columns, texts, checks and initial values.
+// bar; its card edits the current row of the same query. A new pair is its two declarations (ListProtocol,
+// CardSaving, below) and its own checks; the forms keep these pieces as members and state only what is their own.
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,12 +32,9 @@ struct SearchBox {
 std::string prefixFilter(const std::vector<SearchBox>& boxes);
 // The query filtered with the boxes' filter (none when every box is empty), in one change.
 void applyPrefixFilter(db::Query& query, const std::vector<SearchBox>& boxes);
-// Calls the handler whenever any box changes.
-void onAnyChange(const std::vector<SearchBox>& boxes, const std::function<void()>& handler);
 
-// Places search boxes, each after its label, in rows of `perRow` from `top` pixels down their panel (or group
-// box, below its caption), and makes the panel as tall as they need.
-void arrangeSearchFields(std::initializer_list<std::pair<ui::Label*, ui::Edit*>> fields, int perRow, int top);
+// Search boxes, each named by its label (which the window lays out beside it), of one width.
+void arrangeSearchFields(std::initializer_list<std::pair<ui::Label*, ui::Edit*>> fields);
 
 // The sort after a click on a column title: descending when the current sort ends in "ASC", else ascending.
 std::string toggledSort(const std::string& current, const std::string& field);
@@ -78,6 +75,7 @@ struct LayoutMenu : ui::PopupMenu {
     void EliminaColonna1Click();
     // The default layout back, stored as the user layout.
     void ResetGriglia1Click();
+    const std::string& layoutName() const { return layoutName_; }
 
 private:
     ui::DBGrid& grid_;
@@ -87,47 +85,184 @@ private:
 // F1 on the form, as the Aiuto buttons press it.
 void pressHelpKey(ui::Form& form);
 
-// Avanti of a list: the card modally on the current row; nothing on an empty list.
-void showCard(db::Query& query, ui::Form& card);
-// The reset of a list before and after it serves as a picker: search boxes and filter emptied, and the buttons
-// that do not belong to picking disabled while it picks.
-void resetForPicking(db::Query& query, const std::vector<SearchBox>& boxes, bool picking,
-                     std::initializer_list<ui::Control*> notForPicking);
-// Avanti of a list shown as a picker: chosen when the query has rows; the list closes either way.
-void pick(ui::Form& list, db::Query& query, bool& chosen);
-// Elimina: on Yes to the question (caption "Messaggio di avviso") the current row is deleted; nothing on an
-// empty list.
-void deleteAfterQuestion(ui::Application& app, db::Query& query, const std::string& key, const std::string& question);
-
 // Aggiungi: a new row, given its initial values, posted at once so that it exists before the user sees it.
-// False when the archive refused it: the query is then back on its rows and no card may be shown.
+// False when the archive refused it: the row is dropped, the query is back on its rows and no card may be shown.
 bool insertRow(db::Query& query, const std::string& key, const std::function<void(db::Query&)>& initialValues);
-// The card on a fresh row: marked modified, with Annulla shown while it is open.
-void showCardOnNewRow(ui::Form& card, CardToolBar& tools);
 
-// The card's saving: Salva runs the form's check, then saves; Indietro saves a modified row and closes unless
-// that save failed; Annulla drops the fresh row. The modified flag is the form's own (set by key presses,
-// right-button presses and lookup choices).
+// ---------------------------------------------------------------------------------------------------------------
+// The card: a form whose data-aware controls edit the current row of its list's query. A card declares what is
+// its own and CardSaving does the rest: the frame (centred, the help icon alone, the input conventions, Salva
+// hidden because Indietro saves, the body filling the form under the tool bar) and the buttons.
+//   Salva     the checks, then the row stored (SalvaRecord); a refusal keeps the card open on what was typed;
+//   Indietro  a changed row saved (the checks first), then the card closes unless the save was refused;
+//   Annulla   shown only on a fresh row: the row deleted without asking, the card closed.
+// The form's `modified` is the card's unsaved-changes flag (key presses, right clicks, lookup choices).
+//
+//     listcard::CardSaving salvataggio{*this, ToolBar1, {.query = form_DB->Table5, .body = &Panel1,
+//                                                         .check = [this] { return denominazionePresente(); }}};
+
+struct CardDeclaration {
+    db::Query& query;
+    std::string key = "Id";
+    // The panel (or page control) that fills the card under its tool bar.
+    ui::Control* body = nullptr;
+    // The checks of a save; false when one refused the row, after telling the user and focusing the field.
+    std::function<bool()> check;
+    // Indietro runs the checks also when nothing changed.
+    bool checksOnEveryLeave = false;
+    // Each time the card is shown on a row, before it appears.
+    std::function<void()> beforeShow;
+    // What goes into the row, and the writes of other tables that go with it, inside the save's transaction,
+    // just before the row is posted: a refused row undoes them.
+    std::function<void()> beforePost;
+    // Once the save is stored: re-reading the queries that show what it wrote.
+    std::function<void()> afterSave;
+    // Annulla, before the fresh row goes.
+    std::function<void()> onCancel;
+    // Arriving on `savingPage` of `pages` runs `pageCheck` (returning to the first page when it refuses) and then
+    // saves a changed row; arriving on any other page runs `otherPage`.
+    ui::PageControl* pages = nullptr;
+    ui::TabSheet* savingPage = nullptr;
+    std::function<bool()> pageCheck;
+    std::function<void()> otherPage;
+};
+
 class CardSaving {
 public:
-    // check: false when it refused the row (it told the user and focused the field to correct).
-    CardSaving(ui::Form& card, CardToolBar& tools, db::Query& query, std::string key, std::function<bool()> check);
+    CardSaving(ui::Form& card, CardToolBar& tools, CardDeclaration declaration);
+    CardSaving(const CardSaving&) = delete;
+    CardSaving& operator=(const CardSaving&) = delete;
+
     // The last save was refused: Indietro keeps the card open.
     bool failed = false;
+    // Salva: the checks, then store().
     void save();
+    // The row stored without the checks (a change of page, a print).
+    void store();
     void back();
     void cancel();
+    // The card, modally, on the list's current row; nothing on an empty list.
+    void show();
+    // The card on a fresh row: marked modified, with Annulla shown while it is open.
+    void showOnNewRow();
+
+    ui::Form& form() const { return card_; }
+    db::Query& query() const { return d_.query; }
 
 private:
+    void pageChanged();
     ui::Form& card_;
-    db::Query& query_;
-    std::string key_;
-    std::function<bool()> check_;
+    CardToolBar& tools_;
+    CardDeclaration d_;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// The list: a form that shows a data-module query in a grid with search boxes and a tool bar (ListToolBar). A
+// list declares its query, key, card, search boxes with their columns, delete question and the values of a new
+// row; ListProtocol wires the tool bar, the grid and the boxes once:
+//   search    on every change of a box (or on the search button, Enter and a lookup choice): "column like
+//             'text*'" for each box, "column = key" for each search lookup, joined with " and ";
+//   Avanti    (and a double click) the card on the current row, or in picker mode the row chosen;
+//   Aggiungi  a new row with its initial values, stored at once, then the card on it (also the quick add that
+//             other forms call: insert());
+//   Elimina   the question, then the row deleted (with the declared further writes, in one transaction);
+//   Ricarica  the query and the declared lookup queries read again.
+// A launcher calls open(), a picker's caller pick(); neither touches the list's controls.
+//
+//     listcard::ListProtocol lista{*this, ToolBar1, DBGrid1,
+//                                  {.query = form_DB->Table5,
+//                                   .card = [] { return &AnaBanca->salvataggio; },
+//                                   .search = {{&Edit2, "Banca"}, {&Edit3, "Iban"}, {&Edit4, "Comune"}},
+//                                   .deleteQuestion = "Sei sicuro di voler eliminare la Banca?",
+//                                   .newRow = [](db::Query& q) { q.fieldByName("Annullato").setAsBoolean(false); },
+//                                   .alsoReload = {&form_DB->Table8}}};
+
+// A lookup box among the search boxes: its chosen key must equal the column.
+struct SearchLookup {
+    ui::DBLookupComboBox* box;
+    std::string column;
+};
+
+struct ListDeclaration {
+    db::Query& query;
+    std::string key = "Id";
+    // The card, found when it is needed (it may be created after the list); none for a list without a card.
+    std::function<CardSaving*()> card;
+    // In the order their criteria join the filter.
+    std::vector<SearchBox> search;
+    std::vector<SearchLookup> searchLookups;
+    // A criterion of the list's own search controls, joined after the others' (empty for none), and how those
+    // controls are emptied with the boxes.
+    std::function<std::string()> moreCriteria;
+    std::function<void()> clearMore;
+    // When set, the search runs on its click, on Enter in a box and on a lookup choice instead of at every change.
+    ui::Control* searchButton = nullptr;
+    // When set, its click is reset().
+    ui::Control* resetButton = nullptr;
+    bool sortsOnTitleClick = true;
+    // Elimina asks this (caption "Messaggio di avviso", Yes/No).
+    std::string deleteQuestion;
+    // Before the question: false when the row may not go (the function told the user why).
+    std::function<bool()> mayDelete;
+    // The writes that go with the delete, in its transaction, before the row goes.
+    std::function<void()> alongWithDelete;
+    // The initial values of a new row, the record defaults included.
+    std::function<void(db::Query&)> newRow;
+    // Aggiungi empties the filter but leaves the search boxes as they are.
+    bool insertKeepsSearch = false;
+    // Once the new row is stored, before the card shows it.
+    std::function<void(db::Query&)> afterInsert;
+    // Ricarica reads these again too.
+    std::vector<db::Query*> alsoReload;
+    // The filter the query keeps once the list is closed by its launcher, and while it serves as a picker.
+    std::string closedFilter;
+    // Picker mode: the list's selection and chosen flags, and the buttons that do not belong to picking.
+    bool* picking = nullptr;
+    bool* chosen = nullptr;
+    std::vector<ui::Control*> notForPicking;
+};
+
+class ListProtocol {
+public:
+    // A list without a tool bar of its own (a search picker) passes null.
+    ListProtocol(ui::Form& list, ListToolBar* tools, ui::DBGrid& grid, ListDeclaration declaration);
+    ListProtocol(const ListProtocol&) = delete;
+    ListProtocol& operator=(const ListProtocol&) = delete;
+
+    // The filter from the search boxes, replacing the query's.
+    void search();
+    // Avanti.
+    void forward();
+    // Aggiungi; false when the archive refused the new row (no card is shown).
+    bool insert();
+    // Elimina.
+    void remove();
+    // Ricarica.
+    void reload();
+    // Search boxes and lookups emptied, the query's filter emptied, and in picker mode the buttons that do not
+    // belong to picking disabled (enabled otherwise).
+    void reset();
+    // What a launcher does: reset, the list modally, reset again, and the query's closed filter.
+    void open();
+    // What a picker's caller does: picker mode on, reset, the closed filter, the list modally; then picker mode
+    // off and reset again. True when the user chose a row, which is then the query's current row.
+    bool pick();
+
+    db::Query& query() const { return d_.query; }
+
+private:
+    void clearSearch();
+    ui::Form& list_;
+    ui::DBGrid& grid_;
+    ListDeclaration d_;
+    bool clearing_ = false;
 };
 
 // A box choosing a municipality by name for the row of `query`: a choice copies the municipality's Cap and
-// Provincia (each when not null); Backspace or Delete clears Comune, Cap and Provincia. Both mark the card
-// modified.
-void chooseMunicipalityIn(ui::DBLookupComboBox& box, db::Query& query);
+// Provincia, and each further column of `alsoCopied` (the row's column, the municipality's column), each when
+// not null; Backspace or Delete clears the box's column, Cap, Provincia and the further columns. Both mark the
+// card modified.
+void chooseMunicipalityIn(ui::DBLookupComboBox& box, db::Query& query,
+                          std::vector<std::pair<std::string, std::string>> alsoCopied = {});
 
 }  // namespace listcard

@@ -14,9 +14,11 @@ void tornaAllaChiave(db::Query& query, const std::string& chiave, int ricordata)
     if (chiaveCorrente(query, chiave) != ricordata) query.locate(chiave, db::Value(ricordata));
 }
 
-void segnalaSalvataggioFallito(const db::DatabaseError& errore) {
-    form_DB->application().messageBox("Il record non è stato salvato:\n" + std::string(errore.what()),
-                                      "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
+// The refused row is still pending, with what the user typed in it and on the card; a row that is gone from
+// the archive has nowhere to be saved.
+bool tenutaInModifica(const db::Query& query, const db::DatabaseError& errore) {
+    if (dynamic_cast<const db::RowGoneError*>(&errore)) return false;
+    return query.state() == db::DataSetState::Edit || query.state() == db::DataSetState::Insert;
 }
 
 }  // namespace
@@ -34,10 +36,13 @@ bool SalvaRecord(db::Query& query, const std::string& chiave) {
         RegistraRecord(query);
         return true;
     } catch (const db::DatabaseError& errore) {
-        query.cancel();
-        query.requery();
-        tornaAllaChiave(query, chiave, ricordata);
-        segnalaSalvataggioFallito(errore);
+        if (!tenutaInModifica(query, errore)) {
+            // The query shows the archive again, on the row where it was.
+            query.cancel();
+            query.requery();
+            tornaAllaChiave(query, chiave, ricordata);
+        }
+        SegnalaSalvataggioFallito(errore);
         return false;
     }
 }
@@ -47,8 +52,10 @@ bool SalvaNuovoRecord(db::Query& query, const std::string& chiave) {
     int ricordata = nuovo ? 0 : chiaveCorrente(query, chiave);
     const std::string istruzione = query.sql.text();
     bool controlliSpenti = false;
+    bool registrato = false;
     try {
         RegistraRecord(query);
+        registrato = true;
         if (nuovo && chiaveCorrente(query, chiave) > 0) {
             ricordata = chiaveCorrente(query, chiave);
             query.requery();
@@ -73,12 +80,14 @@ bool SalvaNuovoRecord(db::Query& query, const std::string& chiave) {
         tornaAllaChiave(query, chiave, ricordata);
         return true;
     } catch (const db::DatabaseError& errore) {
-        query.close();
-        query.sql.setText(istruzione);
-        query.open();
-        if (controlliSpenti) query.enableControls();
-        tornaAllaChiave(query, chiave, ricordata);
-        segnalaSalvataggioFallito(errore);
+        if (registrato || !tenutaInModifica(query, errore)) {
+            query.close();
+            query.sql.setText(istruzione);
+            query.open();
+            if (controlliSpenti) query.enableControls();
+            tornaAllaChiave(query, chiave, ricordata);
+        }
+        SegnalaSalvataggioFallito(errore);
         return false;
     }
 }
@@ -92,6 +101,11 @@ void EliminaRecord(db::Query& query, const std::string& chiave) {
     query.edit();
     query.deleteRecord();
     tornaAllaChiave(query, chiave, precedente);
+}
+
+void SegnalaSalvataggioFallito(const db::DatabaseError& errore) {
+    form_DB->application().messageBox("Il record non è stato salvato:\n" + std::string(errore.what()),
+                                      "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
 }
 
 void RiposizionaDopoRequery(db::Query& query, const std::string& chiave) {

@@ -1,23 +1,34 @@
 #include "shell/TForm1.h"
 
+#include <stdexcept>
 #include <vector>
 
+#include "accounting/TForm5.h"
+#include "accounting/TfrmArchivioContabilita.h"
 #include "accounting/TfrmPromemoriaScadenze.h"
+#include "accounting/TfrmStampaPrimNota.h"
+#include "accounting/TfrmStampaScadenziario.h"
+#include "accounting/cash_book.h"
 #include "platform/os/files.h"
 #include "platform/os/password_hash.h"
 #include "platform/os/system_info.h"
+#include "registries/TForm2.h"
+#include "registries/TFornitori.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmGrigliaBanche.h"
 #include "registries/TfrmGrigliaComuni.h"
 #include "registries/TfrmGrigliaIva.h"
 #include "registries/TfrmModPagam.h"
 #include "registries/TfrmReparti.h"
-#include "registries/TfrmTrovaCap.h"
 #include "shared/Tform_DB.h"
 #include "shared/grid_layouts.h"
 #include "shared/text_helpers.h"
+#include "shell/TfrmDitta.h"
+#include "shell/TfrmOpzioni.h"
 #include "shell/TfrmPass.h"
 #include "shell/TfrmRealizzazione.h"
+#include "shell/help_pages.h"
+#include "shell/quiescia_program.h"
 
 TForm1* Form1 = nullptr;
 
@@ -77,6 +88,8 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     pgcBarra.setActivePage(&tabArchivio);
     for (ui::BitBtn* b : {&btnBuoni, &btnDDTClienti, &btnOrdiniClienti, &btnOrdiniFornitori}) b->setVisible(false);
     BitBtn1.hint = "importa documento da un file XML";
+    Label2.focusControl = &maskDa;
+    Label3.focusControl = &maskA;
     maskDa.maxLength = 10;
     maskA.maxLength = 10;
 
@@ -101,6 +114,22 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnModalitaPagamento.onClick = [this] { btnModalitaPagamentoClick(); };
     btnIva.onClick = [this] { btnIvaClick(); };
     btnClienti.onClick = [this] { btnClientiClick(); };
+    btnFornitori.onClick = [this] { btnFornitoriClick(); };
+    btnArticoli.onClick = [this] { btnArticoliClick(); };
+    btnContabilitaConti.onClick = [this] { btnContabilitaContiClick(); };
+    btnAttivitaPrimaNota.onClick = [this] { btnAttivitaPrimaNotaClick(); };
+    btnStampePrimaNota.onClick = [this] { btnStampePrimaNotaClick(); };
+    btnStampeScadenziario.onClick = [this] { btnStampeScadenziarioClick(); };
+    Button2.onClick = [this] { Button2Click(); };
+    btnAttivitaOpzioni.onClick = [this] { btnAttivitaOpzioniClick(); };
+    for (auto [bottone, codice] : {std::pair{&btnStampeFattureClienti, 30}, {&btnStampeFattureClientiReparto, 53},
+                                   {&btnStampeNoteCreditoClienti, 33}, {&btnStampePreventiviClienti, 35},
+                                   {&btnStampeContratti, 69}, {&btnStampeContrattiEstesa, 70},
+                                   {&btnStampeContrattiXDefunti, 104}, {&btnStampeFattureFornitori, 31},
+                                   {&btnStampeFattureFornitoriReparto, 67}, {&btnStampeNoteCreditoFornitori, 55},
+                                   {&btnStampeArticoli, 2}, {&btnStampeClienti, 1}, {&btnStampeFornitori, 3},
+                                   {&btnStampaCalendario, 80}, {&btnStampeDefunti, 103}})
+        bottone->onClick = [this, codice = codice] { StampaReport(codice); };
 }
 
 void TForm1::FormActivate() {
@@ -214,9 +243,9 @@ bool TForm1::SequenzaAvvio() {
     Memo1.setLines({PercorsoDatabase});
     PercorsoArchivio = CartellaDi(PercorsoDatabase) + "Archivio.mdb";
 
-    PercorsoHelp = CartellaProgramma + "Quiescia.chm";
+    PercorsoHelp = CartellaAiuto(CartellaProgramma);
     app.helpFile = PercorsoHelp;
-    if (!os::fileExists(PercorsoHelp)) app.messageBox("File di Help non Trovato\n" + PercorsoHelp, "", ui::MB_OK);
+    if (!AiutoPresente(PercorsoHelp)) app.messageBox("File di Help non Trovato\n" + PercorsoHelp, "", ui::MB_OK);
 
     db::Connection& conn = form_DB->Connessione;
     StringaConnessione = CostruisciStringaConnessione(PercorsoDatabase, LeggiAccountGruppoLavoro());
@@ -308,14 +337,93 @@ bool TForm1::SequenzaAvvio() {
     return true;
 }
 
+namespace {
+
+// A layout the start-up restores: its name, and the form and grid it belongs to.
+struct GrigliaAvvio {
+    const char* nome;
+    const char* form;
+    const char* griglia = "DBGrid1";
+};
+
+// Every layout the start-up restores, in its order; a form that the program does not have yet is left out.
+const GrigliaAvvio griglieAvvio[] = {
+    {"Form2_Griglia", "Form2"},
+    {"Form7_DBGrid2", "Form7", "DBGrid2"},
+    {"Form7_DBGrid3", "Form7", "DBGrid3"},
+    {"Fornitori_Griglia", "Fornitori"},
+    {"frmCarico_DBGrid1", "frmCarico"},
+    {"frmCarico_DBGrid3", "frmCarico", "DBGrid3"},
+    {"frmGrigliaCarico_Griglia", "frmGrigliaCarico"},
+    {"frmClienti_Griglia", "frmClienti"},
+    {"frmGrigliaOrdini_Griglia", "frmGrigliaOrdini"},
+    {"frmConto_Griglia", "frmConto", "DBGrid2"},
+    {"frmDDT_Griglia", "frmDDT"},
+    {"frmGrigliaBanche_Griglia", "frmGrigliaBanche"},
+    {"frmGrigliaComuni_Griglia", "frmGrigliaComuni"},
+    {"frmGrigliaFatture_Griglia", "frmGrigliaFatture"},
+    {"frmGrigliaPersonale_Griglia", "frmGrigliaPersonale"},
+    {"frmModPagam_Griglia", "frmModPagam"},
+    {"frmNotaCreditoDBGrid1", "frmNotaCredito"},
+    {"frmNotaCreditoDBGrid3", "frmNotaCredito", "DBGrid3"},
+    {"frmOrdini_Griglia", "frmOrdini", "DBGrid2"},
+    {"frmPreventivi_Griglia", "frmPreventivi"},
+    {"frmReparti_Griglia", "frmReparti"},
+    {"frmScadenziario_Griglia", "frmScadenziario"},
+    {"frmGrigliaPreventivi_Griglia", "frmGrigliaPreventivi"},
+    {"frmGrigliaDDT_Griglia", "frmGrigliaDDT"},
+    {"frmGrigliaNoteCredito_Griglia", "frmGrigliaNoteCredito"},
+    {"frmGrigliaConti_Griglia", "frmGrigliaConti"},
+    {"Form5_DBGrid1", "Form5"},
+    {"frmTrovaCap", "frmTrovaCap"},
+    {"frmCategoriePrezziar", "frmCategoriePrezziar"},
+    {"frmCategorieClienti_Griglia", "frmCategorieClienti_Griglia"},
+    {"frmCategorieFornitori_Griglia", "frmCategorieFornitori_Griglia"},
+    {"frmGrigliaContabilitaClassi", "frmGrigliaContabilitaClassi", "DBGrid2"},
+    {"frmGrigliaContabilitaConti", "frmGrigliaContabilitaConti", "DBGrid2"},
+    {"frmGrigliaContabilitaRaggruppamenti", "frmGrigliaContabilitaRaggruppamenti", "DBGrid2"},
+    {"frmGrigliaNoteCreditoFornitori", "frmGrigliaNoteCreditoFornitori"},
+    {"frmNotaCreditoFornitore_DBGrid1", "frmNotaCreditoFornitore"},
+    {"frmNotaCreditoFornitore_DBGrid3", "frmNotaCreditoFornitore", "DBGrid3"},
+    {"frmGrigliaContabilitaChiusuraIva", "frmGrigliaContabilitaChiusuraIva", "DBGrid2"},
+    {"frmContabilitaChiusuraIva_DBGrid1", "frmContabilitaChiusuraIva"},
+    {"frmContabilitaChiusuraIva_DBGrid2", "frmContabilitaChiusuraIva", "DBGrid2"},
+    {"frmContabilitaChiusuraIva_DBGrid3", "frmContabilitaChiusuraIva", "DBGrid3"},
+    {"frmGrigliaIva", "frmGrigliaIva"},
+    {"frmGrigliaContratti", "frmGrigliaContratti"},
+    {"frmContrattiDettaglio", "frmContrattiDettaglio"},
+    {"frmStoriaContabilita", "frmStoriaContabilita"},
+    {"frmGrigliaCalendario", "frmGrigliaCalendario"},
+    {"frmGrigliaOrdiniClienti", "frmGrigliaOrdiniClienti"},
+    {"frmOrdiniClienti", "frmOrdiniClienti", "DBGrid2"},
+    {"frmContabilitaChiusuraIvaMensile_DBGrid1", "frmContabilitaChiusuraIvaMensile"},
+    {"frmContabilitaChiusuraIvaMensile_DBGrid2", "frmContabilitaChiusuraIvaMensile", "DBGrid2"},
+    {"frmGrigliaContabilitaChiusuraIvaMensile", "frmGrigliaContabilitaChiusuraIvaMensile", "DBGrid2"},
+    {"frmTrovaPA", "frmTrovaPA"},
+    {"frmGrigliaErroriFatturazioneElettronica", "frmGrigliaErroriFatturazioneElettronica"},
+    {"frmGrigliaAvvisi", "frmGrigliaAvvisi"},
+    {"frmGrigliaRicercheVeloci", "frmGrigliaRicercheVeloci"},
+};
+
+}  // namespace
+
+std::vector<GrigliaRipristinata> GriglieRipristinateAllAvvio() {
+    std::vector<GrigliaRipristinata> out;
+    for (const GrigliaAvvio& g : griglieAvvio) {
+        ui::Form* form = programForms().instance(g.form);
+        if (!form) continue;
+        auto* griglia = dynamic_cast<ui::DBGrid*>(ui::findControl(*form, g.griglia));
+        // A form that exists holds the grid its layout names.
+        if (!griglia) throw std::logic_error(std::string("La form ") + g.form + " non ha la griglia " + g.griglia);
+        out.push_back({g.nome, griglia});
+    }
+    return out;
+}
+
 void TForm1::CaricaTutteLeGriglie() {
-    const std::pair<const char*, ui::DBGrid*> griglie[] = {
-        {"frmGrigliaBanche_Griglia", &frmGrigliaBanche->DBGrid1},
-        {"frmGrigliaComuni_Griglia", &frmGrigliaComuni->DBGrid1},
-        {"frmTrovaCap", &frmTrovaCap->DBGrid1},
-    };
-    for (auto [nome, griglia] : griglie)
-        CaricaGriglia(nome, *griglia, form_DB->TableGriglie, false, false, NomeComputerLocale);
+    for (const GrigliaRipristinata& g : GriglieRipristinateAllAvvio())
+        CaricaGriglia(g.nome, *g.griglia, form_DB->TableGriglie, false, stockColumnColoured(g.nome),
+                      NomeComputerLocale);
 }
 
 void TForm1::cmdConnessioneClick() {
@@ -564,47 +672,53 @@ void TForm1::btnHelpClick() { application().simulateKey(ui::Key::F1); }
 
 void TForm1::DittaXClick() { Button2.setVisible(!Button2.visible()); }
 
+void TForm1::Button2Click() {
+    frmDitta->ApriListe();
+    frmDitta->showModal();
+}
+
+void TForm1::btnAttivitaOpzioniClick() {
+    frmOpzioni->PageControl1.setActivePageIndex(0);
+    frmOpzioni->showModal();
+}
+
 void TForm1::btnUtilityRealizzazioneClick() { frmRealizzazione->show(); }
 
-void TForm1::btnBancheClick() {
-    form_DB->Table5.setFilter("");
-    frmGrigliaBanche->showModal();
-    form_DB->Table5.setFilter("");
+// Each launcher puts its list in its neutral state, shows it, and when it closes leaves the list's query as the
+// other forms expect it.
+void TForm1::btnBancheClick() { frmGrigliaBanche->lista.open(); }
+
+void TForm1::btnRepartiClick() { frmReparti->lista.open(); }
+
+void TForm1::btnModalitaPagamentoClick() { frmModPagam->lista.open(); }
+
+void TForm1::btnIvaClick() { frmGrigliaIva->lista.open(); }
+
+void TForm1::btnClientiClick() { frmClienti->lista.open(); }
+
+void TForm1::btnFornitoriClick() { Fornitori->lista.open(); }
+
+void TForm1::btnArticoliClick() { Form2->apriGestione(); }
+
+void TForm1::StampaReport(int codice) {
+    CodiceStampa = codice;
+    form_DB->Button2Click();
 }
 
-void TForm1::btnRepartiClick() {
-    form_DB->TableReparti.setFilter("");
-    frmReparti->showModal();
-    frmReparti->Edit1.clear();
-    form_DB->TableReparti.setFilter("");
+void TForm1::btnComuniClick() { frmGrigliaComuni->lista.open(); }
+
+void TForm1::btnContabilitaContiClick() { frmArchivioContabilita->show(); }
+
+void TForm1::btnAttivitaPrimaNotaClick() {
+    db::Query& primaNota = form_DB->TableCercaPrimaNota;
+    primaNota.setFilter("");
+    primaNota.close();
+    primaNota.sql.setText(accounting::currentCashBookSql(os::decode(os::today()).year));
+    primaNota.open();
+    Form5->BitBtn3Click();
+    Form5->show();
 }
 
-void TForm1::btnModalitaPagamentoClick() {
-    form_DB->TableModPaga.setFilter("");
-    frmModPagam->showModal();
-    frmModPagam->Edit1.clear();
-    form_DB->TableModPaga.setFilter("");
-}
+void TForm1::btnStampePrimaNotaClick() { frmStampaPrimNota->show(); }
 
-void TForm1::btnIvaClick() {
-    form_DB->TableIva.setFilter("");
-    frmGrigliaIva->showModal();
-}
-
-void TForm1::btnClientiClick() {
-    form_DB->Table7.setFilter("");
-    frmClienti->showModal();
-    for (ui::Edit* e : {&frmClienti->Edit1, &frmClienti->Edit2, &frmClienti->Edit3, &frmClienti->Edit4,
-                        &frmClienti->Edit5, &frmClienti->Edit6})
-        e->clear();
-    frmClienti->DBLookupComboBox1.setKeyValue(db::Value(0));
-    form_DB->Table7.setFilter("Annullato = 0");
-}
-
-void TForm1::btnComuniClick() {
-    frmGrigliaComuni->showModal();
-    for (ui::Edit* e : {&frmGrigliaComuni->Edit1, &frmGrigliaComuni->Edit2, &frmGrigliaComuni->Edit3,
-                        &frmGrigliaComuni->Edit4, &frmGrigliaComuni->Edit5, &frmGrigliaComuni->txtCap})
-        e->clear();
-    form_DB->Table8.setFilter("");
-}
+void TForm1::btnStampeScadenziarioClick() { frmStampaScadenziario->show(); }

@@ -4,13 +4,23 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/os/datetime.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu.h"
 #include "shell/startup_files.h"
+
+// A grid whose stored layout the start-up restores, under that layout's name.
+struct GrigliaRipristinata {
+    std::string nome;
+    ui::DBGrid* griglia;
+};
+// The layouts the start-up restores, of the forms the program has, in the start-up's order.
+std::vector<GrigliaRipristinata> GriglieRipristinateAllAvvio();
 
 // The archive in use and the connection string that opens it.
 inline std::string PercorsoDatabase;
@@ -184,6 +194,8 @@ public:
     void FormCloseQuery(bool& canClose);
     void btnHelpClick();
     void DittaXClick();
+    void Button2Click();
+    void btnAttivitaOpzioniClick();
     void btnUtilityRealizzazioneClick();
     void btnBancheClick();
     void btnComuniClick();
@@ -191,6 +203,17 @@ public:
     void btnModalitaPagamentoClick();
     void btnIvaClick();
     void btnClientiClick();
+    void btnFornitoriClick();
+    void btnArticoliClick();
+    // The chart-of-accounts menu, beside the main window.
+    void btnContabilitaContiClick();
+    // The cash book of this year, beside the main window, with its filters reset.
+    void btnAttivitaPrimaNotaClick();
+    // The print menus of the cash book and of the due dates, beside the main window.
+    void btnStampePrimaNotaClick();
+    void btnStampeScadenziarioClick();
+    // The report buttons of the Stampe tab: the report code, then the print request.
+    void StampaReport(int codice);
 
 private:
     // Each returns false when the program ends.

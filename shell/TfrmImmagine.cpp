@@ -21,6 +21,13 @@ TfrmImmagine::TfrmImmagine(ui::Application& app) : ui::Form(app, "frmImmagine") 
     spdIndietro.onClick = [this] { spdIndietroClick(); };
 }
 
+void TfrmImmagine::showPicture(const std::string& file) {
+    PercorsoImmagine = file;
+    Image1.picture.clear();
+    Image1.picture.loadFromFile(file);
+    show();
+}
+
 void TfrmImmagine::Image1DblClick() {
     std::error_code error;
     if (!PercorsoImmagine.empty() && std::filesystem::exists(PercorsoImmagine, error)) apriFile(PercorsoImmagine);

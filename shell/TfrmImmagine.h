@@ -6,8 +6,9 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "shared/form_services.h"
 
-class TfrmImmagine : public ui::Form {
+class TfrmImmagine : public ui::Form, public PictureViewer {
 public:
     explicit TfrmImmagine(ui::Application& app);
 
@@ -18,6 +19,8 @@ public:
     // Opens a file with the desktop's default program.
     std::function<void(const std::string&)> apriFile;
 
+    // Empty first, then the file's picture; the viewer is shown without waiting.
+    void showPicture(const std::string& file) override;
     void Image1DblClick();
     void spdIndietroClick();
 };

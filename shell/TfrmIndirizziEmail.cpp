@@ -18,6 +18,11 @@ TfrmIndirizziEmail::TfrmIndirizziEmail(ui::Application& app) : ui::Form(app, "fr
     spdIndietro.onClick = [this] { spdIndietroClick(); };
 }
 
+void TfrmIndirizziEmail::showAddresses(const std::vector<std::string>& lines) {
+    RichEdit1.setLines(lines);
+    showModal();
+}
+
 void TfrmIndirizziEmail::Cop1Click() {
     RichEdit1.selectAll();
     RichEdit1.copyToClipboard();

@@ -3,8 +3,9 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/menu.h"
+#include "shared/form_services.h"
 
-class TfrmIndirizziEmail : public ui::Form {
+class TfrmIndirizziEmail : public ui::Form, public AddressCollector {
 public:
     explicit TfrmIndirizziEmail(ui::Application& app);
 
@@ -16,6 +17,8 @@ public:
     ui::MenuItem Copia1{&PopupMenu1, "Copia1", "Copia"};
     ui::RichEdit RichEdit1{this, "RichEdit1"};
 
+    // The lines in the rich edit, shown modally.
+    void showAddresses(const std::vector<std::string>& lines) override;
     void Cop1Click();
     void Copia1Click();
     void SpeedButton1Click();

@@ -10,6 +10,7 @@ TfrmPass::TfrmPass(ui::Application& app) : ui::Form(app, "frmPass") {
     borderStyle = ui::BorderStyle::Dialog;
     borderIcons = {false, false, false, false};
     Label1.font.bold = true;
+    Label1.focusControl = &Edit1;
     Edit1.passwordChar = U'*';
     onActivate = [this] { FormActivate(); };
     Edit1.onKeyPress = [this](char32_t& key) { Edit1KeyPress(key); };

@@ -43,7 +43,7 @@ std::string CartellaDi(const std::string& percorso) {
 }
 
 void ScriviPercorsoArchivio(const std::string& cartellaProgramma, const std::string& percorso) {
-    os::writeTextFile(cartellaProgramma + "percorso.txt", percorso + "\r\n", os::TextEncoding::Windows1252);
+    os::writeTextFile(cartellaProgramma + "percorso.txt", percorso + "\r\n", os::TextEncoding::Windows1252OrUtf8Mark);
 }
 
 std::string LeggiPercorsoArchivio(const std::string& cartellaProgramma) {
@@ -97,10 +97,15 @@ void ScriviAccountGruppoLavoro(const AccountGruppoLavoro& account) {
 }
 
 std::string CostruisciStringaConnessione(const std::string& percorsoDatabase, const AccountGruppoLavoro& account) {
-    return "Provider=Microsoft.Jet.OLEDB.4.0;User ID=" + account.utente + ";Data Source=" + percorsoDatabase +
-           ";Password=" + account.password +
-           ";Mode=Share Deny None;Extended Properties='';Jet OLEDB:System database=" + CartellaDi(percorsoDatabase) +
-           "kyv.mdw;Jet OLEDB:Registry Path='';Jet OLEDB:Database Password='';Jet OLEDB:Engine Type=5;"
+    // Every value from outside is quoted as the parser reads it back: a ";" in a path or a password must not
+    // end its item, nor start another one.
+    using db::quoteConnectionValue;
+    return "Provider=Microsoft.Jet.OLEDB.4.0;User ID=" + quoteConnectionValue(account.utente) +
+           ";Data Source=" + quoteConnectionValue(percorsoDatabase) +
+           ";Password=" + quoteConnectionValue(account.password) +
+           ";Mode=Share Deny None;Extended Properties='';Jet OLEDB:System database=" +
+           quoteConnectionValue(CartellaDi(percorsoDatabase) + "kyv.mdw") +
+           ";Jet OLEDB:Registry Path='';Jet OLEDB:Database Password='';Jet OLEDB:Engine Type=5;"
            "Jet OLEDB:Database Locking Mode=1;Jet OLEDB:Global Partial Bulk Ops=2;"
            "Jet OLEDB:Global Bulk Transactions=1;Jet OLEDB:New Database Password='';"
            "Jet OLEDB:Create System Database=False;Jet OLEDB:Encrypt Database=False;"

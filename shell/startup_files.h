@@ -10,7 +10,8 @@
 // The archive named by percorso.txt in the program folder; when the file is missing or blank, the program
 // folder's archivio.mdb, written into the file.
 std::string LeggiPercorsoArchivio(const std::string& cartellaProgramma);
-// Writes the path as the one line of percorso.txt (CR LF, ANSI code page, as the other programs read it).
+// Writes the path as the one line of percorso.txt (CR LF, ANSI code page, as the other programs read it); a path
+// the code page cannot hold is written in UTF-8 with its byte-order mark, so that it reads back whole.
 void ScriviPercorsoArchivio(const std::string& cartellaProgramma, const std::string& percorso);
 // The folder of a path, with its final separator ("/" or "\\"); empty when it has none.
 std::string CartellaDi(const std::string& percorso);

@@ -161,6 +161,18 @@ void declareTables(db::SchemaRegistry& schema) {
     schema.add(codeList("PA_RegimeFiscale"));
     schema.add(codeList("PA_IscrizRea_SocioUnico"));
     schema.add(codeList("PA_IscrizRea_StatoLiquidazione"));
+
+    // What a delete must respect: the defaults of the options.
+    const char* const options = "impostazioni delle opzioni";
+    schema.refuseDelete("opzioni", "ModPagamento_Id", "ModPagamento", options);
+    schema.refuseDelete("opzioni", "Carico_ModPagamento_Id", "ModPagamento", options);
+    schema.refuseDelete("opzioni", "Iva_Id", "Iva", options);
+    schema.refuseDelete("opzioni", "Bank_ID", "Bank", options);
+    schema.refuseDelete("opzioni", "conto_ID_Predefinito_su_Corrispettivi", "ContabilitaConti", options);
+    for (const char* document : {"FattureAcquisto", "FattureVendita", "NoteCreditoVendita", "NoteCreditoAcquisto"})
+        for (const char* line : {"Merce", "SpeseTrasporto", "SpeseIncasso"})
+            schema.refuseDelete("opzioni", std::string("conto_ID_Predefinito_su_") + document + "_" + line,
+                                "ContabilitaConti", options);
 }
 
 }  // namespace shell

@@ -40,6 +40,9 @@ void declareTables(db::SchemaRegistry& schema) {
 
     // The condition of a ticket's item; its Id is the ticket's ID, so at most one row per ticket.
     schema.add(db::TableDef("StatoUso").longInt("Id").text("Descrizione").uniqueIndex({"Id"}));
+
+    // What a delete must respect.
+    schema.refuseDelete("Assistenza", "Cliente_ID", "Clienti", "schede di assistenza");
 }
 
 // The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,

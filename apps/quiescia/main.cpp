@@ -7,6 +7,7 @@
 #include "platform/desktop/screenshot.h"
 #include "platform/os/printers.h"
 #include "platform/ui/application.h"
+#include "shared/scanner.h"
 #include "shell/TSplashForm.h"
 #include "shell/quiescia_program.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         if (const auto richiesta = desktop::screenshotRequest(argc, argv))
             return desktop::takeScreenshot(app, *richiesta);
         app.run();
+        ScaricaTwain();
     } catch (const std::exception& e) {
         app.showException(e);
     }

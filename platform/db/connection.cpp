@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/db/archive_errors.h"
 #include "platform/db/errors.h"
 #include "platform/db/jet_sql.h"
 #include "platform/db/query.h"
@@ -30,7 +31,8 @@ std::string_view trim(std::string_view s) {
 
 void requireFile(const std::string& path) {
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+    // A NUL would cut the name short, and another file would be opened.
+    if (path.empty() || path.find('\0') != std::string::npos || !std::filesystem::is_regular_file(path, ec))
         throw DatabaseError("Impossibile trovare il file '" + path + "'.");
 }
 
@@ -89,6 +91,17 @@ ConnectionSettings parseConnectionString(std::string_view text) {
     return s;
 }
 
+std::string quoteConnectionValue(std::string_view value) {
+    const bool plain = value.find_first_of(";\"'") == std::string_view::npos && trim(value).size() == value.size();
+    if (plain) return std::string(value);
+    std::string out = "\"";
+    for (char c : value) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + '"';
+}
+
 Connection::Connection() = default;
 
 Connection::~Connection() {
@@ -112,6 +125,11 @@ void Connection::open() {
             verifyWorkgroupLogin(s.systemDatabase, s.userId, s.password);
         }
     }
+    // SQLite would take an empty file for an empty archive, and the user would meet missing tables instead.
+    std::error_code ec;
+    if (std::filesystem::file_size(s.dataSource, ec) == 0 && !ec)
+        throw DatabaseError("Il file '" + s.dataSource +
+                            "' è vuoto: non è un archivio. Scegliere l'archivio giusto o ripristinarne una copia.");
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(s.dataSource.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
@@ -121,9 +139,18 @@ void Connection::open() {
                           nullptr);
     }
     if (rc != SQLITE_OK) {
-        std::string message = h ? sqlite3_errmsg(h) : "out of memory";
+        std::string message = archiveErrorMessage(h, s.dataSource);
+        if (h && message == sqlite3_errmsg(h))
+            message = "Impossibile aprire l'archivio '" + s.dataSource + "': " + message;
         sqlite3_close(h);
-        throw DatabaseError("Impossibile aprire l'archivio '" + s.dataSource + "': " + message);
+        throw DatabaseError(message);
+    }
+    // A file SQLite could open only for reading: every save would fail later, after the user's typing.
+    if (sqlite3_db_readonly(h, "main") == 1) {
+        sqlite3_close(h);
+        throw DatabaseError("L'archivio '" + s.dataSource +
+                            "' è di sola lettura: il programma non potrebbe salvarvi nulla. Rendere scrivibili il "
+                            "file e la sua cartella (o chiedere a chi ne gestisce i permessi), poi riprovare.");
     }
     registerJetFunctions(h);
     db_ = h;
@@ -132,6 +159,7 @@ void Connection::open() {
 
 void Connection::close() {
     if (!db_) return;
+    depth_ = 0;
     for (Query* q : std::vector<Query*>(queries_)) q->connectionClosing();
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -142,18 +170,24 @@ bool Connection::connected() const { return db_ != nullptr; }
 int Connection::execute(std::string_view jetSql) {
     if (!db_) throw DatabaseError("Connessione non aperta", std::string(jetSql));
     const std::string sql = translateJet(jetSql);
-    const char* tail = sql.c_str();
+    // The whole text, by its length: a statement must never end early where SQLite would stop reading.
+    const char* tail = sql.data();
+    const char* const end = sql.data() + sql.size();
     int changes = 0;
-    while (*tail) {
+    while (tail < end) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, tail, -1, &st, &tail) != SQLITE_OK)
-            throw DatabaseError(sqlite3_errmsg(db_), std::string(jetSql));
-        if (!st) continue;  // only blanks or a ';' left
+        const char* from = tail;
+        if (sqlite3_prepare_v2(db_, from, static_cast<int>(end - from), &st, &tail) != SQLITE_OK)
+            throw DatabaseError(archiveErrorMessage(db_, settings_.dataSource), std::string(jetSql));
+        if (!st) {
+            if (tail == from) throw DatabaseError("Istruzione SQL non leggibile", std::string(jetSql));
+            continue;  // only blanks or a ';' left
+        }
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
-            std::string message = sqlite3_errmsg(db_);
+            std::string message = archiveErrorMessage(db_, settings_.dataSource);
             sqlite3_finalize(st);
             throw DatabaseError(message, std::string(jetSql));
         }
@@ -164,6 +198,79 @@ int Connection::execute(std::string_view jetSql) {
 }
 
 long long Connection::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+namespace {
+
+std::string savepointName(int depth) { return "livello" + std::to_string(depth); }
+
+void run(sqlite3* h, const std::string& sql) {
+    if (sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DatabaseError(sqlite3_errmsg(h), sql);
+}
+
+}  // namespace
+
+void Connection::beginTransaction() {
+    if (!db_) throw DatabaseError("Connessione non aperta");
+    run(db_, depth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + savepointName(depth_));
+    ++depth_;
+}
+
+void Connection::commit() {
+    if (!db_ || depth_ == 0) throw DatabaseError("Nessuna transazione aperta");
+    // Some failures (a full disk, an I/O error) make SQLite roll the whole transaction back by itself.
+    if (sqlite3_get_autocommit(db_)) {
+        depth_ = 0;
+        throw DatabaseError("La transazione è stata annullata dall'archivio: nessuna modifica è stata salvata");
+    }
+    --depth_;
+    if (depth_ == 0) {
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(db_);
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw DatabaseError(message, "COMMIT");
+        }
+    } else {
+        run(db_, "RELEASE " + savepointName(depth_));
+    }
+}
+
+void Connection::rollback() {
+    if (!db_ || depth_ == 0) throw DatabaseError("Nessuna transazione aperta");
+    --depth_;
+    if (sqlite3_get_autocommit(db_)) {
+        depth_ = 0;  // already rolled back by SQLite
+        return;
+    }
+    if (depth_ == 0) {
+        run(db_, "ROLLBACK");
+    } else {
+        const std::string name = savepointName(depth_);
+        run(db_, "ROLLBACK TO " + name);
+        run(db_, "RELEASE " + name);
+    }
+}
+
+Transaction::Transaction(Connection& connection) : connection_(connection) {
+    connection_.beginTransaction();
+    depth_ = connection_.transactionDepth();
+}
+
+Transaction::~Transaction() {
+    // Only the level this object opened, and only while it is still the innermost one.
+    if (open_ && connection_.transactionDepth() == depth_) {
+        try {
+            connection_.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit() {
+    if (!open_) throw DatabaseError("Transazione già chiusa");
+    open_ = false;
+    connection_.commit();
+}
 
 void Connection::attach(Query* q) {
     if (std::find(queries_.begin(), queries_.end(), q) == queries_.end()) queries_.push_back(q);

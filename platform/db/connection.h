@@ -24,6 +24,10 @@ struct ConnectionSettings {
 
 // Splits "Key=Value;Key2=Value2"; values may be quoted with " or '. Throws DatabaseError on a malformed item.
 ConnectionSettings parseConnectionString(std::string_view text);
+// A value as an item of a connection string, so that parseConnectionString gives it back as it is: quoted
+// with " (doubled inside) when it holds ";", a quote, or blanks at either end; otherwise unchanged.
+//   "Data Source=" + quoteConnectionValue(path)
+std::string quoteConnectionValue(std::string_view value);
 
 class Connection {
 public:
@@ -46,6 +50,15 @@ public:
     // The key of this connection's last inserted row (what "SELECT @@IDENTITY" reads).
     long long lastInsertId() const;
 
+    // Transactions. The outermost begin takes the archive's write lock at once, so that two workstations never
+    // read the same last number and both write it; a begin inside it opens a part that a rollback undoes alone.
+    // Each begin is ended by one commit or one rollback, innermost first. Queries keep the rows they read: after
+    // a rollback, requery what must show the archive again. Closing the connection rolls back what is open.
+    void beginTransaction();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return depth_; }
+
     // For the driver and the queries of this layer.
     sqlite3* handle() const { return db_; }
     const ConnectionSettings& settings() const { return settings_; }
@@ -58,6 +71,23 @@ private:
     sqlite3* db_ = nullptr;
     ConnectionSettings settings_;
     std::vector<class Query*> queries_;
+    int depth_ = 0;
+};
+
+// A transaction for the length of a scope: rolled back when the scope is left without commit(), an exception
+// included.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& connection_;
+    int depth_;
+    bool open_ = true;
 };
 
 }  // namespace db

@@ -28,4 +28,10 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// The row being saved is no longer in the archive (another workstation deleted it or changed its key).
+class RowGoneError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 }  // namespace db

@@ -9,6 +9,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/text_fold.h"
 #include "platform/os/format.h"
+#include "platform/os/text_file.h"
 
 namespace db {
 
@@ -151,34 +152,58 @@ private:
         return n;
     }
 
+    // A run of terms joined by one operator becomes a balanced tree, so that a filter of many thousand terms
+    // is no deeper than a few dozen levels to evaluate (and to free).
+    std::unique_ptr<Node> balanced(Node::Kind kind, std::vector<std::unique_ptr<Node>>& terms, size_t from,
+                                   size_t to) {
+        if (to - from == 1) return std::move(terms[from]);
+        const size_t middle = from + (to - from) / 2;
+        auto left = balanced(kind, terms, from, middle);
+        return join(kind, std::move(left), balanced(kind, terms, middle, to));
+    }
+
     std::unique_ptr<Node> parseOr() {
-        auto n = parseAnd();
+        std::vector<std::unique_ptr<Node>> terms;
+        terms.push_back(parseAnd());
         while (keyword("or")) {
             advance();
-            n = join(Node::Or, std::move(n), parseAnd());
+            terms.push_back(parseAnd());
         }
-        return n;
+        return balanced(Node::Or, terms, 0, terms.size());
     }
 
     std::unique_ptr<Node> parseAnd() {
-        auto n = parseUnary();
+        std::vector<std::unique_ptr<Node>> terms;
+        terms.push_back(parseUnary());
         while (keyword("and")) {
             advance();
-            n = join(Node::And, std::move(n), parseUnary());
+            terms.push_back(parseUnary());
         }
-        return n;
+        return balanced(Node::And, terms, 0, terms.size());
+    }
+
+    // Each "not" and "(" is a level of the parser and of the tree: too many would overflow the stack.
+    void deeper() {
+        if (++depth_ > kMaxNesting)
+            throw DatabaseError("Filtro con troppi livelli di parentesi o di not (al massimo " +
+                                std::to_string(kMaxNesting) + ")");
     }
 
     std::unique_ptr<Node> parseUnary() {
         if (keyword("not")) {
             advance();
-            return join(Node::Not, parseUnary(), nullptr);
+            deeper();
+            auto n = join(Node::Not, parseUnary(), nullptr);
+            --depth_;
+            return n;
         }
         if (symbol("(")) {
             advance();
+            deeper();
             auto n = parseOr();
             if (!symbol(")")) malformed();
             advance();
+            --depth_;
             return n;
         }
         return parseComparison();
@@ -276,10 +301,13 @@ private:
         return v;
     }
 
+    static constexpr int kMaxNesting = 200;
+
     std::string_view text_;
     const std::vector<std::string>& columns_;
     MissingColumn missing_;
     bool sawMissing_ = false;
+    int depth_ = 0;
     size_t pos_ = 0;
     Token tok_;
 };
@@ -496,7 +524,7 @@ private:
             if (c <= 0x10FFFF) {
                 cps.back() = c;
                 std::string out;
-                for (char32_t k : cps) appendUtf8(out, k);
+                for (char32_t k : cps) os::appendUtf8(out, k);
                 return out;
             }
             cps.pop_back();

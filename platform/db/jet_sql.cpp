@@ -34,12 +34,18 @@ bool isWord(const Item& it, std::string_view w) { return !it.group && jet::isWor
 bool isSymbol(const Item& it, std::string_view s) { return !it.group && jet::isSymbol(it.token, s); }
 std::string_view identifier(const Item& it) { return it.group ? std::string_view() : jet::identifier(it.token); }
 
-Seq buildTree(const std::vector<Token>& tokens, size_t& i, bool nested, std::string_view sql) {
+// Deeper parentheses than any statement of the suite writes; the tree and its rewrites recurse once a level.
+constexpr int kMaxNesting = 200;
+
+Seq buildTree(const std::vector<Token>& tokens, size_t& i, int depth, std::string_view sql) {
+    const bool nested = depth > 0;
     Seq seq;
     while (i < tokens.size()) {
         const Token& t = tokens[i++];
         if (jet::isSymbol(t, "(")) {
-            seq.push_back(group(buildTree(tokens, i, true, sql)));
+            if (depth == kMaxNesting)
+                jet::fail("Troppi livelli di parentesi nell'SQL (al massimo " + std::to_string(kMaxNesting) + ")", sql);
+            seq.push_back(group(buildTree(tokens, i, depth + 1, sql)));
         } else if (jet::isSymbol(t, ")")) {
             if (!nested) jet::fail("Parentesi chiusa senza la sua aperta", sql);
             return seq;
@@ -328,7 +334,7 @@ std::string translateJet(std::string_view jetSql) {
     if (!select && !jet::isWord(head, "INSERT") && !jet::isWord(head, "UPDATE") && !jet::isWord(head, "DELETE"))
         jet::unsupported(head.text, jetSql);
     size_t i = 0;
-    Seq seq = buildTree(tokens, i, false, jetSql);
+    Seq seq = buildTree(tokens, i, 0, jetSql);
     rewriteExpressions(seq, jetSql);
     if (jet::isWord(head, "UPDATE")) return translateUpdate(std::move(seq), jetSql);
     if (jet::isWord(head, "DELETE")) return translateDelete(std::move(seq), jetSql);

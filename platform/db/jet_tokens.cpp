@@ -87,6 +87,8 @@ std::string dateLiteralToIso(std::string_view inside) {
 
 std::vector<Token> tokenize(std::string_view sql) {
     static const std::array<const char*, 5> twoChar = {"<>", "<=", ">=", "!=", "||"};
+    // SQLite stops reading at a NUL: whatever came after it would be dropped without a word.
+    if (sql.find('\0') != std::string_view::npos) fail("Carattere nullo (codice 0) nell'SQL", sql);
     std::vector<Token> out;
     size_t i = 0;
     while (i < sql.size()) {
@@ -135,7 +137,7 @@ std::vector<Token> tokenize(std::string_view sql) {
             if (std::any_of(twoChar.begin(), twoChar.end(), [&](const char* s) { return two == s; })) {
                 out.push_back({TokenKind::Symbol, std::string(two)});
                 i += 2;
-            } else if (std::strchr("(),.;*/+-&=<>", c)) {
+            } else if (c != '\0' && std::strchr("(),.;*/+-&=<>", c)) {
                 out.push_back({TokenKind::Symbol, std::string(1, c)});
                 ++i;
             } else {

@@ -27,7 +27,7 @@ struct Token {
 [[noreturn]] void unsupported(const std::string& construct, std::string_view sql);
 
 // Splits a statement into tokens. Throws UnsupportedSqlError for an unterminated literal or name, an
-// impossible date, or a character that has no meaning in Jet SQL.
+// impossible date, a NUL anywhere, or a character that has no meaning in Jet SQL.
 std::vector<Token> tokenize(std::string_view sql);
 
 // The "yyyy-mm-dd hh:mm:ss" form of the inside of a #…# literal: m/d/yyyy with an optional time

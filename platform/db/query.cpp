@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/db/archive_errors.h"
 #include "platform/db/connection.h"
 #include "platform/db/data_source.h"
 #include "platform/db/errors.h"
@@ -634,7 +635,7 @@ void Query::writeRow(DataSetState state) {
                                whereClause(m, m.editSlot, m.original.data(), key, binds);
     // The row may have been deleted meanwhile, by another workstation: saying nothing would lose the edit.
     if (run(m.db, update, binds) == 0)
-        throw DatabaseError("Impossibile salvare: la riga non esiste più nell'archivio", update);
+        throw RowGoneError("Impossibile salvare: la riga non esiste più nell'archivio", update);
     // A new AutoNumber key is the row's new rowid.
     if (m.keyed() && m.keyColumn >= 0 && m.changed[m.keyColumn] && !values[m.keyColumn].isNull()) {
         const long long rowid = values[m.keyColumn].asInteger();

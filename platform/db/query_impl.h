@@ -62,7 +62,7 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
-// DatabaseError with the connection's message.
+// DatabaseError with the connection's message, as the archive's errors are told.
 DatabaseError DatabaseErrorOf(sqlite3* db, const std::string& statement);
 
 // A value as the column of the given kind stores it; text is read as Jet reads what a user types.

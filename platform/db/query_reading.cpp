@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "platform/db/archive_errors.h"
 #include "platform/db/jet_sql.h"
 #include "platform/db/query_impl.h"
 #include "platform/os/format.h"
@@ -117,13 +118,13 @@ Column describe(sqlite3_stmt* st, int i) {
 }  // namespace
 
 DatabaseError DatabaseErrorOf(sqlite3* db, const std::string& statement) {
-    return DatabaseError(sqlite3_errmsg(db), statement);
+    return DatabaseError(archiveErrorMessage(db), statement);
 }
 
 void PreparedStatement::prepare(sqlite3* db, const std::string& sql, const std::string& statement) {
     finalize();
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st_, nullptr) != SQLITE_OK || !st_) {
-        const std::string message = st_ || sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : "Istruzione vuota";
+        const std::string message = st_ || sqlite3_errcode(db) != SQLITE_OK ? archiveErrorMessage(db) : "Istruzione vuota";
         finalize();
         throw DatabaseError(message, statement);
     }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 
 #include "platform/db/errors.h"
@@ -331,6 +332,37 @@ void recordSchema(Archive& a, const SchemaRegistry& schema) {
           rows);
 }
 
+// The triggers that keep the resolved references, by name.
+std::map<std::string, std::string> referenceTriggers(const SchemaRegistry& schema) {
+    std::map<std::string, std::string> out;
+    for (const ReferenceDef& r : schema.references()) {
+        const std::string key = schema.targetColumnOf(r);
+        if (!key.empty()) out.emplace(referenceTriggerName(r), referenceTriggerSql(r, key));
+    }
+    return out;
+}
+
+// The references as declared now: triggers of earlier declarations that differ go, the missing ones come, and an
+// archive already in step is not written.
+void putReferences(Archive& a, const SchemaRegistry& schema) {
+    auto wanted = referenceTriggers(schema);
+    std::vector<std::string> stale;
+    const Value prefix(kReferenceTriggerPrefix);
+    const Value length(static_cast<long long>(std::strlen(kReferenceTriggerPrefix)));
+    a.run("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, ?) = ?", {{length, prefix}},
+          [&](sqlite3_stmt* st) {
+              const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+              const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+              const auto it = wanted.find(name);
+              if (it != wanted.end() && sql && it->second == sql)
+                  wanted.erase(it);
+              else
+                  stale.push_back(name);
+          });
+    for (const std::string& trigger : stale) a.execute("DROP TRIGGER " + quoteIdentifier(trigger));
+    for (const auto& [name, sql] : wanted) a.execute(sql);
+}
+
 }  // namespace
 
 TableDef& TableDef::column(std::string columnName, JetType type, int size) {
@@ -410,6 +442,73 @@ void SchemaRegistry::setReferenceRows(std::string_view tableName, std::vector<st
     *it = std::move(copy);
 }
 
+void SchemaRegistry::addReference(ReferenceDef r) {
+    const auto refuse = [&](const std::string& why) {
+        throw std::invalid_argument("reference of '" + r.table + "." + r.column + "': " + why);
+    };
+    const TableDef* table = find(r.table);
+    if (!table) refuse("the table is not declared");
+    const ColumnDef* column = table->findColumn(r.column);
+    if (!column) refuse("the column is not declared");
+    if (r.target.empty()) refuse("no table referred to");
+    if (r.onDelete == OnDelete::Refuse && r.description.empty()) refuse("a refusal needs a description");
+    if (r.onDelete == OnDelete::Refuse && !r.alsoCleared.empty()) refuse("a refusal clears nothing");
+    if (r.onDelete == OnDelete::Clear) {
+        std::vector<const ColumnDef*> cleared{column};
+        for (const std::string& n : r.alsoCleared) {
+            const ColumnDef* c = table->findColumn(n);
+            if (!c) refuse("the cleared column '" + n + "' is not declared");
+            cleared.push_back(c);
+        }
+        for (const ColumnDef* c : cleared)
+            if (!mayBeNull(*c)) refuse("the column '" + c->name + "' cannot be null");
+    }
+    for (const ReferenceDef& other : references_)
+        if (sameName(other.table, r.table) && sameName(other.column, r.column)) refuse("declared twice");
+    // The archive's names as declared, whatever case the caller wrote.
+    r.table = table->name;
+    r.column = column->name;
+    references_.push_back(std::move(r));
+}
+
+void SchemaRegistry::refuseDelete(std::string table, std::string column, std::string target,
+                                  std::string description, std::string targetColumn) {
+    addReference({std::move(table), std::move(column), std::move(target), std::move(targetColumn), OnDelete::Refuse,
+                  {}, std::move(description)});
+}
+
+void SchemaRegistry::refuseDelete(const std::string& table,
+                                  std::initializer_list<std::pair<std::string_view, std::string_view>> columns,
+                                  const std::string& description) {
+    for (const auto& [column, target] : columns)
+        refuseDelete(table, std::string(column), std::string(target), description);
+}
+
+void SchemaRegistry::clearOnDelete(std::string table, std::string column, std::string target,
+                                   std::vector<std::string> alsoCleared, std::string targetColumn) {
+    addReference({std::move(table), std::move(column), std::move(target), std::move(targetColumn), OnDelete::Clear,
+                  std::move(alsoCleared), {}});
+}
+
+std::string SchemaRegistry::targetColumnOf(const ReferenceDef& r) const {
+    const TableDef* target = find(r.target);
+    if (!target) return {};
+    if (!r.targetColumn.empty()) {
+        const ColumnDef* c = target->findColumn(r.targetColumn);
+        return c ? c->name : std::string();
+    }
+    for (const ColumnDef& c : target->columns)
+        if (c.type == JetType::Counter) return c.name;
+    return {};
+}
+
+std::vector<const ReferenceDef*> SchemaRegistry::unresolvedReferences() const {
+    std::vector<const ReferenceDef*> out;
+    for (const ReferenceDef& r : references_)
+        if (targetColumnOf(r).empty()) out.push_back(&r);
+    return out;
+}
+
 std::string SchemaRegistry::version() const {
     // FNV-1a over the DDL, tables in name order so the order of declaration does not count.
     std::vector<const TableDef*> sorted;
@@ -428,6 +527,7 @@ std::string SchemaRegistry::version() const {
         feed(createTableSql(*t));
         for (const auto& sql : createIndexSql(*t)) feed(sql);
     }
+    for (const auto& [name, sql] : referenceTriggers(*this)) feed(sql);
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash));
     return buf;
@@ -460,6 +560,7 @@ void createArchive(const std::string& path, const SchemaRegistry& schema) {
         Archive a(path, SQLITE_OPEN_READWRITE);
         Transaction tx(a);
         for (const auto& t : schema.tables()) createTable(a, t);
+        putReferences(a, schema);
         recordSchema(a, schema);
         tx.commit();
     } catch (...) {
@@ -477,6 +578,7 @@ void upgradeArchive(const std::string& path, const SchemaRegistry& schema) {
         else
             createTable(a, t);
     }
+    putReferences(a, schema);
     recordSchema(a, schema);
     tx.commit();
 }

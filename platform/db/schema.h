@@ -29,12 +29,15 @@
 // static library that nothing references, and their tables with them.
 //
 // Names of tables and columns match case-insensitively, as the archive's engine compares them.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/jet_types.h"
+#include "platform/db/references.h"
 #include "platform/db/value.h"
 
 namespace db {
@@ -115,12 +118,33 @@ public:
     void setReferenceRows(std::string_view tableName, std::vector<std::string> columnNames,
                           std::vector<std::vector<Value>> rows);
 
-    // A fingerprint of every declared table and index (16 hex digits); an archive records the one it was
-    // created or last upgraded with.
+    // A fingerprint of every declared table, index and reference (16 hex digits); an archive records the one it
+    // was created or last upgraded with.
     std::string version() const;
+
+    // References (platform/db/references.h). Throws std::invalid_argument when the referring table, its column
+    // or a column cleared with it is not declared, when a cleared column cannot be null, when a refusal has no
+    // description, or when the column already has a reference.
+    void addReference(ReferenceDef reference);
+    void refuseDelete(std::string table, std::string column, std::string target, std::string description,
+                      std::string targetColumn = {});
+    // The same for several columns of one table, each {column, target} referring to the target's counter.
+    void refuseDelete(const std::string& table,
+                      std::initializer_list<std::pair<std::string_view, std::string_view>> columns,
+                      const std::string& description);
+    void clearOnDelete(std::string table, std::string column, std::string target,
+                       std::vector<std::string> alsoCleared = {}, std::string targetColumn = {});
+    const std::vector<ReferenceDef>& references() const { return references_; }
+    // The key column a reference names in its target: the given one or the target's counter; empty while the
+    // target or that column is not declared here.
+    std::string targetColumnOf(const ReferenceDef& reference) const;
+    // References whose target table or key column is not declared here; an archive made from this registry
+    // keeps only the others.
+    std::vector<const ReferenceDef*> unresolvedReferences() const;
 
 private:
     std::vector<TableDef> tables_;
+    std::vector<ReferenceDef> references_;
 };
 
 // The program's registry.
@@ -135,16 +159,17 @@ std::vector<std::string> createIndexSql(const TableDef& table);
 inline constexpr const char* kSchemaVersionTable = "_schema_version";
 inline constexpr const char* kSchemaTablesTable = "_schema_tables";
 
-// A new archive with every declared table, index and reference row, in one transaction. Throws
-// DatabaseError when the file exists already or cannot be made; a failed creation leaves no file.
+// A new archive with every declared table, index, reference row and resolved reference, in one transaction.
+// Throws DatabaseError when the file exists already or cannot be made; a failed creation leaves no file.
 void createArchive(const std::string& path, const SchemaRegistry& schema);
 
 // Brings an existing archive up to the declarations, in one transaction: creates missing tables (with their
 // indexes and reference rows), adds missing columns (existing rows take the column's default, Yes/No 0) and
 // missing indexes (a table that holds rows then gets its statistics gathered, so that the archive chooses its
-// indexes well), and records the version. Never drops or changes what is there; running it again changes
-// nothing. Throws DatabaseError when the archive is missing or a change is refused (a counter or a required
-// column without a default cannot be added to an existing table); the archive is then left as it was.
+// indexes well), puts the references as declared now, and records the version. Never drops or changes the users'
+// tables and rows; running it again changes nothing. Throws DatabaseError when the archive is missing or a change
+// is refused (a counter or a required column without a default cannot be added to an existing table); the archive
+// is then left as it was.
 void upgradeArchive(const std::string& path, const SchemaRegistry& schema);
 
 }  // namespace db

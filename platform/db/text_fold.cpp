@@ -1,5 +1,7 @@
 #include "platform/db/text_fold.h"
 
+#include "platform/os/text_file.h"
+
 namespace db {
 
 char32_t nextCodePoint(std::string_view s, size_t& i) {
@@ -33,24 +35,6 @@ char32_t nextCodePoint(std::string_view s, size_t& i) {
     }
     ++i;
     return c;  // a stray byte stands for the Latin-1 character of the same value
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // Folds of U+00C0..U+024F: the base letter in lower case, else the lower-case letter.
@@ -103,7 +87,7 @@ std::string foldText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
-    while (i < text.size()) appendUtf8(out, foldCodePoint(nextCodePoint(text, i)));
+    while (i < text.size()) os::appendUtf8(out, foldCodePoint(nextCodePoint(text, i)));
     return out;
 }
 

@@ -24,6 +24,5 @@ bool likeMatch(std::string_view text, std::string_view pattern, LikeSyntax synta
 
 // Decodes the code point at text[i] and advances i; invalid bytes decode as themselves (0x80–0xFF).
 char32_t nextCodePoint(std::string_view text, size_t& i);
-void appendUtf8(std::string& out, char32_t c);
 
 }  // namespace db

@@ -1,20 +1,24 @@
 #pragma once
 // The window of one form: a widget for each control, kept in step with the control both ways, laid out by
-// the controls' Align and sizes (the rest flowing in declaration order).
+// the controls' Align and, for the rest, in rows: each label beside the field it names (form_layout.cpp).
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include <QObject>
 #include <QSize>
 
+#include "platform/desktop/builders.h"
 #include "platform/ui/form.h"
 
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QRect;
+class QScrollArea;
 class QWidget;
 
 namespace ui {
@@ -48,31 +52,44 @@ public:
     // Set while the form itself hides the window, so that closing it is no user action.
     bool hiding = false;
 
+    // For the builders. A step that comes from the user: it goes to the form unless quiet or syncing.
+    bool userStep() const { return alive_ && !quiet && !syncing_; }
+    // Set while the widgets are brought in step with the controls.
+    bool syncing() const { return syncing_; }
+    // A user's step on the control: userDispatch runs it through the application's dispatcher.
+    void userAct(ui::Control& c, const std::function<void()>& step) { act(step, &c); }
+    void userDispatch(ui::Control& c, const std::function<void()>& step);
+    // A further widget of the control (the line edit of a combo box) whose keys go to the control.
+    void wireKeys(ui::Control& c, QWidget* w);
+    // The state every control shows: visibility, enabled, hint, cursor, font, colours.
+    void updateCommon(ui::Control& c, QWidget* w);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Bound {
-        QWidget* widget = nullptr;     // the control's own widget
-        QWidget* container = nullptr;  // where its child controls go (null: none)
-        std::function<void()> refresh;
-    };
     void build(ui::Control& c, QWidget* parent);
     // Builds widgets for controls added since and drops those of controls gone; returns whether any were.
     bool adopt();
     void show(const Bound& b, const ui::Control& c);
-    Bound make(ui::Control& c, QWidget* parent);
-    void wireKeys(ui::Control& c, QWidget* w);
-    void updateCommon(ui::Control& c, QWidget* w);
     // Lays out the children of c in the rectangle; returns the height they need. Moves nothing unless apply.
+    // When measuring, the area's height is the budget: the height the children should fit in (0: as little as
+    // they can take).
     int layout(const ui::Control& c, const QRect& area, bool apply);
-    QSize preferred(const ui::Control& c, int width);
-    int neededHeight(const ui::Control& c, int width);
+    // The size the control asks for within the width and the budget.
+    QSize preferred(const ui::Control& c, int width, int budget);
+    // layout without moving anything, remembered until the next pass.
+    int measure(const ui::Control& c, int width, int budget);
+    // The controls laid out in rows (form_layout.cpp), and those of a tool bar, in a line.
+    int layoutRows(const std::vector<const ui::Control*>& flow, const QRect& area, bool apply);
+    int layoutToolBar(const std::vector<const ui::Control*>& flow, const QRect& area, bool apply);
+    // Lays out the control's children, then theirs.
+    void layoutTree(const ui::Control& c);
+    // The form's widget as tall as the window, or as the form needs when that is more (it scrolls then).
+    void fitClient();
     // Adds the item's sub-items to the menu (or menu bar), each kept in step with its item when it opens.
     void buildMenu(ui::MenuItem& item, QWidget* into);
     void refreshMenuBar();
-    // A step that comes from the user: it goes to the form unless quiet or syncing.
-    bool userStep() const { return alive_ && !quiet && !syncing_; }
     // Runs a user's step on the form when it is one, then shows every control's state again (plain fields
     // such as colours and bounds change without notice).
     // A step on a control's widget (on) is dropped when the control is gone.
@@ -84,6 +101,8 @@ private:
     ui::Form& form_;
     std::unique_ptr<QWidget> window_;
     QWidget* client_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    std::map<std::tuple<const ui::Control*, int, int>, int> measured_;
     QMenuBar* menuBar_ = nullptr;
     std::map<const ui::Control*, Bound> bound_;
     std::map<const QObject*, ui::Control*> watched_;

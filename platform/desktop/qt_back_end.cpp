@@ -14,13 +14,12 @@
 #include <QUrl>
 
 #include "platform/desktop/form_window.h"
+#include "platform/os/process.h"
 #include "platform/ui/application.h"
 
 namespace desktop {
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 int argc = 1;
 char programName[] = "suite";
@@ -162,7 +161,12 @@ void QtBackEnd::setClipboardText(const std::string& text) { QGuiApplication::cli
 std::string QtBackEnd::clipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
 
 void QtBackEnd::showHelp(const std::string& helpFile, int context) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(qs(helpFile)));
+    try {
+        os::openHelp(helpFile, context);
+    } catch (const os::ProcessError&) {
+        // No xdg-open: Qt's own way to the desktop's browser.
+        QDesktopServices::openUrl(QUrl::fromLocalFile(qs(helpFile)));
+    }
 }
 
 void QtBackEnd::formShown(ui::Form& form, bool modal) {

@@ -29,7 +29,7 @@ std::vector<unsigned char> logo() {
 SampleForm::SampleForm(ui::Application& app) : ui::Form(app, "frmEsempio") {
     setCaption("Scheda cliente");
     clientWidth = 820;
-    clientHeight = 560;
+    clientHeight = 600;
     mainMenu = &MainMenu1;
     conventions = {.focusColour = true, .arrowKeys = true};
 
@@ -43,6 +43,14 @@ SampleForm::SampleForm(ui::Application& app) : ui::Form(app, "frmEsempio") {
     pgcSchede.align = ui::Align::Client;
     pgcSchede.setActivePage(&tabDati);
 
+    lblNome.focusControl = &txtNome;
+    lblPassword.focusControl = &txtPassword;
+    lblImporto.focusControl = &txtImporto;
+    lblData.focusControl = &mskData;
+    lblNascita.focusControl = &dtpNascita;
+    lblProvincia.focusControl = &cboProvincia;
+    lblColore.focusControl = &clbColore;
+    lblNote.focusControl = &memNote;
     grpAnagrafica.align = ui::Align::Left;
     grpAnagrafica.bounds.width = 400;
     txtPassword.passwordChar = '*';

@@ -37,7 +37,7 @@ public:
     ui::TabSheet tabElenco{&pgcSchede, "tabElenco", "Elenco"};
 
     ui::GroupBox grpAnagrafica{&tabDati, "grpAnagrafica", "Anagrafica"};
-    ui::Label lblNome{&grpAnagrafica, "lblNome", "Nome"};
+    ui::Label lblNome{&grpAnagrafica, "lblNome", "N&ome"};
     ui::Edit txtNome{&grpAnagrafica, "txtNome", "Mario Rossi"};
     ui::Label lblPassword{&grpAnagrafica, "lblPassword", "Password"};
     ui::Edit txtPassword{&grpAnagrafica, "txtPassword", "segreta"};
@@ -55,6 +55,7 @@ public:
     ui::RadioButton rdbPrivato{&grpAnagrafica, "rdbPrivato", "Privato"};
     ui::RadioButton rdbDitta{&grpAnagrafica, "rdbDitta", "Ditta"};
     ui::RadioGroup rdgPagamento{&grpAnagrafica, "rdgPagamento", "Pagamento"};
+    ui::Label lblNote{&grpAnagrafica, "lblNote", "&Note"};
     ui::Memo memNote{&grpAnagrafica, "memNote"};
 
     ui::Splitter Splitter1{&tabDati, "Splitter1"};

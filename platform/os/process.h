@@ -24,6 +24,15 @@ pid_t startProcess(const std::string& program, const std::vector<std::string>& a
 // Throws ProcessError when the program cannot be started.
 int runAndWait(const std::string& program, const std::vector<std::string>& args = {});
 
+// What a program that ran to its end left: its exit code (as runAndWait gives it) and what it wrote on its
+// standard error, up to 64 KiB.
+struct ProcessResult {
+    int exitCode = 0;
+    std::string errorOutput;
+};
+// Starts the program and waits for it, collecting its standard error. Throws ProcessError when it cannot start.
+ProcessResult runAndWaitCapturingErrors(const std::string& program, const std::vector<std::string>& args = {});
+
 // Opens a file, folder or URL with the desktop's default program (xdg-open) and returns at once with the process id
 // of xdg-open. Throws ProcessError when xdg-open cannot be started.
 pid_t openWithDesktop(const std::string& fileOrUrl);

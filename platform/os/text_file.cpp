@@ -16,24 +16,6 @@ constexpr char32_t kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // One well-formed UTF-8 sequence at `pos` (no overlong forms, no surrogates, at most U+10FFFF); advances `pos`.
 std::optional<char32_t> nextUtf8(const std::string& s, size_t& pos) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
@@ -113,28 +95,55 @@ char toCp1252(char32_t c) {
 
 bool startsWith(const std::string& s, const char* prefix, size_t n) { return s.compare(0, n, prefix, n) == 0; }
 
-}  // namespace
-
-std::string readTextFile(const std::string& path) {
-    const std::string bytes = readBinaryFile(path);
+std::string decodeText(const std::string& bytes) {
     if (startsWith(bytes, "\xEF\xBB\xBF", 3)) return utf8Repaired(bytes.substr(3));
     if (startsWith(bytes, "\xFF\xFE", 2)) return utf16ToUtf8(bytes, 2, false);
     if (startsWith(bytes, "\xFE\xFF", 2)) return utf16ToUtf8(bytes, 2, true);
     return isValidUtf8(bytes) ? bytes : cp1252ToUtf8(bytes);
 }
 
-void writeTextFile(const std::string& path, const std::string& text, TextEncoding encoding) {
-    if (encoding == TextEncoding::Utf8) {
-        writeBinaryFile(path, text);
-        return;
-    }
+std::string encodeCp1252(const std::string& text) {
     std::string bytes;
     for (size_t pos = 0; pos < text.size();) {
         auto c = nextUtf8(text, pos);
         if (!c) ++pos;
         bytes += c ? toCp1252(*c) : '?';
     }
-    writeBinaryFile(path, bytes);
+    return bytes;
+}
+
+}  // namespace
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string readTextFile(const std::string& path) { return decodeText(readBinaryFile(path)); }
+
+void writeTextFile(const std::string& path, const std::string& text, TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Utf8: writeBinaryFile(path, text); return;
+        case TextEncoding::Windows1252: writeBinaryFile(path, encodeCp1252(text)); return;
+        case TextEncoding::Windows1252OrUtf8Mark: {
+            const std::string bytes = encodeCp1252(text);
+            writeBinaryFile(path, decodeText(bytes) == text ? bytes : "\xEF\xBB\xBF" + text);
+            return;
+        }
+    }
 }
 
 std::string latin1BytesToUtf8(const std::string& bytes) {

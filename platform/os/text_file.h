@@ -8,6 +8,9 @@ namespace os {
 enum class TextEncoding {
     Utf8,         // no byte-order mark: what Linux programs expect
     Windows1252,  // the Western ANSI code page, for files that programs of the old workstations read as ANSI
+    // Windows-1252 when those bytes read back (readTextFile) as the same text; otherwise UTF-8 with its
+    // byte-order mark, so that a character the code page lacks is not lost.
+    Windows1252OrUtf8Mark,
 };
 
 // The file's text as UTF-8, without a byte-order mark. A UTF-8 or UTF-16 (LE or BE) byte-order mark decides the
@@ -17,6 +20,9 @@ std::string readTextFile(const std::string& path);
 
 // Writes atomically (see writeBinaryFile). In Windows-1252 a character the code page lacks is written as '?'.
 void writeTextFile(const std::string& path, const std::string& text, TextEncoding encoding = TextEncoding::Utf8);
+
+// Appends the UTF-8 form of one code point.
+void appendUtf8(std::string& out, char32_t c);
 
 // Each byte becomes the character of the same code (0x80-0xFF become U+0080-U+00FF), so any file survives a
 // read and a write byte for byte.

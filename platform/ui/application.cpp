@@ -7,8 +7,13 @@ namespace ui {
 Application::Application(BackEnd& backEnd) : backEnd_(backEnd) {}
 
 Application::~Application() {
-    // Forms go in the reverse order of their creation.
-    while (!owned_.empty()) owned_.pop_back();
+    // Forms go in the reverse order of their creation; no global is left pointing at a form that is gone.
+    while (!owned_.empty()) {
+        Owned last = std::move(owned_.back());
+        owned_.pop_back();
+        last.form.reset();
+        last.clearGlobal();
+    }
 }
 
 std::vector<std::string> Application::printers() const {

@@ -29,14 +29,19 @@ public:
     std::vector<std::string> printers() const;
 
     // Creates a form owned by the application, sets the global pointer to it, then runs its onCreate.
-    // The first form created becomes the main form.
+    // The first form created becomes the main form. When the application ends, each form goes (the last
+    // created first) and its global, while it still points at it, is set back to null: the global must outlive
+    // the application.
     template <class F>
     F& createForm(F*& global) {
         auto form = std::make_unique<F>(*this);
-        global = form.get();
-        owned_.push_back(std::move(form));
-        fireCreate(*global);
-        return *global;
+        F* created = form.get();
+        global = created;
+        owned_.push_back({std::move(form), [&global, created] {
+                              if (global == created) global = nullptr;
+                          }});
+        fireCreate(*created);
+        return *created;
     }
     Form* mainForm() const { return mainForm_; }
     void setMainForm(Form* f) { mainForm_ = f; }
@@ -97,7 +102,11 @@ private:
 
     BackEnd& backEnd_;
     std::vector<Form*> forms_;
-    std::vector<std::unique_ptr<Form>> owned_;
+    struct Owned {
+        std::unique_ptr<Form> form;
+        std::function<void()> clearGlobal;
+    };
+    std::vector<Owned> owned_;
     Form* mainForm_ = nullptr;
     Form* activeForm_ = nullptr;
     // Visible forms, the most recently activated last.

@@ -19,6 +19,39 @@ class Application;
 class Form;
 class PopupMenu;
 
+// What a control is, for a back end that builds a widget for it. A kind derived elsewhere (a data-aware edit,
+// a form's own button) reports the kind it derives from.
+enum class ControlKind {
+    Other,
+    Form,
+    Label,
+    Edit,
+    Memo,
+    ComboBox,
+    Button,
+    SpeedButton,
+    CheckBox,
+    RadioButton,
+    RadioGroup,
+    ColorBox,
+    ListBox,
+    Panel,
+    GroupBox,
+    ToolBar,
+    StatusBar,
+    Splitter,
+    PageControl,
+    TabSheet,
+    Image,
+    DateTimePicker,
+    MonthCalendar,
+    StringGrid,
+    DBLookupComboBox,
+    DBImage,
+    DBGrid,
+    DBNavigator,
+};
+
 class Control {
 public:
     explicit Control(Control* parent, std::string name = {});
@@ -35,6 +68,7 @@ public:
     Form* form() const;
     Application* app() const;
     virtual Form* asForm() { return nullptr; }
+    virtual ControlKind controlKind() const { return ControlKind::Other; }
 
     Align align = Align::None;
     Bounds bounds;
@@ -45,7 +79,9 @@ public:
     int helpContext = 0;
     int tag = 0;
     bool tabStop = true;
-    int tabOrder = 0;  // among the siblings; set at creation to the number of earlier siblings
+    // Among the siblings, lowest first; autoTabOrder: the reading order of the laid-out parent (readingOrder).
+    static constexpr int autoTabOrder = -2147483647 - 1;
+    int tabOrder = autoTabOrder;
     Cursor cursor = Cursor::Default;
     PopupMenu* popupMenu = nullptr;
     // Whether the form's keyboard and focus conventions apply to this control (input controls only).
@@ -114,5 +150,12 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
 };
+
+// The children of parent in the order a reader meets them once laid out: the controls aligned to the top
+// (in creation order), those laid out in rows below them (each label just before the field it names, in the
+// row of whichever of the two came first), those aligned to the left, the client-aligned ones, those aligned to
+// the right (the last created first, being the leftmost) and to the bottom (the last created first, being the
+// highest).
+std::vector<Control*> readingOrder(const Control& parent);
 
 }  // namespace ui

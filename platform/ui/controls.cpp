@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/db/text_fold.h"
+#include "platform/os/text_file.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 
@@ -21,7 +22,7 @@ std::vector<char32_t> codePoints(std::string_view s) {
 
 std::string utf8(const std::vector<char32_t>& cps) {
     std::string out;
-    for (char32_t c : cps) db::appendUtf8(out, c);
+    for (char32_t c : cps) os::appendUtf8(out, c);
     return out;
 }
 
@@ -57,6 +58,34 @@ Label::Label(Control* parent, std::string name, std::string caption)
 void Label::setCaption(std::string c) {
     caption_ = std::move(c);
     changed();
+}
+
+std::string Label::shownCaption() const {
+    if (!showAccelChar) return caption_;
+    std::string shown;
+    for (size_t i = 0; i < caption_.size(); ++i) {
+        if (caption_[i] == '&' && i + 1 < caption_.size()) ++i;
+        shown += caption_[i];
+    }
+    return shown;
+}
+
+Key Label::accelerator() const {
+    if (!showAccelChar) return Key::None;
+    for (size_t i = 0; i + 1 < caption_.size(); ++i) {
+        if (caption_[i] != '&') continue;
+        const char k = caption_[i + 1];
+        if (k >= 'a' && k <= 'z') return static_cast<Key>(k - 'a' + 'A');
+        if ((k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9')) return static_cast<Key>(k);
+        if (k != '&') return Key::None;
+        ++i;
+    }
+    return Key::None;
+}
+
+void Label::click() {
+    Control::click();
+    if (focusControl) focusControl->setFocus();
 }
 
 // TextControl
@@ -407,7 +436,7 @@ void ComboBox::keyPressDefault(char32_t key) {
     }
     // A letter picks the first item that begins with it.
     std::string letter;
-    db::appendUtf8(letter, key);
+    os::appendUtf8(letter, key);
     for (int i = 0; i < count(); ++i)
         if (db::likeMatch(items_[i], letter + "*", db::LikeSyntax::Filter)) {
             if (i != itemIndex_ && beginUserEdit()) {
@@ -427,7 +456,25 @@ void ComboBox::itemsChanged() {
 
 // ColorBox
 
+std::vector<ColorEntry> standardColors() {
+    std::vector<ColorEntry> out;
+    for (Color c : {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clGray, clSilver, clRed, clLime,
+                    clYellow, clBlue, clFuchsia, clAqua, clWhite})
+        out.push_back({c, {}});
+    return out;
+}
+
 ColorBox::ColorBox(Control* parent, std::string name) : Control(parent, std::move(name)) {}
+
+void ColorBox::setEntries(std::vector<ColorEntry> entries) {
+    entries_ = std::move(entries);
+    changed();
+}
+
+void ColorBox::nameEntries(const std::vector<std::string>& names) {
+    for (size_t i = 0; i < names.size() && i < entries_.size(); ++i) entries_[i].name = names[i];
+    changed();
+}
 
 void ColorBox::setSelected(Color c) {
     selected_ = c;

@@ -42,13 +42,24 @@ private:
 
 class Label : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::Label; }
     Label(Control* parent, std::string name = {}, std::string caption = {});
     const std::string& caption() const { return caption_; }
     void setCaption(std::string c);
     bool wordWrap = false;
     bool transparent = false;
     TextAlign alignment = TextAlign::Left;
+    // The control the label names: a click on the label, or its accelerator (Alt and the letter after "&" in the
+    // caption), focuses it; a back end lays the label out beside it.
     Control* focusControl = nullptr;
+    // "&" marks the accelerator ("&&" is an "&"); off, the caption shows as it is.
+    bool showAccelChar = true;
+    // The caption as shown: without the accelerator mark.
+    std::string shownCaption() const;
+    // The accelerator's key (Key::None: none).
+    Key accelerator() const;
+    // onClick, then the focus control takes the focus.
+    void click() override;
 
 private:
     std::string caption_;
@@ -57,6 +68,7 @@ private:
 // Edits and memos: text typed a character at a time at its end.
 class TextControl : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::Edit; }
     explicit TextControl(Control* parent, std::string name = {});
     bool focusable() const override { return true; }
     bool isInput() const override { return true; }
@@ -119,6 +131,7 @@ private:
 
 class Memo : public TextControl {
 public:
+    ControlKind controlKind() const override { return ControlKind::Memo; }
     explicit Memo(Control* parent, std::string name = {});
     // The text split at line breaks ("\n").
     std::vector<std::string> lines() const;
@@ -144,6 +157,7 @@ public:
 
 class ButtonControl : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::Button; }
     ButtonControl(Control* parent, std::string name, std::string caption);
     const std::string& caption() const { return caption_; }
     void setCaption(std::string c);
@@ -172,12 +186,14 @@ public:
 // A tool-bar button: it does not take the focus.
 class SpeedButton : public ButtonControl {
 public:
+    ControlKind controlKind() const override { return ControlKind::SpeedButton; }
     SpeedButton(Control* parent, std::string name = {}, std::string caption = {});
     bool flat = false;
 };
 
 class CheckBox : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::CheckBox; }
     CheckBox(Control* parent, std::string name = {}, std::string caption = {});
     bool focusable() const override { return true; }
     std::string caption;
@@ -198,6 +214,7 @@ private:
 
 class RadioButton : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::RadioButton; }
     RadioButton(Control* parent, std::string name = {}, std::string caption = {});
     bool focusable() const override { return true; }
     std::string caption;
@@ -234,6 +251,7 @@ private:
 
 class RadioGroup : public Control, public ItemList {
 public:
+    ControlKind controlKind() const override { return ControlKind::RadioGroup; }
     RadioGroup(Control* parent, std::string name = {}, std::string caption = {});
     bool focusable() const override { return true; }
     std::string caption;
@@ -254,6 +272,7 @@ enum class ComboStyle { DropDown, DropDownList, Simple };
 
 class ComboBox : public TextControl, public ItemList {
 public:
+    ControlKind controlKind() const override { return ControlKind::ComboBox; }
     ComboBox(Control* parent, std::string name = {});
     ComboStyle style = ComboStyle::DropDown;
     int dropDownCount = 8;
@@ -273,9 +292,19 @@ private:
     int itemIndex_ = -1;
 };
 
+// One colour a colour box offers, with the name it shows.
+struct ColorEntry {
+    Color color;
+    std::string name;
+};
+// The sixteen basic colours of HTML 4.01 in their order (black, maroon, green, olive, navy, purple, teal, gray,
+// silver, red, lime, yellow, blue, fuchsia, aqua, white), unnamed.
+std::vector<ColorEntry> standardColors();
+
 // A drop-down of colours.
 class ColorBox : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::ColorBox; }
     ColorBox(Control* parent, std::string name = {});
     bool focusable() const override { return true; }
     bool isInput() const override { return true; }
@@ -283,13 +312,20 @@ public:
     void setSelected(Color c);
     // The user picks a colour: onChange.
     void userChoose(Color c);
+    // The colours offered, in order; at first the standard colours, unnamed, which a form names at creation.
+    const std::vector<ColorEntry>& entries() const { return entries_; }
+    void setEntries(std::vector<ColorEntry> entries);
+    // Gives the entries these names, in order (the first names.size() of them).
+    void nameEntries(const std::vector<std::string>& names);
 
 private:
     Color selected_ = clBlack;
+    std::vector<ColorEntry> entries_ = standardColors();
 };
 
 class ListBox : public Control, public ItemList {
 public:
+    ControlKind controlKind() const override { return ControlKind::ListBox; }
     ListBox(Control* parent, std::string name = {});
     bool focusable() const override { return true; }
     bool isInput() const override { return true; }
@@ -331,6 +367,7 @@ enum class Bevel { None, Lowered, Raised };
 
 class Panel : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::Panel; }
     Panel(Control* parent, std::string name = {}, std::string caption = {});
     std::string caption;
     Bevel bevelOuter = Bevel::Raised;
@@ -339,12 +376,14 @@ public:
 
 class GroupBox : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::GroupBox; }
     GroupBox(Control* parent, std::string name = {}, std::string caption = {});
     std::string caption;
 };
 
 class ToolBar : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::ToolBar; }
     ToolBar(Control* parent, std::string name = {});
     bool showCaptions = true;
     ImageList* images = nullptr;
@@ -357,6 +396,7 @@ struct StatusPanel {
 
 class StatusBar : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::StatusBar; }
     StatusBar(Control* parent, std::string name = {});
     std::vector<StatusPanel> panels;
     bool simplePanel = false;
@@ -365,6 +405,7 @@ public:
 
 class Splitter : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::Splitter; }
     Splitter(Control* parent, std::string name = {});
     int minSize = 30;
 };
@@ -373,6 +414,7 @@ class PageControl;
 
 class TabSheet : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::TabSheet; }
     TabSheet(PageControl* parent, std::string name = {}, std::string caption = {});
     PageControl* pageControl() const;
     std::string caption;
@@ -391,6 +433,7 @@ private:
 
 class PageControl : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::PageControl; }
     PageControl(Control* parent, std::string name = {});
     bool focusable() const override { return true; }
     std::vector<TabSheet*> pages() const;
@@ -414,6 +457,7 @@ private:
 
 class Image : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::Image; }
     Image(Control* parent, std::string name = {});
     Picture picture;
     bool center = false;
@@ -427,6 +471,7 @@ enum class DateTimeKind { Date, Time };
 
 class DateTimePicker : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::DateTimePicker; }
     DateTimePicker(Control* parent, std::string name = {});
     bool focusable() const override { return true; }
     bool isInput() const override { return true; }
@@ -445,6 +490,7 @@ private:
 
 class MonthCalendar : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::MonthCalendar; }
     MonthCalendar(Control* parent, std::string name = {});
     bool focusable() const override { return true; }
     os::DateTime date() const { return date_; }
@@ -459,6 +505,7 @@ private:
 // A grid of texts, Cells[col][row]; the first fixedRows rows and fixedCols columns are headers.
 class StringGrid : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::StringGrid; }
     StringGrid(Control* parent, std::string name = {});
     bool focusable() const override { return true; }
     int colCount() const { return cols_; }

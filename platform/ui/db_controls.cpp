@@ -250,6 +250,7 @@ void DBLookupComboBox::clearValue() {
 
 DBText::DBText(Control* parent, std::string name, db::DataSource* source, std::string field)
     : Label(parent, std::move(name)) {
+    showAccelChar = false;  // the field's text shows as it is
     link_.dataField = std::move(field);
     if (source) setDataSource(source);
 }

@@ -122,6 +122,7 @@ private:
 // the user choose another row of that list.
 class DBLookupComboBox : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::DBLookupComboBox; }
     DBLookupComboBox(Control* parent, std::string name = {});
     bool focusable() const override { return true; }
     bool isInput() const override { return true; }
@@ -198,6 +199,7 @@ private:
 // A picture stored in a binary column.
 class DBImage : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::DBImage; }
     DBImage(Control* parent, std::string name, db::DataSource* source = nullptr, std::string field = {});
     void setDataSource(db::DataSource* s);
     Picture picture;
@@ -235,6 +237,7 @@ struct CellStyle {
 // (or every field of the query when it built none).
 class DBGrid : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::DBGrid; }
     DBGrid(Control* parent, std::string name = {}, db::DataSource* source = nullptr);
     bool focusable() const override { return true; }
     db::DataSource* dataSource() const { return link_.dataSource(); }
@@ -288,6 +291,7 @@ enum class NavButton { First, Prior, Next, Last, Insert, Delete, Edit, Post, Can
 
 class DBNavigator : public Control {
 public:
+    ControlKind controlKind() const override { return ControlKind::DBNavigator; }
     DBNavigator(Control* parent, std::string name = {}, db::DataSource* source = nullptr);
     void setDataSource(db::DataSource* s) { link_.setDataSource(s); }
     std::set<NavButton> visibleButtons{NavButton::First, NavButton::Prior, NavButton::Next,  NavButton::Last,

@@ -88,11 +88,14 @@ void Form::endModal() {
 
 namespace {
 
-// Every control under parent, depth first, siblings by tab order.
+// Every control under parent, depth first, siblings by tab order (their reading order unless set).
 void treeOrder(const Control& parent, std::vector<Control*>& out) {
-    std::vector<Control*> kids = parent.children();
-    std::stable_sort(kids.begin(), kids.end(), [](Control* a, Control* b) { return a->tabOrder < b->tabOrder; });
-    for (Control* c : kids) {
+    std::vector<Control*> kids = readingOrder(parent);
+    std::vector<std::pair<int, Control*>> keyed;
+    for (Control* c : kids)
+        keyed.emplace_back(c->tabOrder == Control::autoTabOrder ? static_cast<int>(keyed.size()) : c->tabOrder, c);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [key, c] : keyed) {
         out.push_back(c);
         treeOrder(*c, out);
     }

@@ -40,6 +40,7 @@ public:
     Form(Application& app, std::string name);
     ~Form() override;
     Form* asForm() override { return this; }
+    ControlKind controlKind() const override { return ControlKind::Form; }
     Application& application() const { return app_; }
     std::string className() const { return "T" + name(); }
 

@@ -161,6 +161,13 @@ void choose(ComboBox& combo, const std::string& item) {
     combo.userChoose(item);
 }
 
+void choose(ColorBox& box, const std::string& colourName) {
+    requireUsable(box, "choose in");
+    for (const ColorEntry& e : box.entries())
+        if (e.name == colourName) return box.userChoose(e.color);
+    throw PassThroughError("cannot choose \"" + colourName + "\" in '" + box.name() + "': it offers no such colour");
+}
+
 void activate(Form& form) { form.application().userActivate(form); }
 
 }  // namespace ui::test

@@ -13,6 +13,7 @@
 #include "platform/ui/types.h"
 
 namespace ui {
+class ColorBox;
 class ComboBox;
 class Control;
 class MenuItem;
@@ -83,6 +84,8 @@ public:
 
     std::string clipboard;
     Cursor cursor = Cursor::Default;
+    // Runs whenever the program lets the user act during a long job (processMessages): a test's user steps then.
+    std::function<void()> onProcessMessages;
     int bringToFrontCount = 0;
 
     int messageBox(const std::string& text, const std::string& caption, int flags) override;
@@ -97,7 +100,9 @@ public:
     void formHidden(Form& form) override {}
     void runModal(Form& form) override;
     void run() override {}
-    void processMessages() override {}
+    void processMessages() override {
+        if (onProcessMessages) onProcessMessages();
+    }
     void cursorChanged(Cursor c) override { cursor = c; }
     void bringToFront() override { ++bringToFrontCount; }
 
@@ -137,6 +142,8 @@ void dblClick(Control& c);
 void rightClick(Control& c);
 void focus(Control& c);
 void choose(ComboBox& combo, const std::string& item);
+// Picks the first colour the box offers under that name; throws for a name it does not offer.
+void choose(ColorBox& box, const std::string& colourName);
 // The user clicks into a modeless window of the program.
 void activate(Form& form);
 

@@ -1,7 +1,11 @@
 // The article-category list and card as a user drives them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "payment_and_category_fixture.h"
+#include "shared/form_services.h"
 
 namespace {
 
@@ -177,7 +181,7 @@ TEST_F(ArticleCategories, TrovaTakesThePictureFile) {
               (std::vector<std::string>{"/immagini/fiori.jpg"}));
 }
 
-TEST_F(ArticleCategories, EliminaAsksAndLeavesChildrenAndArticlesAlone) {
+TEST_F(ArticleCategories, EliminaAsksAndClearsTheCategoryFromChildrenAndArticles) {
     const int fiori = idOf("Descrizione = 'Fiori'");
     form_DB->Connessione.execute("update PrezziarCategorie set parent_id = " + std::to_string(fiori) +
                                  " where Descrizione = 'Lapidi'");
@@ -191,11 +195,46 @@ TEST_F(ArticleCategories, EliminaAsksAndLeavesChildrenAndArticlesAlone) {
     backEnd.expectMessage(question, ui::IDYES, "Messaggio di avviso");
     click(frmCategoriePrezziar->ToolBar1.spdElimina);
     EXPECT_EQ(storedCount("PrezziarCategorie", "Descrizione = 'Fiori'"), 0);
-    EXPECT_EQ(parentOf("Lapidi"), std::to_string(fiori));
-    EXPECT_EQ(stored("select * from prezziar where categoria = 'Fiori'", "categoria_id"),
-              (std::vector<std::string>{std::to_string(fiori)}));
+    // No key is left pointing at the category that is gone.
+    EXPECT_EQ(parentOf("Lapidi"), "null");
+    EXPECT_EQ(stored("select * from prezziar where Descrizione = 'Rose'", "categoria_id"),
+              (std::vector<std::string>{""}));
+    EXPECT_EQ(stored("select * from prezziar where Descrizione = 'Rose'", "categoria"), (std::vector<std::string>{""}));
     click(frmCategoriePrezziar->ToolBar1.spdAvanti);   // nothing to open
     click(frmCategoriePrezziar->ToolBar1.spdElimina);  // nothing to ask
+}
+
+}  // namespace
+
+namespace {
+
+// The shell's picture viewer, as the registries know it: a form named frmImmagine that shows pictures.
+struct Viewer : ui::Form, PictureViewer {
+    explicit Viewer(ui::Application& app) : ui::Form(app, "frmImmagine") {}
+    void showPicture(const std::string& file) override { shown.push_back(file); }
+    std::vector<std::string> shown;
+};
+Viewer* viewer = nullptr;
+
+TEST_F(ArticleCategories, VediShowsThePictureOnlyWhenItsFileExists) {
+    app.createForm(viewer);
+    const std::string picture = (std::filesystem::temp_directory_path() / "categoria-fiori.jpg").string();
+    std::ofstream(picture) << "jpeg";
+    ASSERT_TRUE(form_DB->TableCategoriePrezziar.locate("Descrizione", db::Value("Fiori")));
+    onCard([&](TfrmCategoriePrezziarDett& card) {
+        EXPECT_EQ(card.Button2.caption(), "Vedi");
+        click(card.Button2);  // no picture yet
+        for (const std::string& file : {picture + ".manca", picture}) {
+            form_DB->TableCategoriePrezziar.edit();
+            form_DB->TableCategoriePrezziar.fieldByName("Immagine").setAsString(file);
+            click(card.Button2);
+        }
+        form_DB->TableCategoriePrezziar.cancel();
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmCategoriePrezziar->ToolBar1.spdAvanti);
+    std::filesystem::remove(picture);
+    EXPECT_EQ(viewer->shown, std::vector<std::string>{picture});
 }
 
 }  // namespace

@@ -243,22 +243,32 @@ TEST_F(Banks, EliminaAsksAndDeletesOnlyOnYes) {
     EXPECT_EQ(listed(), std::vector<std::string>{"Prima Banca"});
 }
 
-TEST_F(Banks, RefusedSaveKeepsTheCardOpenAndTellsWhy) {
+TEST_F(Banks, RefusedSaveKeepsTheCardOpenWithEverythingTypedUntilItIsCorrected) {
     ASSERT_TRUE(form_DB->Table5.locate("Banca", db::Value("Banca Popolare")));
     onCard([this](TAnaBanca& card) {
+        type(card.DBEdit9, "059 222333");
+        type(card.DBEdit2, "Mario Rossi");
         type(card.DBEdit28, "cento");
         backEnd.expectMessage("Il record non è stato salvato:\n'cento' non è un valore numerico valido", ui::IDOK,
                               "Messaggio di errore");
         click(card.ToolBar1.spdIndietro);
         EXPECT_TRUE(card.inModal());
         EXPECT_TRUE(card.salvataggio.failed);
+        // Nothing typed is lost: only the refused field needs the user again.
+        EXPECT_EQ(card.DBEdit9.text(), "059 222333");
+        EXPECT_EQ(card.DBEdit2.text(), "Mario Rossi");
+        EXPECT_EQ(card.DBEdit28.text(), "cento");
+        EXPECT_EQ(form_DB->Table5.state(), db::DataSetState::Edit);
+        card.DBEdit28.clear();
         type(card.DBEdit28, "100");
         click(card.ToolBar1.spdIndietro);
     });
     click(frmGrigliaBanche->ToolBar1.spdAvanti);
     EXPECT_FALSE(AnaBanca->visible());
-    EXPECT_EQ(stored("select * from Bank where Banca = 'Banca Popolare'", "SaldoInizioAnno"),
-              std::vector<std::string>{"100"});
+    const std::string bank = "select * from Bank where Banca = 'Banca Popolare'";
+    EXPECT_EQ(stored(bank, "SaldoInizioAnno"), std::vector<std::string>{"100"});
+    EXPECT_EQ(stored(bank, "Telefono"), std::vector<std::string>{"059 222333"});
+    EXPECT_EQ(stored(bank, "Beneficiario"), std::vector<std::string>{"Mario Rossi"});
 }
 
 TEST_F(Banks, RicaricaShowsWhatOtherWorkstationsWroteAndAiutoOpensTheHelp) {

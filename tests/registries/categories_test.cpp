@@ -58,6 +58,34 @@ TEST_F(Categories, CaptionsButtonsAndGrids) {
     EXPECT_EQ(frmCategorieClienti->ColorBox1.selected(), ui::clBlack);
 }
 
+TEST_F(Categories, TheColourBoxOffersTheSixteenColoursByTheirNames) {
+    std::vector<std::string> names;
+    for (const ui::ColorEntry& e : frmCategorieClienti->ColorBox1.entries()) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Nero", "Marrone", "Verde", "Oliva", "Blu marino", "Viola",
+                                               "Verde acqua", "Grigio", "Argento", "Rosso", "Verde lime", "Giallo",
+                                               "Blu", "Fucsia", "Verde acqua", "Bianco"}));
+    // The stored value of a colour chosen by its name, red in the low byte.
+    struct Case {
+        const char* name;
+        const char* stored;
+    };
+    const Case cases[] = {{"Rosso", "255"},        {"Blu", "16711680"},   {"Bianco", "16777215"}, {"Nero", "0"},
+                          {"Marrone", "128"},      {"Oliva", "32896"},    {"Blu marino", "8388608"},
+                          {"Verde acqua", "8421376"}, {"Argento", "12632256"}, {"Fucsia", "16711935"}};
+    frmCategorieClienti_Griglia->show();
+    ASSERT_TRUE(form_DB->TableCategoriaClienti.locate("Descrizione", db::Value("Privati")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onCustomerEditor([&](TfrmCategorieClienti& card) {
+            ui::test::choose(card.ColorBox1, c.name);
+            click(card.ToolBar1.spdIndietro);
+        });
+        click(frmCategorieClienti_Griglia->ToolBar1.spdAvanti);
+        EXPECT_EQ(stored("select * from ClientiCategoria where Descrizione = 'Privati'", "ColoreCategoria"),
+                  (std::vector<std::string>{c.stored}));
+    }
+}
+
 TEST_F(Categories, SearchKeepsTheRowsBeginningWithTheText) {
     struct Case {
         ui::Edit* box;
@@ -147,7 +175,7 @@ TEST_F(Categories, NewCategoryWithoutADescriptionStaysOpenUntilAnnulla) {
     const auto refuseThenCancel = [this](ui::Form& card, listcard::CardToolBar& tools, ui::DBEdit& descrizione,
                                          bool& failed) {
         EXPECT_EQ(descrizione.text(), "");
-        backEnd.expectMessage("Attenzione manca la Descrizione", ui::IDOK, "Messaggio di errore");
+        backEnd.expectMessage("Attenzione manca la Descrizione", ui::IDOK, "Messaggio di Errore");
         click(tools.spdIndietro);
         EXPECT_TRUE(card.inModal());
         EXPECT_TRUE(failed);
@@ -192,21 +220,24 @@ TEST_F(Categories, DeletingACustomerCategoryDropsItsColourFromItsCustomersOnly) 
     backEnd.expectMessage(question, ui::IDYES, "Messaggio di avviso");
     click(frmCategorieClienti_Griglia->ToolBar1.spdElimina);
     EXPECT_EQ(customerCategories(), (std::vector<std::string>{"Agenzie d'Onoranze", "Privati"}));
-    // Bianchi, of no category, keeps its colour; Rossi keeps the key of the category that is gone.
+    // Bianchi, of no category, keeps its colour; Rossi loses the category that is gone, key and colour.
     EXPECT_EQ(stored("select * from Clienti order by Cognome", "ColoreCategoria"),
               (std::vector<std::string>{"255", ""}));
-    EXPECT_EQ(stored("select * from Clienti where Cognome = 'Rossi'", "Categoria_ID"), (std::vector<std::string>{id}));
+    EXPECT_EQ(stored("select * from Clienti where Cognome = 'Rossi'", "Categoria_ID"), (std::vector<std::string>{""}));
 }
 
 TEST_F(Categories, DeletingASupplierCategoryAsksFirst) {
     frmCategorieFornitori_Griglia->show();
     ASSERT_TRUE(form_DB->TableCategorieFornitori.locate("Descrizione", db::Value("Fioristi")));
+    form_DB->Connessione.execute("insert into Fornitor (Fornitore, Categoria_ID) values ('Flora', " +
+                                 form_DB->TableCategorieFornitori.fieldByName("Id").asString() + ")");
     backEnd.expectMessage(question, ui::IDNO, "Messaggio di avviso");
     click(frmCategorieFornitori_Griglia->ToolBar1.spdElimina);
     EXPECT_EQ(supplierCategories().size(), 3u);
     backEnd.expectMessage(question, ui::IDYES, "Messaggio di avviso");
     click(frmCategorieFornitori_Griglia->ToolBar1.spdElimina);
     EXPECT_EQ(supplierCategories(), (std::vector<std::string>{"Marmi d'Italia", "Marmisti"}));
+    EXPECT_EQ(stored("select * from Fornitor where Fornitore = 'Flora'", "Categoria_ID"), (std::vector<std::string>{""}));
     // Nothing to ask on an empty list.
     type(frmCategorieFornitori_Griglia->Edit1, "Nessuna");
     click(frmCategorieFornitori_Griglia->ToolBar1.spdElimina);

@@ -1,13 +1,15 @@
 // The customer list, picker and card as a user drives them.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
 #include "platform/os/system_info.h"
+#include "registries/TfrmCategorieClienti.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
-#include "registries/customer_forms.h"
 #include "registry_forms_fixture.h"
+#include "shared/form_services.h"
 #include "shared/print_requests.h"
 
 namespace {
@@ -18,7 +20,6 @@ using ui::test::type;
 class Customers : public RegistryFormsTest {
 protected:
     Customers() {
-        registries::createCustomerForms(app);
         form_DB->Connessione.execute(
             "insert into ClientiCategoria (Descrizione, ColoreCategoria, Annullato) values "
             "('Privati', 255, false), ('Nera', 0, false)");
@@ -77,6 +78,15 @@ TEST_F(Customers, CaptionsButtonsAndColumns) {
     EXPECT_FALSE(card.ToolBar1.spdSalva.visible());
     EXPECT_EQ(card.spdPrivacy.hint, "Stampa della Privacy");
     EXPECT_EQ(card.DBEdit15.hint, "E' la percentuale di sconto che verrà applicata nei preventivi, fatture, ecc.ecc.");
+}
+
+TEST_F(Customers, TheCardsColourBoxNamesTheSixteenColours) {
+    std::vector<std::string> names;
+    for (const ui::ColorEntry& e : frmClientiDett->ColorBox1.entries()) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Nero", "Marrone", "Verde", "Oliva", "Blu marino", "Viola",
+                                               "Verde acqua", "Grigio", "Argento", "Rosso", "Verde lime", "Giallo",
+                                               "Blu", "Fucsia", "Verde acqua", "Bianco"}));
+    EXPECT_EQ(frmClientiDett->ColorBox1.entries()[14].color, ui::rgb(0, 255, 255));  // aqua reads as teal does
 }
 
 TEST_F(Customers, SearchJoinsThePanelsFieldsAndShowsCancelledCustomersToo) {
@@ -164,39 +174,36 @@ TEST_F(Customers, RowColourIsTheCustomersElseTheCategorysNeverBlack) {
     }
 }
 
-TEST_F(Customers, PickerDisablesWhatIsNotPickingAndTellsTheChoice) {
+TEST_F(Customers, ThePickerShowsOnlyCustomersNotCancelledAndTellsTheChoice) {
     auto& f = *frmClienti;
     const std::initializer_list<ui::Control*> notForPicking{&f.btImportaVCard,      &f.btEsportaVCard,
                                                             &f.spdCopyEmail,        &f.spdEmail,
                                                             &f.ToolBar1.spdElimina, &f.ToolBar1.spdInserisci};
     type(f.Edit1, "Rossi");
-    f.SelezioneCliente = true;
-    f.ClienteScelto = false;
-    f.BitBtn3Click();
-    EXPECT_EQ(f.Edit1.text(), "");
-    for (ui::Control* c : notForPicking) EXPECT_FALSE(c->enabled()) << c->name();
-    form_DB->Table7.setFilter("Annullato = 0");
-    form_DB->Table7.setFiltered(true);
-    backEnd.onModal("frmClienti", [](ui::Form&) {
-        ui::test::clickRow(frmClienti->DBGrid1, 2);
-        click(frmClienti->ToolBar1.spdAvanti);
+    backEnd.onModal("frmClienti", [&](ui::Form&) {
+        EXPECT_TRUE(f.SelezioneCliente);
+        EXPECT_EQ(f.Edit1.text(), "");
+        for (ui::Control* c : notForPicking) EXPECT_FALSE(c->enabled()) << c->name();
+        EXPECT_EQ(listed(), (std::vector<std::string>{"D'Angelo Srl", "Rossi Mario"}));
+        ui::test::clickRow(f.DBGrid1, 2);
+        click(f.ToolBar1.spdAvanti);
     });
-    f.showModal();
-    EXPECT_TRUE(f.ClienteScelto);
+    EXPECT_TRUE(f.lista.pick());
     EXPECT_EQ(form_DB->Table7.fieldByName("NominativoVisualizzato").asString(), "Rossi Mario");
-
-    // An empty list closes without a choice.
-    backEnd.onModal("frmClienti", [](ui::Form&) {
-        type(frmClienti->Edit1, "Nessuno");
-        click(frmClienti->Filtra);
-        click(frmClienti->ToolBar1.spdAvanti);
-    });
-    f.showModal();
+    // Picker mode ends with the list reset for its other uses.
+    EXPECT_FALSE(f.SelezioneCliente);
     EXPECT_FALSE(f.ClienteScelto);
-    f.SelezioneCliente = f.ClienteScelto = false;
-    f.BitBtn3Click();
     for (ui::Control* c : notForPicking) EXPECT_TRUE(c->enabled()) << c->name();
     EXPECT_EQ(form_DB->Table7.filter(), "");
+
+    // An empty list closes without a choice.
+    backEnd.onModal("frmClienti", [&](ui::Form&) {
+        type(f.Edit1, "Nessuno");
+        click(f.Filtra);
+        click(f.ToolBar1.spdAvanti);
+    });
+    EXPECT_FALSE(f.lista.pick());
+    EXPECT_EQ(f.Edit1.text(), "");
 }
 
 TEST_F(Customers, AggiungiPostsTheNewCustomerAndIndietroSavesItsNames) {
@@ -501,6 +508,44 @@ TEST_F(Customers, MunicipalityButtonsOpenItsCardOrAddOne) {
     EXPECT_EQ(backEnd.shownForms().size(), 5u);  // main window, list, card, two municipality cards
 }
 
+TEST_F(Customers, ANewCustomerRefusedForOneFieldKeepsEverythingTypedAndIsStoredWhenItIsCorrected) {
+    onCard([this](TfrmClientiDett& card) {
+        type(card.DBEdit32, "Bianchi");
+        type(card.DBEdit33, "Luca");
+        type(card.DBEdit6, "051 654321");
+        card.PageControl1.userSelect(card.TabSheet2);  // reaching the page stores the row so far
+        ui::test::choose(card.DBLookupComboBox1, "Alba");
+        type(card.DBEdit2, "Via Nuova 3");
+        card.PageControl1.userSelect(card.TabSheet1);
+        type(card.DBEdit15, "10%");
+        backEnd.expectMessage("Il record non è stato salvato:\n'10%' non è un valore numerico valido", ui::IDOK,
+                              "Messaggio di errore");
+        click(card.ToolBar1.spdIndietro);
+        ASSERT_TRUE(card.inModal());
+        for (auto [box, text] : {std::pair{&card.DBEdit32, "Bianchi"}, {&card.DBEdit33, "Luca"},
+                                 {&card.DBEdit6, "051 654321"}, {&card.DBEdit2, "Via Nuova 3"},
+                                 {&card.DBEdit3, "12051"}, {&card.DBEdit15, "10%"}})
+            EXPECT_EQ(box->text(), text) << box->name();
+        EXPECT_EQ(card.DBLookupComboBox1.text(), "Alba");
+        card.DBEdit15.clear();
+        type(card.DBEdit15, "10");
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdInserisci);
+    EXPECT_FALSE(frmClientiDett->visible());
+    db::Query nuovo(&form_DB->Connessione);
+    nuovo.sql.setText("select * from Clienti where Nome = 'Luca'");
+    nuovo.open();
+    ASSERT_EQ(nuovo.recordCount(), 1);
+    EXPECT_EQ(nuovo.fieldByName("Cognome").asString(), "Bianchi");
+    EXPECT_EQ(nuovo.fieldByName("Telefono").asString(), "051 654321");
+    EXPECT_EQ(nuovo.fieldByName("Via").asString(), "Via Nuova 3");
+    EXPECT_EQ(nuovo.fieldByName("Citta").asString(), "Alba");
+    EXPECT_EQ(nuovo.fieldByName("Cap").asString(), "12051");
+    EXPECT_EQ(nuovo.fieldByName("Sconto").asInteger(), 10);
+    EXPECT_EQ(nuovo.fieldByName("NominativoDocumenti").asString(), "Bianchi Luca");
+}
+
 TEST_F(Customers, StampaSchedaSavesThenAsksForTheCustomersPrivacyForm) {
     form_DB->TableOpzioni.open();
     form_DB->TableTempStampa.open();
@@ -524,7 +569,12 @@ TEST_F(Customers, StampaSchedaSavesThenAsksForTheCustomersPrivacyForm) {
 
 TEST_F(CustomerDocuments, ARefusedSaveKeepsTheCardOpenAndTheDocumentsUntouched) {
     onCard([this](TfrmClientiDett& card) {
-        type(card.DBEdit33, "Luca");
+        card.PageControl1.userSelect(card.TabSheet2);
+        card.DBCheckBox4.userClick();  // a public administration now
+        type(card.DBEdit14, "UFABCD");
+        card.PageControl1.userSelect(card.TabSheet1);
+        card.DBEdit1.clear();
+        type(card.DBEdit1, "Rossi Mario Srl");
         type(card.DBEdit15, "cento");
         backEnd.expectMessage("Il record non è stato salvato:\n'cento' non è un valore numerico valido", ui::IDOK,
                               "Messaggio di errore");
@@ -532,7 +582,9 @@ TEST_F(CustomerDocuments, ARefusedSaveKeepsTheCardOpenAndTheDocumentsUntouched) 
         EXPECT_TRUE(card.visible());
         EXPECT_TRUE(card.modified);
         EXPECT_TRUE(card.NominativoClienteModificato);
+        // The documents' rewrites went with the refused row.
         EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario"));
+        EXPECT_EQ(format(), "FPR12");
         card.DBEdit15.clear();
         type(card.DBEdit15, "10");
         click(card.ToolBar1.spdIndietro);
@@ -540,7 +592,95 @@ TEST_F(CustomerDocuments, ARefusedSaveKeepsTheCardOpenAndTheDocumentsUntouched) 
     click(frmClienti->ToolBar1.spdAvanti);
     EXPECT_FALSE(frmClientiDett->visible());
     EXPECT_EQ(storedValue("select Sconto as v from Clienti where ID = 1"), "10");
-    EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario"));
+    EXPECT_EQ(storedValue("select Cliente as v from Clienti where ID = 1"), "Rossi Mario Srl");
+    EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario Srl"));
+    EXPECT_EQ(format(), "FPA12");
+}
+
+TEST_F(CustomerDocuments, ARenameWhoseSecondCopyFailsLeavesEveryRowAsItWas) {
+    // A fault of the archive, put straight on the file: every update of the appointments fails.
+    const auto breakAppointments = [](bool broken) {
+        const char* sql = broken ? "CREATE TRIGGER guasto BEFORE UPDATE ON Calendario BEGIN "
+                                   "SELECT RAISE(ABORT, 'disco pieno'); END"
+                                 : "DROP TRIGGER guasto";
+        ASSERT_EQ(sqlite3_exec(form_DB->Connessione.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    breakAppointments(true);
+    onCard([&](TfrmClientiDett& card) {
+        card.DBEdit1.clear();
+        type(card.DBEdit1, "Rossi Mario Srl");
+        type(card.DBEdit6, "051 22");
+        backEnd.expectMessage("Il record non è stato salvato:\ndisco pieno", ui::IDOK, "Messaggio di errore");
+        click(card.ToolBar1.spdIndietro);
+        // The invoices took the name before the appointments refused it: that is undone too.
+        EXPECT_TRUE(card.visible());
+        EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario"));
+        EXPECT_EQ(storedValue("select Cliente as v from Clienti where ID = 1"), "Rossi Mario");
+        EXPECT_EQ(storedValue("select Telefono as v from Clienti where ID = 1"), "");
+        EXPECT_EQ(card.DBEdit1.text(), "Rossi Mario Srl");
+        EXPECT_EQ(card.DBEdit6.text(), "051 22");
+        EXPECT_EQ(form_DB->Connessione.transactionDepth(), 0);
+        // Once the fault is gone, leaving again stores all of it.
+        breakAppointments(false);
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_FALSE(frmClientiDett->visible());
+    EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario Srl"));
+    EXPECT_EQ(storedValue("select Telefono as v from Clienti where ID = 1"), "051 22");
+}
+
+TEST_F(Customers, TheCategoryButtonsOpenTheCustomersCategoryOrAddOne) {
+    locate("Rossi Mario");
+    form_DB->TableCategoriaClienti.open();
+    onCard([this](TfrmClientiDett& card) {
+        backEnd.onModal("frmCategorieClienti", [](ui::Form& f) {
+            auto& editor = static_cast<TfrmCategorieClienti&>(f);
+            EXPECT_EQ(editor.DBEdit2.text(), "Privati");
+            EXPECT_EQ(editor.ColorBox1.selected(), 255u);  // the category's colour, nothing changed yet
+            EXPECT_FALSE(editor.modified);
+            EXPECT_FALSE(editor.ToolBar1.spdAnnulla.visible());
+            editor.DBEdit2.clear();
+            type(editor.DBEdit2, "Privati cittadini");
+            click(editor.ToolBar1.spdIndietro);
+        });
+        click(card.SpeedButton4);
+        EXPECT_EQ(card.DBLookupComboBox4.text(), "Privati cittadini");
+        backEnd.onModal("frmCategorieClienti", [](ui::Form& f) {
+            auto& editor = static_cast<TfrmCategorieClienti&>(f);
+            EXPECT_TRUE(editor.ToolBar1.spdAnnulla.visible());
+            type(editor.DBEdit2, "Enti");
+            click(editor.ToolBar1.spdIndietro);
+        });
+        click(card.SpeedButton2);
+        ui::test::choose(card.DBLookupComboBox4, "Enti");
+        // Without a category the card's button opens nothing.
+        ui::test::pressKey(card.DBLookupComboBox4, ui::Key::Delete);
+        click(card.SpeedButton4);
+        // Paga fatture comes with the cumulative payment.
+        backEnd.expectMessage("Funzione non ancora disponibile.", ui::IDOK, "Messaggio di avviso");
+        click(card.btnAssegnoFornitori);
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_EQ(stored("select * from ClientiCategoria order by Descrizione", "Descrizione"),
+              (std::vector<std::string>{"Enti", "Nera", "Privati cittadini"}));
+}
+
+TEST_F(Customers, DisplayNamesBuiltFromLongNamesFitTheirColumns) {
+    locate("Dante Vecchio");
+    const std::string cognome(200, 'c'), nome(200, 'n');
+    onCard([&](TfrmClientiDett& card) {
+        card.DBEdit1.clear();
+        type(card.DBEdit32, cognome);
+        type(card.DBEdit33, nome);
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_FALSE(frmClientiDett->visible());
+    const std::string expected = cognome + " " + std::string(54, 'n');
+    EXPECT_EQ(storedValue("select NominativoDocumenti as v from Clienti where Codice = '3'"), expected);
+    EXPECT_EQ(storedValue("select NominativoVisualizzato as v from Clienti where Codice = '3'"), expected);
 }
 
 TEST_F(Customers, BlackIsStoredAsZeroAndShownAsWhite) {
@@ -609,6 +749,33 @@ TEST_F(Customers, TheSecondTabAsksForTheNameAndNationalityFirst) {
         click(card.ToolBar1.spdIndietro);
     });
     click(frmClienti->ToolBar1.spdAvanti);
+}
+
+// The shell's address list, as the registries know it: a form named frmIndirizziEmail that shows lines.
+struct Collector : ui::Form, AddressCollector {
+    explicit Collector(ui::Application& app) : ui::Form(app, "frmIndirizziEmail") {}
+    void showAddresses(const std::vector<std::string>& lines) override { shown.push_back(lines); }
+    std::vector<std::vector<std::string>> shown;
+};
+Collector* collector = nullptr;
+
+TEST_F(Customers, CopiaEmailListsTheSelectedCustomersAddresses) {
+    app.createForm(collector);
+    backEnd.expectMessage("Attenzione devi selezionare i contatti da copiare le email", ui::IDOK,
+                          "Messaggio di errore");
+    click(frmClienti->spdCopyEmail);
+    EXPECT_TRUE(collector->shown.empty());
+
+    form_DB->Connessione.execute("update Clienti set EMail = 'rossi@esempio.it' where Codice = '1'");
+    form_DB->Connessione.execute("update Clienti set EMail = 'dante@esempio.it' where Codice = '3'");
+    form_DB->Table7.requery();
+    // D'Angelo (no address), then Rossi, then Dante, in the order they were picked.
+    ui::test::clickRow(frmClienti->DBGrid1, 1);
+    ui::test::clickRow(frmClienti->DBGrid1, 3, {.ctrl = true});
+    ui::test::clickRow(frmClienti->DBGrid1, 2, {.ctrl = true});
+    click(frmClienti->spdCopyEmail);
+    ASSERT_EQ(collector->shown.size(), 1u);
+    EXPECT_EQ(collector->shown[0], (std::vector<std::string>{"rossi@esempio.it, ", "dante@esempio.it, "}));
 }
 
 TEST_F(Customers, SelezionaTuttiSelectsEveryRow) {

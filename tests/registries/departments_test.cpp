@@ -89,7 +89,7 @@ TEST_F(Departments, AggiungiPostsANumberOneRowAndIndietroSavesTheTyping) {
 
 TEST_F(Departments, EmptyDescriptionIsRefusedUntilAnnullaRemovesTheRow) {
     onCard([this](TfrmRepartiDett& card) {
-        backEnd.expectMessage("Attenzione manca la Descrizione", ui::IDOK, "Messaggio di errore");
+        backEnd.expectMessage("Attenzione manca la Descrizione", ui::IDOK, "Messaggio di Errore");
         click(card.ToolBar1.spdIndietro);
         EXPECT_TRUE(card.inModal());
         EXPECT_TRUE(card.salvataggio.failed);

@@ -193,6 +193,29 @@ TEST_F(PaymentMethods, ACountAboveTwelveBecomesTwelve) {
     EXPECT_EQ(row->fieldByName("GG12Scadenza").asInteger(), 120);
 }
 
+TEST_F(PaymentMethods, ANegativeCountIsRefusedAndTheCardStaysOpen) {
+    ASSERT_TRUE(form_DB->TableModPaga.locate("Descrizione", db::Value("Rimessa diretta")));
+    onCard([this](TfrmModPagamDett& card) {
+        card.DBEdit7.clear();
+        type(card.DBEdit7, "-2");
+        ui::test::focus(card.DBEdit1);
+        EXPECT_EQ(card.DBEdit7.text(), "-2");  // leaving the field changes only a count above twelve
+        backEnd.expectMessage("Attenzione il numero delle scadenze deve essere un numero intero da 0 a 12",
+                              ui::IDOK, "Messaggio di Errore");
+        click(card.ToolBar1.spdIndietro);
+        EXPECT_TRUE(card.inModal());
+        EXPECT_EQ(card.activeControl(), &card.DBEdit7);
+        card.DBEdit7.clear();
+        type(card.DBEdit7, "1");
+        type(card.giorni(1), "30");
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmModPagam->ToolBar1.spdAvanti);
+    auto row = storedMethod("Rimessa diretta");
+    EXPECT_EQ(row->fieldByName("NumeroScadenze").asInteger(), 1);
+    EXPECT_EQ(row->fieldByName("GG1Scadenza").asInteger(), 30);
+}
+
 TEST_F(PaymentMethods, CardSavesOnlyWhenSomethingMarkedItModified) {
     struct Case {
         const char* what;

@@ -1,6 +1,6 @@
 #pragma once
-// The data module and the bank and municipality forms on a fresh archive, created as the program creates them,
-// with the queries the forms show open.
+// The data module and every form of the registries on a fresh archive, created through the program's form table,
+// with the queries the bank and municipality forms show open.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,9 +14,17 @@
 #include "registries/TfrmGrigliaBanche.h"
 #include "registries/TfrmGrigliaComuni.h"
 #include "registries/TfrmTrovaCap.h"
-#include "registries/bank_and_municipality_forms.h"
+#include "registries/forms.h"
 #include "shared/Tform_DB.h"
+#include "shell/quiescia_program.h"
 #include "support/archive_fixture.h"
+
+// The data module and every form of the registries, by their names in the program's form table.
+inline std::vector<std::string> registryFormNames() {
+    std::vector<std::string> names{"form_DB"};
+    for (const ui::FormEntry& e : registries::forms()) names.push_back(e.name);
+    return names;
+}
 
 class RegistryFormsTest : public ::testing::Test {
 protected:
@@ -27,8 +35,7 @@ protected:
     RegistryFormsTest() {
         app.helpFile = "quiescia.chm";
         app.createForm(mainWindow);
-        app.createForm(form_DB);
-        registries::createBankAndMunicipalityForms(app);
+        programForms().create(app, registryFormNames());
         form_DB->Connessione.connectionString = archive.connectionString();
         form_DB->Connessione.open();
         for (db::Query* q : {&form_DB->Table5, &form_DB->Table8, &form_DB->TableProvince, &form_DB->TableRegioni,
@@ -56,7 +63,7 @@ protected:
     }
 
     testing_support::ArchiveFixture archive;
+    MainWindow* mainWindow = nullptr;  // outlives the application, which lets it go
     ui::test::TestBackEnd backEnd;
     ui::Application app{backEnd};
-    MainWindow* mainWindow = nullptr;
 };

@@ -1,14 +1,12 @@
 #pragma once
-// The registry fixture with the small registries' forms too, and their queries open.
+// The registry fixture with the small registries' queries open too.
 #include <functional>
 
-#include "registries/small_registry_forms.h"
 #include "registry_forms_fixture.h"
 
 class SmallRegistryTest : public RegistryFormsTest {
 protected:
     SmallRegistryTest() {
-        registries::createSmallRegistryForms(app);
         for (db::Query* q : {&form_DB->TableReparti, &form_DB->TableIva, &form_DB->TablePa_Natura,
                              &form_DB->TableOpzioni, &form_DB->TableCategoriaClienti,
                              &form_DB->TableCategorieFornitori})

@@ -44,7 +44,7 @@ TEST_F(TransportTerms, PlusThenIndietroStoresTheNewRowOnlyWhenComplete) {
         click(frmAspetto->Button4);
         EXPECT_EQ(appearances().size(), 2u);  // not stored yet
         backEnd.expectMessage("Attenzione manca la Descrizione dei tipo di Aspetto merce", ui::IDOK,
-                              "Messaggio di errore");
+                              "Messaggio di Errore");
         click(frmAspetto->spdIndietro);
         EXPECT_TRUE(frmAspetto->inModal());
         EXPECT_TRUE(frmAspetto->salvataggioFallito);
@@ -61,11 +61,11 @@ TEST_F(TransportTerms, PlusThenIndietroStoresTheNewRowOnlyWhenComplete) {
 TEST_F(TransportTerms, CarriageChecksCodeThenDescription) {
     backEnd.onModal("frmPorto", [this](ui::Form&) {
         click(frmPorto->Button4);
-        backEnd.expectMessage("Attenzione manca il Codice del tipo di porto", ui::IDOK, "Messaggio di errore");
+        backEnd.expectMessage("Attenzione manca il Codice del tipo di porto", ui::IDOK, "Messaggio di Errore");
         click(frmPorto->spdIndietro);
         EXPECT_EQ(frmPorto->activeControl(), &frmPorto->DBEdit1);
         type(frmPorto->DBEdit1, "FCA");
-        backEnd.expectMessage("Attenzione manca la Descrizione dei tipo di porto", ui::IDOK, "Messaggio di errore");
+        backEnd.expectMessage("Attenzione manca la Descrizione dei tipo di porto", ui::IDOK, "Messaggio di Errore");
         click(frmPorto->spdIndietro);
         EXPECT_EQ(frmPorto->activeControl(), &frmPorto->DBEdit2);
         type(frmPorto->DBEdit2, "Franco vettore");
@@ -97,7 +97,7 @@ TEST_F(TransportTerms, AppearanceNavigatorSavesBeforeMoving) {
         // The navigator's moves wait while the row is being edited; its handler is what runs before each move.
         frmAspetto->DBEdit1.clear();
         backEnd.expectMessage("Attenzione manca la Descrizione dei tipo di Aspetto merce", ui::IDOK,
-                              "Messaggio di errore");
+                              "Messaggio di Errore");
         frmAspetto->DBNavigator2BeforeAction(ui::NavButton::Next);
         EXPECT_TRUE(frmAspetto->salvataggioFallito);
         type(frmAspetto->DBEdit1, "Casse");

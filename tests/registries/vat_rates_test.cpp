@@ -116,7 +116,7 @@ TEST_F(VatRates, ChecksRefuseInTheirOrderAndAnnullaRemovesTheRate) {
         SCOPED_TRACE(std::string(c.descrizione) + "/" + c.aliquota + "/" + c.reparto + "/" + c.natura +
                      (c.module ? " module " : " ") + std::to_string(c.kind));
         cashRegister(c.module, c.kind);
-        for (const std::string& m : c.messages) backEnd.expectMessage(m, ui::IDOK, "Messaggio di errore");
+        for (const std::string& m : c.messages) backEnd.expectMessage(m, ui::IDOK, "Messaggio di Errore");
         addRate(c.descrizione, c.aliquota, c.reparto, c.natura);
         EXPECT_EQ(stored("select * from Iva where Descrizione = 'Nuova'", "Descrizione").size(), c.saved ? 1u : 0u);
         form_DB->Connessione.execute("delete from Iva where Descrizione = 'Nuova'");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <future>
 #include <sstream>
 #include <vector>
 
@@ -215,4 +218,53 @@ TEST(TCompression, ProgressBeforeEveryStepAndStop) {
     c.Deflate();
     EXPECT_EQ(fatti, (std::vector<std::int64_t>{0, 4096, 8192, 12288, 12298}));
     EXPECT_EQ(espandi(out2.str()), dati);
+}
+
+TEST(TCompression, TheLastProgressCallCountsTheWholeInput) {
+    const std::string dati = datiDiProva(30000);
+    const std::string compresso = comprimi(dati);
+    struct Case {
+        const char* name;
+        const std::string* input;
+        bool expand;
+    };
+    const Case cases[] = {{"compress", &dati, false},
+                          {"expand", &compresso, true},
+                          // The stream ends in its first block: nothing follows the step that consumed it.
+                          {"expand one block", nullptr, true}};
+    const std::string piccolo = comprimi(datiDiProva(100));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string& input = c.input ? *c.input : piccolo;
+        std::stringstream in(input), out;
+        TCompression z;
+        z.InputStream = &in;
+        z.OutputStream = &out;
+        std::vector<std::int64_t> fatti;
+        z.OnProgress = [&](TCompression&, std::int64_t bytes, bool&) { fatti.push_back(bytes); };
+        c.expand ? z.Inflate() : z.Deflate();
+        ASSERT_FALSE(fatti.empty());
+        EXPECT_EQ(fatti.front(), 0);
+        EXPECT_EQ(fatti.back(), static_cast<std::int64_t>(input.size()));
+        EXPECT_TRUE(std::is_sorted(fatti.begin(), fatti.end()));
+    }
+}
+
+TEST(TCompression, AStreamThatAsksForAPresetDictionaryIsAnError) {
+    // Header with the dictionary flag, dictionary id 1, then one byte.
+    const std::string conDizionario("\x78\x20\x00\x00\x00\x01\x00", 7);
+    // Before, the block loop never ended on it: run it apart so that a loop fails the test instead of hanging it.
+    auto esito = std::async(std::launch::async, [&]() -> std::string {
+        try {
+            espandi(conDizionario);
+            return "no error";
+        } catch (const ECompressionError& e) {
+            return e.what();
+        }
+    });
+    if (esito.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "Inflate does not end";
+        std::_Exit(1);
+    }
+    EXPECT_EQ(esito.get(), "need dictionary");
 }

@@ -1,10 +1,15 @@
 // The pieces of the list and card protocol that the registry forms' tests do not reach: the sort rule on odd
-// sort texts and picker mode.
+// sort texts, the launcher's opening, a refused delete, Annulla after a refused save, the layout reset.
 #include "shared/list_card.h"
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "data_module_fixture.h"
+#include "platform/ui/test_back_end.h"
+#include "platform/ui/test_db.h"
+#include "shared/grid_layouts.h"
 
 namespace {
 
@@ -23,53 +28,121 @@ TEST(ListCardSort, TheDirectionFollowsTheLastThreeCharacters) {
     for (const Case& c : cases) EXPECT_EQ(listcard::toggledSort(c.current, "Iban"), c.expected) << c.current;
 }
 
-class Picker : public DataModuleTest {
+}  // namespace
+
+namespace {
+
+using ui::test::click;
+
+// A list and card over the banks, declared as every registry declares its own.
+class Protocol : public DataModuleTest {
 protected:
+    struct Card : ui::Form {
+        explicit Card(ui::Application& app) : ui::Form(app, "frmSchedaProva") {}
+        listcard::CardToolBar ToolBar1{this};
+        ui::Panel Panel1{this, "Panel1"};
+        ui::DBEdit DBEdit1{&Panel1, "DBEdit1", &form_DB->Source5, "Banca"};
+        listcard::CardSaving salvataggio{*this, ToolBar1, {.query = form_DB->Table5, .body = &Panel1}};
+    };
     struct List : ui::Form {
-        explicit List(ui::Application& app) : ui::Form(app, "frmGrigliaProva") {
-            ToolBar1.spdAvanti.onClick = [this] { listcard::pick(*this, form_DB->Table5, scelta); };
-        }
-        void reset(bool picking) {
-            listcard::resetForPicking(form_DB->Table5, {{&Edit1, "Banca"}}, picking,
-                                      {&ToolBar1.spdInserisci, &ToolBar1.spdElimina});
-        }
+        explicit List(ui::Application& app) : ui::Form(app, "frmListaProva") {}
         listcard::ListToolBar ToolBar1{this};
         ui::Edit Edit1{this, "Edit1"};
-        bool scelta = false;
+        ui::DBGrid DBGrid1{this, "DBGrid1", &form_DB->Source5};
+        listcard::ListProtocol lista{*this,
+                                     &ToolBar1,
+                                     DBGrid1,
+                                     {.query = form_DB->Table5,
+                                      .card = [] { return card ? &card->salvataggio : nullptr; },
+                                      .search = {{&Edit1, "Banca"}},
+                                      .deleteQuestion = "Eliminare?",
+                                      .alongWithDelete =
+                                          [] { form_DB->Connessione.execute("update Clienti set Note = 'scritta'"); },
+                                      .closedFilter = "Annullato = 0"}};
     };
-    Picker() {
+    Protocol() {
         app.createForm(list);
+        app.createForm(card);
+        form_DB->Connessione.execute(
+            "insert into Bank (Banca, Annullato) values ('Alba', false), ('Bra', false), ('Chiusa', true)");
+        form_DB->Connessione.execute("insert into Clienti (Cliente, Note) values ('Rossi', 'prima')");
         form_DB->Table5.open();
     }
-    List* list = nullptr;
+    static inline Card* card = nullptr;
+    static inline List* list = nullptr;
 };
 
-TEST_F(Picker, AvantiChoosesTheCurrentRowOnlyWhenThereIsOne) {
-    for (bool withRows : {false, true}) {
-        if (withRows) {
-            form_DB->Connessione.execute("insert into Bank (Banca, Annullato) values ('Scelta', false)");
-            form_DB->Table5.requery();
-        }
-        list->scelta = !withRows;
-        backEnd.onModal("frmGrigliaProva", [this](ui::Form&) { ui::test::click(list->ToolBar1.spdAvanti); });
-        list->showModal();
-        EXPECT_EQ(list->scelta, withRows);
-        EXPECT_FALSE(list->visible());
-    }
-    EXPECT_EQ(form_DB->Table5.fieldByName("Banca").asString(), "Scelta");
+TEST_F(Protocol, TheLauncherShowsTheListUnfilteredAndLeavesTheQueryOnItsClosedFilter) {
+    list->Edit1.setText("Al");
+    form_DB->Table5.setFilter("Annullato = 0");
+    backEnd.onModal("frmListaProva", [this](ui::Form& f) {
+        EXPECT_EQ(list->Edit1.text(), "");
+        EXPECT_EQ(form_DB->Table5.filter(), "");
+        ui::test::type(list->Edit1, "B");
+        EXPECT_EQ(form_DB->Table5.filter(), "Banca like 'B*'");
+        f.close();
+    });
+    list->lista.open();
+    EXPECT_EQ(list->Edit1.text(), "");
+    EXPECT_EQ(form_DB->Table5.filter(), "Annullato = 0");
 }
 
-TEST_F(Picker, ResetEmptiesTheSearchAndKeepsOnlyThePickingButtons) {
-    list->Edit1.setText("Sce");
-    form_DB->Table5.setFilter("Banca like 'Sce*'");
-    list->reset(true);
-    EXPECT_EQ(list->Edit1.text(), "");
-    EXPECT_EQ(form_DB->Table5.filter(), "");
-    EXPECT_FALSE(list->ToolBar1.spdInserisci.enabled());
-    EXPECT_FALSE(list->ToolBar1.spdElimina.enabled());
-    EXPECT_TRUE(list->ToolBar1.spdAvanti.enabled());
-    list->reset(false);
-    EXPECT_TRUE(list->ToolBar1.spdInserisci.enabled());
+TEST_F(Protocol, ADeleteTheArchiveRefusesUndoesTheWritesThatGoWithIt) {
+    sqlite3_exec(form_DB->Connessione.handle(),
+                 "create trigger nessuna before delete on Bank begin select raise(abort, 'banca in uso'); end",
+                 nullptr, nullptr, nullptr);
+    backEnd.expectMessage("Eliminare?", ui::IDYES, "Messaggio di avviso");
+    backEnd.expectMessage("banca in uso");
+    list->show();
+    click(list->ToolBar1.spdElimina);
+    db::Query clienti(&form_DB->Connessione);
+    clienti.sql.setText("select Note from Clienti");
+    clienti.open();
+    EXPECT_EQ(clienti.fieldByName("Note").asString(), "prima");
+    EXPECT_EQ(form_DB->Connessione.transactionDepth(), 0);
+}
+
+TEST_F(Protocol, AnnullaDropsAFreshRowEvenAfterTheArchiveRefusedItsSave) {
+    form_DB->Connessione.execute("create unique index BancaUnica on Bank (Banca)");
+    backEnd.onModal("frmSchedaProva", [this](ui::Form&) {
+        ui::test::type(card->DBEdit1, "Alba");
+        backEnd.expectMessage("Il record non è stato salvato:\nUNIQUE constraint failed: Bank.Banca", ui::IDOK,
+                              "Messaggio di errore");
+        click(card->ToolBar1.spdIndietro);
+        EXPECT_TRUE(card->inModal());
+        EXPECT_EQ(card->DBEdit1.text(), "Alba");
+        click(card->ToolBar1.spdAnnulla);
+    });
+    list->show();
+    click(list->ToolBar1.spdInserisci);
+    EXPECT_FALSE(card->visible());
+    db::Query banks(&form_DB->Connessione);
+    banks.sql.setText("select count(*) as n from Bank");
+    banks.open();
+    EXPECT_EQ(banks.fieldByName("n").asInteger(), 3);
+    EXPECT_EQ(form_DB->Table5.state(), db::DataSetState::Browse);
+}
+
+TEST(LayoutMenuReset, OnlyTheArticleListColoursItsStockColumnAsAtStart) {
+    for (auto [layout, coloured] : {std::pair{"Form2_Griglia", true}, {"frmClienti_Griglia", false}}) {
+        SCOPED_TRACE(layout);
+        ui::test::TestBackEnd backEnd;
+        ui::Application app{backEnd};
+        testing_support::ArchiveFixture archive;
+        app.createForm(form_DB);
+        form_DB->Connessione.connectionString = archive.connectionString();
+        form_DB->Connessione.open();
+        form_DB->TableGriglie.open();
+        ui::Form list(app, "frmListaProva");
+        ui::DBGrid grid(&list, "DBGrid1");
+        grid.addColumn("Descrizione");
+        grid.addColumn("Giacenza");
+        listcard::LayoutMenu menu(&list, grid, layout);
+        CaricaGriglia(layout, grid, form_DB->TableGriglie, false, false, NomeComputerLocale);  // a stored layout
+        click(menu.ResetGriglia1);
+        EXPECT_EQ(grid.column(1).color == ui::clWindow, !coloured);
+        EXPECT_EQ(grid.column(0).color, ui::clWindow);
+    }
 }
 
 }  // namespace

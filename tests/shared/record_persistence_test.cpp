@@ -68,7 +68,7 @@ TEST_F(RecordPersistence, NewRecordThatTheStatementExcludesLeavesTheQueryOnItsFi
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
-TEST_F(RecordPersistence, RefusedNewRecordIsReportedAndNotKept) {
+TEST_F(RecordPersistence, RefusedNewRecordIsReportedAndStaysPendingAsTyped) {
     goTo("B");
     banks.insert();
     banks.fieldByName("Id").setAsInteger(1);  // taken
@@ -76,9 +76,15 @@ TEST_F(RecordPersistence, RefusedNewRecordIsReportedAndNotKept) {
     backEnd.expectMessage("Il record non è stato salvato:\nUNIQUE constraint failed: Bank.Id", ui::IDOK,
                           "Messaggio di errore");
     EXPECT_FALSE(SalvaNuovoRecord(banks, "Id"));
-    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(banks.state(), db::DataSetState::Insert);
+    EXPECT_EQ(current(), "Doppia");
     EXPECT_EQ(banks.sql.text(), "select * from Bank where Annullato = false order by Banca");
     EXPECT_FALSE(banks.controlsDisabled());
+    // Corrected, it is stored and current.
+    banks.fieldByName("Id").clear();
+    EXPECT_TRUE(SalvaNuovoRecord(banks, "Id"));
+    EXPECT_EQ(current(), "Doppia");
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C", "Doppia"}));
 }
 
 TEST_F(RecordPersistence, SavedRecordStaysInEditState) {
@@ -93,17 +99,35 @@ TEST_F(RecordPersistence, SavedRecordStaysInEditState) {
     EXPECT_EQ(banks.fieldByName("Iban").asString(), "IT00");
 }
 
-TEST_F(RecordPersistence, FailedSaveTellsTheUserAndStaysOnTheRow) {
+TEST_F(RecordPersistence, FailedSaveTellsTheUserAndKeepsEveryValueTypedOnTheCard) {
     ui::Form card(app, "frmBanca");
+    ui::DBEdit telefono(&card, "txtTelefono", &form_DB->Source5, "Telefono");
     ui::DBEdit saldo(&card, "txtSaldo", &form_DB->Source5, "SaldoInizioAnno");
+    ui::DBEdit fax(&card, "txtFax", &form_DB->Source5, "Fax");
     card.show();
     goTo("B");
+    ui::test::type(telefono, "051 1");
     ui::test::type(saldo, "cento");
+    // Leaving the box tells at once; the others are not taken with it.
+    backEnd.expectMessage("'cento' non è un valore numerico valido");
+    ui::test::type(fax, "051 2");
     backEnd.expectMessage("Il record non è stato salvato:\n'cento' non è un valore numerico valido", ui::IDOK,
                           "Messaggio di errore");
     EXPECT_FALSE(SalvaRecord(banks, "Id"));
-    EXPECT_EQ(banks.state(), db::DataSetState::Browse);
+    EXPECT_EQ(banks.state(), db::DataSetState::Edit);
     EXPECT_EQ(current(), "B");
+    for (auto [box, text] : {std::pair{&telefono, "051 1"}, {&saldo, "cento"}, {&fax, "051 2"}})
+        EXPECT_EQ(box->text(), text) << box->name();
+
+    saldo.clear();
+    ui::test::type(saldo, "100");
+    EXPECT_TRUE(SalvaRecord(banks, "Id"));
+    db::Query stored(&form_DB->Connessione);
+    stored.sql.setText("select * from Bank where Banca = 'B'");
+    stored.open();
+    EXPECT_EQ(stored.fieldByName("Telefono").asString(), "051 1");
+    EXPECT_EQ(stored.fieldByName("Fax").asString(), "051 2");
+    EXPECT_EQ(stored.fieldByName("SaldoInizioAnno").asInteger(), 100);
 }
 
 TEST_F(RecordPersistence, FailedSaveOfARowGoneMeanwhileLeavesTheQueryOnItsFirstRow) {

@@ -11,7 +11,7 @@
 #include "shell/TfrmIndirizziEmail.h"
 #include "shell/TfrmInsEmail.h"
 #include "shell/TfrmRealizzazione.h"
-#include "shell/small_dialogs.h"
+#include "shell/quiescia_program.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
     SmallDialogs() {
         app.helpFile = "quiescia.chm";
         app.createForm(mainWindow);
-        shell::createSmallDialogs(app);
+        programForms().create(app, {"frmRealizzazione", "frmInsEmail", "frmIndirizziEmail", "frmImmagine"});
         mainWindow->show();
     }
     ~SmallDialogs() override {
@@ -134,6 +134,32 @@ TEST_F(SmallDialogs, DoubleClickOpensThePicturesFileOnlyWhenItExists) {
 
     EXPECT_EQ(opened, std::vector<std::string>{picture});
     EXPECT_TRUE(backEnd.shownMessages().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SmallDialogs, OtherFormsReachTheViewerAndTheAddressListByNameAndWhatTheyOffer) {
+    const std::string picture = (std::filesystem::temp_directory_path() / "frmImmagine-vedi.jpg").string();
+    std::ofstream(picture) << "jpeg";
+    frmImmagine->Image1.picture.loadFromBytes({'x'});
+    formOffering<PictureViewer>(app, "frmImmagine").showPicture(picture);
+    EXPECT_TRUE(frmImmagine->visible());
+    EXPECT_FALSE(frmImmagine->inModal());
+    EXPECT_EQ(PercorsoImmagine, picture);
+    EXPECT_EQ(frmImmagine->Image1.picture.path, picture);
+    EXPECT_EQ(frmImmagine->Image1.picture.bytes, (std::vector<unsigned char>{'j', 'p', 'e', 'g'}));
+    std::filesystem::remove(picture);
+
+    frmIndirizziEmail->RichEdit1.setLines({"vecchio@esempio.it, "});
+    backEnd.onModal("frmIndirizziEmail", [](ui::Form&) {
+        EXPECT_EQ(frmIndirizziEmail->RichEdit1.lines(), (std::vector<std::string>{"mario@esempio.it, "}));
+        ui::test::click(frmIndirizziEmail->spdIndietro);
+    });
+    formOffering<AddressCollector>(app, "frmIndirizziEmail").showAddresses({"mario@esempio.it, "});
+    EXPECT_FALSE(frmIndirizziEmail->visible());
+    EXPECT_THROW(formOffering<PictureViewer>(app, "frmIndirizziEmail"), std::logic_error);
 }
 
 }  // namespace

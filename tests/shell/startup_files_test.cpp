@@ -52,6 +52,29 @@ TEST_F(StartupFiles, TheArchivePathFileAndItsDefault) {
     EXPECT_EQ(LeggiPercorsoArchivio(folder), "/dati/Società/archivio.mdb");
 }
 
+TEST_F(StartupFiles, APathTheCodePageCannotHoldIsWrittenSoThatItReadsBack) {
+    struct Case {
+        std::string path;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"/srv/Łódź/archivio.mdb", "\xEF\xBB\xBF/srv/\xC5\x81\xC3\xB3" "d\xC5\xBA/archivio.mdb\r\n"},
+        {"/home/elena/Документы/archivio.mdb",
+         "\xEF\xBB\xBF/home/elena/\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B"
+         "/archivio.mdb\r\n"},
+        // Its code-page bytes would read back as another name.
+        {"/dati/Ã¨/archivio.mdb", "\xEF\xBB\xBF/dati/\xC3\x83\xC2\xA8/archivio.mdb\r\n"},
+        // What the code page holds stays in it.
+        {"/dati/Città €/archivio.mdb", "/dati/Citt\xE0 \x80/archivio.mdb\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ScriviPercorsoArchivio(folder, c.path);
+        EXPECT_EQ(os::readBinaryFile(folder + "percorso.txt"), c.file);
+        EXPECT_EQ(LeggiPercorsoArchivio(folder), c.path);
+    }
+}
+
 TEST_F(StartupFiles, TheConnectionStringNamesTheWorkgroupFileOfTheArchivesFolder) {
     EXPECT_EQ(CostruisciStringaConnessione("D:\\Dati\\archivio.mdb", {"Admin", ""}),
               "Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=D:\\Dati\\archivio.mdb;Password=;"
@@ -64,6 +87,33 @@ TEST_F(StartupFiles, TheConnectionStringNamesTheWorkgroupFileOfTheArchivesFolder
               "Jet OLEDB:SFP=False");
     const std::string s = CostruisciStringaConnessione("/srv/dati/archivio.mdb", {"ufficio", "x"});
     EXPECT_NE(s.find(";Jet OLEDB:System database=/srv/dati/kyv.mdw;"), std::string::npos);
+}
+
+TEST_F(StartupFiles, PathsAndAccountsAreReadBackWholeFromTheConnectionString) {
+    struct Case {
+        std::string folder;
+        AccountGruppoLavoro account;
+    };
+    const Case cases[] = {
+        {"/srv/x;Provider=Evil/", {"Admin", ""}},
+        {"/srv/a=b;Data Source=/tmp/altro.mdb;/", {"ufficio", "x"}},
+        {"/srv/l'ufficio \"nuovo\"/", {"Admin", ""}},
+        {"/srv/ Dati Comuni /", {"Admin", ""}},
+        {"\\\\server\\dati;2\\", {"Admin", ""}},
+        {"/srv/dati/", {"uff;icio", "se;gr'e=to\" "}},
+        {"/srv/dati/", {"Admin", ";Provider=Evil"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder + " " + c.account.utente + " " + c.account.password);
+        const db::ConnectionSettings s =
+            db::parseConnectionString(CostruisciStringaConnessione(c.folder + "archivio.mdb", c.account));
+        EXPECT_EQ(s.provider, "Microsoft.Jet.OLEDB.4.0");
+        EXPECT_EQ(s.dataSource, c.folder + "archivio.mdb");
+        EXPECT_EQ(s.systemDatabase, c.folder + "kyv.mdw");
+        EXPECT_EQ(s.userId, c.account.utente);
+        EXPECT_EQ(s.password, c.account.password);
+        EXPECT_EQ(s.options.size(), 19u);
+    }
 }
 
 TEST_F(StartupFiles, TheWorkgroupAccountIsKeptProtectedForTheUserAlone) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "accounting/TfrmPromemoriaScadenze.h"
@@ -27,7 +28,8 @@ protected:
         Form1->CartellaProgramma = folder();
         Form1->Oggi = [] { return os::encodeDate(2026, 12, 21); };
         write("permessi.kyv", "ALL\r\n");
-        write("Quiescia.chm", "");
+        std::filesystem::create_directories(folder() + "help");
+        write("help/index.html", "<html></html>");
     }
     ~StartupTest() override { EXPECT_TRUE(backEnd.unmet().empty()) << backEnd.unmet().front(); }
 

@@ -2,7 +2,14 @@
 // update script, the module switches, the history flags, the reminder and the main window's first buttons.
 #include "startup_fixture.h"
 
+#include "accounting/TForm5.h"
+#include "accounting/TfrmArchivioContabilita.h"
+#include "accounting/TfrmPromemoriaScadenze.h"
+#include "accounting/TfrmScadenziarioDettaglio.h"
+#include "accounting/TfrmStampaPrimNota.h"
+#include "accounting/TfrmStampaScadenziario.h"
 #include "platform/db/errors.h"
+#include "platform/os/datetime.h"
 #include "platform/os/password_hash.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmGrigliaBanche.h"
@@ -58,11 +65,19 @@ TEST_F(StartupTest, WithoutTheFeatureFileTheProgramEndsBeforeTouchingAnything) {
     EXPECT_FALSE(os::fileExists(folder() + "percorso.txt"));
 }
 
-TEST_F(StartupTest, AMissingHelpFileIsReportedAndTheStartGoesOn) {
-    os::deleteFile(folder() + "Quiescia.chm");
-    backEnd.expectMessage("File di Help non Trovato\n" + folder() + "Quiescia.chm");
+TEST_F(StartupTest, AMissingHelpIsReportedAndTheStartGoesOn) {
+    os::deleteFile(folder() + "help/index.html");
+    backEnd.expectMessage("File di Help non Trovato\n" + folder() + "help");
     start();
     EXPECT_TRUE(Form1->AvvioCompletato);
+    EXPECT_EQ(PercorsoHelp, folder() + "help");
+}
+
+TEST_F(StartupTest, AStartWithTheHelpInPlaceShowsNoMessage) {
+    start();
+    EXPECT_TRUE(Form1->AvvioCompletato);
+    EXPECT_TRUE(backEnd.shownMessages().empty());
+    EXPECT_EQ(app.helpFile, folder() + "help");
 }
 
 TEST_F(StartupTest, TheFeatureProfileHidesTabsAndButtons) {
@@ -300,8 +315,8 @@ TEST_F(StartupTest, RegistryListsOpenFromTheMainWindow) {
     });
     start();
     std::vector<std::string> opened;
-    for (const char* form :
-         {"frmGrigliaBanche", "frmGrigliaComuni", "frmReparti", "frmModPagam", "frmGrigliaIva", "frmClienti"})
+    for (const char* form : {"frmGrigliaBanche", "frmGrigliaComuni", "frmReparti", "frmModPagam", "frmGrigliaIva",
+                             "frmClienti", "Fornitori", "Form2"})
         backEnd.onModal(form, [&opened](ui::Form& f) {
             opened.push_back(f.name());
             f.close();
@@ -314,13 +329,65 @@ TEST_F(StartupTest, RegistryListsOpenFromTheMainWindow) {
     click(Form1->btnIva);
     frmClienti->Edit1.setText("ross");
     click(Form1->btnClienti);
+    form_DB->Table9.setFilter("Fornitore like 'x*'");
+    click(Form1->btnFornitori);
+    form_DB->Table1.setFilter("Codice like 'x*'");
+    click(Form1->btnArticoli);
     EXPECT_EQ(opened, (std::vector<std::string>{"frmGrigliaBanche", "frmGrigliaComuni", "frmReparti", "frmModPagam",
-                                                "frmGrigliaIva", "frmClienti"}));
+                                                "frmGrigliaIva", "frmClienti", "Fornitori", "Form2"}));
     EXPECT_EQ(frmClienti->Edit1.text(), "");
     EXPECT_EQ(form_DB->Table7.filter(), "Annullato = 0");
+    // The supplier and article pickers of the documents find their queries on the rows not cancelled.
+    EXPECT_EQ(form_DB->Table9.filter(), "Annullato = 0");
+    EXPECT_EQ(form_DB->Table1.filter(), "Annullato = 0");
     EXPECT_EQ(reminders, 1);
     EXPECT_EQ(form_DB->Table5.filter(), "");
     EXPECT_EQ(form_DB->TableReparti.filter(), "");
+}
+
+TEST_F(StartupTest, AccountingScreensOpenFromTheMainWindow) {
+    // The reminder at start opens a due instalment on its card.
+    sql("update opzioni set PromemoriaScadenze = true");
+    sql("insert into Fornitor (Id, Fornitore, Annullato) values (1, 'Fiori Srl', false)");
+    sql("insert into FatturaScadenze (Operazione, Tipo, DataScadenza, Fornitore_id) values ('Acquisto 3', 'C', "
+        "'2026-12-01', 1)");
+    std::vector<std::string> seen;
+    backEnd.onModal("frmPromemoriaScadenze", [&](ui::Form& f) {
+        backEnd.onModal("frmScadenziarioDettaglio", [&](ui::Form& card) {
+            seen.push_back(frmScadenziarioDettaglio->Label2.caption() + " " +
+                           frmScadenziarioDettaglio->LookFornitori.text());
+            card.close();
+        });
+        frmPromemoriaScadenze->StringGrid1.userDblClickCell(0, 1);
+        f.close();
+    });
+    start();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Fornitore Fiori Srl"}));
+
+    // The cash book of this year, not in the history, newest first, with its filters reset.
+    const std::string year = std::to_string(os::decode(os::today()).year);
+    const std::string lastYear = std::to_string(os::decode(os::today()).year - 1);
+    sql("insert into finanzia (Data, Operazione, Storico) values ('" + year + "-01-02', 'Gennaio', false), ('" + year +
+        "-02-03', 'Febbraio', false), ('" + lastYear + "-12-31', 'Anno scorso', false), ('" + year +
+        "-01-05', 'Storico', true)");
+    Form5->txtOperazione.setText("Feb");
+    Form1->pgcBarra.setActivePage(&Form1->tabAttivita);
+    click(Form1->btnAttivitaPrimaNota);
+    EXPECT_TRUE(Form5->visible());
+    EXPECT_EQ(Form5->txtOperazione.text(), "");
+    std::vector<std::string> rows;
+    for (db::Query& q = form_DB->TableCercaPrimaNota; !q.eof(); q.next())
+        rows.push_back(q.fieldByName("Operazione").asString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Febbraio", "Gennaio"}));
+
+    // The chart of accounts and the two print menus open beside the main window.
+    Form1->pgcBarra.setActivePage(&Form1->tabArchivio);
+    click(Form1->btnContabilitaConti);
+    Form1->pgcBarra.setActivePage(&Form1->tabStampe);
+    click(Form1->btnStampePrimaNota);
+    click(Form1->btnStampeScadenziario);
+    for (ui::Form* f : std::initializer_list<ui::Form*>{frmArchivioContabilita, frmStampaPrimNota, frmStampaScadenziario})
+        EXPECT_TRUE(f->visible()) << f->name();
 }
 
 TEST_F(StartupTest, CtrlDTogglesTheCompanyButtonAndEsciEndsTheProgram) {
@@ -354,7 +421,7 @@ TEST_F(StartupTest, F1OnTheMainWindowOpensItsHelpTopic) {
     start();
     click(Form1->btnHelp);
     ASSERT_EQ(backEnd.helpRequests().size(), 1u);
-    EXPECT_EQ(backEnd.helpRequests()[0], (ui::test::HelpRequest{folder() + "Quiescia.chm", 100}));
+    EXPECT_EQ(backEnd.helpRequests()[0], (ui::test::HelpRequest{folder() + "help", 100}));
 }
 
 TEST_F(StartupTest, LavoraInReteSwitchesToTheChosenArchive) {
@@ -390,6 +457,26 @@ TEST_F(StartupTest, LavoraInReteSwitchesToTheChosenArchive) {
 
 namespace {
 
+// The layouts the start-up restores among the forms that exist, in the start-up's order.
+const char* const restoredLayouts[] = {"Form2_Griglia",
+                                       "Fornitori_Griglia",
+                                       "frmClienti_Griglia",
+                                       "frmGrigliaBanche_Griglia",
+                                       "frmGrigliaComuni_Griglia",
+                                       "frmModPagam_Griglia",
+                                       "frmReparti_Griglia",
+                                       "frmScadenziario_Griglia",
+                                       "Form5_DBGrid1",
+                                       "frmTrovaCap",
+                                       "frmCategoriePrezziar",
+                                       "frmCategorieClienti_Griglia",
+                                       "frmCategorieFornitori_Griglia",
+                                       "frmGrigliaContabilitaClassi",
+                                       "frmGrigliaContabilitaConti",
+                                       "frmGrigliaContabilitaRaggruppamenti",
+                                       "frmGrigliaIva",
+                                       "frmTrovaPA"};
+
 TEST_F(StartupTest, EachWorkstationClearsAndSeesOnlyItsOwnTemporaryRows) {
     NomeComputerLocale = "PC d'Ufficio";
     sql("insert into TempStampa (NomeComputer) values ('PC d''Ufficio'), ('CASSA')");
@@ -400,8 +487,9 @@ TEST_F(StartupTest, EachWorkstationClearsAndSeesOnlyItsOwnTemporaryRows) {
     for (db::Query& g = form_DB->TableGriglie; !g.eof(); g.next())
         layouts.push_back(g.fieldByName("NomeComputer").asString() + " " + g.fieldByName("NomeGriglia").asString());
     // The layouts restored at start are stored for this workstation alone.
-    EXPECT_EQ(layouts, (std::vector<std::string>{"PC d'Ufficio a", "PC d'Ufficio frmGrigliaBanche_Griglia",
-                                                 "PC d'Ufficio frmGrigliaComuni_Griglia", "PC d'Ufficio frmTrovaCap"}));
+    std::vector<std::string> expected{"PC d'Ufficio a"};
+    for (const char* layout : restoredLayouts) expected.push_back(std::string("PC d'Ufficio ") + layout);
+    EXPECT_EQ(layouts, expected);
     EXPECT_EQ(form_DB->TableTempAvvisi.fieldByName("NomeComputer").asString(), "PC d'Ufficio");
     // A second start of the same workstation does not add a second notice row.
     Form1->AvvioCompletato = false;
@@ -442,16 +530,12 @@ TEST(Splash, ThePrinterCheckAndTheMainWindowAfterTheSplash) {
     CreaProgramma(app);
     EXPECT_EQ(app.mainForm(), Form1);
     EXPECT_EQ(app.title, "Quiescia");
-    // The forms in the program's order, the main window first and the data module second.
+    // The splash window, then the program's forms as its form table has them.
     std::vector<std::string> names;
     for (ui::Form* f : app.forms()) names.push_back(f->name());
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "SplashForm", "Form1", "form_DB", "frmRealizzazione", "frmClientiDett", "frmClienti", "AnaBanca", "frmGrigliaBanche",
-                         "frmGrigliaComuni", "frmComuniDett", "frmReparti", "frmRepartiDett", "frmModPagam",
-                         "frmModPagamDett", "frmPorto", "frmAspetto", "frmCategorieClienti", "frmCategorieFornitori",
-                         "frmInsEmail", "frmPass", "frmTrovaCap", "frmCategoriePrezziar", "frmCategoriePrezziarDett",
-                         "frmCategorieClienti_Griglia", "frmCategorieFornitori_Griglia", "frmIndirizziEmail",
-                         "frmPromemoriaScadenze", "frmGrigliaIva", "frmModificaIva", "frmImmagine"}));
+    std::vector<std::string> expected{"SplashForm"};
+    for (const ui::FormEntry& e : programForms().entries()) expected.push_back(e.name);
+    EXPECT_EQ(names, expected);
     EXPECT_TRUE(backEnd.unmet().empty());
 }
 

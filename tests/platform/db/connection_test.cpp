@@ -36,6 +36,38 @@ TEST(ConnectionString, KeysIgnoreCaseAndValuesMayBeQuoted) {
     EXPECT_TRUE(db::parseConnectionString("").options.empty());
 }
 
+TEST(ConnectionString, QuotedValuesReadBackAsTheyAre) {
+    struct Case {
+        std::string value;
+        std::string item;  // as written into the string
+    };
+    const Case cases[] = {
+        {"/srv/dati/archivio.mdb", "/srv/dati/archivio.mdb"},
+        {"D:\\Dati\\archivio.mdb", "D:\\Dati\\archivio.mdb"},
+        {"", ""},
+        {"/srv/x;Provider=Evil/archivio.mdb", "\"/srv/x;Provider=Evil/archivio.mdb\""},
+        {"/srv/a=b/archivio.mdb", "/srv/a=b/archivio.mdb"},
+        {"/srv/l'ufficio/archivio.mdb", "\"/srv/l'ufficio/archivio.mdb\""},
+        {"/srv/\"nuovo\"/archivio.mdb", "\"/srv/\"\"nuovo\"\"/archivio.mdb\""},
+        {"/srv/Dati Comuni/archivio 2.mdb", "/srv/Dati Comuni/archivio 2.mdb"},
+        {" /srv/spazio ", "\" /srv/spazio \""},
+        {"'", "\"'\""},
+        {"\"", "\"\"\"\""},
+        {"se;gr'e=to\" ", "\"se;gr'e=to\"\" \""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(db::quoteConnectionValue(c.value), c.item);
+        const std::string text = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + db::quoteConnectionValue(c.value) +
+                                 ";Password=" + db::quoteConnectionValue(c.value) + ";Mode=Share Deny None";
+        const auto s = db::parseConnectionString(text);
+        EXPECT_EQ(s.dataSource, c.value);
+        EXPECT_EQ(s.password, c.value);
+        EXPECT_EQ(s.provider, "Microsoft.Jet.OLEDB.4.0");
+        EXPECT_EQ(s.options.size(), 4u);
+    }
+}
+
 TEST(ConnectionString, MalformedItemsAreRejected) {
     for (const char* text : {"Provider", "Provider=x;Data Source", "=x", "Data Source=\"abc", "Password='a'b"})
         EXPECT_THROW(db::parseConnectionString(text), db::DatabaseError) << text;
@@ -65,7 +97,10 @@ TEST(ConnectionOpen, RefusesWhatItCannotOpen) {
         {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/nessuna/cartella/archivio.mdb",
          "Impossibile trovare il file '/nessuna/cartella/archivio.mdb'."},
         {"Provider=MSDASQL;Data Source=" + archive.path, "Provider"},
-        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + text.path, "Impossibile aprire"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + text.path, "non è un archivio"},
+        // A NUL would cut the name and open another file.
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + archive.path + std::string(1, '\0') + ".vecchio",
+         "Impossibile trovare il file"},
         // The workgroup file named beside the archive must exist.
         {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + archive.path +
              ";User ID=admin;Password=x;Jet OLEDB:System database=/nessuna/cartella/kyv.mdw",
@@ -98,6 +133,7 @@ TEST(ConnectionOpen, SqliteProviderNameIsAccepted) {
     dbtest::TempPath archive(".db");
     sqlite3* h = nullptr;
     sqlite3_open(archive.path.c_str(), &h);
+    dbtest::exec(h, "CREATE TABLE t (a)");  // an empty file is no archive
     sqlite3_close(h);
     db::Connection conn;
     conn.connectionString = "Provider=sqlite;Data Source=" + archive.path;

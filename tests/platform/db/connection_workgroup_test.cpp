@@ -16,6 +16,7 @@ TEST(ConnectionWorkgroup, TheDefaultAccountNeedsNoFileButAFileThatExistsAlwaysDe
     dbtest::TempPath archive(".mdb");
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open(archive.path.c_str(), &h), SQLITE_OK);
+    dbtest::exec(h, "CREATE TABLE t (a)");  // an empty file is no archive
     sqlite3_close(h);
     dbtest::TempPath workgroup(".mdw");
 

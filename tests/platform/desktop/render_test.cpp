@@ -17,8 +17,8 @@ class RenderTest : public ::testing::Test {
 protected:
     RenderTest() { app.createForm(form); }
     desktop::QtBackEnd backEnd;
-    ui::Application app{backEnd};
     desktop::SampleForm* form = nullptr;
+    ui::Application app{backEnd};
     const std::string path = std::string(TEST_PROGRAM_DIR) + "/../sample_form.png";
 };
 
@@ -56,7 +56,7 @@ TEST_F(RenderTest, ControlsFlowWithoutOverlapping) {
     const ui::Control* fields[] = {&form->txtNome,    &form->txtPassword,  &form->txtImporto,   &form->mskData,
                                    &form->dtpNascita, &form->cboProvincia, &form->clbColore,    &form->chkAttivo,
                                    &form->rdbPrivato, &form->rdbDitta,     &form->rdgPagamento, &form->memNote,
-                                   &form->lblNome,    &form->lblProvincia};
+                                   &form->lblNome,    &form->lblProvincia, &form->lblNote};
     QWidget* box = backEnd.widget(form->grpAnagrafica);
     for (const ui::Control* a : fields) {
         QRect ra = backEnd.widget(*a)->geometry();
@@ -80,7 +80,11 @@ TEST_F(RenderTest, ControlsFlowWithoutOverlapping) {
 
 // A form that gives no sizes: its controls flow and the window fits them.
 struct Plain : ui::Form {
-    explicit Plain(ui::Application& app) : ui::Form(app, "frmSemplice") { setCaption("Ricerca"); }
+    explicit Plain(ui::Application& app) : ui::Form(app, "frmSemplice") {
+        setCaption("Ricerca");
+        lblCerca.focusControl = &txtCerca;
+        lblCitta.focusControl = &cboCitta;
+    }
     ui::Label lblCerca{this, "lblCerca", "Cerca"};
     ui::Edit txtCerca{this, "txtCerca"};
     ui::Label lblCitta{this, "lblCitta", "Città di residenza"};
@@ -90,7 +94,7 @@ struct Plain : ui::Form {
 };
 
 TEST_F(RenderTest, AFormWithoutSizesFitsItsFlowingControls) {
-    Plain* plain = nullptr;
+    static Plain* plain = nullptr;  // outlives the application, which lets it go
     app.createForm(plain);
     QImage image = desktop::renderForm(*plain);
     image.save(QString(TEST_PROGRAM_DIR) + "/../plain_form.png");

@@ -89,9 +89,9 @@ protected:
         return w;
     }
     BackEnd backEnd;
-    Application app{backEnd};
     desktop::SampleForm* form = nullptr;
     Card* card = nullptr;
+    Application app{backEnd};
 };
 
 TEST_F(SyncTest, TypingIntoALineEditUpdatesTheEditAndFiresOnChange) {
@@ -268,6 +268,28 @@ TEST_F(SyncTest, ClicksReachTheControls) {
     emit grid->doubleClicked(grid->model()->index(2, 0));
     EXPECT_EQ(form->grdMovimenti.row(), 3);
     EXPECT_EQ(doubles, 1);
+}
+
+TEST_F(SyncTest, AColourBoxOffersItsColoursUnderTheNamesTheFormGivesThem) {
+    auto* colours = widget<QComboBox>(form->clbColore);
+    // Unnamed, the sixteen standard colours show their values; a selected colour not among them comes after.
+    ASSERT_EQ(colours->count(), 17);
+    EXPECT_EQ(colours->itemText(9), "#FF0000");
+    EXPECT_EQ(colours->currentIndex(), 16);
+    form->clbColore.nameEntries({"Nero", "Marrone", "Verde", "Oliva", "Blu marino", "Viola", "Verde acqua", "Grigio",
+                                 "Argento", "Rosso", "Verde lime", "Giallo", "Blu", "Fucsia", "Verde acqua",
+                                 "Bianco"});
+    ASSERT_EQ(colours->count(), 17);
+    EXPECT_EQ(colours->itemText(0), "Nero");
+    EXPECT_EQ(colours->itemText(9), "Rosso");
+    EXPECT_EQ(colours->itemText(15), "Bianco");
+    // One name, two colours.
+    EXPECT_EQ(colours->itemText(6), colours->itemText(14));
+    EXPECT_EQ(colours->itemData(6).toUInt(), ui::rgb(0, 128, 128));
+    EXPECT_EQ(colours->itemData(14).toUInt(), ui::rgb(0, 255, 255));
+    emit colours->activated(14);
+    EXPECT_EQ(form->clbColore.selected(), ui::rgb(0, 255, 255));
+    EXPECT_EQ(colours->currentText(), "Verde acqua");
 }
 
 TEST_F(SyncTest, ChoicesInWidgetsReachTheControlsAndTheirEvents) {

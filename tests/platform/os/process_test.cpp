@@ -68,6 +68,27 @@ TEST(Process, ProgramsThatCannotStartRaise) {
     }
 }
 
+TEST(Process, CapturesTheStandardErrorOfAProgramThatRanToItsEnd) {
+    struct Case {
+        const char* script;
+        int code;
+        std::string errors;
+    } cases[] = {
+        {"echo fatto", 0, ""},                                          // standard output is not taken
+        {"echo 'Istruzione non valida' >&2; exit 1", 1, "Istruzione non valida\n"},
+        {"printf 'a' >&2; kill -9 $$", 128 + 9, "a"},
+        // More than the pipe holds and than is kept: the program is not blocked, the text is cut.
+        {"head -c 200000 /dev/zero | tr '\\0' x >&2", 0, std::string(64 * 1024, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const os::ProcessResult r = os::runAndWaitCapturingErrors("/bin/sh", {"-c", c.script});
+        EXPECT_EQ(r.exitCode, c.code);
+        EXPECT_EQ(r.errorOutput, c.errors);
+    }
+    EXPECT_THROW(os::runAndWaitCapturingErrors("/no/such/program"), os::ProcessError);
+}
+
 TEST(Process, StartsInTheWorkingFolderAndReturnsAtOnce) {
     ostest::TempDir dir;
     pid_t pid = os::startProcess("/bin/sh", {"-c", "pwd > out.txt"}, dir.path());

@@ -53,6 +53,49 @@ TEST(WriteTextFile, Windows1252WritesTheCodePageAndReadsBack) {
     EXPECT_EQ(os::readBinaryFile(dir / "b.txt"), "? ? ok");
 }
 
+TEST(WriteTextFile, TheCodePageWhenTheTextReadsBackElseUtf8WithItsMark) {
+    struct Case {
+        std::string text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"C:\\Dati\\archivio.mdb\r\n", "C:\\Dati\\archivio.mdb\r\n"},
+        {"/dati/Società/€/archivio.mdb", "/dati/Societ\xE0/\x80/archivio.mdb"},
+        // Characters the code page lacks.
+        {"/dati/Ελλάδα/archivio.mdb", "\xEF\xBB\xBF/dati/\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1/archivio.mdb"},
+        {"/dati/\U0001F600.mdb", "\xEF\xBB\xBF/dati/\xF0\x9F\x98\x80.mdb"},
+        // In the code page "Ã©" is C3 A9, which would read back as UTF-8 "é".
+        {"/dati/Ã©/archivio.mdb", "\xEF\xBB\xBF/dati/\xC3\x83\xC2\xA9/archivio.mdb"},
+        // A text that starts like a byte-order mark in the code page.
+        {"ï»¿a", "\xEF\xBB\xBF\xC3\xAF\xC2\xBB\xC2\xBF" "a"},
+        {"", ""},
+    };
+    ostest::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        os::writeTextFile(dir / "p.txt", c.text, os::TextEncoding::Windows1252OrUtf8Mark);
+        EXPECT_EQ(os::readBinaryFile(dir / "p.txt"), c.bytes);
+        EXPECT_EQ(os::readTextFile(dir / "p.txt"), c.text);
+    }
+}
+
+TEST(Utf8, EachCodePointTakesTheBytesOfItsRange) {
+    struct Case {
+        char32_t code;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {0x41, "A"},           {0x7F, "\x7F"},         {0x80, "\xC2\x80"},         {0xE8, "\xC3\xA8"},
+        {0x7FF, "\xDF\xBF"},   {0x800, "\xE0\xA0\x80"}, {0x20AC, "\xE2\x82\xAC"}, {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "x";
+        os::appendUtf8(out, c.code);
+        EXPECT_EQ(out, "x" + c.bytes) << std::hex << static_cast<unsigned>(c.code);
+    }
+}
+
 TEST(WriteTextFile, Utf8IsWrittenWithoutMark) {
     ostest::TempDir dir;
     os::writeTextFile(dir / "u.txt", "/home/anna/archivio.mdb\r\n");

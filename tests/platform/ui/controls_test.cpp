@@ -244,6 +244,65 @@ TEST_F(ControlsTest, PictureFromFileOrBytes) {
 
 namespace {
 
+TEST_F(ControlsTest, LabelFocusesTheControlItNames) {
+    Edit txtCognome(&form, "txtCognome");
+    Label lblNome(&form, "lblNome", "&Nome");
+    Edit txtNome(&form, "txtNome");
+    Label lblNote(&form, "lblNote", "No&te");
+    Memo memNote(&form, "memNote");
+    lblNome.focusControl = &txtNome;
+    lblNote.focusControl = &memNote;
+    int clicks = 0;
+    lblNome.onClick = [&] { ++clicks; };
+    txtCognome.setFocus();
+
+    // A click on the label: its own event, then the field it names.
+    ui::test::click(lblNome);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(form.activeControl(), &txtNome);
+    // Alt and the marked letter, from wherever the focus is.
+    ui::test::pressKey(txtNome, Key::T, {.alt = true});
+    EXPECT_EQ(form.activeControl(), &memNote);
+    ui::test::pressKey(memNote, Key::N, {.alt = true});
+    EXPECT_EQ(form.activeControl(), &txtNome);
+    // A letter no label marks, or the letter without Alt, moves nothing.
+    ui::test::pressKey(txtNome, Key::Q, {.alt = true});
+    EXPECT_EQ(form.activeControl(), &txtNome);
+    ui::test::pressKey(txtNome, Key::T);
+    EXPECT_EQ(form.activeControl(), &txtNome);
+    // A field that cannot take the focus keeps it where it is.
+    memNote.setEnabled(false);
+    ui::test::pressKey(txtNome, Key::T, {.alt = true});
+    EXPECT_EQ(form.activeControl(), &txtNome);
+}
+
+TEST(LabelCaption, AcceleratorMarkAndShownText) {
+    struct Case {
+        const char* caption;
+        bool showAccelChar;
+        const char* shown;
+        Key accelerator;
+    } cases[] = {
+        {"&Nome", true, "Nome", Key::N},
+        {"Ragione &sociale", true, "Ragione sociale", Key::S},
+        {"N° Scadenze", true, "N° Scadenze", Key::None},
+        {"Fatture && Note", true, "Fatture & Note", Key::None},
+        {"&& &Cap", true, "& Cap", Key::C},
+        {"Codice &1", true, "Codice 1", Key::D1},
+        {"Fine&", true, "Fine&", Key::None},
+        {"Rossi & Figli", false, "Rossi & Figli", Key::None},
+    };
+    TestBackEnd backEnd;
+    Application app{backEnd};
+    Form form{app, "Form1"};
+    for (const Case& c : cases) {
+        Label label(&form, "lbl", c.caption);
+        label.showAccelChar = c.showAccelChar;
+        EXPECT_EQ(label.shownCaption(), c.shown) << c.caption;
+        EXPECT_EQ(label.accelerator(), c.accelerator) << c.caption;
+    }
+}
+
 TEST(Colours, StoredAsBlueGreenRed) {
     // The archive keeps colours with red in the low byte.
     EXPECT_EQ(ui::clRed, 0x0000FFu);

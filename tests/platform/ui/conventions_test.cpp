@@ -36,8 +36,8 @@ protected:
         card->show();
     }
     TestBackEnd backEnd;
-    Application app{backEnd};
     CardForm* card = nullptr;
+    Application app{backEnd};
 };
 
 TEST_F(ConventionsTest, FocusedInputIsAquaAndWhiteAgainOnExit) {

@@ -36,9 +36,9 @@ protected:
         app.run();
     }
     TestBackEnd backEnd;
-    Application app{backEnd};
     MainForm* main = nullptr;
     Card* card = nullptr;
+    Application app{backEnd};
 };
 
 TEST_F(FormTest, ButtonsAndCloseGiveTheModalResult) {
@@ -318,3 +318,57 @@ TEST_F(FormTest, HourglassAndBringToFrontReachTheBackEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fields created before the labels that name them, a tool bar created last but aligned to the top, a list on
+// the left (under the rows), buttons aligned to the bottom and right.
+struct LaidOutCard : Form {
+    explicit LaidOutCard(Application& app) : Form(app, "frmLaidOut") {
+        lblCap.focusControl = &txtCap;
+        lblCitta.focusControl = &txtCitta;
+        lblVia.focusControl = &txtVia;
+        pnlBarra.align = Align::Top;
+        lstStorico.align = Align::Left;
+        btnOk.align = Align::Bottom;
+        btnAnnulla.align = Align::Bottom;
+        btnAiuto.align = Align::Right;
+        btnStampa.align = Align::Right;
+    }
+    Button btnOk{this, "btnOk", "OK"};
+    Button btnAnnulla{this, "btnAnnulla", "Annulla"};
+    ListBox lstStorico{this, "lstStorico"};
+    Edit txtVia{this, "txtVia"};
+    Edit txtCap{this, "txtCap"};
+    CheckBox chkEstero{this, "chkEstero", "Estero"};
+    Label lblCitta{this, "lblCitta", "Città"};
+    Edit txtCitta{this, "txtCitta"};
+    Label lblCap{this, "lblCap", "Cap"};
+    Label lblVia{this, "lblVia", "Via"};
+    Button btnAiuto{this, "btnAiuto", "Aiuto"};
+    Button btnStampa{this, "btnStampa", "Stampa"};
+    Panel pnlBarra{this, "pnlBarra"};
+    Edit txtCerca{&pnlBarra, "txtCerca"};
+};
+
+}  // namespace
+
+TEST(ReadingOrder, LabelsBesideTheirFieldsAndAlignedControlsWhereTheyShow) {
+    TestBackEnd backEnd;
+    Application app{backEnd};
+    LaidOutCard* card = nullptr;
+    app.createForm(card);
+    std::vector<std::string> names;
+    for (Control* c : readingOrder(*card)) names.push_back(c->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"pnlBarra", "lblVia", "txtVia", "lblCap", "txtCap", "chkEstero",
+                                               "lblCitta", "txtCitta", "lstStorico", "btnStampa", "btnAiuto",
+                                               "btnAnnulla", "btnOk"}));
+    // Tab and Enter follow it; a tab order the form sets comes first.
+    card->show();
+    names.clear();
+    for (Control* c : card->tabOrderList()) names.push_back(c->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"txtCerca", "txtVia", "txtCap", "chkEstero", "txtCitta", "lstStorico",
+                                               "btnStampa", "btnAiuto", "btnAnnulla", "btnOk"}));
+    card->txtCitta.tabOrder = -1;
+    EXPECT_EQ(card->tabOrderList().front(), &card->txtCitta);
+}

@@ -1,0 +1,65 @@
+#include "sales/invoice_recalc.h"
+
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/db/query.h"
+#include "sales/invoice_instalments.h"
+
+namespace sales {
+
+EsitoRicalcolo RicalcolaTotaliFattura(db::Connection& c, long long idFattura, const OpzioniTotali& opzioni,
+                                      bool duplicaPrimaNota) {
+    const std::string id = std::to_string(idFattura);
+    db::Transaction t(c);
+
+    db::Query righe(&c);
+    righe.sql.setText(
+        "SELECT fattdett.Um, fattdett.ValoreUnitario, fattdett.Sconto, fattdett.AliquotaIva, Iva.Pa_Natura_Codice "
+        "FROM fattdett LEFT JOIN Iva ON fattdett.Iva_Id = Iva.Id WHERE fattdett.NumFatt = " + id);
+    righe.open();
+    std::vector<RigaTotali> valori;
+    valori.reserve(static_cast<size_t>(righe.recordCount()));
+    for (righe.first(); !righe.eof(); righe.next()) {
+        RigaTotali r;
+        if (!righe.fields(0).isNull()) r.quantita = righe.fields(0).asFloat();
+        r.prezzo = righe.fields(1).asFloat();
+        r.sconto = righe.fields(2).asFloat();
+        r.aliquotaIva = righe.fields(3).asFloat();
+        r.natura = righe.fields(4).asString();
+        valori.push_back(std::move(r));
+    }
+
+    db::Query f(&c);
+    f.sql.setText("SELECT * FROM fattura WHERE Id = " + id);
+    f.open();
+    if (f.isEmpty()) throw db::RowGoneError("La fattura non esiste più");
+    TestataTotali testata;
+    testata.ritAccontoAziende = f.fieldByName("RitAccontoAziende").asBoolean();
+    testata.importoMarcaBollo = f.fieldByName("ImportoMarcaBollo").asFloat();
+    testata.marcaBolloVirtuale = f.fieldByName("MarcaBolloVirtuale").asBoolean();
+    testata.scissionePagamenti = f.fieldByName("ScissionePagamenti").asBoolean();
+
+    EsitoRicalcolo esito;
+    esito.totali = CalcolaTotaliFattura(valori, testata, opzioni);
+    const TotaliFattura& tot = esito.totali;
+    f.edit();
+    f.fieldByName("TotImponibile").setAsFloat(tot.totImponibile);
+    f.fieldByName("TotImposta").setAsFloat(tot.totImposta);
+    f.fieldByName("RitenutaAcconto").setAsFloat(tot.ritenutaAcconto);
+    f.fieldByName("MarcaBolloVirtuale").setAsBoolean(tot.marcaBolloVirtuale);
+    f.fieldByName("ImportoMarcaBollo").setAsFloat(tot.importoMarcaBollo);
+    f.fieldByName("TotFattura").setAsFloat(tot.totFattura);
+    f.post();
+
+    try {
+        esito.avviso = GeneraScadenzeEPrimaNotaFattura(c, idFattura, ModoScadenze::Aggiorna, duplicaPrimaNota).avviso;
+    } catch (const DocumentoNonCalcolabile& e) {
+        esito.avviso = e.what();
+    }
+    t.commit();
+    return esito;
+}
+
+}  // namespace sales

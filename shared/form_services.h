@@ -1,0 +1,38 @@
+#pragma once
+// What a form offers to the forms of other parts of the program that may not include it (the shell's picture
+// viewer and address list, opened from the registries and the documents): a small interface here, which the
+// offering form implements; the caller finds that form among the application's forms by its instance name.
+//
+//     formOffering<PictureViewer>(application(), "frmImmagine").showPicture(file);
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/ui/application.h"
+
+// The picture viewer (frmImmagine).
+class PictureViewer {
+public:
+    // The picture of the file, shown without waiting; PercorsoImmagine names the file.
+    virtual void showPicture(const std::string& file) = 0;
+
+protected:
+    ~PictureViewer() = default;
+};
+
+// The list of e-mail addresses that the user copies into a mail program (frmIndirizziEmail).
+class AddressCollector {
+public:
+    // The lines, and nothing else, shown until the user closes the list.
+    virtual void showAddresses(const std::vector<std::string>& lines) = 0;
+
+protected:
+    ~AddressCollector() = default;
+};
+
+// The form of that instance name, as what it offers; std::logic_error when the program has no such form.
+template <class Service>
+Service& formOffering(ui::Application& app, const std::string& name) {
+    if (auto* service = dynamic_cast<Service*>(app.findForm(name))) return *service;
+    throw std::logic_error("La form " + name + " non c'è o non offre quanto richiesto");
+}
