@@ -694,24 +694,18 @@ void Field::setValue(const Value& v) {
 // ---------------------------------------------------------------------------------------------------------------
 // Filter, sort, locate, bookmarks
 
+std::optional<Filter> Query::compileFilter(const std::string& expression) const {
+    if (blank(expression)) return std::nullopt;
+    return Filter(expression, impl_->names, filterSkipsMissingColumns_ ? MissingColumn::Ignore : MissingColumn::Reject);
+}
+
 void Query::setFilter(const std::string& expression) {
     if (!active()) {
         filter_ = expression;
         return;
     }
-    const auto compile = [&](bool on) -> std::optional<Filter> {
-        if (!on || blank(expression)) return std::nullopt;
-        return Filter(expression, impl_->names,
-                      filterSkipsMissingColumns_ ? MissingColumn::Ignore : MissingColumn::Reject);
-    };
-    std::optional<Filter> compiled = compile(filtered_);
-    if (!filtered_) compile(true);  // rejected even while off
-    checkBrowseMode(*this);
-    filter_ = expression;
-    impl_->setFilter(std::move(compiled));
-    impl_->pendingFirst = true;
-    notify(&DataSource::notifyDataSetChanged);
-    if (afterScroll) afterScroll(*this);
+    std::optional<Filter> compiled = compileFilter(expression);  // rejected even while filtering is off
+    refilter(expression, filtered_, filtered_ ? std::move(compiled) : std::nullopt);
 }
 
 void Query::setFiltered(bool on) {
@@ -720,11 +714,12 @@ void Query::setFiltered(bool on) {
         filtered_ = on;
         return;
     }
-    std::optional<Filter> compiled;
-    if (on && !blank(filter_))
-        compiled.emplace(filter_, impl_->names,
-                         filterSkipsMissingColumns_ ? MissingColumn::Ignore : MissingColumn::Reject);
+    refilter(filter_, on, on ? compileFilter(filter_) : std::nullopt);
+}
+
+void Query::refilter(const std::string& expression, bool on, std::optional<Filter> compiled) {
     checkBrowseMode(*this);
+    filter_ = expression;
     filtered_ = on;
     impl_->setFilter(std::move(compiled));
     impl_->pendingFirst = true;

@@ -16,6 +16,7 @@
 namespace db {
 
 class Connection;
+class Filter;
 class DataSource;
 
 // The statement as a list of lines; changing it closes the query.
@@ -167,6 +168,10 @@ private:
     void statementChanged();
     void beginInsert(bool atEnd);
     void writeRow(DataSetState state);
+    // The filter text compiled against the open statement's columns; none for a blank text.
+    std::optional<Filter> compileFilter(const std::string& expression) const;
+    // The filter in place, the rows made again from the first, the controls told.
+    void refilter(const std::string& expression, bool on, std::optional<Filter> compiled);
     void connectionClosing();
     void notify(void (DataSource::*event)());
     template <class F>

@@ -433,6 +433,9 @@ void Query::Impl::fetch(std::vector<int> slots) {
         size_t next = from;
         std::vector<char> found(count, 0);
         eachRow(db, st, statement, [&](sqlite3_stmt* row) {
+            // A table changed since the opening (a column added) no longer gives the rows of this reading.
+            if (sqlite3_data_count(row) != width + 1)
+                throw DatabaseError("Le colonne dell'istruzione sono cambiate: va riletta", statement);
             const long long key = sqlite3_column_int64(row, 0);
             size_t at = next;
             if (at >= end || keys[slots[at]] != key)

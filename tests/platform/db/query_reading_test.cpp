@@ -497,3 +497,26 @@ TEST_F(FirstRows, EveryRowComesOnceAroundTheRowsReadOnOpening) {
 }
 
 }  // namespace
+
+namespace {
+
+using ChangedTable = dbtest::Archive;
+
+// A column added to the table after the query opened: rows fetched later are refused with a clear error instead
+// of being read against the wrong columns, and a requery reads the new columns.
+TEST_F(ChangedTable, RowsOfATableChangedSinceTheOpeningAreRefusedUntilARequery) {
+    dbtest::exec(conn.handle(), "BEGIN");
+    for (int i = 0; i < 200; ++i) dbtest::exec(conn.handle(), "INSERT INTO Categorie (Descrizione) VALUES ('c')");
+    dbtest::exec(conn.handle(), "COMMIT");
+    auto q = open("SELECT * FROM Categorie ORDER BY Id");
+    EXPECT_EQ(q->fieldCount(), 2);
+    conn.execute("ALTER TABLE Categorie ADD COLUMN Colore LONG");
+    q->setRecNo(150);
+    EXPECT_THROW(q->fieldByName("Descrizione").asString(), db::DatabaseError);
+    q->requery();
+    EXPECT_EQ(q->fieldCount(), 3);
+    q->setRecNo(150);
+    EXPECT_TRUE(q->fieldByName("Colore").isNull());
+}
+
+}  // namespace
