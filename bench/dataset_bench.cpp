@@ -50,22 +50,31 @@ sqlite3* raw(int rows) {
     return h;
 }
 
-// Steps a raw statement, reading every column as the dataset layer has to.
+// Reads every column's value of the statement's current row, as a program using the rows has to.
+long long rawRow(sqlite3_stmt* st) {
+    long long n = 0;
+    for (int c = 0, cols = sqlite3_column_count(st); c < cols; ++c) {
+        switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: n += sqlite3_column_int64(st, c) & 1; break;
+            case SQLITE_FLOAT: n += sqlite3_column_double(st, c) > 0; break;
+            case SQLITE_TEXT: {
+                const unsigned char* t = sqlite3_column_text(st, c);
+                n += sqlite3_column_bytes(st, c) ? t[0] & 1 : 0;
+                break;
+            }
+            case SQLITE_BLOB: n += sqlite3_column_blob(st, c) != nullptr; break;
+            default: break;
+        }
+    }
+    return n;
+}
+
+// Steps a raw statement through its rows, reading every value.
 long long rawWalk(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     long long n = 0;
-    const int cols = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < cols; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: n += sqlite3_column_int64(st, c) & 1; break;
-                case SQLITE_FLOAT: n += sqlite3_column_double(st, c) > 0; break;
-                case SQLITE_TEXT: n += sqlite3_column_bytes(st, c) & 1; break;
-                default: break;
-            }
-        }
-    }
+    while (sqlite3_step(st) == SQLITE_ROW) n += rawRow(st);
     sqlite3_finalize(st);
     return n;
 }
@@ -149,8 +158,7 @@ void Locate(benchmark::State& state, int rows) {
             long long n = 0;
             for (int i = 0; i < 1000; ++i) {
                 sqlite3_bind_int(st, 1, key(i));
-                while (sqlite3_step(st) == SQLITE_ROW)
-                    for (int c = 0; c < sqlite3_column_count(st); ++c) n += sqlite3_column_type(st, c);
+                while (sqlite3_step(st) == SQLITE_ROW) n += rawRow(st);
                 sqlite3_reset(st);
             }
             benchmark::DoNotOptimize(n);

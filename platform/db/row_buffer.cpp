@@ -116,33 +116,14 @@ long long RowBuffer::integer(int column) const { return load<long long>(base() +
 double RowBuffer::real(int column) const { return load<double>(base() + start(column)); }
 bool RowBuffer::boolean(int column) const { return base()[start(column)] != 0; }
 
-void RowBuilder::start(ValueKind kind) {
-    const size_t offset = image_.size();
-    if (offset > RowBuffer::kOffsetMask) throw std::length_error("Riga troppo grande");
-    const uint32_t word = (static_cast<uint32_t>(kind) << RowBuffer::kKindShift) | static_cast<uint32_t>(offset);
-    std::memcpy(image_.data() + static_cast<size_t>(column_++) * sizeof(uint32_t), &word, sizeof word);
+void RowBuilder::reserve(size_t bytes) {
+    auto bigger = std::make_unique_for_overwrite<char[]>(bytes);
+    if (image_) std::memcpy(bigger.get(), image_.get(), used_);
+    image_ = std::move(bigger);
+    capacity_ = bytes;
 }
 
-void RowBuilder::addInteger(long long v) {
-    start(ValueKind::Integer);
-    append(&v, sizeof v);
-}
-
-void RowBuilder::addReal(double v, ValueKind kind) {
-    start(kind);
-    append(&v, sizeof v);
-}
-
-void RowBuilder::addBoolean(bool v) {
-    start(ValueKind::Boolean);
-    const char b = v ? 1 : 0;
-    append(&b, 1);
-}
-
-void RowBuilder::addBytes(std::string_view b, ValueKind kind) {
-    start(kind);
-    append(b.data(), b.size());
-}
+void RowBuilder::tooLarge() { throw std::length_error("Riga troppo grande"); }
 
 void RowBuilder::add(const Value& v) {
     const auto& d = v.data();
@@ -167,9 +148,9 @@ RowBuffer RowBuilder::finish() {
     if (column_ != width_) throw std::logic_error("riga incompleta");
     start(ValueKind::Null);  // the end of the last column
     RowBuffer row;
-    row.words_ = std::make_unique_for_overwrite<uint32_t[]>((image_.size() + 3) / 4);
-    std::memcpy(row.words_.get(), image_.data(), image_.size());
-    image_.resize(header_);
+    row.words_ = std::make_unique_for_overwrite<uint32_t[]>((used_ + 3) / 4);
+    std::memcpy(row.words_.get(), image_.get(), used_);
+    used_ = header_;
     column_ = 0;
     return row;
 }

@@ -47,14 +47,28 @@ private:
 // Builds rows of one width, column by column, in one scratch buffer laid out as the row will be.
 class RowBuilder {
 public:
-    explicit RowBuilder(int width) : width_(width), header_((static_cast<size_t>(width) + 1) * sizeof(uint32_t)) {
-        image_.resize(header_);
+    explicit RowBuilder(int width)
+        : width_(width), header_((static_cast<size_t>(width) + 1) * sizeof(uint32_t)), used_(header_) {
+        reserve(header_ + 1024);
     }
     void addNull() { start(ValueKind::Null); }
-    void addInteger(long long v);
-    void addReal(double v, ValueKind kind = ValueKind::Float);
-    void addBoolean(bool v);
-    void addBytes(std::string_view b, ValueKind kind = ValueKind::Text);
+    void addInteger(long long v) {
+        start(ValueKind::Integer);
+        append(&v, sizeof v);
+    }
+    void addReal(double v, ValueKind kind = ValueKind::Float) {
+        start(kind);
+        append(&v, sizeof v);
+    }
+    void addBoolean(bool v) {
+        start(ValueKind::Boolean);
+        const char b = v ? 1 : 0;
+        append(&b, 1);
+    }
+    void addBytes(std::string_view b, ValueKind kind = ValueKind::Text) {
+        start(kind);
+        append(b.data(), b.size());
+    }
     void add(const Value& v);
     // Column i of the statement's current row, in the kind the column declares (as the archive's values are
     // read: Yes/No as booleans, numbers of real columns as reals, stored dates as dates).
@@ -63,16 +77,23 @@ public:
     int added() const { return column_; }
 
 private:
-    void start(ValueKind kind);
-    void append(const void* p, size_t n) {
-        const size_t at = image_.size();
-        image_.resize(at + n);
-        std::memcpy(image_.data() + at, p, n);
+    void start(ValueKind kind) {
+        if (used_ > RowBuffer::kOffsetMask) tooLarge();
+        const uint32_t word = (static_cast<uint32_t>(kind) << RowBuffer::kKindShift) | static_cast<uint32_t>(used_);
+        std::memcpy(image_.get() + static_cast<size_t>(column_++) * sizeof(uint32_t), &word, sizeof word);
     }
+    void append(const void* p, size_t n) {
+        if (used_ + n > capacity_) reserve(2 * (used_ + n));
+        std::memcpy(image_.get() + used_, p, n);
+        used_ += n;
+    }
+    void reserve(size_t bytes);
+    [[noreturn]] static void tooLarge();
     int width_;
     size_t header_;  // the bytes of the column words
     int column_ = 0;
-    std::vector<char> image_;  // the column words, then the columns' bytes
+    size_t used_, capacity_ = 0;
+    std::unique_ptr<char[]> image_;  // the column words, then the columns' bytes
 };
 
 // Column i of the statement's current row as one value, read as addCell reads it.
