@@ -50,7 +50,8 @@ fs::path programFolder(const std::string& archive) {
     fs::create_directories(folder / "config");
     os::writeTextFile((folder / "percorso.txt").string(), archive + "\r\n");
     os::writeTextFile((folder / "permessi.kyv").string(), "ALL\r\n");
-    os::writeTextFile((folder / "Quiescia.chm").string(), "");
+    fs::create_directories(folder / "help");
+    os::writeTextFile((folder / "help" / "index.html").string(), "<html></html>");
     return folder;
 }
 

@@ -772,9 +772,8 @@ bool locateMatches(const Value& cell, const Value& value, const std::string& fol
 
 }  // namespace
 
-bool Query::locate(std::string_view fieldName, const Value& value, LocateOptions options) {
+int Query::recNoOf(std::string_view fieldName, const Value& value, LocateOptions options) {
     if (!active()) throw DatabaseError(kNotOpen);
-    checkBrowseMode(*this);
     Impl& m = *impl_;
     const int column = findColumn(m.names, fieldName);
     if (column < 0) throw DatabaseError("Campo '" + std::string(fieldName) + "' non trovato");
@@ -782,27 +781,31 @@ bool Query::locate(std::string_view fieldName, const Value& value, LocateOptions
     m.completeView();
     const std::string wanted = value.kind() == ValueKind::Text ? value.asString() : std::string();
     const std::string folded = options.caseInsensitive ? foldText(wanted) : wanted;
-    int found = -1;
+    // A row being edited is compared on what it holds now.
+    auto matches = [&](int slot) { return locateMatches(m.cell(slot, column), value, folded, options); };
     if (const std::optional<std::vector<int>> candidates = m.locateCandidates(column, value, options)) {
         // The archive names the rows that may match; the first of them in the view that does is the one.
         std::vector<std::pair<int, int>> shown;  // position, slot
         for (int slot : *candidates)
             if (int p = m.positionOf(slot); p >= 0) shown.emplace_back(p, slot);
+        if (m.editSlot >= 0 && m.positionOf(m.editSlot) >= 0) shown.emplace_back(m.positionOf(m.editSlot), m.editSlot);
         std::sort(shown.begin(), shown.end());
         for (auto [p, slot] : shown)
-            if (column == m.keyColumn || locateMatches(m.cell(slot, column), value, folded, options)) {
-                found = p;
-                break;
-            }
-    } else {
-        for (int i = 0; i < static_cast<int>(m.view.size()) && found < 0; ++i) {
-            const RowBuffer& r = m.rowAt(i);
-            if (locateMatches(r.empty() ? Value() : r.value(column), value, folded, options)) found = i;
-        }
+            if ((column == m.keyColumn && slot != m.editSlot) || matches(slot)) return p + 1;
+        return 0;
     }
-    if (found < 0) return false;
-    m.pos = found;
-    m.bof = m.eof = false;
+    for (int i = 0; i < static_cast<int>(m.view.size()); ++i)
+        if (matches(m.view[i])) return i + 1;
+    return 0;
+}
+
+bool Query::locate(std::string_view fieldName, const Value& value, LocateOptions options) {
+    if (!active()) throw DatabaseError(kNotOpen);
+    checkBrowseMode(*this);
+    const int found = recNoOf(fieldName, value, options);
+    if (found == 0) return false;
+    impl_->pos = found - 1;
+    impl_->bof = impl_->eof = false;
     notify(&DataSource::notifyScrolled);
     if (afterScroll) afterScroll(*this);
     return true;

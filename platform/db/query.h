@@ -136,6 +136,9 @@ public:
     // Moves to the first row (in the current order, among the rows the filter lets through) whose field
     // equals value; leaves the position unchanged and returns false when there is none.
     bool locate(std::string_view field, const Value& value, LocateOptions options = {});
+    // The 1-based position of the row locate would move to, without moving, posting or telling anyone (a row
+    // being edited is compared on what it holds now); 0 when there is none.
+    int recNoOf(std::string_view field, const Value& value, LocateOptions options = {});
 
     // Reads another row without moving to it, as a grid does to draw the rows on screen: while `read` runs,
     // the fields show row recNo (1-based, in the current order); nothing is posted, no control is told and no
