@@ -1,6 +1,7 @@
 #include "accounting/tables.h"
 
 #include <string>
+#include <utility>
 
 namespace accounting {
 
@@ -167,6 +168,29 @@ void declareTables(db::SchemaRegistry& schema) {
             schema.refuseDelete(settlement + rows, settlement + "_ID", settlement, "righe di chiusure IVA");
             schema.refuseDelete(settlement + rows, "Iva_ID", "Iva", "righe di chiusure IVA");
         }
+}
+
+// The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,
+// the references to other tables and what the program's start-up reads and updates.
+void declareIndexes(db::SchemaRegistry& schema) {
+    schema.addIndexes("finanzia", {{"Annullato"}, {"Storico", "Data"}, {"Cliente_id"}, {"Fornitore_id"}, {"ModPagamento_Id"},
+                                   {"Banca_ID"}, {"Tipologia_ID"}, {"ContabilitaConti_ID"}, {"Iva_Id"}, {"Fattura_ID"},
+                                   {"FatturaScadenze_Id"}});
+    schema.addIndex("ContabilitaRaggruppamenti", {"Classe_ID"});
+    schema.addIndex("ContabilitaConti", {"Raggruppamento_ID"});
+    for (const char* t : {"TempContabilitaConto", "tempStoriaContabilitaTestata", "TempBilancio"})
+        schema.addIndexes(t, {{"NomeComputer"}, {"ContabilitaConti_ID"}});
+    schema.addIndex("tempStoriaContabilitaRighe", {"ContabilitaConti_ID"});
+    const std::pair<const char*, const char*> settlements[] = {
+        {"ContabilitaChiusuraIvaTrimestreRighe", "ContabilitaChiusuraIvaTrimestre_ID"},
+        {"ContabilitaChiusuraIvaMensileRighe", "ContabilitaChiusuraIvaMensile_ID"},
+        {"ContabilitaChiusuraIvaTrimestreRigheNonSoggetta", "ContabilitaChiusuraIvaTrimestre_ID"},
+        {"ContabilitaChiusuraIvaMensileRigheNonSoggetta", "ContabilitaChiusuraIvaMensile_ID"}};
+    for (auto [table, settlement] : settlements) schema.addIndexes(table, {{settlement}, {"Iva_ID"}});
+    for (const char* t : {"TempContabilitaRegistroAcquisti", "TempContabilitaRegistroVendite"})
+        schema.addIndexes(t, {{"NomeComputer"}, {"Fattura_ID"}, {"ContabilitaConti_ID"}, {"Iva_ID"}});
+    for (const char* t : {"TempContabilitaRegistroAcquistiTrimestre", "TempContabilitaRegistroVenditeTrimestre"})
+        schema.addIndex(t, {"NomeComputer"});
 }
 
 }  // namespace accounting

@@ -139,4 +139,14 @@ void declareTables(db::SchemaRegistry& schema) {
     schema.refuseDelete("Calendario", "Cliente_ID", "Clienti", "appuntamenti del calendario");
 }
 
+// The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,
+// the references to other tables and what the program's start-up reads and updates.
+void declareIndexes(db::SchemaRegistry& schema) {
+    schema.addIndexes("Personale", {{"Annullato"}, {"CategoriaPersonale_ID"}, {"Comune_Id"}, {"LuogoNascita_id"}});
+    schema.addIndex("PersonaleCosti", {"TipologiaCosto_id"});
+    // The start-up's history flags, and the reminder of notices due.
+    schema.addIndexes("Calendario", {{"Storico", "Data"}, {"Conclusa", "DataAvviso"}});
+    schema.addIndex("TempAvvisiClienti", {"Cliente_ID"});
+}
+
 }  // namespace agenda

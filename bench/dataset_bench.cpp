@@ -1,273 +1,235 @@
-// The dataset layer against raw SQLite on a 100,000-row customer registry.
-// Each case runs twice, "<case>/ours" and "<case>/raw"; after the run the ratios are printed.
+// The dataset layer against raw SQLite, on archives filled as a firm's (see tools/fillarchive) of each size given
+// with --rows (10,000, 100,000 and 1,000,000 customers unless given): the customer list's statement (58 columns,
+// in name order) opened and walked, and customers located by their keys. Each of our runs is paired with a raw
+// run beside it, so that a machine's changing load falls on both; the counters give the medians and the median of
+// the paired ratios, and the table after the run repeats them. A search keystroke on the customer list (with no
+// sort, a sort on an indexed column and one on a column without an index) has no raw counterpart: its time is
+// what counts.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <map>
-#include <random>
+#include <memory>
 #include <string>
-#include <unistd.h>
 
+#include "bench/filled_archives.h"
 #include "platform/db/connection.h"
-#include "platform/db/jet_sql.h"
-#include "platform/db/jet_types.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite_functions.h"
-#include "platform/os/datetime.h"
 
 namespace {
 
-constexpr int kRows = 100000;
+const char* kList = "select * from Clienti order by NominativoVisualizzato";
 
-std::string archivePath() {
-    static const std::string path = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("dataset_bench_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        return (dir / "archivio.mdb").string();
-    }();
-    return path;
-}
+// The grid's columns on the customer list.
+const char* const kGridColumns[] = {"Codice",    "NominativoVisualizzato", "Telefono", "Fax",  "Cellulare",
+                                    "EMail",     "Citta",                  "Provincia", "Via"};
 
-void check(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
+db::Connection& connection(int rows) {
+    static std::map<int, std::unique_ptr<db::Connection>> connections;
+    auto& c = connections[rows];
+    if (!c) {
+        c = std::make_unique<db::Connection>();
+        c->connectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + bench::filledArchive(rows);
+        c->open();
     }
+    return *c;
 }
 
-// 30 columns: text, numbers, dates and flags, as a customer registry has them.
-void buildArchive() {
-    using db::JetType;
-    using db::sqliteColumnType;
-    sqlite3* db = nullptr;
-    check(sqlite3_open(archivePath().c_str(), &db), db);
-    db::registerJetFunctions(db);
-    std::string ddl = "CREATE TABLE Clienti (Id " + sqliteColumnType(JetType::Counter);
-    const char* texts[] = {"Nome", "Cognome", "NominativoVisualizzato", "NominativoDocumenti", "Via", "Citta",
-                           "Cap", "Provincia", "IdPaese", "Telefono", "Cellulare", "Fax", "Email", "Pec",
-                           "Iva", "CodFiscale", "Codice", "Referente"};
-    for (const char* t : texts) ddl += std::string(", ") + t + " " + sqliteColumnType(JetType::Text, 80);
-    ddl += ", Note " + sqliteColumnType(JetType::Memo);
-    ddl += ", Categoria_ID " + sqliteColumnType(JetType::Long) + ", Comune_id " + sqliteColumnType(JetType::Long);
-    ddl += ", Fido " + sqliteColumnType(JetType::Double) + ", Sconto " + sqliteColumnType(JetType::Double);
-    ddl += ", DataNascita " + sqliteColumnType(JetType::DateTime) + ", DataInserimento " +
-           sqliteColumnType(JetType::DateTime);
-    ddl += ", Annullato " + sqliteColumnType(JetType::YesNo) + ", Privato " + sqliteColumnType(JetType::YesNo) +
-           ", SplitPayment " + sqliteColumnType(JetType::YesNo) + ", ColoreCategoria " +
-           sqliteColumnType(JetType::Long) + ")";
-    check(sqlite3_exec(db, ddl.c_str(), nullptr, nullptr, nullptr), db);
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-    std::string ins = "INSERT INTO Clienti VALUES (NULL";
-    for (int i = 0; i < 29; ++i) ins += ",?";
-    ins += ")";
-    sqlite3_stmt* st = nullptr;
-    check(sqlite3_prepare_v2(db, ins.c_str(), -1, &st, nullptr), db);
-    std::mt19937 rng(42);
-    const char* names[] = {"Rossi", "Romano", "Ricci", "Russo", "Bianchi", "Esposito", "Colombo", "Bruno",
-                           "Gallo", "Conti", "De Luca", "Mancini", "Costa", "Giordano", "Rizzo", "Lombardi"};
-    const char* first[] = {"Mario", "Rosa", "Giulia", "Roberto", "Luca", "Anna", "Paolo", "Francesca"};
-    const char* towns[] = {"Roma", "Milano", "Napoli", "Torino", "Forlì", "Città di Castello", "Bari", "Rimini"};
-    for (int i = 0; i < kRows; ++i) {
-        int col = 1;
-        std::string surname = names[rng() % 16], name = first[rng() % 8];
-        std::string full = surname + " " + name + " " + std::to_string(i);
-        std::string values[18] = {name, surname, full, full, "Via Garibaldi " + std::to_string(i % 200),
-                                  towns[rng() % 8], "00100", "RM", "IT", "06 5550" + std::to_string(i),
-                                  "333 000" + std::to_string(i), "", "cliente" + std::to_string(i) + "@esempio.it",
-                                  "", std::to_string(10000000000LL + i), "RSSMRA80A01H501U", "0000000", "ufficio"};
-        for (auto& v : values) sqlite3_bind_text(st, col++, v.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, col++, "Cliente affezionato, paga a 30 giorni.", -1, SQLITE_STATIC);
-        sqlite3_bind_int(st, col++, static_cast<int>(rng() % 10));
-        sqlite3_bind_int(st, col++, static_cast<int>(rng() % 8000));
-        sqlite3_bind_double(st, col++, (rng() % 100000) / 100.0);
-        sqlite3_bind_double(st, col++, (rng() % 20));
-        std::string birth = os::toIso(os::DateTime(20000.0 + rng() % 20000));
-        std::string added = os::toIso(os::DateTime(44000.0 + rng() % 2000 + 0.5));
-        sqlite3_bind_text(st, col++, birth.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, col++, added.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, col++, i % 50 == 0);
-        sqlite3_bind_int(st, col++, static_cast<int>(rng() % 2));
-        sqlite3_bind_int(st, col++, 0);
-        sqlite3_bind_int(st, col++, 0);
-        check(sqlite3_step(st), db);
-        sqlite3_reset(st);
+sqlite3* raw(int rows) {
+    static std::map<int, sqlite3*> handles;
+    sqlite3*& h = handles[rows];
+    if (!h) {
+        // Without SQLite's own locks, as the dataset layer opens its connections.
+        sqlite3_open_v2(bench::filledArchive(rows).c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        db::registerJetFunctions(h);
     }
-    sqlite3_finalize(st);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
+    return h;
 }
 
-std::string connectionString() {
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + archivePath() + ";Mode=Share Deny None";
-}
-
-const char* kSelect = "select * from Clienti order by NominativoVisualizzato";
-
-// Walks a raw statement, reading every column as the dataset layer would have to.
-long long rawWalk(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* st = nullptr;
-    check(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), db);
+// Reads every column's value of the statement's current row, as a program using the rows has to.
+long long rawRow(sqlite3_stmt* st) {
     long long n = 0;
-    const int cols = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < cols; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: n += sqlite3_column_int64(st, c) & 1; break;
-                case SQLITE_FLOAT: n += sqlite3_column_double(st, c) > 0; break;
-                case SQLITE_TEXT: n += sqlite3_column_bytes(st, c) & 1; break;
-                default: break;
+    for (int c = 0, cols = sqlite3_column_count(st); c < cols; ++c) {
+        switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: n += sqlite3_column_int64(st, c) & 1; break;
+            case SQLITE_FLOAT: n += sqlite3_column_double(st, c) > 0; break;
+            case SQLITE_TEXT: {
+                const unsigned char* t = sqlite3_column_text(st, c);
+                n += sqlite3_column_bytes(st, c) ? t[0] & 1 : 0;
+                break;
             }
+            case SQLITE_BLOB: n += sqlite3_column_blob(st, c) != nullptr; break;
+            default: break;
         }
     }
+    return n;
+}
+
+// Steps a raw statement through its rows, reading every value.
+long long rawWalk(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    long long n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) n += rawRow(st);
     sqlite3_finalize(st);
     return n;
 }
 
-sqlite3* rawHandle() {
-    static sqlite3* db = [] {
-        sqlite3* h = nullptr;
-        sqlite3_open_v2(archivePath().c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
-        db::registerJetFunctions(h);
-        return h;
-    }();
-    return db;
+double milliseconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
 }
 
-db::Connection& connection() {
-    static db::Connection c;
-    if (!c.connected()) {
-        c.connectionString = connectionString();
-        c.open();
-    }
-    return c;
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void OpenAndWalk_ours(benchmark::State& state) {
+// Runs ours and raw one after the other at each iteration; the counters hold their medians and the median ratio.
+template <class Ours, class Raw>
+void paired(benchmark::State& state, Ours ours, Raw raw) {
+    std::vector<double> oursMs, rawMs, ratios;
     for (auto _ : state) {
-        db::Query q(&connection());
-        q.sql.add(kSelect);
-        q.open();
-        long long n = 0;
-        for (q.first(); !q.eof(); q.next()) n += q.fields(0).asInteger() & 1;
-        benchmark::DoNotOptimize(n);
+        auto t = std::chrono::steady_clock::now();
+        raw();
+        rawMs.push_back(milliseconds(t));
+        t = std::chrono::steady_clock::now();
+        ours();
+        oursMs.push_back(milliseconds(t));
+        ratios.push_back(oursMs.back() / rawMs.back());
     }
-}
-void OpenAndWalk_raw(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(rawWalk(rawHandle(), kSelect));
+    state.counters["ours_ms"] = median(oursMs);
+    state.counters["raw_ms"] = median(rawMs);
+    state.counters["ratio"] = median(ratios);
 }
 
-db::Query& openQuery() {
-    static db::Query q(&connection());
-    if (!q.active()) {
-        q.sql.add(kSelect);
-        q.open();
-    }
-    return q;
+void OpenAndWalk(benchmark::State& state, int rows) {
+    paired(
+        state,
+        [&] {
+            db::Query q(&connection(rows));
+            q.sql.add(kList);
+            q.open();
+            long long n = 0;
+            for (q.first(); !q.eof(); q.next()) n += q.fields(0).asInteger() & 1;
+            benchmark::DoNotOptimize(n);
+        },
+        [&] { benchmark::DoNotOptimize(rawWalk(raw(rows), kList)); });
 }
 
-void PrefixFilter_ours(benchmark::State& state) {
-    db::Query& q = openQuery();
+// The customer list as the screen keeps it: the standard filter on, every row counted for the grid.
+db::Query& list(int rows) {
+    static std::map<int, std::unique_ptr<db::Query>> queries;
+    auto& q = queries[rows];
+    if (!q) {
+        q = std::make_unique<db::Query>(&connection(rows));
+        q->sql.add(kList);
+        q->setFilter("Annullato = false");
+        q->open();
+        q->recordCount();
+    }
+    return *q;
+}
+
+// A thousand customers of the second half found by their keys, every column read, against a raw statement
+// prepared once and run with each key.
+void Locate(benchmark::State& state, int rows) {
+    db::Query& q = list(rows);
+    q.setSort("");
+    q.setFilter("Annullato = false");
+    q.recordCount();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw(rows), "select * from Clienti where ID = ?", -1, &st, nullptr);
+    int next = 0;
+    auto key = [&](int i) { return rows / 2 + (next * 7919 + i * 104729) % (rows / 2); };
+    paired(
+        state,
+        [&] {
+            for (int i = 0; i < 1000; ++i) {
+                benchmark::DoNotOptimize(q.locate("ID", db::Value(key(i))));
+                for (int c = 0; c < q.fieldCount(); ++c) benchmark::DoNotOptimize(q.fields(c).value());
+            }
+            ++next;
+        },
+        [&] {
+            long long n = 0;
+            for (int i = 0; i < 1000; ++i) {
+                sqlite3_bind_int(st, 1, key(i));
+                while (sqlite3_step(st) == SQLITE_ROW) n += rawRow(st);
+                sqlite3_reset(st);
+            }
+            benchmark::DoNotOptimize(n);
+        });
+    sqlite3_finalize(st);
+}
+
+// A word typed letter by letter in the name's search box: each letter the filter, the count for the grid's
+// scroll bar and the rows a grid shows.
+void Keystroke(benchmark::State& state, int rows, const char* sort) {
+    db::Query& q = list(rows);
+    q.setFilter("Annullato = false");
+    q.setSort(sort);
+    q.recordCount();
+    const char* typed[] = {"r", "ro", "ros", "ross", "rossi"};
+    int i = 0;
     for (auto _ : state) {
-        q.setFilter("Nome like 'ro*'");
-        benchmark::DoNotOptimize(q.recordCount());
-        q.setFilter("");
-    }
-}
-void PrefixFilter_raw(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            rawWalk(rawHandle(), "select * from Clienti where Nome like 'ro%' order by NominativoVisualizzato"));
-}
-
-void SortToggle_ours(benchmark::State& state) {
-    db::Query& q = openQuery();
-    bool asc = true;
-    for (auto _ : state) {
-        q.setSort(asc ? "Citta ASC" : "Citta DESC");
-        asc = !asc;
-        q.first();
-        benchmark::DoNotOptimize(q.recNo());
+        q.setFilter(std::string("NominativoVisualizzato like '") + typed[i++ % 5] + "*'");
+        const int count = q.recordCount();
+        for (int r = 1; r <= std::min(count, 30); ++r)
+            q.peekRecord(r, [&] {
+                for (const char* c : kGridColumns) benchmark::DoNotOptimize(q.fieldByName(c).displayText());
+            });
     }
     q.setSort("");
 }
-void SortToggle_raw(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(rawWalk(rawHandle(), "select * from Clienti order by Citta"));
-}
 
-void LocateNearEnd_ours(benchmark::State& state) {
-    db::Query& q = openQuery();
-    for (auto _ : state) {
-        bool found = q.locate("Id", db::Value(kRows - 10));
-        benchmark::DoNotOptimize(found);
-        q.first();
-    }
-}
-void LocateNearEnd_raw(benchmark::State& state) {
-    const std::string sql = "select * from Clienti where Id = " + std::to_string(kRows - 10);
-    for (auto _ : state) benchmark::DoNotOptimize(rawWalk(rawHandle(), sql));
-}
-
-const char* kTypical =
-    "SELECT FatturaScadenze.*, fattura.Data as DataFattura FROM ((FatturaScadenze LEFT JOIN ModPagamento ON "
-    "FatturaScadenze.ModPagamento_Id = ModPagamento.Id) LEFT JOIN Clienti ON fattura.Cliente_ID = Clienti.Id) "
-    "LEFT JOIN Fornitor ON fattura.Fornitore_ID = Fornitor.Id Where DataPagamento is null and DataScadenza <=#"
-    "12/31/2025 23.59.59# and Pagato = false ORDER BY FatturaScadenze.DataScadenza, FatturaScadenze.Operazione";
-
-void Translate_ours(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(db::translateJet(kTypical));
-}
-void Translate_raw(benchmark::State& state) {
-    // The cheapest execution a statement can have: preparing a one-row lookup and stepping it.
-    const std::string sql = "select * from Clienti where Id = 5";
-    for (auto _ : state) benchmark::DoNotOptimize(rawWalk(rawHandle(), sql));
-}
-
-BENCHMARK(OpenAndWalk_ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenAndWalk_raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(PrefixFilter_ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(PrefixFilter_raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(SortToggle_ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(SortToggle_raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(LocateNearEnd_ours)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LocateNearEnd_raw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Translate_ours)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Translate_raw)->Unit(benchmark::kMicrosecond);
-
-// Collects each run's time so the pairs can be printed as ratios.
+// Repeats the paired cases' counters as a table after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const auto& r : runs)
+            if (r.counters.count("ratio"))
+                rows_.push_back({r.benchmark_name(), r.counters.at("ours_ms"), r.counters.at("raw_ms"),
+                                 r.counters.at("ratio")});
         ConsoleReporter::ReportRuns(runs);
     }
     void printRatios() const {
-        std::printf("\n%-16s %12s %12s %8s\n", "case", "ours", "raw sqlite", "ratio");
-        for (const auto& [name, ours] : times_) {
-            auto cut = name.rfind("_ours");
-            if (cut == std::string::npos) continue;
-            std::string base = name.substr(0, cut);
-            auto raw = times_.find(base + "_raw");
-            if (raw == times_.end()) continue;
-            std::printf("%-16s %12.3f %12.3f %8.2f\n", base.c_str(), ours, raw->second, ours / raw->second);
-        }
-        std::printf("(times in each benchmark's unit; ratio = ours / raw)\n");
+        std::printf("\n%-36s %12s %12s %8s\n", "case (medians of paired runs)", "ours ms", "raw ms", "ratio");
+        for (const auto& r : rows_) std::printf("%-36s %12.3f %12.3f %8.2f\n", r.name.c_str(), r.ours, r.raw, r.ratio);
     }
 
 private:
-    std::map<std::string, double> times_;
+    struct Row {
+        std::string name;
+        double ours, raw, ratio;
+    };
+    std::vector<Row> rows_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    buildArchive();
+    const std::vector<int> sizes = bench::sizesFrom(argc, argv);
+    for (int rows : sizes) {
+        bench::filledArchive(rows);
+        const std::string n = std::to_string(rows);
+        benchmark::RegisterBenchmark(("OpenAndWalk/" + n).c_str(), OpenAndWalk, rows)
+            ->Iterations(rows >= 1000000 ? 5 : rows >= 100000 ? 9 : 31)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Locate/" + n).c_str(), Locate, rows)->Iterations(31)->Unit(benchmark::kMillisecond);
+        const std::pair<const char*, const char*> sorts[] = {
+            {"", "NoSort"}, {"Citta ASC", "SortOnIndexedColumn"}, {"Telefono DESC", "SortOnPlainColumn"}};
+        for (auto [sort, label] : sorts)
+            benchmark::RegisterBenchmark(("Keystroke/" + std::string(label) + "/" + n).c_str(), Keystroke, rows, sort)
+                ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();
-    std::filesystem::remove_all(std::filesystem::path(archivePath()).parent_path());
     return 0;
 }

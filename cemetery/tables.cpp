@@ -90,4 +90,16 @@ void declareTables(db::SchemaRegistry& schema) {
     schema.clearOnDelete("Defunti", "LuogoMorte_id", "Comuni");
 }
 
+// The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,
+// the references to other tables and what the program's start-up reads and updates.
+void declareIndexes(db::SchemaRegistry& schema) {
+    schema.addIndexes("ContrattiTestata", {{"Cliente_ID"}, {"ModPagamento_Id"}, {"Storico", "Data"}});
+    schema.addIndexes("ContrattiDefunti", {{"Testata_ID"}, {"Defunto_ID"}});
+    schema.addIndexes("ContrattiRighe", {{"Testata_ID", "NumeroRiga"}, {"NumeroRiga"}, {"Articolo_ID"}, {"Iva_Id"},
+                                         {"ContabilitaConti_ID"}, {"Fattura_ID"}});
+    schema.addIndexes("TempPagamentiMancanti", {{"NomeComputer"}, {"Cliente_ID"}});
+    schema.addIndexes("Defunti", {{"NominativoVisualizzato"}, {"Categoria_ID"}, {"Area_Id"}, {"LuogoNascita_Id"},
+                                  {"LuogoMorte_id"}});
+}
+
 }  // namespace cemetery

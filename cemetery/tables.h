@@ -5,4 +5,6 @@
 
 namespace cemetery {
 void declareTables(db::SchemaRegistry& schema);
+// After every folder's tables: the indexes of this folder's.
+void declareIndexes(db::SchemaRegistry& schema);
 }

@@ -80,4 +80,14 @@ void declareTables(db::SchemaRegistry& schema) {
                         "collegamenti tra fatture e ordini");
 }
 
+// The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,
+// the references to other tables and what the program's start-up reads and updates.
+void declareIndexes(db::SchemaRegistry& schema) {
+    schema.addIndex("Fattura_Allegati", {"Fattura_Id"});
+    schema.addIndexes("FatturaOrdiniClientiRighe", {{"Fattura_ID"}, {"Ordine_ID"}});
+    schema.addIndexes("TempXml_FatturaRighe", {{"NomeComputer"}, {"Fornitore_ID"}, {"AliquotaIVA_ID"}, {"Prezziar_Id"}});
+    schema.addIndexes("TempXml_NotaCredito", {{"NomeComputer"}, {"Fornitore_ID"}, {"FattRif_Id"}});
+    schema.addIndexes("TempXml_Pagamenti", {{"ModPagamento_ID"}, {"Fattura_Id"}, {"Fornitore_ID"}});
+}
+
 }  // namespace einvoice

@@ -4,4 +4,6 @@
 
 namespace einvoice {
 void declareTables(db::SchemaRegistry& schema);
+// After every folder's tables: the indexes of this folder's.
+void declareIndexes(db::SchemaRegistry& schema);
 }

@@ -115,4 +115,16 @@ void declareTables(db::SchemaRegistry& schema) {
                         "righe di ordini ai fornitori");
 }
 
+// The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,
+// the references to other tables and what the program's start-up reads and updates.
+void declareIndexes(db::SchemaRegistry& schema) {
+    schema.addIndexes("Movimenti", {{"Fattura_ID", "NumeroRiga"}, {"NumeroRiga"}, {"Iva_ID"}, {"ContabilitaConti_ID"},
+                                    {"Articolo_ID"}, {"Annullato"}, {"Storico", "Data"}});
+    schema.addIndexes("NotaCreditoCaricoRighe", {{"NotaCredito_ID", "NumeroRiga"}, {"NumeroRiga"}, {"Fattura_ID"},
+                                                 {"Iva_Id"}, {"Articolo_ID"}, {"ContabilitaConti_ID"}});
+    schema.addIndexes("OrdiniTestata", {{"Annullato"}, {"Fornitore_ID"}, {"Storico", "Data"}});
+    schema.addIndexes("OrdiniRighe", {{"Ordine_ID"}, {"Articolo_ID"}, {"Iva_ID"}, {"Annullato"}});
+    schema.addIndex("RegCassaTestata", {"Storico", "Data"});
+}
+
 }  // namespace purchases

@@ -226,4 +226,28 @@ void declareTables(db::SchemaRegistry& schema) {
     schema.refuseDelete("Indirizzi", "Comune_ID", "Comuni", "indirizzi dello stradario");
 }
 
+// The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,
+// the references to other tables and what the program's start-up reads and updates.
+void declareIndexes(db::SchemaRegistry& schema) {
+    schema.addIndexes("Clienti", {{"Annullato"}, {"NominativoVisualizzato"}, {"Citta"}, {"Cellulare"}, {"Provincia"},
+                                  {"Note"}, {"Iva"}, {"CodFiscale"}, {"Categoria_ID"}, {"Pagamento_ID"}, {"Comune_id"},
+                                  {"LuogoNascita_Id"}});
+    schema.addIndexes("Fornitor", {{"Annullato"}, {"Fornitore"}, {"Comune"}, {"Cellulare"}, {"Provincia"}, {"Note"},
+                                   {"Iva"}, {"CodFiscale"}, {"Categoria_ID"}, {"Comune_id"}, {"Pagamento_ID"}});
+    schema.addIndexes("prezziar", {{"Annullato"}, {"Descrizione"}, {"Codice"}, {"Reparto"}, {"Note"}, {"categoria"},
+                                   {"Barre"}, {"Iva_Id"}, {"Reparto_id"}, {"categoria_id"}, {"Fornitore_ID"},
+                                   {"Fornitore_Iva_id"}, {"ContabilitaContoFattureVendita_ID"},
+                                   {"ContabilitaContoNoteCreditoVendita_ID"}, {"ContabilitaContoFattureAcquisto_ID"},
+                                   {"ContabilitaContoNoteCreditoAcquisto_ID"}});
+    for (const char* t : {"ModPagamento", "ClientiCategoria", "FornitorCategoria", "PrezziarCategorie", "Iva", "Reparti"})
+        schema.addIndexes(t, {{"Annullato"}, {"Descrizione"}});
+    schema.addIndex("PrezziarCategorie", {"parent_id"});
+    for (const char* t : {"FatturaAspetto", "FatturaPorto", "Vettore", "regioni", "Nazioni"}) schema.addIndex(t, {"Annullato"});
+    schema.addIndexes("Bank", {{"Annullato"}, {"Banca"}, {"Iban"}, {"Comune"}});
+    schema.addIndexes("Comuni", {{"COD_ISTAT"}, {"CODICE_F"}, {"Provincia"}, {"PrefNaz"}, {"Cap"}, {"Regione_ID"},
+                                 {"Nazione_ID"}});
+    schema.addIndexes("Province", {{"Annullato"}, {"Regione_ID"}});
+    schema.addIndexes("Indirizzi", {{"Annullato"}, {"Frazione"}, {"Indirizzo"}});
+}
+
 }  // namespace registries

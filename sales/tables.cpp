@@ -292,4 +292,42 @@ void declareTables(db::SchemaRegistry& schema) {
     schema.refuseDelete("TotaliCo", "Cliente_Id", "Clienti", "buoni");
 }
 
+// The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,
+// the references to other tables and what the program's start-up reads and updates.
+void declareIndexes(db::SchemaRegistry& schema) {
+    // Invoices and credit notes of both sides: the lists' statements (current documents of one kind in number
+    // order), the start-up's history flags by date, the references.
+    schema.addIndexes("fattura", {{"Annullato"}, {"Storico", "Data"}, {"Storico", "DataRegistrazione"},
+                                  {"Storico", "Carico", "FattNota", "Num"},
+                                  {"Storico", "Carico", "FattNota", "ProgressivoCarico"},
+                                  {"Carico", "FattNota", "DataRegistrazione", "ProgressivoCarico"}, {"Cliente_ID"},
+                                  {"Fornitore_ID"}, {"Banca_ID"}, {"ModPagamento_Id"}, {"Finanzia_id"}, {"Porto_ID"},
+                                  {"Aspetto_ID"}, {"Personale_ID"}, {"Vettore_ID"}});
+    // Lines: a document's lines in their order, the first line by number, the references.
+    const std::pair<const char*, const char*> lines[] = {{"fattdett", "NumFatt"},          {"NotaCreditoRighe", "NotaCredito_ID"},
+                                                         {"PreventiRighe", "Prev_ID"},       {"OrdiniClientiRighe", "Ordine_ID"},
+                                                         {"DDTRighe", "DDT_ID"},             {"Conti", "Testata_ID"}};
+    for (auto [table, parent] : lines)
+        schema.addIndexes(table, {{parent, "NumeroRiga"}, {"NumeroRiga"}, {"Articolo_ID"}, {"Iva_Id"}, {"ContabilitaConti_ID"}});
+    schema.addIndexes("fattdett", {{"Annullato"}, {"ContrattoRiga_ID"}, {"Prev_ID"}, {"Scarico_ID"}});
+    schema.addIndexes("NotaCreditoRighe", {{"Annullato"}, {"Fattura_ID"}});
+    for (const char* t : {"PreventiRighe", "DDTRighe", "Conti"}) schema.addIndex(t, {"Annullato"});
+    // Instalments: the start-up's paid flags, the reminder of unpaid ones due, the cumulative payments of one
+    // kind, the list in date order, the references.
+    schema.addIndexes("FatturaScadenze", {{"Annullato"}, {"Pagato", "DataPagamento"}, {"DataPagamento", "DataScadenza"},
+                                          {"Tipo", "Pagato", "DataScadenza"}, {"DataScadenza", "Numero"}, {"Fattura_ID"},
+                                          {"ModPagamento_Id"}, {"Banca_ID"}, {"Cliente_id"}, {"Fornitore_id"},
+                                          {"Finanzia_id"}});
+    schema.addIndexes("TempFatturaScadenzeCumulativo", {{"NomeComputer"}, {"Scadenza_Id"}});
+    schema.addIndex("SerieFatturazione", {"Annullato"});
+    schema.addIndexes("FatturaPreventiviRighe", {{"Fattura_ID"}, {"Preventivo_Id"}});
+    schema.addIndexes("FatturaContrattiRighe", {{"Fattura_ID"}, {"Contratto_Id"}, {"Riga_ID"}, {"Data", "NumeroRiga"}});
+    schema.addIndexes("FatturaContiRighe", {{"Fattura_ID"}, {"Conto_ID"}});
+    // Document headers: the current ones in the lists' order, the start-up's history flags by date.
+    schema.addIndexes("PreventiTestata", {{"Annullato"}, {"Cliente_ID"}, {"Storico", "Data"}, {"Storico", "Numero"}});
+    schema.addIndexes("OrdiniClientiTestata", {{"Cliente_ID"}, {"Storico", "Data"}});
+    schema.addIndexes("Ddt", {{"Annullato"}, {"Cliente_ID"}, {"Personale_ID"}, {"Vettore_ID"}, {"Storico", "Data"}});
+    schema.addIndexes("TotaliCo", {{"Annullato"}, {"Cliente_Id"}, {"Storico", "Data"}, {"Storico", "Numero"}});
+}
+
 }  // namespace sales

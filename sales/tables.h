@@ -6,4 +6,6 @@
 
 namespace sales {
 void declareTables(db::SchemaRegistry& schema);
+// After every folder's tables: the indexes of this folder's.
+void declareIndexes(db::SchemaRegistry& schema);
 }

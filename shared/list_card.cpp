@@ -23,9 +23,8 @@ std::string prefixFilter(const std::vector<SearchBox>& boxes) {
 
 void applyPrefixFilter(db::Query& query, const std::vector<SearchBox>& boxes) {
     query.setFiltered(true);
-    query.setFilter("");
-    const std::string filter = prefixFilter(boxes);
-    if (!filter.empty()) query.setFilter(filter);
+    // The boxes' filter takes the old one's place at once: the rows are made again once per keystroke.
+    query.setFilter(prefixFilter(boxes));
 }
 
 void arrangeSearchFields(std::initializer_list<std::pair<ui::Label*, ui::Edit*>> fields) {

@@ -30,7 +30,7 @@ struct SearchBox {
 // "column like 'text*'" for every box holding a text other than "*", in order, joined with " and "; the text's
 // apostrophes doubled.
 std::string prefixFilter(const std::vector<SearchBox>& boxes);
-// The query filtered with an empty filter, then with the boxes' filter when there is one.
+// The query filtered with the boxes' filter (none when every box is empty), in one change.
 void applyPrefixFilter(db::Query& query, const std::vector<SearchBox>& boxes);
 
 // Search boxes, each named by its label (which the window lays out beside it), of one width.

@@ -45,4 +45,12 @@ void declareTables(db::SchemaRegistry& schema) {
     schema.refuseDelete("Assistenza", "Cliente_ID", "Clienti", "schede di assistenza");
 }
 
+// The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,
+// the references to other tables and what the program's start-up reads and updates.
+void declareIndexes(db::SchemaRegistry& schema) {
+    schema.addIndex("PuntiVendita", {"Azienda_ID"});
+    schema.addIndex("giacenza", {"PuntoVendita_ID"});
+    schema.addIndexes("Assistenza", {{"Cliente_ID"}, {"Assistenza_StatoServizio_id"}, {"Storico", "DataConsegnaCliente"}});
+}
+
 }  // namespace tidewell

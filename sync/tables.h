@@ -7,4 +7,6 @@
 
 namespace tidewell {
 void declareTables(db::SchemaRegistry& schema);
+// After every folder's tables: the indexes of this folder's.
+void declareIndexes(db::SchemaRegistry& schema);
 }

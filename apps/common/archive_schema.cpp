@@ -26,6 +26,14 @@ void declareMainArchive(db::SchemaRegistry& schema) {
     agenda::declareTables(schema);
     editor::declareTables(schema);
     tidewell::declareTables(schema);
+    registries::declareIndexes(schema);
+    sales::declareIndexes(schema);
+    purchases::declareIndexes(schema);
+    accounting::declareIndexes(schema);
+    agenda::declareIndexes(schema);
+    cemetery::declareIndexes(schema);
+    einvoice::declareIndexes(schema);
+    tidewell::declareIndexes(schema);
 }
 
 void declarePaArchive(db::SchemaRegistry& schema) { editor::declarePaTables(schema); }

@@ -50,7 +50,7 @@ public:
     std::function<void(Field& sender, std::string& text, bool displayText)> onGetText;
 
 private:
-    const Value& cell() const;  // the value in the current row, without a copy
+    Value cell() const;  // the value in the current row
 
     Query& owner_;
     int index_;

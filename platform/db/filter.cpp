@@ -1,11 +1,15 @@
 #include "platform/db/filter.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/db/errors.h"
 #include "platform/db/text_fold.h"
 #include "platform/os/format.h"
+#include "platform/os/text_file.h"
 
 namespace db {
 
@@ -420,6 +424,190 @@ int sortCompare(const Value& a, const Value& b) {
     const int ra = rank(a.kind()), rb = rank(b.kind());
     if (ra != rb || ra == 0) return ra < rb ? -1 : (ra > rb ? 1 : 0);
     return compareValues(a, b).value_or(0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The filter as SQL, and the columns it reads: walks of the compiled tree, apart from its parsing and evaluation.
+
+namespace {
+
+void collectColumns(const Node& n, std::vector<int>& out) {
+    if (n.kind != Node::Compare) {
+        if (n.left) collectColumns(*n.left, out);
+        if (n.right) collectColumns(*n.right, out);
+        return;
+    }
+    if (n.column >= 0 && std::find(out.begin(), out.end(), n.column) == out.end()) out.push_back(n.column);
+}
+
+std::string sqlText(std::string_view s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+std::optional<std::string> sqlNumber(double v) {
+    if (!std::isfinite(v)) return std::nullopt;
+    char buf[40];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    std::string s(buf, end);
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s;
+}
+
+using SqlKind = FilterSqlColumn::Kind;
+
+class SqlWriter {
+public:
+    SqlWriter(const std::vector<FilterSqlColumn>& columns, bool yesNoWithoutIndex)
+        : columns_(columns), yesNoWithoutIndex_(yesNoWithoutIndex) {}
+
+    std::optional<std::string> node(const Node& n) const {
+        switch (n.kind) {
+            case Node::And:
+            case Node::Or: {
+                auto l = node(*n.left), r = node(*n.right);
+                if (!l || !r) return std::nullopt;
+                return "(" + *l + (n.kind == Node::And ? " AND " : " OR ") + *r + ")";
+            }
+            case Node::Not: {
+                auto x = node(*n.left);
+                if (!x) return std::nullopt;
+                return "(NOT " + *x + ")";
+            }
+            case Node::Compare: return compare(n);
+        }
+        return std::nullopt;
+    }
+
+private:
+    static const char* operatorOf(Op op) {
+        switch (op) {
+            case Op::Eq: return " = ";
+            case Op::Ne: return " <> ";
+            case Op::Lt: return " < ";
+            case Op::Gt: return " > ";
+            case Op::Le: return " <= ";
+            case Op::Ge: return " >= ";
+            default: return nullptr;
+        }
+    }
+
+    // A literal as the number a numeric or Yes/No cell is compared with; "" when no cell can match it.
+    static std::optional<std::string> numberOf(const Node& n, bool yesNo) {
+        const Value& v = n.literal;
+        switch (v.kind()) {
+            case ValueKind::Integer: return std::to_string(std::get<long long>(v.data()));
+            case ValueKind::Float: return sqlNumber(std::get<double>(v.data()));
+            case ValueKind::Boolean: return std::string(std::get<bool>(v.data()) ? "1" : "0");
+            case ValueKind::DateTime: return sqlNumber(std::get<os::DateTime>(v.data()).value);
+            case ValueKind::Text:
+                if (n.literalNumber) return sqlNumber(*n.literalNumber);
+                if (yesNo) {
+                    try {
+                        return std::string(v.asBoolean() ? "1" : "0");
+                    } catch (const DatabaseError&) {
+                    }
+                }
+                return std::string();
+            default: return std::nullopt;
+        }
+    }
+
+    // The smallest text above every text whose folded form starts with the folded prefix; nullopt when none.
+    static std::optional<std::string> prefixEnd(const std::string& folded) {
+        std::vector<char32_t> cps;
+        for (size_t i = 0; i < folded.size();) cps.push_back(nextCodePoint(folded, i));
+        while (!cps.empty()) {
+            char32_t c = cps.back() + 1;
+            while (c <= 0x10FFFF && ((c >= 0xD800 && c <= 0xDFFF) || foldCodePoint(c) != c)) ++c;
+            if (c <= 0x10FFFF) {
+                cps.back() = c;
+                std::string out;
+                for (char32_t k : cps) os::appendUtf8(out, k);
+                return out;
+            }
+            cps.pop_back();
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> compare(const Node& n) const {
+        if (n.column < 0 || n.column >= static_cast<int>(columns_.size())) return std::nullopt;
+        const FilterSqlColumn& c = columns_[n.column];
+        if (c.expression.empty() || c.kind == SqlKind::None) return std::nullopt;
+        const std::string e = c.kind == SqlKind::YesNo && yesNoWithoutIndex_ ? "+" + c.expression : c.expression;
+        if (n.op == Op::IsNull) return "(" + e + " IS NULL)";
+        if (n.op == Op::IsNotNull) return "(" + e + " IS NOT NULL)";
+        const std::string present = "(" + e + " IS NOT NULL AND ";
+        const ValueKind lk = n.literal.kind();
+        if (n.op == Op::Like || n.op == Op::NotLike) {
+            if (c.kind != SqlKind::Text) return std::nullopt;
+            const std::string& pattern = std::get<std::string>(n.literal.data());
+            const std::string match = "jet_filter_like(" + e + ", " + sqlText(pattern) + ")";
+            if (n.op == Op::NotLike) return present + "NOT " + match + ")";
+            // The fixed beginning of the pattern as a range, which an index on the column can serve. Folded texts
+            // with that beginning are exactly those in the range, so a pattern that is only a beginning and runs
+            // needs nothing else.
+            const size_t wild = pattern.find_first_of("*%");
+            const std::string prefix = foldText(pattern.substr(0, wild));
+            if (prefix.empty()) return present + match + ")";
+            std::string range = e + " >= " + sqlText(prefix);
+            const auto end = prefixEnd(prefix);
+            if (end) range += " AND " + e + " < " + sqlText(*end);
+            const bool beginningOnly =
+                wild != std::string::npos && pattern.find_first_not_of("*%", wild) == std::string::npos;
+            return present + range + (beginningOnly && end ? std::string() : " AND " + match) + ")";
+        }
+        const char* op = operatorOf(n.op);
+        if (!op) return std::nullopt;
+        switch (c.kind) {
+            case SqlKind::Text:
+                if (lk != ValueKind::Text) return std::nullopt;
+                return present + e + op + sqlText(std::get<std::string>(n.literal.data())) + ")";
+            case SqlKind::Number:
+            case SqlKind::YesNo: {
+                auto number = numberOf(n, c.kind == SqlKind::YesNo);
+                if (!number) return std::nullopt;
+                if (number->empty()) return std::string("0");
+                return present + e + op + *number + ")";
+            }
+            case SqlKind::DateTime: {
+                std::optional<os::DateTime> d;
+                if (lk == ValueKind::DateTime) d = std::get<os::DateTime>(n.literal.data());
+                else if (lk == ValueKind::Text) {
+                    if (!n.literalDate) return std::string("0");
+                    d = n.literalDate;
+                } else {
+                    return std::nullopt;
+                }
+                return present + e + op + sqlText(os::toIso(*d)) + ")";
+            }
+            case SqlKind::None: break;
+        }
+        return std::nullopt;
+    }
+
+    const std::vector<FilterSqlColumn>& columns_;
+    bool yesNoWithoutIndex_;
+};
+
+}  // namespace
+
+std::vector<int> Filter::columns() const {
+    std::vector<int> out;
+    if (root_) collectColumns(*root_, out);
+    return out;
+}
+
+std::optional<std::string> Filter::toSql(const std::vector<FilterSqlColumn>& columns) const {
+    if (!root_) return std::string("1");
+    // Yes/No columns hold few distinct values: beside any other comparison, an index on one would be a poor
+    // way in, so their comparisons are kept from choosing it.
+    bool other = false;
+    for (int c : this->columns())
+        if (c < static_cast<int>(columns.size()) && columns[c].kind != SqlKind::YesNo) other = true;
+    return SqlWriter(columns, other).node(*root_);
 }
 
 }  // namespace db

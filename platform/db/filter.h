@@ -6,6 +6,7 @@
 //           true/false, null, #dd/mm/yyyy [hh.mm.ss]# dates as the user types them.
 //   sort:   "Col [ASC|DESC], …".
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,13 @@ int findColumn(const std::vector<std::string>& columns, std::string_view name);
 // What a filter does with a column the result set lacks.
 enum class MissingColumn { Reject, Ignore };
 
+// How a column of the result set reads in SQL, for filters the archive can answer itself.
+struct FilterSqlColumn {
+    enum class Kind { None, Text, Number, YesNo, DateTime };
+    std::string expression;  // the column in SQL ("t"."Nome"); empty when it has none
+    Kind kind = Kind::None;
+};
+
 class Filter {
 public:
     // Throws DatabaseError naming the column or the fault when the text cannot be compiled. With
@@ -35,6 +43,14 @@ public:
 
     // row: one value per column. Nulls match no comparison (only `= null` and `is null`).
     bool matches(const Value* row) const;
+    // True when every row passes (a filter on an ignored missing column).
+    bool passesAll() const { return !root_; }
+    // The columns the filter reads, each once.
+    std::vector<int> columns() const;
+    // The filter as an SQL condition that holds exactly for the rows matches() lets through, when every
+    // comparison has such a form over the given columns (text with the JET collation, numbers, Yes/No, stored
+    // dates); nullopt otherwise.
+    std::optional<std::string> toSql(const std::vector<FilterSqlColumn>& columns) const;
 
     struct Node;
 
@@ -45,6 +61,7 @@ private:
 struct SortKey {
     int column = 0;
     bool descending = false;
+    friend bool operator==(const SortKey&, const SortKey&) = default;
 };
 
 // Throws DatabaseError for an unknown column or a malformed item.

@@ -1,7 +1,8 @@
 #pragma once
 // Query: a dataset over one statement, with the behaviour the suite's screens rely on (ADO/TDataSet):
-// rows fetched on open, a current row, browse/edit/insert states, client-side filter and sort,
-// locate, bookmarks, and notifications to the data sources that show it.
+// a current row, browse/edit/insert states, client-side filter and sort, locate, bookmarks, and notifications
+// to the data sources that show it. Rows are read when they are first wanted (see query_impl.h), so a query
+// opened for a screen not shown yet costs almost nothing.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 namespace db {
 
 class Connection;
+class Filter;
 class DataSource;
 
 // The statement as a list of lines; changing it closes the query.
@@ -61,8 +63,8 @@ public:
     Connection* connection() const { return connection_; }
     void setConnection(Connection* c);
 
-    // Opening runs the statement and fetches its rows; the current row is the first one that passes the
-    // filter. Statements that return no rows go through execSQL() (or Connection::execute).
+    // Opening prepares the statement; the current row is the first one that passes the filter. Statements that
+    // return no rows go through execSQL() (or Connection::execute).
     void open();
     // Drops a pending edit or insert, as a dataset does on close.
     void close();
@@ -134,6 +136,9 @@ public:
     // Moves to the first row (in the current order, among the rows the filter lets through) whose field
     // equals value; leaves the position unchanged and returns false when there is none.
     bool locate(std::string_view field, const Value& value, LocateOptions options = {});
+    // The 1-based position of the row locate would move to, without moving, posting or telling anyone (a row
+    // being edited is compared on what it holds now); 0 when there is none.
+    int recNoOf(std::string_view field, const Value& value, LocateOptions options = {});
 
     // Reads another row without moving to it, as a grid does to draw the rows on screen: while `read` runs,
     // the fields show row recNo (1-based, in the current order); nothing is posted, no control is told and no
@@ -165,6 +170,11 @@ private:
     friend class Connection;
     void statementChanged();
     void beginInsert(bool atEnd);
+    void writeRow(DataSetState state);
+    // The filter text compiled against the open statement's columns; none for a blank text.
+    std::optional<Filter> compileFilter(const std::string& expression) const;
+    // The filter in place, the rows made again from the first, the controls told.
+    void refilter(const std::string& expression, bool on, std::optional<Filter> compiled);
     void connectionClosing();
     void notify(void (DataSource::*event)());
     template <class F>

@@ -256,6 +256,20 @@ private:
     bool committed_ = false;
 };
 
+// Index names are global to the archive: the table's name and the columns make one.
+std::string indexName(const TableDef& table, const IndexDef& ix) {
+    std::string name = table.name;
+    for (const auto& c : ix.columns) name += "." + c;
+    return name;
+}
+
+std::string indexSql(const TableDef& table, const IndexDef& ix) {
+    std::string columns;
+    for (const auto& c : ix.columns) columns += (columns.empty() ? "" : ", ") + quoteIdentifier(c);
+    return std::string(ix.unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX") + " IF NOT EXISTS " +
+           quoteIdentifier(indexName(table, ix)) + " ON " + quoteIdentifier(table.name) + " (" + columns + ")";
+}
+
 void createTable(Archive& a, const TableDef& t) {
     a.execute(createTableSql(t));
     for (const auto& sql : createIndexSql(t)) a.execute(sql);
@@ -276,7 +290,21 @@ void addMissingParts(Archive& a, const TableDef& t) {
     for (const auto& c : t.columns)
         if (std::none_of(present.begin(), present.end(), [&](const std::string& p) { return sameName(p, c.name); }))
             a.execute("ALTER TABLE " + quoteIdentifier(t.name) + " ADD COLUMN " + columnSql(c));
-    for (const auto& sql : createIndexSql(t)) a.execute(sql);
+    std::vector<std::string> indexes;
+    a.run("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE", {{Value(t.name)}},
+          [&](sqlite3_stmt* st) { indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); });
+    bool added = false;
+    for (const auto& ix : t.indexes) {
+        if (std::any_of(indexes.begin(), indexes.end(), [&](const std::string& n) { return sameName(n, indexName(t, ix)); }))
+            continue;
+        a.execute(indexSql(t, ix));
+        added = true;
+    }
+    if (!added) return;
+    bool rows = false;
+    a.run("SELECT 1 FROM " + quoteIdentifier(t.name) + " LIMIT 1", {{}}, [&](sqlite3_stmt*) { rows = true; });
+    // Without statistics the archive takes any index over a few values (a Yes/No column) for a narrow one.
+    if (rows) a.execute("PRAGMA analysis_limit = 1000; ANALYZE " + quoteIdentifier(t.name));
 }
 
 bool tableExists(Archive& a, const std::string& name) {
@@ -388,6 +416,19 @@ const TableDef* SchemaRegistry::find(std::string_view tableName) const {
     for (const auto& t : tables_)
         if (sameName(t.name, tableName)) return &t;
     return nullptr;
+}
+
+void SchemaRegistry::addIndex(std::string_view tableName, std::vector<std::string> columnNames, bool unique) {
+    auto it = std::find_if(tables_.begin(), tables_.end(), [&](const TableDef& t) { return sameName(t.name, tableName); });
+    if (it == tables_.end()) throw std::invalid_argument("an index on the undeclared table '" + std::string(tableName) + "'");
+    TableDef copy = *it;
+    copy.indexes.push_back({std::move(columnNames), unique});
+    validate(copy);
+    *it = std::move(copy);
+}
+
+void SchemaRegistry::addIndexes(std::string_view tableName, const std::vector<std::vector<std::string>>& indexes) {
+    for (const auto& columns : indexes) addIndex(tableName, columns);
 }
 
 void SchemaRegistry::setReferenceRows(std::string_view tableName, std::vector<std::string> columnNames,
@@ -503,16 +544,7 @@ std::string createTableSql(const TableDef& table) {
 
 std::vector<std::string> createIndexSql(const TableDef& table) {
     std::vector<std::string> out;
-    for (const auto& ix : table.indexes) {
-        // Index names are global to the archive: the table's name and the columns make one.
-        std::string name = table.name, columns;
-        for (const auto& c : ix.columns) {
-            name += "." + c;
-            columns += (columns.empty() ? "" : ", ") + quoteIdentifier(c);
-        }
-        out.push_back(std::string(ix.unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX") + " IF NOT EXISTS " +
-                      quoteIdentifier(name) + " ON " + quoteIdentifier(table.name) + " (" + columns + ")");
-    }
+    for (const auto& ix : table.indexes) out.push_back(indexSql(table, ix));
     return out;
 }
 

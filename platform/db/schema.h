@@ -107,6 +107,12 @@ public:
     const std::vector<TableDef>& tables() const { return tables_; }
     const TableDef* find(std::string_view tableName) const;
 
+    // Adds an index to a declared table, so that a subsystem can declare the indexes its screens and statements
+    // need apart from the table's columns. Throws std::invalid_argument for an unknown table or column.
+    void addIndex(std::string_view tableName, std::vector<std::string> columnNames, bool unique = false);
+    // Several indexes of one table, each a list of columns.
+    void addIndexes(std::string_view tableName, const std::vector<std::vector<std::string>>& indexes);
+
     // Replaces the reference rows of a declared table (checked as add() checks them). Throws
     // std::invalid_argument for an unknown table or rows that do not fit.
     void setReferenceRows(std::string_view tableName, std::vector<std::string> columnNames,
@@ -159,10 +165,11 @@ void createArchive(const std::string& path, const SchemaRegistry& schema);
 
 // Brings an existing archive up to the declarations, in one transaction: creates missing tables (with their
 // indexes and reference rows), adds missing columns (existing rows take the column's default, Yes/No 0) and
-// missing indexes, puts the references as declared now, and records the version. Never drops or changes the
-// users' tables and rows; running it again changes nothing. Throws DatabaseError when the archive is missing or a
-// change is refused (a counter or a required column without a default cannot be added to an existing table); the
-// archive is then left as it was.
+// missing indexes (a table that holds rows then gets its statistics gathered, so that the archive chooses its
+// indexes well), puts the references as declared now, and records the version. Never drops or changes the users'
+// tables and rows; running it again changes nothing. Throws DatabaseError when the archive is missing or a change
+// is refused (a counter or a required column without a default cannot be added to an existing table); the archive
+// is then left as it was.
 void upgradeArchive(const std::string& path, const SchemaRegistry& schema);
 
 }  // namespace db

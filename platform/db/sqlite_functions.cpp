@@ -66,6 +66,13 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                                         esc[0]));
 }
 
+// jet_filter_like(text, pattern): LIKE as a query's client filter reads it (% and * any run, nothing else
+// special), for filters the archive answers itself.
+void filterLikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, likeMatch(textArg(argv[0]), textArg(argv[1]), LikeSyntax::Filter));
+}
+
 // The stored date-time form, exactly: "yyyy-mm-dd hh:mm:ss".
 std::optional<os::DateTime> storedDateTime(std::string_view text) {
     static const std::string_view shape = "dddd-dd-dd dd:dd:dd";
@@ -121,6 +128,7 @@ void registerJetFunctions(sqlite3* db) {
     sqlite3_create_collation(db, kTextCollation, SQLITE_UTF8, nullptr, jetCollation);
     addFunction(db, "like", 2, likeFunction);
     addFunction(db, "like", 3, likeFunction);
+    addFunction(db, "jet_filter_like", 2, filterLikeFunction);
     addFunction(db, "jet_text", 1, jetTextFunction);
     addFunction(db, "year", 1, datePartFunction<&os::DateParts::year>);
     addFunction(db, "month", 1, datePartFunction<&os::DateParts::month>);

@@ -1,6 +1,7 @@
 #include "platform/desktop/form_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "platform/desktop/builders.h"
+#include "platform/desktop/grid_model.h"
 #include "platform/desktop/keys.h"
 #include "platform/desktop/qt_back_end.h"
 #include "platform/ui/application.h"
@@ -50,7 +52,16 @@ bool typingAtEnd(QWidget* w) {
 
 }  // namespace
 
+namespace {
+bool exiting = false;
+}  // namespace
+
+bool FormWindow::processEnding() { return exiting; }
+
 FormWindow::FormWindow(QtBackEnd& backEnd, ui::Form& form) : backEnd_(backEnd), form_(form) {
+    // Marked at the exit before anything made earlier goes (a back end or an application held in a static).
+    static const bool watched = (std::atexit([] { exiting = true; }), true);
+    (void)watched;
     window_ = std::make_unique<QWidget>();
     auto* box = new QVBoxLayout(window_.get());
     box->setContentsMargins(0, 0, 0, 0);
@@ -75,9 +86,15 @@ FormWindow::FormWindow(QtBackEnd& backEnd, ui::Form& form) : backEnd_(backEnd), 
 }
 
 FormWindow::~FormWindow() {
-    // The controls may be gone already: nothing may read them while the widgets go.
+    // The controls may be gone already: nothing may read them while the widgets go. The grids' models stop
+    // reading their controls (a view given no model would take Qt's shared empty one, gone at the exit).
     alive_ = false;
-    for (QTableView* view : window_->findChildren<QTableView*>()) view->setModel(nullptr);
+    for (QTableView* view : window_->findChildren<QTableView*>())
+        if (auto* model = dynamic_cast<GridModel*>(view->model())) model->detach();
+    if (exiting) {
+        (void)window_.release();  // Qt's statics may be gone: the process ends without taking the widgets apart
+        return;
+    }
     window_.reset();
 }
 

@@ -33,6 +33,8 @@ class FormWindow : public QObject {
 public:
     FormWindow(QtBackEnd& backEnd, ui::Form& form);
     ~FormWindow() override;
+    // True once the process has begun to exit (after main): what Qt holds may be gone.
+    static bool processEnding();
 
     ui::Form& form() const { return form_; }
     QWidget& window() const { return *window_; }

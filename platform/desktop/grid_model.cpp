@@ -10,7 +10,7 @@ int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return {};
+    if (!index.isValid() || !source_) return {};
     if (role == Qt::DisplayRole) return source_->text(index.row(), index.column());
     if (role == Qt::BackgroundRole) {
         QColor c = source_->background(index.row(), index.column());
@@ -20,12 +20,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || !source_)
         return QAbstractTableModel::headerData(section, orientation, role);
     return source_->title(section);
 }
 
 void GridModel::reload() {
+    if (!source_) return;
     if (source_->rows() != rows_ || source_->columns() != columns_) {
         beginResetModel();
         rows_ = source_->rows();

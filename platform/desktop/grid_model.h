@@ -28,6 +28,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // The source's cells changed: the view reads them again, keeping its place when the shape stayed.
     void reload();
+    // The source goes (its control is gone): the model reads nothing more, without telling its views.
+    void detach() { source_.reset(); }
 
 private:
     std::unique_ptr<GridSource> source_;

@@ -49,6 +49,12 @@ QtBackEnd::QtBackEnd() {
 }
 
 QtBackEnd::~QtBackEnd() {
+    // At the process's exit (a back end held in a static), Qt's own statics may be gone already: the windows
+    // left are let go with the process instead of being taken apart.
+    if (FormWindow::processEnding()) {
+        for (auto& w : windows_) (void)w.second.release();
+        return;
+    }
     windows_.clear();
     if (cursorOverridden_) QApplication::restoreOverrideCursor();
 }
@@ -187,12 +193,19 @@ void QtBackEnd::formShown(ui::Form& form, bool modal) {
 }
 
 void QtBackEnd::formHidden(ui::Form& form) {
+    if (FormWindow::processEnding()) return;
     if (FormWindow* w = find(&form)) {
         w->hiding = true;
         w->window().hide();
         w->hiding = false;
     }
     quitLoops(&form);
+}
+
+void QtBackEnd::formDestroyed(ui::Form& form) {
+    // Its window goes with it, while Qt is whole; a later form at the same address gets a window of its own.
+    quitLoops(&form);
+    windows_.erase(&form);
 }
 
 void QtBackEnd::loop(const ui::Form* form) {
@@ -226,11 +239,14 @@ void QtBackEnd::terminate() {
     quitLoops(nullptr);
 }
 
+// At the process's exit the widgets are no longer kept in step: what they would draw with may be gone.
 void QtBackEnd::focusChanged(ui::Form& form, ui::Control* control) {
+    if (FormWindow::processEnding()) return;
     if (FormWindow* w = find(&form)) w->focus(control);
 }
 
 void QtBackEnd::controlChanged(ui::Control& control) {
+    if (FormWindow::processEnding()) return;
     if (FormWindow* w = control.form() ? find(control.form()) : nullptr) w->refresh(control);
 }
 

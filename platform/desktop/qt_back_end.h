@@ -39,6 +39,7 @@ public:
     void showHelp(const std::string& helpFile, int context) override;
     void formShown(ui::Form& form, bool modal) override;
     void formHidden(ui::Form& form) override;
+    void formDestroyed(ui::Form& form) override;
     void runModal(ui::Form& form) override;
     void run() override;
     void processMessages() override;

@@ -32,6 +32,7 @@ void Application::addForm(Form& f) {
 }
 
 void Application::removeForm(Form& f) {
+    backEnd_.formDestroyed(f);
     std::erase(forms_, &f);
     std::erase(zOrder_, &f);
     std::erase_if(modalStack_, [&](auto& entry) { return entry.first == &f; });

@@ -45,6 +45,8 @@ public:
     // A form became visible (modeless or modal) or was hidden.
     virtual void formShown(Form& form, bool modal) = 0;
     virtual void formHidden(Form& form) = 0;
+    // A form is being destroyed (its own controls are gone already): whatever shows it goes now.
+    virtual void formDestroyed(Form& form) {}
     // Runs events until the modal form is closed (Form::inModal() false) or the application terminates.
     virtual void runModal(Form& form) = 0;
     // The main loop: runs events until the application terminates.

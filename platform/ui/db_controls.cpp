@@ -173,15 +173,9 @@ void DBLookupComboBox::findKeyText() {
     db::Query* q = listSource() ? listSource()->dataSet() : nullptr;
     if (q && q->active() && !keyValue_.isNull() && !keyField.empty()) {
         // The list's rows changed under the box: its text is looked up without moving the list, which another
-        // form may be editing.
-        for (int r = 1, n = q->recordCount(); r <= n && text_.empty(); ++r)
-            q->peekRecord(r, [&] {
-                const db::Value v = q->fieldByName(keyField).value();
-                const bool same = v.kind() == db::ValueKind::Text && keyValue_.kind() == db::ValueKind::Text
-                                      ? v == keyValue_
-                                      : db::compareValues(v, keyValue_) == std::optional<int>(0);
-                if (same) text_ = q->fieldByName(listFieldName()).displayText();
-            });
+        // form may be editing (the list finds the row by its index, as locate does).
+        if (const int r = q->recNoOf(keyField, keyValue_))
+            q->peekRecord(r, [&] { text_ = q->fieldByName(listFieldName()).displayText(); });
     }
     changed();
 }

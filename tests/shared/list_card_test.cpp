@@ -146,3 +146,53 @@ TEST(LayoutMenuReset, OnlyTheArticleListColoursItsStockColumnAsAtStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts what the rows' viewers hear.
+class Changes : public db::DataLink {
+public:
+    int changed = 0;
+    void dataSetChanged() override { ++changed; }
+};
+
+class Search : public DataModuleTest {
+protected:
+    Search() {
+        form_DB->Connessione.execute("insert into Bank (Banca, Iban, Annullato) values ('Banca Rossi', 'IT01', false)");
+        form_DB->Connessione.execute("insert into Bank (Banca, Iban, Annullato) values ('Banca Verdi', 'IT02', false)");
+        form_DB->Table5.open();
+        link.setDataSource(&form_DB->Source5);
+    }
+    ui::Form form{app, "frmRicerca"};
+    ui::Edit banca{&form, "Edit1"}, iban{&form, "Edit2"};
+    Changes link;
+};
+
+// Each keystroke puts its filter in the place of the last one: the rows are made again once, whatever was there.
+TEST_F(Search, EachKeystrokeChangesTheFilterOnce) {
+    const struct {
+        const char* banca;
+        const char* iban;
+        const char* filter;
+        int rows;
+    } steps[] = {
+        {"banca", "", "Banca like 'banca*'", 2},
+        {"banca r", "", "Banca like 'banca r*'", 1},
+        {"banca r", "IT0", "Banca like 'banca r*' and Iban like 'IT0*'", 1},
+        {"*", "it02", "Iban like 'it02*'", 1},
+        {"", "", "", 2},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.filter);
+        banca.setText(s.banca);
+        iban.setText(s.iban);
+        link.changed = 0;
+        listcard::applyPrefixFilter(form_DB->Table5, {{&banca, "Banca"}, {&iban, "Iban"}});
+        EXPECT_EQ(link.changed, 1);
+        EXPECT_EQ(form_DB->Table5.filter(), s.filter);
+        EXPECT_EQ(form_DB->Table5.recordCount(), s.rows);
+    }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/db/errors.h"
 #include "platform/db/schema.h"
@@ -353,6 +354,56 @@ TEST_F(Schema, UpgradeNeedsAnArchive) {
     std::ofstream(path, std::ios::binary) << other;
     EXPECT_THROW(db::upgradeArchive(path, registryOf({banche()})), db::DatabaseError);
     EXPECT_EQ(fileBytes(), other);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SchemaIndexes, IndexesDeclaredApartFromTheTableAreChecked) {
+    db::SchemaRegistry r = registryOf({banche()});
+    r.addIndexes("BANCHE", {{"Iban"}, {"annullato", "Banca"}});
+    r.addIndex("Banche", {"Banca"}, true);
+    const TableDef& t = *r.find("Banche");
+    ASSERT_EQ(t.indexes.size(), 3u);
+    EXPECT_EQ(db::createIndexSql(t)[1],
+              "CREATE INDEX IF NOT EXISTS \"Banche.annullato.Banca\" ON \"Banche\" (\"annullato\", \"Banca\")");
+    EXPECT_TRUE(t.indexes[2].unique);
+    EXPECT_THROW(r.addIndex("Clienti", {"Banca"}), std::invalid_argument);
+    EXPECT_THROW(r.addIndex("Banche", {"Swift"}), std::invalid_argument);
+    EXPECT_THROW(r.addIndex("Banche", {}), std::invalid_argument);
+    EXPECT_EQ(r.find("Banche")->indexes.size(), 3u);
+}
+
+class SchemaUpgradeIndexes : public ::testing::Test {
+protected:
+    void TearDown() override { fs::remove(path); }
+    const std::string path = (fs::temp_directory_path() / ("schema_ix_" + std::to_string(::getpid()) + ".mdb")).string();
+};
+
+// An archive in use gets the new indexes, and the tables that hold rows their statistics, so that the archive
+// does not take an index over a Yes/No column for a narrow one; an empty table has nothing to count.
+TEST_F(SchemaUpgradeIndexes, NewIndexesOfTablesThatHoldRowsComeWithStatistics) {
+    db::createArchive(path, registryOf({banche(), TableDef("Vuota").counter("ID").yesNo("Annullato")}));
+    Handle(path).exec("INSERT INTO Banche (Banca, Annullato) VALUES ('Prima', 0), ('Seconda', 0), ('Terza', 1)");
+    db::SchemaRegistry next = registryOf({banche(), TableDef("Vuota").counter("ID").yesNo("Annullato")});
+    next.addIndexes("Banche", {{"Annullato"}, {"Banca"}});
+    next.addIndex("Vuota", {"Annullato"});
+    db::upgradeArchive(path, next);
+    {
+        Handle h(path);
+        EXPECT_EQ(h.rows("SELECT name FROM pragma_index_list('Banche') ORDER BY 1"), "Banche.Annullato\nBanche.Banca");
+        EXPECT_EQ(h.rows("SELECT name FROM pragma_index_list('Vuota')"), "Vuota.Annullato");
+        EXPECT_EQ(h.rows("SELECT idx, stat FROM sqlite_stat1 WHERE tbl = 'Banche' ORDER BY idx"),
+                  "Banche.Annullato|3 2\nBanche.Banca|3 1");
+        EXPECT_EQ(h.rows("SELECT count(*) FROM sqlite_stat1 WHERE tbl = 'Vuota'"), "0");
+        EXPECT_EQ(h.rows("SELECT Banca FROM Banche ORDER BY ID"), "Prima\nSeconda\nTerza");
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), {});
+    db::upgradeArchive(path, next);
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(again)), {}) == before);  // nothing new: nothing counted
 }
 
 }  // namespace

@@ -232,6 +232,42 @@ TEST_F(DBControlsTest, LookupDoesNotMoveItsListWhenTheListsRowsChange) {
     EXPECT_EQ(box.text(), "Arezzo");
 }
 
+// Rows read whole (by statements giving more than a key and a value) on the connection while it lives.
+struct RowsRead {
+    explicit RowsRead(sqlite3* h) : h(h) {
+        sqlite3_trace_v2(
+            h, SQLITE_TRACE_ROW,
+            [](unsigned, void* self, void* st, void*) {
+                if (sqlite3_column_count(static_cast<sqlite3_stmt*>(st)) > 2) ++*static_cast<long*>(self);
+                return 0;
+            },
+            &rows);
+    }
+    ~RowsRead() { sqlite3_trace_v2(h, 0, nullptr, nullptr); }
+    sqlite3* h;
+    long rows = 0;
+};
+
+// Among thousands of list rows, the box finds its key's row by the list's index, not by reading every row.
+TEST_F(DBControlsTest, LookupFindsItsTextAmongManyListRowsWithoutReadingThemAll) {
+    exec(conn.handle(), "BEGIN");
+    for (int i = 0; i < 3000; ++i)
+        exec(conn.handle(), "INSERT INTO Comuni (Comune) VALUES ('Paese " + std::to_string(i) + "')");
+    exec(conn.handle(), "INSERT INTO Comuni (Comune) VALUES ('Zagarolo')");
+    exec(conn.handle(), "COMMIT");
+    exec(conn.handle(), "CREATE INDEX Comuni_Comune ON Comuni (Comune)");
+    Table8.requery();
+    Table5.edit();
+    Table5.fieldByName("Comune").setAsString("Zagarolo");
+    Table5.post();
+    DBLookupComboBox& box = card->DBLookupComboBox1;
+    EXPECT_EQ(box.text(), "Zagarolo");
+    RowsRead read(conn.handle());
+    Table8.setFilter("Cap is null");  // the list's rows change: the box looks for its text again
+    EXPECT_EQ(box.text(), "Zagarolo");
+    EXPECT_LT(read.rows, 100);
+}
+
 TEST_F(DBControlsTest, UnboundLookupKeepsItsKey) {
     DBLookupComboBox picker(card.get(), "DBLookupComboBox4");
     picker.keyField = "Id";

@@ -1,0 +1,293 @@
+#pragma once
+// The inside of a query, shared by its three parts: query.cpp (the dataset's behaviour: states, moves, editing,
+// notifications), query_reading.cpp (one reading of the statement: keys first, rows fetched by key when they are
+// needed) and query_view.cpp (the rows the filter and the sort let through, in their order).
+//
+// A plain SELECT over one table is read by keys: opening reads its first rows with a LIMIT (an index that gives
+// the statement's order makes that cheap whatever the table holds); every key (the rowid, in the statement's
+// order) is read when more is wanted, and rows are fetched by key in runs as they are drawn or walked. Any other statement is read whole when it opens. Either
+// way each row of the reading has a slot, in statement order; rows inserted through the query follow.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/db/errors.h"
+#include "platform/db/field.h"
+#include "platform/db/filter.h"
+#include "platform/db/query.h"
+#include "platform/db/row_buffer.h"
+#include "platform/db/select_parts.h"
+
+namespace db {
+
+struct Column {
+    std::string name;
+    std::optional<JetType> type;
+    int size = 0;
+    std::string table;      // the archive table the column comes from ("" for expressions)
+    std::string origin;     // its name in that table
+    std::string collation;  // its collation, for columns of a statement read by keys
+    bool base = false;      // belongs to the base table, so it is written on post
+    Value defaultValue;     // for new rows
+};
+
+// A statement kept prepared for many runs. Each run resets it, so that it holds no lock between runs.
+class PreparedStatement {
+public:
+    PreparedStatement() = default;
+    ~PreparedStatement() { sqlite3_finalize(st_); }
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+    // Throws DatabaseError with SQLite's message and `statement` (the caller's text).
+    void prepare(sqlite3* db, const std::string& sql, const std::string& statement);
+    // False when SQLite refuses it; nothing is thrown.
+    bool tryPrepare(sqlite3* db, const std::string& sql);
+    bool prepared() const { return st_ != nullptr; }
+    sqlite3_stmt* get() const { return st_; }
+    void finalize() {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+    }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+};
+
+// DatabaseError with the connection's message, as the archive's errors are told.
+DatabaseError DatabaseErrorOf(sqlite3* db, const std::string& statement);
+
+// A value as the column of the given kind stores it; text is read as Jet reads what a user types.
+Value toColumnType(const Value& v, std::optional<JetType> type);
+
+// Steps the statement through its rows, calling onRow for each; resets it afterwards, whatever happens.
+// Throws DatabaseError with SQLite's message and `statement` when a step fails.
+template <class OnRow>
+void eachRow(sqlite3* db, sqlite3_stmt* st, const std::string& statement, OnRow&& onRow) {
+    struct Reset {
+        sqlite3_stmt* st;
+        ~Reset() {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    } reset{st};
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) onRow(st);
+    if (rc != SQLITE_DONE) throw DatabaseErrorOf(db, statement);
+}
+
+// A set of slots, one bit each: small enough to stay in the processor's caches over a million rows.
+class SlotSet {
+public:
+    explicit SlotSet(int slots = 0) : words_((static_cast<size_t>(slots) + 63) / 64, 0) {}
+    void insert(int slot) { words_[slot >> 6] |= uint64_t{1} << (slot & 63); }
+    void erase(int slot) { words_[slot >> 6] &= ~(uint64_t{1} << (slot & 63)); }
+    bool contains(int slot) const { return (words_[slot >> 6] >> (slot & 63)) & 1; }
+
+private:
+    std::vector<uint64_t> words_;
+};
+
+// Slots by rowid: a plain array when the rowids are dense (AutoNumber keys), a hash table otherwise.
+class KeyIndex {
+public:
+    void clear() {
+        dense_.clear();
+        sparse_.clear();
+    }
+    void reserveFor(long long maxKey, size_t count);
+    void set(long long key, int slot);
+    void erase(long long key);
+    int find(long long key) const {
+        if (key >= 0 && key < static_cast<long long>(dense_.size())) return dense_[key];
+        auto it = sparse_.find(key);
+        return it == sparse_.end() ? -1 : it->second;
+    }
+
+private:
+    std::vector<int> dense_;
+    std::unordered_map<long long, int> sparse_;
+};
+
+struct Query::Impl {
+    static constexpr long long kNoKey = std::numeric_limits<long long>::min();
+    enum Flag : uint8_t {
+        kDeleted = 1,  // deleted through the query, or a fresh row given up
+        kTouched = 2,  // posted through the query: its values are the query's own
+        kMissing = 4,  // its key is no longer in the archive (deleted by another statement)
+    };
+
+    // The statement and its columns.
+    sqlite3* db = nullptr;
+    std::string statement;  // as the caller wrote it, for messages
+    std::vector<Column> columns;
+    std::vector<std::string> names;
+    std::vector<std::unique_ptr<Field>> fields;
+    int width = 0;
+    std::string baseTable;
+    int keyColumn = -1;  // result column holding the base table's AutoNumber key
+    long long reading = 0;  // counts the readings of the statement, so that older bookmarks are refused
+
+    // Read by keys: the statement's clauses. Without them every row is read on opening.
+    std::optional<SelectParts> parts;
+    bool keyed() const { return parts.has_value(); }
+
+    // Slots.
+    std::vector<long long> keys;  // rowid of each slot (read by keys); kNoKey for a row not yet posted
+    std::vector<RowBuffer> rows;  // empty while not fetched
+    std::vector<uint8_t> flags;
+    std::vector<int> flagged;  // slots ever deleted or posted through the query, for the passes that skip them
+    void flag(int slot, uint8_t f) {
+        if (!(flags[slot] & (kDeleted | kTouched))) flagged.push_back(slot);
+        flags[slot] |= f;
+    }
+    int readCount = 0;  // slots of the reading; rows inserted through the query follow
+    bool keysComplete = false;
+    KeyIndex slotOfKey;  // every slot with a key, once the keys are complete
+    int slotCount() const { return static_cast<int>(flags.size()); }
+    bool deleted(int slot) const { return flags[slot] & kDeleted; }
+
+    // Fetched rows kept (read by keys): the oldest are let go beyond a budget; they are fetched again if needed.
+    PreparedStatement firstPage;
+    std::map<size_t, PreparedStatement> fetchStatements;  // by how many keys they take
+    std::deque<std::pair<int, size_t>> cached;
+    size_t cachedBytes = 0;
+    int nextInRun = -1, runLength = 0;       // the last run fetched along the view
+    int nextSlotInRun = -1, slotRunLength = 0;  // … along the slots
+
+    // The view: the slots the filter lets through, in sort order. It may be known only in part: the rows of
+    // the first slots that passed, when no sort is set.
+    std::optional<Filter> filter;
+    std::vector<int> filterColumns;
+    std::optional<std::string> filterSql;  // the filter as the archive answers it, when it can
+    std::vector<SortKey> sortKeys;
+    std::vector<int> view;
+    bool viewComplete = false;
+    int scanned = 0;           // slots examined for a partial view
+    int examined = 0;          // of which row by row, on their values
+    bool viewStale = true;     // the filter changed: the view is made again
+    bool orderStale = false;   // the sort changed: the rows shown are put in the new order
+    std::vector<int> positionOfSlot;  // the view inverted, made when first needed
+    bool positionsValid = false;
+    // Sort order: a dense rank per slot for each column sorted on, and the slots in the last order asked.
+    std::map<int, std::vector<int>> ranks;
+    std::vector<SortKey> orderedBy;
+    std::vector<int> sortedSlots;
+    bool sortedValid = false;
+    std::map<int, bool> indexServes;           // column → an index of the archive gives its order
+    std::vector<FilterSqlColumn> sqlColumns_;  // made when first needed
+
+    // Position. pendingFirst: the first row is current, whichever it turns out to be; pendingSlot: this slot
+    // stays current once the view is in its new order.
+    int pos = -1;
+    bool bof = true, eof = true;
+    bool pendingFirst = false;
+    int pendingSlot = -1;
+
+    // The row being edited or inserted.
+    int editSlot = -1;
+    std::vector<Value> editValues;
+    std::vector<Value> original;  // as it was when editing began
+    std::vector<char> changed;
+    bool modified = false;
+
+    // ---- query_reading.cpp
+    // Prepares the statement; one that cannot be read by keys is read whole now. Throws DatabaseError.
+    void open(sqlite3* handle, const std::string& jetStatement);
+    void releaseStatements();
+    // The first rows of the reading (with their values), when no slot is known yet.
+    void readFirstPage();
+    void readAllKeys();
+    // A slot's row, fetched when it is not kept: along the view from view position p, or along the slots.
+    const RowBuffer& rowAt(int viewPosition);
+    const RowBuffer& rowOf(int slot);
+    Value cell(int slot, int column);
+    int addSlot();
+    // SQL of the statement read by keys.
+    std::string keyOrder() const;
+    std::string where() const { return parts->where.empty() ? std::string() : " WHERE (" + parts->where + ")"; }
+    // The slots whose rows may hold the value in the column, as the archive finds them by its indexes (for the
+    // key column: exactly those); nullopt when the archive cannot tell as locate compares.
+    std::optional<std::vector<int>> locateCandidates(int column, const Value& value, LocateOptions options);
+    // The slots of the reading whose rows meet an SQL condition over the base table.
+    SlotSet slotsMeeting(const std::string& condition);
+    // The values of some columns for every slot not deleted: values holds width entries, those columns set.
+    template <class OnRow>
+    void eachSlotValues(const std::vector<int>& cols, OnRow&& onRow);
+    const std::vector<FilterSqlColumn>& sqlColumns();
+    // A row posted through the query: its new values, and what its change leaves stale.
+    void rowChanged(int slot, bool inserted, const std::vector<char>& columnsChanged, RowBuffer row);
+
+    // ---- query_view.cpp
+    void setFilter(std::optional<Filter> f);
+    void setSort(std::vector<SortKey> keys);
+    // The view holds at least `count` rows, or all there are.
+    void extendView(int count);
+    void completeView();
+    // Settles what a filter or sort change left pending, and the current row.
+    void resolve();
+    void positionOn(int slot);
+    int positionOf(int slot);
+    int current() const { return pos >= 0 && pos < static_cast<int>(view.size()) ? view[pos] : -1; }
+    void viewChanged() { positionsValid = false; }
+
+private:
+    void fetch(std::vector<int> slots);
+    void keep(int slot, RowBuffer row);
+    void readRows(sqlite3_stmt* st, int limit);
+    void readBaseTable();
+    bool readByKeys();
+    void readWhole(const std::string& text);
+    void settle();
+    void completeMembership();
+    void buildSorted();
+    void reorder();
+    bool filtering() const { return filter && !filter->passesAll(); }
+    // The slots the filter lets through, none deleted.
+    SlotSet passing();
+    bool passesOnItsRow(int slot, std::vector<Value>& scratch);
+    const std::vector<int>& sortedOrder();
+    const std::vector<int>& rankOf(int column);
+    std::vector<int> rankByIndex(int column);
+    std::vector<int> rankByValues(int column);
+    bool servedByIndex(int column);
+};
+
+template <class OnRow>
+void Query::Impl::eachSlotValues(const std::vector<int>& cols, OnRow&& onRow) {
+    std::vector<Value> values(width);
+    std::vector<uint8_t> done(slotCount(), 0);
+    if (keyed()) {
+        // The archive's rows, read in one pass; rows of the query's own, and rows the statement no longer
+        // gives, are read from their slots below.
+        readAllKeys();
+        done.resize(slotCount(), 0);
+        std::string select = "SELECT " + parts->qualifier + ".rowid";
+        for (int c : cols) select += ", " + parts->qualifier + "." + quoteIdentifier(columns[c].origin);
+        PreparedStatement s;
+        s.prepare(db, select + " FROM " + parts->source + where(), statement);
+        eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) {
+            const int slot = slotOfKey.find(sqlite3_column_int64(st, 0));
+            if (slot < 0 || done[slot] || (flags[slot] & (kDeleted | kTouched))) return;
+            for (size_t i = 0; i < cols.size(); ++i) values[cols[i]] = readCell(st, static_cast<int>(i) + 1, columns[cols[i]].type);
+            done[slot] = 1;
+            onRow(slot, static_cast<const std::vector<Value>&>(values));
+        });
+    }
+    for (int slot = 0; slot < slotCount(); ++slot) {
+        if (done[slot] || deleted(slot)) continue;
+        const RowBuffer& r = rowOf(slot);
+        for (int c : cols) values[c] = r.empty() ? Value() : r.value(c);
+        onRow(slot, static_cast<const std::vector<Value>&>(values));
+    }
+}
+
+}  // namespace db

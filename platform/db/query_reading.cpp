@@ -1,0 +1,617 @@
+// One reading of a query's statement: its columns, its keys and its rows, fetched as they are needed.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+
+#include "platform/db/archive_errors.h"
+#include "platform/db/jet_sql.h"
+#include "platform/db/query_impl.h"
+#include "platform/os/format.h"
+
+namespace db {
+namespace {
+
+// Rows read with the statement's first run: enough for a screen, the current row and the first moves.
+constexpr int kFirstPage = 64;
+// Fetched rows kept by a query read by keys; beyond it the oldest are let go (and fetched again if needed).
+constexpr size_t kCachedBytes = 8u << 20;
+// Rows fetched at once, at most, when rows are wanted one after the other.
+constexpr int kLongestRun = 1024;
+
+int declaredSize(const char* decl) {
+    if (!decl) return 0;
+    const char* p = std::strchr(decl, '(');
+    return p ? std::atoi(p + 1) : 0;
+}
+
+std::optional<JetType> typeOfValue(ValueKind k) {
+    switch (k) {
+        case ValueKind::Integer: return JetType::Long;
+        case ValueKind::Float: return JetType::Double;
+        case ValueKind::Text: return JetType::Memo;
+        case ValueKind::Boolean: return JetType::YesNo;
+        case ValueKind::DateTime: return JetType::DateTime;
+        case ValueKind::Blob: return JetType::Binary;
+        case ValueKind::Null: break;
+    }
+    return std::nullopt;
+}
+
+// The first table after the statement's top-level FROM (the first of a join), or "".
+std::string baseTableOf(const std::string& sql) {
+    int depth = 0;
+    size_t i = 0;
+    auto skipSpace = [&] {
+        while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    };
+    while (i < sql.size()) {
+        char c = sql[i];
+        if (c == '\'' || c == '"' || c == '[' || c == '`') {
+            char close = c == '[' ? ']' : c;
+            i = sql.find(close, i + 1);
+            if (i == std::string::npos) return {};
+            ++i;
+        } else if (c == '(') {
+            ++depth, ++i;
+        } else if (c == ')') {
+            --depth, ++i;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            size_t start = i;
+            while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_')) ++i;
+            if (depth == 0 && sameName(std::string_view(sql).substr(start, i - start), "from")) {
+                skipSpace();
+                while (i < sql.size() && sql[i] == '(') {
+                    ++i;
+                    skipSpace();
+                }
+                if (i >= sql.size()) return {};
+                char q = sql[i];
+                if (q == '[' || q == '"' || q == '`') {
+                    size_t end = sql.find(q == '[' ? ']' : q, i + 1);
+                    if (end == std::string::npos) return {};
+                    return sql.substr(i + 1, end - i - 1);
+                }
+                size_t s = i;
+                while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_')) ++i;
+                std::string name = sql.substr(s, i - s);
+                return sameName(name, "select") ? std::string() : name;
+            }
+        } else {
+            ++i;
+        }
+    }
+    return {};
+}
+
+Value parseDefault(const char* text) {
+    if (!text) return Value();
+    std::string s = text;
+    if (s.size() >= 2 && s.front() == '\'' && s.back() == '\'') {
+        std::string out;
+        for (size_t i = 1; i + 1 < s.size(); ++i) {
+            out += s[i];
+            if (s[i] == '\'' && s[i + 1] == '\'') ++i;
+        }
+        return Value(out);
+    }
+    char* end = nullptr;
+    long long i = std::strtoll(s.c_str(), &end, 10);
+    if (!s.empty() && *end == 0) return Value(i);
+    if (auto d = parseDecimalPoint(s)) return Value(*d);
+    return Value();  // expressions (CURRENT_TIMESTAMP …) are left to the archive
+}
+
+Column describe(sqlite3_stmt* st, int i) {
+    Column c;
+    c.name = sqlite3_column_name(st, i);
+    const char* decl = sqlite3_column_decltype(st, i);
+    if (decl) c.type = jetTypeFromDecltype(decl);
+    c.size = declaredSize(decl);
+    if (const char* t = sqlite3_column_table_name(st, i)) c.table = t;
+    if (const char* o = sqlite3_column_origin_name(st, i)) c.origin = o;
+    return c;
+}
+
+}  // namespace
+
+DatabaseError DatabaseErrorOf(sqlite3* db, const std::string& statement) {
+    return DatabaseError(archiveErrorMessage(db), statement);
+}
+
+void PreparedStatement::prepare(sqlite3* db, const std::string& sql, const std::string& statement) {
+    finalize();
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st_, nullptr) != SQLITE_OK || !st_) {
+        const std::string message = st_ || sqlite3_errcode(db) != SQLITE_OK ? archiveErrorMessage(db) : "Istruzione vuota";
+        finalize();
+        throw DatabaseError(message, statement);
+    }
+}
+
+bool PreparedStatement::tryPrepare(sqlite3* db, const std::string& sql) {
+    finalize();
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st_, nullptr) == SQLITE_OK && st_) return true;
+    finalize();
+    return false;
+}
+
+void KeyIndex::reserveFor(long long maxKey, size_t count) {
+    if (maxKey >= 0 && maxKey < static_cast<long long>(2 * count + 65536)) dense_.assign(maxKey + 1, -1);
+}
+
+void KeyIndex::set(long long key, int slot) {
+    if (key >= 0 && key < static_cast<long long>(dense_.size())) {
+        dense_[key] = slot;
+        return;
+    }
+    if (key >= 0 && key < static_cast<long long>(2 * dense_.size() + 65536)) {
+        const size_t from = dense_.size();
+        dense_.resize(std::max<size_t>(key + 1, 2 * from), -1);
+        // Keys kept apart until now fall inside the array.
+        for (auto it = sparse_.begin(); it != sparse_.end();) {
+            if (it->first >= 0 && it->first < static_cast<long long>(dense_.size())) {
+                dense_[it->first] = it->second;
+                it = sparse_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        dense_[key] = slot;
+        return;
+    }
+    sparse_[key] = slot;
+}
+
+void KeyIndex::erase(long long key) {
+    if (key >= 0 && key < static_cast<long long>(dense_.size())) dense_[key] = -1;
+    else sparse_.erase(key);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Opening
+
+void Query::Impl::open(sqlite3* handle, const std::string& jetStatement) {
+    db = handle;
+    statement = jetStatement;
+    const std::string text = translateJet(jetStatement);
+    parts = analyseSelect(text);
+    if (parts && readByKeys()) {
+        // The first rows are those of the opening, as with a statement read whole.
+        readFirstPage();
+        return;
+    }
+    parts.reset();
+    columns.clear();
+    names.clear();
+    readWhole(text);
+}
+
+std::string Query::Impl::keyOrder() const {
+    // The rowid breaks ties, so that every reading of the keys gives one order.
+    return (parts->orderBy.empty() ? std::string() : parts->orderBy + ", ") + parts->qualifier + ".rowid" +
+           (parts->lastTermDescending ? " DESC" : "");
+}
+
+bool Query::Impl::readByKeys() {
+    const SelectParts& p = *parts;
+    std::string first = "SELECT " + p.qualifier + ".rowid, " + p.columns + " FROM " + p.source + where() +
+                        " ORDER BY " + keyOrder();
+    const std::string page = std::to_string(kFirstPage + 1);
+    if (p.limit.empty()) first += " LIMIT " + page;
+    else if (p.limitCount) first += " LIMIT " + std::to_string(std::min<long long>(*p.limitCount, kFirstPage + 1));
+    else first = "SELECT * FROM (" + first + " " + p.limit + ") LIMIT " + page;
+    if (!firstPage.tryPrepare(db, first)) return false;
+    sqlite3_stmt* st = firstPage.get();
+    const int n = sqlite3_column_count(st) - 1;
+    if (n < 1) return false;
+    // Every column must be a column of the table, of a kind known from its declaration.
+    for (int i = 1; i <= n; ++i) {
+        Column c = describe(st, i);
+        const char* database = sqlite3_column_database_name(st, i);
+        if (!c.type || c.table.empty() || !sameName(c.table, p.table) || !database || std::strcmp(database, "main"))
+            return false;
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(db, "main", c.table.c_str(), c.origin.c_str(), nullptr, &collation, nullptr,
+                                          nullptr, nullptr) != SQLITE_OK)
+            return false;
+        if (collation) c.collation = collation;
+        columns.push_back(std::move(c));
+        names.push_back(columns.back().name);
+    }
+    width = n;
+    baseTable = columns.front().table;
+    readBaseTable();
+    return true;
+}
+
+void Query::Impl::readWhole(const std::string& text) {
+    PreparedStatement s;
+    s.prepare(db, text, statement);
+    const int n = sqlite3_column_count(s.get());
+    if (n == 0) throw DatabaseError("L'istruzione non restituisce righe", statement);
+    width = n;
+    for (int i = 0; i < n; ++i) {
+        columns.push_back(describe(s.get(), i));
+        names.push_back(columns.back().name);
+    }
+    RowBuilder builder(width);
+    eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) {
+        for (int i = 0; i < n; ++i) builder.addCell(st, i, columns[i].type);
+        rows.push_back(builder.finish());
+        keys.push_back(kNoKey);
+        flags.push_back(0);
+    });
+    readCount = slotCount();
+    keysComplete = true;
+    // Expressions take the kind of the values they returned.
+    for (int i = 0; i < n; ++i)
+        for (int r = 0; r < readCount && !columns[i].type; ++r) columns[i].type = typeOfValue(rows[r].kind(i));
+    baseTable = baseTableOf(text);
+    if (!baseTable.empty()) readBaseTable();
+}
+
+void Query::Impl::readBaseTable() {
+    PreparedStatement s;
+    if (!s.tryPrepare(db, "PRAGMA table_info(" + quoteIdentifier(baseTable) + ")")) return;
+    std::string key;
+    int keyCount = 0;
+    struct Info {
+        std::string name, type;
+        Value dflt;
+    };
+    std::vector<Info> info;
+    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+        Info i;
+        i.name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
+        const unsigned char* t = sqlite3_column_text(s.get(), 2);
+        i.type = t ? reinterpret_cast<const char*>(t) : "";
+        i.dflt = parseDefault(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 4)));
+        if (sqlite3_column_int(s.get(), 5) > 0) {
+            ++keyCount;
+            if (sameName(std::string_view(i.type).substr(0, 7), "integer")) key = i.name;
+        }
+        info.push_back(std::move(i));
+    }
+    if (info.empty()) {  // a view or something else that cannot be written
+        baseTable.clear();
+        return;
+    }
+    if (keyCount != 1) key.clear();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        Column& col = columns[c];
+        if (!sameName(col.table, baseTable)) continue;
+        for (const Info& i : info) {
+            if (!sameName(i.name, col.origin)) continue;
+            col.base = true;
+            col.defaultValue = toColumnType(i.dflt, col.type);
+            if (!key.empty() && sameName(i.name, key) && keyColumn < 0) keyColumn = static_cast<int>(c);
+        }
+    }
+}
+
+void Query::Impl::releaseStatements() {
+    firstPage.finalize();
+    fetchStatements.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Keys
+
+void Query::Impl::readFirstPage() {
+    if (keysComplete || slotCount() > 0) return;
+    if (!firstPage.prepared()) {
+        // Let go since the opening (the query was closed meanwhile, or its statements released).
+        readAllKeys();
+        return;
+    }
+    std::vector<std::pair<long long, RowBuffer>> got;
+    RowBuilder builder(width);
+    eachRow(db, firstPage.get(), statement, [&](sqlite3_stmt* st) {
+        if (static_cast<int>(got.size()) > kFirstPage) return;
+        for (int i = 0; i < width; ++i) builder.addCell(st, i + 1, columns[i].type);
+        got.emplace_back(sqlite3_column_int64(st, 0), builder.finish());
+    });
+    firstPage.finalize();
+    const bool all = static_cast<int>(got.size()) <= kFirstPage;
+    if (!all) got.resize(kFirstPage);
+    for (auto& [key, row] : got) {
+        keys.push_back(key);
+        rows.emplace_back();
+        flags.push_back(0);
+        keep(slotCount() - 1, std::move(row));
+    }
+    readCount = slotCount();
+    if (all) {
+        keysComplete = true;
+        long long maxKey = -1;
+        for (long long k : keys) maxKey = std::max(maxKey, k);
+        slotOfKey.reserveFor(maxKey, keys.size());
+        for (int s = 0; s < slotCount(); ++s) slotOfKey.set(keys[s], s);
+    }
+}
+
+void Query::Impl::readAllKeys() {
+    if (keysComplete) return;
+    PreparedStatement s;
+    const SelectParts& p = *parts;
+    s.prepare(db,
+              "SELECT " + p.qualifier + ".rowid FROM " + p.source + where() + " ORDER BY " + keyOrder() +
+                  (p.limit.empty() ? std::string() : " " + p.limit),
+              statement);
+    const size_t known = keys.size();
+    std::vector<long long> had(keys.begin(), keys.end());
+    eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) { keys.push_back(sqlite3_column_int64(st, 0)); });
+    if (known > 0) {
+        // The keys read first come again first, unless the table changed meanwhile: then the rows known stay and
+        // the others follow them.
+        const bool again = keys.size() >= 2 * known && std::equal(had.begin(), had.end(), keys.begin() + known);
+        if (again) {
+            keys.erase(keys.begin() + known, keys.begin() + 2 * known);
+        } else {
+            std::unordered_set<long long> seen(had.begin(), had.end());
+            std::vector<long long> rest(keys.begin() + known, keys.end());
+            keys.resize(known);
+            for (long long k : rest)
+                if (!seen.count(k)) keys.push_back(k);
+        }
+    }
+    rows.resize(keys.size());
+    flags.resize(keys.size(), 0);
+    readCount = slotCount();
+    keysComplete = true;
+    long long maxKey = -1;
+    for (long long k : keys) maxKey = std::max(maxKey, k);
+    slotOfKey.clear();
+    slotOfKey.reserveFor(maxKey, keys.size());
+    for (int slot = 0; slot < slotCount(); ++slot) slotOfKey.set(keys[slot], slot);
+}
+
+int Query::Impl::addSlot() {
+    keys.push_back(kNoKey);
+    rows.emplace_back();
+    flags.push_back(0);
+    ranks.clear();
+    sortedValid = false;
+    viewChanged();
+    return slotCount() - 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Rows
+
+void Query::Impl::keep(int slot, RowBuffer row) {
+    const size_t size = row.size(width);
+    rows[slot] = std::move(row);
+    if (!keyed()) return;
+    // Each entry counts the size its row had; a row let go is fetched again when wanted.
+    cached.emplace_back(slot, size);
+    cachedBytes += size;
+    while (cachedBytes > kCachedBytes && cached.size() > 1) {
+        const auto [old, oldSize] = cached.front();
+        cached.pop_front();
+        cachedBytes -= oldSize;
+        if (old != slot) rows[old].clear();
+    }
+}
+
+void Query::Impl::fetch(std::vector<int> slots) {
+    if (slots.empty()) return;
+    std::sort(slots.begin(), slots.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    RowBuilder builder(width);
+    // A key no longer in the archive: the row shows nulls, and its key.
+    auto missing = [&](int slot) {
+        for (int c = 0; c < width; ++c) {
+            if (c == keyColumn) builder.addInteger(keys[slot]);
+            else builder.addNull();
+        }
+        flags[slot] |= kMissing;
+        keep(slot, builder.finish());
+    };
+    // Each run of keys is one statement (one read of the archive, however many rows), of the smallest of a few
+    // prepared sizes that takes it; the places left over repeat its last key.
+    for (size_t from = 0; from < slots.size();) {
+        const size_t count = std::min<size_t>(slots.size() - from, kLongestRun);
+        size_t size = 1;
+        while (size < count) size *= 32;
+        PreparedStatement& fetching = fetchStatements[size];
+        if (!fetching.prepared()) {
+            std::string marks;
+            for (size_t i = 0; i < size; ++i) marks += i ? ", ?" : "?";
+            const SelectParts& p = *parts;
+            fetching.prepare(db,
+                             "SELECT " + p.qualifier + ".rowid, " + p.columns + " FROM " + p.source + " WHERE " +
+                                 p.qualifier + ".rowid IN (" + marks + ")",
+                             statement);
+        }
+        sqlite3_stmt* st = fetching.get();
+        for (size_t i = 0; i < size; ++i) sqlite3_bind_int64(st, static_cast<int>(i) + 1, keys[slots[from + std::min(i, count - 1)]]);
+        // The rows come in the keys' order as a rule: each is matched to its slot walking along, else searched
+        // for. The keys no row came for are no longer in the archive.
+        const size_t end = from + count;
+        size_t next = from;
+        std::vector<char> found(count, 0);
+        eachRow(db, st, statement, [&](sqlite3_stmt* row) {
+            // A table changed since the opening (a column added) no longer gives the rows of this reading.
+            if (sqlite3_data_count(row) != width + 1)
+                throw DatabaseError("Le colonne dell'istruzione sono cambiate: va riletta", statement);
+            const long long key = sqlite3_column_int64(row, 0);
+            size_t at = next;
+            if (at >= end || keys[slots[at]] != key)
+                at = static_cast<size_t>(std::lower_bound(slots.begin() + from, slots.begin() + end, key,
+                                                          [&](int s, long long k) { return keys[s] < k; }) -
+                                         slots.begin());
+            if (at == end || keys[slots[at]] != key || found[at - from]) return;
+            found[at - from] = 1;
+            next = at + 1;
+            for (int c = 0; c < width; ++c) builder.addCell(row, c + 1, columns[c].type);
+            flags[slots[at]] &= ~kMissing;
+            keep(slots[at], builder.finish());
+        });
+        for (size_t i = from; i < end; ++i)
+            if (!found[i - from]) missing(slots[i]);
+        from = end;
+    }
+}
+
+const RowBuffer& Query::Impl::rowAt(int viewPosition) {
+    const int slot = view[viewPosition];
+    if (!rows[slot].empty() || !keyed() || keys[slot] == kNoKey) return rows[slot];
+    // Rows wanted one after the other come in longer and longer runs.
+    runLength = viewPosition == nextInRun ? std::min(2 * runLength, kLongestRun) : 1;
+    std::vector<int> want;
+    const int end = std::min<int>(viewPosition + runLength, static_cast<int>(view.size()));
+    for (int p = viewPosition; p < end; ++p) {
+        const int s = view[p];
+        if (rows[s].empty() && keys[s] != kNoKey) want.push_back(s);
+    }
+    nextInRun = end;
+    fetch(std::move(want));
+    return rows[slot];
+}
+
+const RowBuffer& Query::Impl::rowOf(int slot) {
+    if (!rows[slot].empty() || !keyed() || keys[slot] == kNoKey) return rows[slot];
+    slotRunLength = slot == nextSlotInRun ? std::min(2 * slotRunLength, kLongestRun) : 1;
+    std::vector<int> want;
+    const int end = std::min(slot + slotRunLength, slotCount());
+    for (int s = slot; s < end; ++s)
+        if (rows[s].empty() && keys[s] != kNoKey && !deleted(s)) want.push_back(s);
+    nextSlotInRun = end;
+    fetch(std::move(want));
+    return rows[slot];
+}
+
+Value Query::Impl::cell(int slot, int column) {
+    if (slot < 0) return Value();
+    if (slot == editSlot) return editValues[column];
+    const RowBuffer& r = rowOf(slot);
+    return r.empty() ? Value() : r.value(column);
+}
+
+void Query::Impl::rowChanged(int slot, bool inserted, const std::vector<char>& columnsChanged, RowBuffer row) {
+    keep(slot, std::move(row));
+    flag(slot, kTouched);
+    flags[slot] &= ~kMissing;
+    if (inserted) {
+        ranks.clear();
+        sortedValid = false;
+        return;
+    }
+    for (int c = 0; c < width; ++c) {
+        if (!columnsChanged[c]) continue;
+        ranks.erase(c);
+        for (const SortKey& k : orderedBy)
+            if (k.column == c) sortedValid = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Questions answered by the archive
+
+const std::vector<FilterSqlColumn>& Query::Impl::sqlColumns() {
+    if (!sqlColumns_.empty() || !keyed()) return sqlColumns_;
+    sqlColumns_.resize(width);
+    for (int i = 0; i < width; ++i) {
+        const Column& c = columns[i];
+        if (!c.base || !c.type) continue;
+        using K = FilterSqlColumn::Kind;
+        K kind = K::None;
+        switch (*c.type) {
+            case JetType::Text:
+            case JetType::Memo: kind = sameName(c.collation, kTextCollation) ? K::Text : K::None; break;
+            case JetType::Long:
+            case JetType::Short:
+            case JetType::Byte:
+            case JetType::Counter:
+            case JetType::Double:
+            case JetType::Single:
+            case JetType::Currency: kind = K::Number; break;
+            case JetType::YesNo: kind = K::YesNo; break;
+            case JetType::DateTime: kind = K::DateTime; break;
+            case JetType::Binary: break;
+        }
+        if (kind == K::None) continue;
+        sqlColumns_[i] = {parts->qualifier + "." + quoteIdentifier(c.origin), kind};
+    }
+    return sqlColumns_;
+}
+
+std::optional<std::vector<int>> Query::Impl::locateCandidates(int column, const Value& value, LocateOptions options) {
+    if (!keyed() || value.isNull() || options.partialKey || !columns[column].base) return std::nullopt;
+    readAllKeys();
+    std::vector<int> out;
+    if (column == keyColumn) {
+        // The AutoNumber key is the rowid.
+        std::optional<double> n;
+        switch (value.kind()) {
+            case ValueKind::Integer: n = static_cast<double>(std::get<long long>(value.data())); break;
+            case ValueKind::Float: n = std::get<double>(value.data()); break;
+            case ValueKind::Boolean: n = std::get<bool>(value.data()) ? 1 : 0; break;
+            case ValueKind::Text: n = os::strToFloat(std::get<std::string>(value.data())); break;
+            default: return std::nullopt;
+        }
+        if (!n || *n != std::trunc(*n) || !(std::fabs(*n) < 9e18)) return out;
+        const long long key = value.kind() == ValueKind::Integer ? std::get<long long>(value.data())
+                                                                   : static_cast<long long>(*n);
+        const int slot = slotOfKey.find(key);
+        if (slot >= 0 && !deleted(slot)) out.push_back(slot);
+        return out;
+    }
+    const FilterSqlColumn& c = sqlColumns()[column];
+    using K = FilterSqlColumn::Kind;
+    const bool text = c.kind == K::Text && value.kind() == ValueKind::Text;
+    const bool number =
+        c.kind == K::Number && (value.kind() == ValueKind::Integer || value.kind() == ValueKind::Float);
+    if (!text && !number) return std::nullopt;
+    PreparedStatement s;
+    s.prepare(db, "SELECT " + parts->qualifier + ".rowid FROM " + parts->source + " WHERE " + c.expression + " = ?1",
+              statement);
+    const auto& d = value.data();
+    if (text) {
+        const std::string& t = std::get<std::string>(d);
+        sqlite3_bind_text(s.get(), 1, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    } else if (value.kind() == ValueKind::Integer) {
+        sqlite3_bind_int64(s.get(), 1, std::get<long long>(d));
+    } else {
+        sqlite3_bind_double(s.get(), 1, std::get<double>(d));
+    }
+    eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) {
+        const int slot = slotOfKey.find(sqlite3_column_int64(st, 0));
+        if (slot >= 0 && !deleted(slot)) out.push_back(slot);
+    });
+    return out;
+}
+
+SlotSet Query::Impl::slotsMeeting(const std::string& condition) {
+    readAllKeys();
+    const SelectParts& p = *parts;
+    PreparedStatement s;
+    s.prepare(db,
+              "SELECT " + p.qualifier + ".rowid FROM " + p.source + " WHERE " +
+                  (p.where.empty() ? std::string() : "(" + p.where + ") AND ") + "(" + condition + ")",
+              statement);
+    std::vector<long long> met;
+    long long top = -1;
+    eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) {
+        met.push_back(sqlite3_column_int64(st, 0));
+        top = std::max(top, met.back());
+    });
+    SlotSet marks(slotCount());
+    // Few rows: each found by its key. Many: a bit per rowid, and one pass along the slots' keys, which reads
+    // memory in order instead of here and there.
+    if (met.size() < static_cast<size_t>(slotCount()) / 32 || top >= 16 * static_cast<long long>(slotCount()) + 65536) {
+        for (long long key : met)
+            if (const int slot = slotOfKey.find(key); slot >= 0) marks.insert(slot);
+        return marks;
+    }
+    SlotSet byKey(static_cast<int>(top + 1));
+    for (long long key : met)
+        if (key >= 0) byKey.insert(static_cast<int>(key));
+    for (int slot = 0; slot < slotCount(); ++slot)
+        if (keys[slot] >= 0 && keys[slot] <= top && byKey.contains(static_cast<int>(keys[slot]))) marks.insert(slot);
+    return marks;
+}
+
+}  // namespace db

@@ -1,0 +1,522 @@
+// A query over many rows: it reads what is wanted when it is wanted, and shows what a query reading every row at
+// once would show. The same rows are read through a plain statement (read by keys) and through one with an
+// expression column (read whole), which must agree on every filter, sort and locate.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <set>
+
+#include "platform/db/errors.h"
+#include "platform/db/fixture.h"
+#include "platform/db/query.h"
+#include "platform/db/row_buffer.h"
+#include "platform/db/schema.h"
+#include "platform/db/select_parts.h"
+
+namespace {
+
+using db::Value;
+
+constexpr int kRows = 300;
+
+// A Jet text literal's inside: apostrophes doubled.
+std::string quoted(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out;
+}
+
+// Rows produced by the statements run on a connection while it lives.
+class RowsRead {
+public:
+    explicit RowsRead(sqlite3* h) : h_(h) { sqlite3_trace_v2(h, SQLITE_TRACE_ROW, &RowsRead::count, this); }
+    ~RowsRead() { sqlite3_trace_v2(h_, 0, nullptr, nullptr); }
+    long take() { return std::exchange(rows_, 0); }
+
+private:
+    static int count(unsigned, void* self, void*, void*) {
+        ++static_cast<RowsRead*>(self)->rows_;
+        return 0;
+    }
+    sqlite3* h_;
+    long rows_ = 0;
+};
+
+// Anagrafe: 300 rows whose names repeat in several spellings (case, accents, apostrophes, wildcards), with nulls
+// in every kind of column. Nome, Numero and Data are indexed; Citta and Saldo are not.
+class ManyRows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db::SchemaRegistry schema;
+        schema.add(db::TableDef("Anagrafe")
+                       .counter("Id")
+                       .text("Nome", 50)
+                       .text("Citta", 50)
+                       .longInt("Numero")
+                       .doubleReal("Saldo")
+                       .yesNo("Flag")
+                       .dateTime("Data")
+                       .memo("Note")
+                       .index({"Nome"})
+                       .index({"Numero"})
+                       .index({"Data"}));
+        db::createArchive(file.path, schema);
+        conn.connectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file.path;
+        conn.open();
+        const char* names[] = {"Rossi",  "rossi", "ROSSI MARIO", "Città",  "citta", "Àlfa", "alfa",
+                               "L'Aquila", "@casa", "Zeta",       "_sotto", "per%",  ""};
+        const char* towns[] = {"Roma", "Forlì", "forli", "Bari"};
+        dbtest::exec(conn.handle(), "BEGIN");
+        for (int i = 1; i <= kRows; ++i) {
+            const std::string nome = i % 17 == 0 ? "null" : "'" + quoted(names[i % 13]) + "'";
+            const std::string numero = i % 11 == 0 ? "null" : std::to_string((i * 7) % 40 - 10);
+            const std::string saldo = i % 9 == 0 ? "null" : std::to_string((i % 23) - 11) + "." + std::to_string(i % 4);
+            const std::string data = i % 19 == 0 ? "null" : "#" + std::to_string(1 + i % 12) + "/" +
+                                                                std::to_string(1 + i % 28) + "/2024 " +
+                                                                std::to_string(i % 24) + ".00.00#";
+            conn.execute("INSERT INTO Anagrafe (Nome, Citta, Numero, Saldo, Flag, Data, Note) VALUES (" + nome + ", '" +
+                         quoted(towns[i % 4]) + "', " + numero + ", " + saldo + ", " +
+                         (i % 5 == 0 ? "true" : "false") + ", " + data + ", 'riga " + std::to_string(i) + "')");
+        }
+        dbtest::exec(conn.handle(), "COMMIT");
+    }
+
+    std::unique_ptr<db::Query> open(const std::string& sql) {
+        auto q = std::make_unique<db::Query>(&conn);
+        q->sql.setText(sql);
+        q->open();
+        return q;
+    }
+    // The same rows, by keys and whole.
+    std::unique_ptr<db::Query> byKeys() { return open("SELECT * FROM Anagrafe"); }
+    std::unique_ptr<db::Query> whole() { return open("SELECT Anagrafe.*, 0 AS Lettura FROM Anagrafe"); }
+
+    static std::vector<int> ids(db::Query& q) {
+        std::vector<int> out;
+        for (q.first(); !q.eof(); q.next()) out.push_back(q.fieldByName("Id").asInteger());
+        return out;
+    }
+    std::vector<int> rawIds(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(conn.handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
+        std::vector<int> out;
+        while (sqlite3_step(st) == SQLITE_ROW) out.push_back(sqlite3_column_int(st, 0));
+        sqlite3_finalize(st);
+        return out;
+    }
+
+    dbtest::TempPath file{".mdb"};
+    db::Connection conn;
+};
+
+TEST_F(ManyRows, OpeningReadsTheFirstRowsOnlyAndTheRestWhenWanted) {
+    RowsRead read(conn.handle());
+    auto q = open("SELECT * FROM Anagrafe ORDER BY Nome");
+    EXPECT_LE(read.take(), 80);  // the first page, and the table's description
+    EXPECT_FALSE(q->isEmpty());
+    q->fieldByName("Nome").asString();
+    q->setFilter("Flag = false");
+    q->fieldByName("Nome").asString();
+    q->next();
+    EXPECT_EQ(read.take(), 0);  // all from the rows read on opening
+    EXPECT_EQ(q->recordCount(), 240);
+    const long counted = read.take();
+    EXPECT_GE(counted, kRows);      // every key
+    EXPECT_LE(counted, 2 * kRows);  // and the keys that pass, but no row's values
+    q->setRecNo(150);
+    q->fieldByName("Nome").asString();
+    EXPECT_LE(read.take(), 2);  // one row, fetched by its key
+
+    RowsRead whole(conn.handle());
+    auto w = open("SELECT Anagrafe.*, 0 AS Lettura FROM Anagrafe ORDER BY Nome");
+    EXPECT_GE(whole.take(), kRows);  // a statement that cannot be read by keys is read whole
+}
+
+TEST_F(ManyRows, WalkingMeetsEveryRowOnceInTheStatementsOrder) {
+    const struct {
+        const char* statement;
+        const char* raw;
+    } cases[] = {
+        {"SELECT * FROM Anagrafe ORDER BY Nome", "SELECT Id FROM Anagrafe ORDER BY Nome, rowid"},
+        {"SELECT * FROM Anagrafe WHERE Flag = false ORDER BY Nome DESC",
+         "SELECT Id FROM Anagrafe WHERE Flag = 0 ORDER BY Nome DESC, rowid DESC"},
+        {"SELECT a.Id, a.Note FROM Anagrafe AS a ORDER BY a.Citta, a.Id DESC",
+         "SELECT Id FROM Anagrafe ORDER BY Citta, Id DESC"},
+        {"SELECT * FROM Anagrafe", "SELECT Id FROM Anagrafe ORDER BY Id"},
+        {"SELECT TOP 1 * FROM Anagrafe ORDER BY Numero DESC", "SELECT Id FROM Anagrafe ORDER BY Numero DESC, rowid DESC LIMIT 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        auto q = open(c.statement);
+        std::vector<int> seen;
+        std::vector<std::string> notes;
+        for (q->first(); !q->eof(); q->next()) {
+            seen.push_back(q->fieldByName("Id").asInteger());
+            notes.push_back(q->fieldByName("Note").asString());
+        }
+        EXPECT_EQ(seen, rawIds(c.raw));
+        for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(notes[i], "riga " + std::to_string(seen[i]));
+        // And back again from the end.
+        std::vector<int> back;
+        for (q->last(); !q->bof(); q->prior()) back.push_back(q->fieldByName("Id").asInteger());
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(back, seen);
+    }
+}
+
+TEST_F(ManyRows, FiltersAnsweredByTheArchiveAgreeWithTheRowsReadWhole) {
+    const char* filters[] = {
+        "Nome = 'rossi'",
+        "Nome like 'ross*'",
+        "Nome like 'ROS*' and Flag = false",
+        "Nome like 'citt*'",
+        "Nome like 'àl*'",
+        "Nome like '*ta'",
+        "Nome like '@*'",
+        "Nome like '_*'",
+        "Nome like 'per%*'",
+        "Nome like 'l''a*'",
+        "Nome not like 'r*'",
+        "Nome = ''",
+        "Nome is null",
+        "Nome <> 'zeta'",
+        "Nome >= 'm' and Nome < 'rz'",
+        "not (Nome like 'r*')",
+        "Citta = 'FORLI'",
+        "Numero = 3",
+        "Numero >= -5 and Numero < 10",
+        "Numero = '3'",
+        "Numero = 'tre'",
+        "not (Numero > 0)",
+        "Numero <> 0",
+        "Saldo > 1,5",
+        "Saldo <= -3.25 or Saldo is null",
+        "Saldo = 2",
+        "Flag = true",
+        "Flag = 0",
+        "Flag = 'vero'",
+        "Flag <> false and Numero > 0",
+        "Data >= #01/06/2024#",
+        "Data >= #01/06/2024# and Data <= #30/06/2024 23.59.59#",
+        "Data < '15/03/2024'",
+        "Data = null",
+        "Id > 250 or Id < 5",
+        "(Id < 100 or Flag = true) and Nome like 'r*'",
+    };
+    auto keyed = byKeys();
+    auto read = whole();
+    for (const char* f : filters) {
+        SCOPED_TRACE(f);
+        keyed->setFilter(f);
+        read->setFilter(f);
+        EXPECT_EQ(keyed->recordCount(), read->recordCount());  // the archive answers for the whole view
+        EXPECT_EQ(ids(*keyed), ids(*read));
+    }
+}
+
+TEST_F(ManyRows, SortsAgreeWhetherAnIndexGivesTheOrderOrNot) {
+    const char* sorts[] = {"Nome",         "Nome DESC",          "Citta",          "Citta DESC, Id DESC",
+                           "Numero",       "Numero DESC, Nome",  "Saldo",          "Saldo DESC",
+                           "Data DESC",    "Flag, Numero DESC",  "Note",           "Id DESC"};
+    auto keyed = byKeys();
+    auto read = whole();
+    for (const char* filter : {"", "Nome like 'r*' or Numero > 20"}) {
+        keyed->setFilter(filter);
+        read->setFilter(filter);
+        for (const char* s : sorts) {
+            SCOPED_TRACE(std::string(s) + " / " + filter);
+            keyed->setSort(s);
+            read->setSort(s);
+            EXPECT_EQ(ids(*keyed), ids(*read));
+        }
+    }
+}
+
+TEST_F(ManyRows, AKeystrokeOnASortedListKeepsTheSortAndItsOrder) {
+    auto q = byKeys();
+    q->setSort("Nome DESC");
+    const std::vector<int> sorted = ids(*q);
+    for (const char* typed : {"Nome like 'r*'", "Nome like 'ro*'", "Nome like 'ros*'", ""}) {
+        SCOPED_TRACE(typed);
+        q->setFilter(typed);
+        auto read = whole();
+        read->setFilter(typed);
+        const std::vector<int> passing = ids(*read);
+        const std::set<int> shown(passing.begin(), passing.end());
+        std::vector<int> expected;
+        for (int id : sorted)
+            if (shown.count(id)) expected.push_back(id);
+        EXPECT_EQ(ids(*q), expected);
+    }
+    EXPECT_EQ(q->sort(), "Nome DESC");
+}
+
+TEST_F(ManyRows, EditedAndNewRowsStayShownUntilTheNextFilterChange) {
+    for (const char* sort : {"", "Nome"}) {
+        SCOPED_TRACE(sort);
+        auto q = byKeys();
+        q->setSort(sort);
+        q->setFilter("Flag = false");
+        const int count = q->recordCount();
+        q->first();
+        const int edited = q->fieldByName("Id").asInteger();
+        q->edit();
+        q->fieldByName("Flag").setAsBoolean(true);
+        q->post();
+        q->append();
+        q->fieldByName("Nome").setAsString("Nuovo");
+        q->fieldByName("Flag").setAsBoolean(true);
+        q->post();
+        const int added = q->fieldByName("Id").asInteger();
+        EXPECT_EQ(q->recordCount(), count + 1);
+        EXPECT_TRUE(q->locate("Id", edited));
+        EXPECT_TRUE(q->locate("Id", added));
+        q->setSort("Id DESC");  // a sort keeps the rows shown
+        EXPECT_EQ(q->recordCount(), count + 1);
+        EXPECT_EQ(q->fieldByName("Id").asInteger(), added);
+        q->setFilter("Flag = false");
+        EXPECT_EQ(q->recordCount(), count - 1);
+        EXPECT_FALSE(q->locate("Id", edited));
+        q->setFilter("Flag = true");
+        EXPECT_TRUE(q->locate("Id", edited));
+        EXPECT_TRUE(q->locate("Id", added));
+        conn.execute("DELETE FROM Anagrafe WHERE Id = " + std::to_string(added));
+        conn.execute("UPDATE Anagrafe SET Flag = false WHERE Id = " + std::to_string(edited));
+    }
+}
+
+TEST_F(ManyRows, ARowEditedOutOfTheStatementStaysInTheReadingUntilARequery) {
+    auto q = open("SELECT * FROM Anagrafe WHERE Note <> 'fuori' ORDER BY Id");
+    q->last();
+    q->edit();
+    q->fieldByName("Note").setAsString("fuori");
+    q->fieldByName("Numero").setAsInteger(777);
+    q->post();
+    // A search among the rows read finds it on the values it was given, as any row of the reading.
+    q->setFilter("Numero = 777");
+    EXPECT_EQ(q->recordCount(), 1);
+    EXPECT_EQ(q->fieldByName("Id").asInteger(), kRows);
+    q->setFilter("Note like 'fuo*'");
+    EXPECT_EQ(q->recordCount(), 1);
+    q->requery();
+    EXPECT_EQ(q->recordCount(), 0);
+}
+
+TEST_F(ManyRows, LocateFindsTheFirstRowShownThatHoldsTheValue) {
+    auto keyed = byKeys();
+    auto read = whole();
+    struct Case {
+        const char* field;
+        Value value;
+        db::LocateOptions options;
+    };
+    const Case cases[] = {
+        {"Id", Value(280), {}},          {"Id", Value("17"), {}},          {"Id", Value(2.5), {}},
+        {"Id", Value(999), {}},          {"Nome", Value("rossi"), {}},     {"Nome", Value("Rossi"), {}},
+        {"Nome", Value("ROSSI"), {}},    {"Nome", Value("citta"), {true, false}},
+        {"Nome", Value("ross"), {true, true}}, {"Nome", Value(), {}},      {"Numero", Value(25), {}},
+        {"Numero", Value(25.0), {}},     {"Numero", Value("25"), {}},      {"Citta", Value("Forlì"), {}},
+        {"Saldo", Value(-2.1), {}},      {"Flag", Value(true), {}},        {"Data", Value(os::encodeDateTime(2024, 6, 7, 5, 0, 0)), {}},
+    };
+    for (const char* setting : {"", "Nome DESC", "Numero"}) {
+        keyed->setSort(setting);
+        read->setSort(setting);
+        keyed->setFilter("Id <> 40");
+        read->setFilter("Id <> 40");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + " = " + c.value.asString() + " / " + setting);
+            keyed->first();
+            read->first();
+            const bool found = keyed->locate(c.field, c.value, c.options);
+            EXPECT_EQ(found, read->locate(c.field, c.value, c.options));
+            EXPECT_EQ(keyed->recNo(), read->recNo());
+            EXPECT_EQ(keyed->fieldByName("Id").asInteger(), read->fieldByName("Id").asInteger());
+        }
+        EXPECT_FALSE(keyed->locate("Id", 40));  // hidden by the filter
+    }
+}
+
+TEST_F(ManyRows, ANewOrRenumberedKeyIsFoundByLocate) {
+    auto q = open("SELECT * FROM Anagrafe ORDER BY Nome");
+    q->append();
+    q->fieldByName("Nome").setAsString("Ultimo");
+    q->post();
+    const int added = q->fieldByName("Id").asInteger();
+    q->first();
+    ASSERT_TRUE(q->locate("Id", added));
+    EXPECT_EQ(q->fieldByName("Nome").asString(), "Ultimo");
+    ASSERT_TRUE(q->locate("Id", 5));
+    q->edit();
+    q->fieldByName("Id").setAsInteger(5000);
+    q->post();
+    q->first();
+    EXPECT_FALSE(q->locate("Id", 5));
+    ASSERT_TRUE(q->locate("Id", 5000));
+    q->edit();
+    q->fieldByName("Note").setAsString("rinumerata");
+    q->post();
+    EXPECT_EQ(rawIds("SELECT count(*) FROM Anagrafe WHERE Id = 5000 AND Note = 'rinumerata'"), std::vector<int>{1});
+}
+
+TEST_F(ManyRows, RowsChangedByAnotherStatementBeforeTheKeysAreReadAppearOnce) {
+    auto q = open("SELECT * FROM Anagrafe ORDER BY Id");
+    ASSERT_EQ(q->fieldByName("Id").asInteger(), 1);
+    // Another workstation, after the opening: a row of the first page gone, one further on, and a new one.
+    conn.execute("DELETE FROM Anagrafe WHERE Id = 3 OR Id = 200");
+    conn.execute("INSERT INTO Anagrafe (Nome) VALUES ('Dopo')");
+    const std::vector<int> seen = ids(*q);
+    const std::set<int> distinct(seen.begin(), seen.end());
+    EXPECT_EQ(distinct.size(), seen.size());
+    EXPECT_TRUE(distinct.count(3));  // as it was read on opening
+    EXPECT_FALSE(distinct.count(200));
+    EXPECT_TRUE(distinct.count(kRows + 1));
+    q->requery();
+    EXPECT_FALSE(q->locate("Id", 3));
+}
+
+TEST_F(ManyRows, BookmarksOfTheFirstRowsHoldOnceEveryRowIsRead) {
+    auto q = open("SELECT * FROM Anagrafe ORDER BY Nome");
+    q->next();
+    const db::Bookmark mark = q->bookmark();
+    const int id = q->fieldByName("Id").asInteger();
+    q->last();
+    q->setSort("Citta DESC");
+    ASSERT_TRUE(q->bookmarkValid(mark));
+    q->gotoBookmark(mark);
+    EXPECT_EQ(q->fieldByName("Id").asInteger(), id);
+}
+
+TEST(RowBuffer, KeepsEveryKindOfValue) {
+    const std::vector<Value> values = {
+        Value(),       Value(0),          Value(-9223372036854775807LL), Value(1.5),  Value(-0.0),
+        Value(""),     Value("breve"),    Value(std::string(300, 'x')),  Value(true), Value(false),
+        Value(os::encodeDateTime(2024, 3, 5, 23, 59, 59)), Value(db::Blob{0, 1, 0, 255}), Value(db::Blob{}),
+        Value("Città con l'accento e \0 dentro"),
+    };
+    const db::RowBuffer row = db::encodeRow(values);
+    for (size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row.kind(static_cast<int>(i)), values[i].kind());
+        EXPECT_EQ(row.value(static_cast<int>(i)), values[i]);
+    }
+    EXPECT_LT(row.size(static_cast<int>(values.size())), 600u);
+}
+
+TEST(SelectParts, APlainSelectOverOneTableIsReadByKeys) {
+    struct Case {
+        const char* sql;
+        const char* columns;
+        const char* source;
+        const char* where;
+        const char* orderBy;
+        bool descending;
+        const char* limit;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM Clienti", "*", "Clienti", "", "", false, ""},
+        {"SELECT c.Id, c.Nome FROM Clienti AS c WHERE c.Id > 3 ORDER BY c.Nome DESC", "c.Id, c.Nome",
+         "Clienti AS c", "c.Id > 3", "c.Nome DESC", true, ""},
+        {"SELECT * FROM \"Clienti\" x WHERE (a = 1 OR b IN (SELECT Id FROM Altri)) ORDER BY Nome, Id DESC LIMIT 1",
+         "*", "\"Clienti\" x", "(a = 1 OR b IN (SELECT Id FROM Altri))", "Nome, Id DESC", true, "LIMIT 1"},
+        {"SELECT *, (SELECT Nome FROM Altri WHERE Altri.Id = t.Altro) AS N FROM t ORDER BY jet_text(Nome) DESC, Id;",
+         "*, (SELECT Nome FROM Altri WHERE Altri.Id = t.Altro) AS N", "t", "", "jet_text(Nome) DESC, Id", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        auto p = db::analyseSelect(c.sql);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->columns, c.columns);
+        EXPECT_EQ(p->source, c.source);
+        EXPECT_EQ(p->where, c.where);
+        EXPECT_EQ(p->orderBy, c.orderBy);
+        EXPECT_EQ(p->lastTermDescending, c.descending);
+        EXPECT_EQ(p->limit, c.limit);
+    }
+    EXPECT_EQ(db::analyseSelect("SELECT * FROM Clienti c")->qualifier, "\"c\"");
+    EXPECT_EQ(db::analyseSelect("SELECT * FROM Clienti LIMIT 1")->limitCount, 1);
+}
+
+TEST(SelectParts, OtherStatementsAreReadWhole) {
+    for (const char* sql : {
+             "SELECT DISTINCT Nome FROM Clienti",
+             "SELECT count(Id) AS n FROM Clienti",
+             "SELECT max(Num) AS Nume FROM fattura WHERE Storico = 0",
+             "SELECT Nome FROM Clienti GROUP BY Nome",
+             "SELECT a.* FROM a INNER JOIN b ON a.Id = b.Id",
+             "SELECT * FROM (Clienti LEFT JOIN Categorie ON Clienti.Categoria_ID = Categorie.Id)",
+             "SELECT * FROM a, b",
+             "SELECT * FROM (SELECT * FROM Clienti)",
+             "SELECT Id FROM a UNION SELECT Id FROM b",
+             "SELECT last_insert_rowid() AS ID",
+             "SELECT * FROM main.Clienti",
+             "UPDATE Clienti SET Nome = 'x'",
+             "SELECT Nome FROM Clienti ORDER BY count(*)",
+             "SELECT 'unterminated FROM Clienti",
+         })
+        EXPECT_FALSE(db::analyseSelect(sql)) << sql;
+}
+
+}  // namespace
+
+namespace {
+
+using FirstRows = dbtest::Archive;
+
+// Tables just under, at and just over the rows read on opening, and statements that take fewer rows than that
+// or more: every row comes once, in order, and the count says how many.
+TEST_F(FirstRows, EveryRowComesOnceAroundTheRowsReadOnOpening) {
+    for (int rows : {0, 1, 63, 64, 65, 66, 129}) {
+        dbtest::exec(conn.handle(), "DELETE FROM Categorie");
+        dbtest::exec(conn.handle(), "BEGIN");
+        for (int i = 0; i < rows; ++i)
+            dbtest::exec(conn.handle(), "INSERT INTO Categorie (Descrizione) VALUES ('c" + std::to_string(1000 - i) + "')");
+        dbtest::exec(conn.handle(), "COMMIT");
+        for (const char* limit : {"", " LIMIT 1", " LIMIT 64", " LIMIT 65", " LIMIT 100"}) {
+            const std::string order = std::string(" ORDER BY Descrizione") + limit;
+            SCOPED_TRACE(std::to_string(rows) + order);
+            std::vector<std::string> expected;
+            {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(conn.handle(), ("SELECT Descrizione FROM Categorie" + order).c_str(), -1, &st, nullptr);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    expected.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                sqlite3_finalize(st);
+            }
+            auto walked = [&](bool countFirst) {
+                auto q = open("SELECT * FROM Categorie" + order);
+                if (countFirst) EXPECT_EQ(q->recordCount(), static_cast<int>(expected.size()));
+                std::vector<std::string> seen;
+                for (q->first(); !q->eof(); q->next()) seen.push_back(q->fieldByName("Descrizione").asString());
+                EXPECT_EQ(q->recordCount(), static_cast<int>(expected.size()));
+                return seen;
+            };
+            EXPECT_EQ(walked(false), expected);
+            EXPECT_EQ(walked(true), expected);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using ChangedTable = dbtest::Archive;
+
+// A column added to the table after the query opened: rows fetched later are refused with a clear error instead
+// of being read against the wrong columns, and a requery reads the new columns.
+TEST_F(ChangedTable, RowsOfATableChangedSinceTheOpeningAreRefusedUntilARequery) {
+    dbtest::exec(conn.handle(), "BEGIN");
+    for (int i = 0; i < 200; ++i) dbtest::exec(conn.handle(), "INSERT INTO Categorie (Descrizione) VALUES ('c')");
+    dbtest::exec(conn.handle(), "COMMIT");
+    auto q = open("SELECT * FROM Categorie ORDER BY Id");
+    EXPECT_EQ(q->fieldCount(), 2);
+    conn.execute("ALTER TABLE Categorie ADD COLUMN Colore LONG");
+    q->setRecNo(150);
+    EXPECT_THROW(q->fieldByName("Descrizione").asString(), db::DatabaseError);
+    q->requery();
+    EXPECT_EQ(q->fieldCount(), 3);
+    q->setRecNo(150);
+    EXPECT_TRUE(q->fieldByName("Colore").isNull());
+}
+
+}  // namespace
