@@ -344,6 +344,7 @@ void Query::first() {
     if (!active()) throw DatabaseError(kNotOpen);
     checkBrowseMode(*this);
     Impl& m = *impl_;
+    m.forgetLocated();  // its place does not matter
     m.resolve();
     m.extendView(1);
     m.pos = m.view.empty() ? -1 : 0;
@@ -403,18 +404,21 @@ int Query::moveBy(int distance) {
 
 bool Query::eof() const {
     if (!active()) return true;
+    if (impl_->located()) return false;
     impl_->resolve();
     return impl_->eof;
 }
 
 bool Query::bof() const {
     if (!active()) return true;
+    if (impl_->located()) return false;
     impl_->resolve();
     return impl_->bof;
 }
 
 bool Query::isEmpty() const {
     if (!active()) return true;
+    if (impl_->located()) return false;
     impl_->resolve();
     impl_->extendView(1);
     return impl_->view.empty();
@@ -672,6 +676,10 @@ std::vector<std::string> Query::fieldNames() const { return active() ? impl_->na
 Value Field::cell() const {
     if (!owner_.active()) return Value();
     Query::Impl& m = *owner_.impl_;
+    if (m.located()) {
+        const RowBuffer& r = m.locatedValues();
+        return r.empty() ? Value() : r.value(index_);
+    }
     m.resolve();
     const int slot = m.current();
     if (slot < 0) return Value();
@@ -748,11 +756,15 @@ void Query::setSort(const std::string& order) {
     checkBrowseMode(*this);
     sort_ = order;
     Impl& m = *impl_;
-    m.resolve();
-    const int r = m.current();
-    m.setSort(std::move(keys));
     // The current row stays current, in its new place.
-    if (r >= 0) m.pendingSlot = r;
+    if (m.located()) {
+        m.setSort(std::move(keys));
+    } else {
+        m.resolve();
+        const int r = m.current();
+        m.setSort(std::move(keys));
+        if (r >= 0) m.pendingSlot = r;
+    }
     notify(&DataSource::notifyDataSetChanged);
 }
 
@@ -772,11 +784,83 @@ bool locateMatches(const Value& cell, const Value& value, const std::string& fol
 
 }  // namespace
 
+int Query::columnOf(std::string_view fieldName) const {
+    const int column = findColumn(impl_->names, fieldName);
+    if (column < 0) throw DatabaseError("Campo '" + std::string(fieldName) + "' non trovato");
+    return column;
+}
+
+std::optional<bool> Query::findLocated(int column, const Value& value, LocateOptions options) {
+    Impl& m = *impl_;
+    // Once the view is made, the row's place in it is at hand.
+    if (m.keysComplete && m.viewComplete && !m.viewStale && !m.orderStale && !m.located()) return std::nullopt;
+    const std::string wanted = value.kind() == ValueKind::Text ? value.asString() : std::string();
+    const std::string folded = options.caseInsensitive ? foldText(wanted) : wanted;
+    Impl::FoundRow found = m.findRow(column, value, options, [&](const RowBuffer& row) {
+        return locateMatches(row.value(column), value, folded, options);
+    });
+    if (!found.known) return std::nullopt;
+    if (found.key == Impl::kNoKey) return false;
+    m.forgetLocated();
+    m.locatedKey = found.key;
+    m.locatedSlot = found.slot;
+    m.locatedRow = std::move(found.row);
+    m.pendingFirst = false;
+    m.pendingSlot = -1;
+    m.bof = m.eof = false;
+    return true;
+}
+
+bool Query::peekMatch(std::string_view fieldName, const Value& value, const std::function<void()>& read,
+                      LocateOptions options) {
+    if (!active()) throw DatabaseError(kNotOpen);
+    refuseWhilePeeking();
+    const int column = columnOf(fieldName);
+    if (state_ == DataSetState::Browse) {
+        // The row found is shown as a located row is; the query's own place is put back afterwards, whatever
+        // the reader asks meanwhile.
+        Impl& m = *impl_;
+        struct Saved {
+            Query& q;
+            long long key;
+            int slot;
+            RowBuffer row;
+            int pos;
+            bool bof, eof, pendingFirst;
+            int pendingSlot;
+            ~Saved() {
+                Impl& m = *q.impl_;
+                m.locatedKey = key;
+                m.locatedSlot = slot;
+                m.locatedRow = std::move(row);
+                m.pos = pos;
+                m.bof = bof;
+                m.eof = eof;
+                m.pendingFirst = pendingFirst;
+                m.pendingSlot = pendingSlot;
+                q.peeking_ = false;
+            }
+        } saved{*this, m.locatedKey, m.locatedSlot, std::move(m.locatedRow), m.pos, m.bof, m.eof,
+                m.pendingFirst, m.pendingSlot};
+        m.forgetLocated();
+        if (const std::optional<bool> found = findLocated(column, value, options)) {
+            if (*found) {
+                peeking_ = true;
+                read();
+            }
+            return *found;
+        }
+    }
+    const int r = recNoOf(fieldName, value, options);
+    if (r == 0) return false;
+    peekRecord(r, read);
+    return true;
+}
+
 int Query::recNoOf(std::string_view fieldName, const Value& value, LocateOptions options) {
     if (!active()) throw DatabaseError(kNotOpen);
     Impl& m = *impl_;
-    const int column = findColumn(m.names, fieldName);
-    if (column < 0) throw DatabaseError("Campo '" + std::string(fieldName) + "' non trovato");
+    const int column = columnOf(fieldName);
     m.resolve();
     m.completeView();
     const std::string wanted = value.kind() == ValueKind::Text ? value.asString() : std::string();
@@ -802,6 +886,14 @@ int Query::recNoOf(std::string_view fieldName, const Value& value, LocateOptions
 bool Query::locate(std::string_view fieldName, const Value& value, LocateOptions options) {
     if (!active()) throw DatabaseError(kNotOpen);
     checkBrowseMode(*this);
+    const int column = columnOf(fieldName);
+    if (const std::optional<bool> got = findLocated(column, value, options)) {
+        // The row is current; its place in the view is found when it is asked.
+        if (!*got) return false;
+        notify(&DataSource::notifyScrolled);
+        if (afterScroll) afterScroll(*this);
+        return true;
+    }
     const int found = recNoOf(fieldName, value, options);
     if (found == 0) return false;
     impl_->pos = found - 1;

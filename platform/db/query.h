@@ -136,9 +136,11 @@ public:
     // Moves to the first row (in the current order, among the rows the filter lets through) whose field
     // equals value; leaves the position unchanged and returns false when there is none.
     bool locate(std::string_view field, const Value& value, LocateOptions options = {});
-    // The 1-based position of the row locate would move to, without moving, posting or telling anyone (a row
-    // being edited is compared on what it holds now); 0 when there is none.
-    int recNoOf(std::string_view field, const Value& value, LocateOptions options = {});
+    // Reads the row locate would move to without moving to it, as peekRecord does: while `read` runs the fields
+    // show that row (a row being edited is compared on what it holds now). False, and `read` not run, when
+    // there is none.
+    bool peekMatch(std::string_view field, const Value& value, const std::function<void()>& read,
+                   LocateOptions options = {});
 
     // Reads another row without moving to it, as a grid does to draw the rows on screen: while `read` runs,
     // the fields show row recNo (1-based, in the current order); nothing is posted, no control is told and no
@@ -176,6 +178,12 @@ private:
     // The filter in place, the rows made again from the first, the controls told.
     void refilter(const std::string& expression, bool on, std::optional<Filter> compiled);
     void connectionClosing();
+    int columnOf(std::string_view field) const;  // throws for a field the statement lacks
+    // The 1-based position of the row locate would move to, made with the whole view; 0 when there is none.
+    int recNoOf(std::string_view field, const Value& value, LocateOptions options);
+    // Makes the row locate looks for the current one, when the archive finds it without the view; false when
+    // no row holds the value, nullopt when the view must be made to tell.
+    std::optional<bool> findLocated(int column, const Value& value, LocateOptions options);
     void notify(void (DataSource::*event)());
     template <class F>
     void eachSource(F f);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -191,6 +192,18 @@ struct Query::Impl {
     bool bof = true, eof = true;
     bool pendingFirst = false;
     int pendingSlot = -1;
+    // A row found by locate before its place in the view is known: it is current, and the view is made when a
+    // position is wanted. Its slot, once the keys are read; before, its key and its values.
+    long long locatedKey = kNoKey;
+    int locatedSlot = -1;
+    RowBuffer locatedRow;
+    bool located() const { return locatedKey != kNoKey; }
+    const RowBuffer& locatedValues() { return locatedSlot >= 0 ? rowOf(locatedSlot) : locatedRow; }
+    void forgetLocated() {
+        locatedKey = kNoKey;
+        locatedSlot = -1;
+        locatedRow.clear();
+    }
 
     // The row being edited or inserted.
     int editSlot = -1;
@@ -217,6 +230,18 @@ struct Query::Impl {
     // The slots whose rows may hold the value in the column, as the archive finds them by its indexes (for the
     // key column: exactly those); nullopt when the archive cannot tell as locate compares.
     std::optional<std::vector<int>> locateCandidates(int column, const Value& value, LocateOptions options);
+    // The one row of the reading the filter lets through whose column holds the value (`holds` tells, on its
+    // values), found by the archive's indexes without making the view. known is false when the archive cannot
+    // tell that alone (several rows hold it, rows of the query's own, a limited statement); key is kNoKey when
+    // no row holds it.
+    struct FoundRow {
+        bool known = false;
+        long long key = kNoKey;
+        int slot = -1;  // once the keys are read
+        RowBuffer row;  // before
+    };
+    FoundRow findRow(int column, const Value& value, LocateOptions options,
+                     const std::function<bool(const RowBuffer&)>& holds);
     // The slots of the reading whose rows meet an SQL condition over the base table.
     SlotSet slotsMeeting(const std::string& condition);
     // The values of some columns for every slot not deleted: values holds width entries, those columns set.
@@ -232,7 +257,8 @@ struct Query::Impl {
     // The view holds at least `count` rows, or all there are.
     void extendView(int count);
     void completeView();
-    // Settles what a filter or sort change left pending, and the current row.
+    // Settles what a filter or sort change left pending, and the current row (a row found by locate gets its
+    // place in the view).
     void resolve();
     void positionOn(int slot);
     int positionOf(int slot);

@@ -538,50 +538,130 @@ const std::vector<FilterSqlColumn>& Query::Impl::sqlColumns() {
     return sqlColumns_;
 }
 
-std::optional<std::vector<int>> Query::Impl::locateCandidates(int column, const Value& value, LocateOptions options) {
-    if (!keyed() || value.isNull() || options.partialKey || !columns[column].base) return std::nullopt;
-    readAllKeys();
-    std::vector<int> out;
-    if (column == keyColumn) {
-        // The AutoNumber key is the rowid.
+namespace {
+
+// What locate looks for in a column, as the archive can find it: the rowid a value of the AutoNumber key stands
+// for, or a value to compare with `=` through the column's index.
+struct Sought {
+    enum Kind { Unanswerable, NoRow, Key, Compared } kind = Unanswerable;
+    long long key = 0;
+};
+
+}  // namespace
+
+static Sought soughtFor(const Query::Impl& m, const FilterSqlColumn* c, int column, const Value& value,
+                        LocateOptions options) {
+    if (!m.keyed() || value.isNull() || options.partialKey || !m.columns[column].base) return {};
+    if (column == m.keyColumn) {
         std::optional<double> n;
         switch (value.kind()) {
             case ValueKind::Integer: n = static_cast<double>(std::get<long long>(value.data())); break;
             case ValueKind::Float: n = std::get<double>(value.data()); break;
             case ValueKind::Boolean: n = std::get<bool>(value.data()) ? 1 : 0; break;
             case ValueKind::Text: n = os::strToFloat(std::get<std::string>(value.data())); break;
-            default: return std::nullopt;
+            default: return {};
         }
-        if (!n || *n != std::trunc(*n) || !(std::fabs(*n) < 9e18)) return out;
-        const long long key = value.kind() == ValueKind::Integer ? std::get<long long>(value.data())
-                                                                   : static_cast<long long>(*n);
-        const int slot = slotOfKey.find(key);
+        if (!n || *n != std::trunc(*n) || !(std::fabs(*n) < 9e18)) return {Sought::NoRow};
+        return {Sought::Key, value.kind() == ValueKind::Integer ? std::get<long long>(value.data())
+                                                                : static_cast<long long>(*n)};
+    }
+    using K = FilterSqlColumn::Kind;
+    const bool text = c->kind == K::Text && value.kind() == ValueKind::Text;
+    const bool number =
+        c->kind == K::Number && (value.kind() == ValueKind::Integer || value.kind() == ValueKind::Float);
+    return text || number ? Sought{Sought::Compared} : Sought{};
+}
+
+// Binds a text or number value to the statement's first parameter.
+static void bindSought(sqlite3_stmt* st, const Value& value) {
+    const auto& d = value.data();
+    if (value.kind() == ValueKind::Text) {
+        const std::string& t = std::get<std::string>(d);
+        sqlite3_bind_text(st, 1, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    } else if (value.kind() == ValueKind::Integer) {
+        sqlite3_bind_int64(st, 1, std::get<long long>(d));
+    } else {
+        sqlite3_bind_double(st, 1, std::get<double>(d));
+    }
+}
+
+std::optional<std::vector<int>> Query::Impl::locateCandidates(int column, const Value& value, LocateOptions options) {
+    const Sought sought = soughtFor(*this, keyed() ? &sqlColumns()[column] : nullptr, column, value, options);
+    if (sought.kind == Sought::Unanswerable) return std::nullopt;
+    readAllKeys();
+    std::vector<int> out;
+    if (sought.kind == Sought::NoRow) return out;
+    if (sought.kind == Sought::Key) {
+        const int slot = slotOfKey.find(sought.key);
         if (slot >= 0 && !deleted(slot)) out.push_back(slot);
         return out;
     }
-    const FilterSqlColumn& c = sqlColumns()[column];
-    using K = FilterSqlColumn::Kind;
-    const bool text = c.kind == K::Text && value.kind() == ValueKind::Text;
-    const bool number =
-        c.kind == K::Number && (value.kind() == ValueKind::Integer || value.kind() == ValueKind::Float);
-    if (!text && !number) return std::nullopt;
     PreparedStatement s;
-    s.prepare(db, "SELECT " + parts->qualifier + ".rowid FROM " + parts->source + " WHERE " + c.expression + " = ?1",
+    s.prepare(db,
+              "SELECT " + parts->qualifier + ".rowid FROM " + parts->source + " WHERE " +
+                  sqlColumns()[column].expression + " = ?1",
               statement);
-    const auto& d = value.data();
-    if (text) {
-        const std::string& t = std::get<std::string>(d);
-        sqlite3_bind_text(s.get(), 1, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-    } else if (value.kind() == ValueKind::Integer) {
-        sqlite3_bind_int64(s.get(), 1, std::get<long long>(d));
-    } else {
-        sqlite3_bind_double(s.get(), 1, std::get<double>(d));
-    }
+    bindSought(s.get(), value);
     eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) {
         const int slot = slotOfKey.find(sqlite3_column_int64(st, 0));
         if (slot >= 0 && !deleted(slot)) out.push_back(slot);
     });
     return out;
+}
+
+Query::Impl::FoundRow Query::Impl::findRow(int column, const Value& value, LocateOptions options,
+                                           const std::function<bool(const RowBuffer&)>& holds) {
+    // Rows of the query's own (posted, deleted or added through it) are shown as it holds them, and a limited
+    // statement's rows depend on the order: those views are made.
+    if (!keyed() || !parts->limit.empty() || editSlot >= 0 || !flagged.empty() || slotCount() > readCount)
+        return {};
+    const Sought sought = soughtFor(*this, &sqlColumns()[column], column, value, options);
+    if (sought.kind == Sought::Unanswerable) return {};
+    FoundRow found;
+    found.known = true;  // until more than one row holds the value
+    if (sought.kind == Sought::NoRow) return found;
+    // A few rows at most hold the value: the one of them the statement and the filter let through is the row, if
+    // it is the only one.
+    constexpr int kFew = 8;
+    const SelectParts& p = *parts;
+    PreparedStatement s;
+    s.prepare(db,
+              "SELECT " + p.qualifier + ".rowid, " + p.columns + " FROM " + p.source + " WHERE " +
+                  (p.where.empty() ? std::string() : "(" + p.where + ") AND ") +
+                  (sought.kind == Sought::Key ? p.qualifier + ".rowid" : sqlColumns()[column].expression) +
+                  " = ?1 LIMIT " + std::to_string(kFew + 1),
+              statement);
+    if (sought.kind == Sought::Key) sqlite3_bind_int64(s.get(), 1, sought.key);
+    else bindSought(s.get(), value);
+    RowBuilder builder(width);
+    std::vector<Value> scratch(width);
+    int got = 0, matching = 0;
+    eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) {
+        if (sqlite3_data_count(st) != width + 1)
+            throw DatabaseError("Le colonne dell'istruzione sono cambiate: va riletta", statement);
+        ++got;
+        for (int c = 0; c < width; ++c) builder.addCell(st, c + 1, columns[c].type);
+        RowBuffer row = builder.finish();
+        if (!holds(row)) return;
+        if (filtering()) {
+            for (int c : filterColumns) scratch[c] = row.value(c);
+            if (!filter->matches(scratch.data())) return;
+        }
+        if (++matching > 1) return;
+        found.key = sqlite3_column_int64(st, 0);
+        found.row = std::move(row);
+    });
+    if (got > kFew || matching > 1) return {};
+    if (matching == 0) return found;
+    // Once the keys are read, the row is the reading's: as it was read, and not one deleted meanwhile.
+    if (keysComplete) {
+        const int slot = slotOfKey.find(found.key);
+        if (slot < 0 || flags[slot]) return {};
+        if (rows[slot].empty()) keep(slot, std::move(found.row));
+        found.row.clear();
+        found.slot = slot;
+    }
+    return found;
 }
 
 SlotSet Query::Impl::slotsMeeting(const std::string& condition) {

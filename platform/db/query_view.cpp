@@ -43,6 +43,7 @@ struct SortEntry {
 }  // namespace
 
 void Query::Impl::setFilter(std::optional<Filter> f) {
+    forgetLocated();
     filter = std::move(f);
     filterColumns = filter ? filter->columns() : std::vector<int>();
     filterSql = filter && keyed() ? filter->toSql(sqlColumns()) : std::nullopt;
@@ -382,6 +383,21 @@ void Query::Impl::positionOn(int slot) {
 }
 
 void Query::Impl::resolve() {
+    if (located()) {
+        const long long key = locatedKey;
+        int slot = locatedSlot;
+        RowBuffer row = std::move(locatedRow);
+        forgetLocated();
+        if (slot < 0) {
+            readAllKeys();
+            slot = slotOfKey.find(key);
+            if (slot >= 0 && rows[slot].empty() && !row.empty()) keep(slot, std::move(row));
+        }
+        pendingFirst = false;
+        pendingSlot = -1;
+        positionOn(slot);
+        return;
+    }
     if (pendingFirst) {
         pendingFirst = false;
         pendingSlot = -1;

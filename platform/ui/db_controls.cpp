@@ -174,8 +174,7 @@ void DBLookupComboBox::findKeyText() {
     if (q && q->active() && !keyValue_.isNull() && !keyField.empty()) {
         // The list's rows changed under the box: its text is looked up without moving the list, which another
         // form may be editing (the list finds the row by its index, as locate does).
-        if (const int r = q->recNoOf(keyField, keyValue_))
-            q->peekRecord(r, [&] { text_ = q->fieldByName(listFieldName()).displayText(); });
+        q->peekMatch(keyField, keyValue_, [&] { text_ = q->fieldByName(listFieldName()).displayText(); });
     }
     changed();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <set>
 
 #include "platform/db/errors.h"
@@ -333,6 +334,166 @@ TEST_F(ManyRows, LocateFindsTheFirstRowShownThatHoldsTheValue) {
             EXPECT_EQ(keyed->fieldByName("Id").asInteger(), read->fieldByName("Id").asInteger());
         }
         EXPECT_FALSE(keyed->locate("Id", 40));  // hidden by the filter
+    }
+}
+
+// A row found by locate is current at once, before its place among the rows shown is known: what it shows, its
+// place asked afterwards and the rows met moving on from it are those of a query reading every row.
+TEST_F(ManyRows, ALocatedRowShowsWhatAQueryReadWholeShows) {
+    struct Case {
+        const char* field;
+        Value value;
+        db::LocateOptions options;
+    };
+    const Case cases[] = {
+        {"Id", Value(3), {}},         {"Id", Value(250), {}},          {"Id", Value("17"), {}},
+        {"Id", Value(2.5), {}},       {"Id", Value(999), {}},          {"Id", Value(40), {}},
+        {"Id", Value(true), {}},      {"Nome", Value("Zeta"), {}},     {"Nome", Value("zeta"), {}},
+        {"Nome", Value("zeta"), {true, false}}, {"Nome", Value("ROSSI MARIO"), {}},
+        {"Nome", Value("nessuno"), {}}, {"Nome", Value(), {}},         {"Numero", Value(29), {}},
+        {"Numero", Value(29.5), {}},  {"Citta", Value("Bari"), {}},    {"Note", Value("riga 123"), {}},
+        {"Note", Value("RIGA 123"), {true, false}}, {"Note", Value("riga 12"), {false, true}},
+    };
+    for (const char* filter : {"", "Id <> 40", "Flag = false", "Nome like '*ss*' or Numero > 20"}) {
+        for (const char* sort : {"", "Nome DESC"}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.field) + " = " + c.value.asString() + " / " + filter + " / " + sort);
+                auto keyed = byKeys();
+                auto read = whole();
+                for (db::Query* q : {keyed.get(), read.get()}) {
+                    q->setSort(sort);
+                    q->setFilter(filter);
+                }
+                const bool found = read->locate(c.field, c.value, c.options);
+                ASSERT_EQ(keyed->locate(c.field, c.value, c.options), found);
+                EXPECT_EQ(keyed->eof(), read->eof());
+                EXPECT_EQ(keyed->bof(), read->bof());
+                EXPECT_EQ(keyed->isEmpty(), read->isEmpty());
+                EXPECT_EQ(keyed->fieldByName("Id").asInteger(), read->fieldByName("Id").asInteger());
+                EXPECT_EQ(keyed->fieldByName("Note").asString(), read->fieldByName("Note").asString());
+                EXPECT_EQ(keyed->recNo(), read->recNo());
+                keyed->next();
+                read->next();
+                EXPECT_EQ(keyed->eof(), read->eof());
+                EXPECT_EQ(keyed->fieldByName("Id").asInteger(), read->fieldByName("Id").asInteger());
+            }
+        }
+    }
+}
+
+// What may follow a locate before the row's place is known: each leaves the query where a query reading every
+// row would be.
+TEST_F(ManyRows, WhatFollowsALocateFindsTheRowsPlace) {
+    struct Step {
+        const char* what;
+        std::function<void(db::Query&)> run;
+    };
+    const Step steps[] = {
+        {"sort", [](db::Query& q) { q.setSort("Citta DESC, Nome"); }},
+        {"unsort", [](db::Query& q) { q.setSort(""); }},
+        {"filter", [](db::Query& q) { q.setFilter("Numero > 0"); }},
+        {"first", [](db::Query& q) { q.first(); }},
+        {"last", [](db::Query& q) { q.last(); }},
+        {"prior", [](db::Query& q) { q.prior(); }},
+        {"moveBy", [](db::Query& q) { q.moveBy(-3); }},
+        {"recNo", [](db::Query& q) { q.setRecNo(q.recNo() + 2); }},
+        {"locate", [](db::Query& q) { q.locate("Id", 7); }},
+        {"locate none", [](db::Query& q) { q.locate("Id", 0); }},
+        {"edit",
+         [](db::Query& q) {
+             q.edit();
+             q.fieldByName("Note").setAsString("cambiata " + q.fieldByName("Id").asString());
+             q.post();
+         }},
+        {"delete", [](db::Query& q) { q.deleteRecord(); }},
+        {"insert",
+         [](db::Query& q) {
+             q.insert();
+             q.fieldByName("Nome").setAsString("Inserita");
+             q.post();
+         }},
+        {"refresh", [](db::Query& q) { q.refresh(); }},
+        {"bookmark",
+         [](db::Query& q) {
+             const db::Bookmark b = q.bookmark();
+             q.first();
+             q.gotoBookmark(b);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        dbtest::exec(conn.handle(), "SAVEPOINT passo");
+        auto keyed = byKeys();
+        auto read = whole();
+        for (db::Query* q : {keyed.get(), read.get()}) {
+            q->setSort("Nome");
+            q->setFilter("Flag = false");
+            ASSERT_TRUE(q->locate("Id", 151));
+        }
+        step.run(*read);
+        const std::vector<int> expected = {read->recNo(), read->recordCount(), read->fieldByName("Id").asInteger()};
+        dbtest::exec(conn.handle(), "ROLLBACK TO passo");
+        step.run(*keyed);
+        EXPECT_EQ((std::vector<int>{keyed->recNo(), keyed->recordCount(), keyed->fieldByName("Id").asInteger()}),
+                  expected);
+        EXPECT_EQ(keyed->fieldByName("Note").asString(), read->fieldByName("Note").asString());
+        dbtest::exec(conn.handle(), "ROLLBACK TO passo");
+        dbtest::exec(conn.handle(), "RELEASE passo");
+    }
+}
+
+// A key is found by the archive's index, whatever the rows of the table: neither the keys nor the rows before it
+// are read, nor those the filter hides.
+TEST_F(ManyRows, LocatingAKeyReadsItsRowOnly) {
+    auto q = open("SELECT * FROM Anagrafe ORDER BY Nome");
+    q->setFilter("Flag = false");
+    RowsRead read(conn.handle());
+    ASSERT_TRUE(q->locate("Id", 251));
+    EXPECT_EQ(q->fieldByName("Note").asString(), "riga 251");
+    EXPECT_FALSE(q->eof());
+    EXPECT_FALSE(q->locate("Id", 250));  // hidden by the filter
+    EXPECT_EQ(q->fieldByName("Note").asString(), "riga 251");
+    std::string shown;
+    EXPECT_TRUE(q->peekMatch("Id", 252, [&] { shown = q->fieldByName("Note").asString(); }));
+    EXPECT_EQ(shown, "riga 252");
+    EXPECT_EQ(q->fieldByName("Note").asString(), "riga 251");
+    EXPECT_LE(read.take(), 3);
+}
+
+// peekMatch shows the row locate would move to and leaves the query where it was, whatever reading it asked for.
+TEST_F(ManyRows, PeekingAtAMatchLeavesTheQueryWhereItWas) {
+    struct Case {
+        const char* field;
+        Value value;
+        const char* before;  // where the query is: "first", "row 3", "located" (Id 30) or "row 100"
+    };
+    const Case cases[] = {
+        {"Id", Value(200), "first"},    {"Id", Value(200), "located"}, {"Id", Value(200), "row 100"},
+        {"Id", Value(200), "row 3"},    {"Id", Value(40), "located"},  {"Id", Value(5000), "first"},
+        {"Nome", Value("Zeta"), "located"}, {"Nome", Value("Zeta"), "row 3"},
+        {"Nome", Value("rossi"), "row 100"}, {"Citta", Value("Roma"), "located"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value.asString() + " from " + c.before);
+        auto keyed = byKeys();
+        auto read = whole();
+        for (db::Query* q : {keyed.get(), read.get()}) {
+            q->setFilter("Id <> 40");
+            if (std::string(c.before) == "located") q->locate("Id", 30);
+            if (std::string(c.before) == "row 100") q->setRecNo(100);
+            if (std::string(c.before) == "row 3") q->moveBy(2);
+        }
+        auto peek = [&](db::Query& q) {
+            std::vector<int> seen;
+            const bool found = q.peekMatch(c.field, c.value, [&] {
+                seen = {q.fieldByName("Id").asInteger(), q.recNo()};
+            });
+            seen.push_back(found);
+            seen.push_back(q.fieldByName("Id").asInteger());
+            seen.push_back(q.recNo());
+            return seen;
+        };
+        EXPECT_EQ(peek(*keyed), peek(*read));
     }
 }
 
