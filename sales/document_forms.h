@@ -1,0 +1,52 @@
+#pragma once
+// What the document forms of sales offer one another and the forms of other folders (the contract card opens the
+// invoice of a billed row): a small interface each, implemented by the offering form and found by its instance
+// name with formOffering<T>(app, name) (shared/form_services.h). A caller whose form is not in the program yet
+// says so with FunzioneNonDisponibile.
+//
+//     formOffering<InvoiceEditor>(app, "Form7").recalculateTotals();
+
+// The sales invoice editor (Form7), on the invoice current in form_DB->Table3.
+class InvoiceEditor {
+public:
+    // Shown modally on "Testata", the queries of the invoice's lines, instalments, links and attachments read
+    // again first; with `fresh` (the list's new invoice) Annulla is visible while it is open.
+    virtual void showInvoice(bool fresh) = 0;
+    // Totals from the lines, written into the header, the instalments brought up to date (SpeedButton3Click).
+    virtual void recalculateTotals() = 0;
+    // The current line of form_DB->Table4 deleted with its stock and links; without asking while
+    // EliminaSenzaConferma is set (spdEliminaDettClick).
+    virtual void deleteCurrentLine() = 0;
+    // The header's checks, then the header stored when modified; false when a check refused it (spdSalvaClick).
+    virtual bool saveHeader() = 0;
+    // Instalments and cash-book rows generated afresh from the payment method, then the header saved without
+    // the checks (DBLookupComboBox6Click), as the list's new invoice asks.
+    virtual void paymentMethodChosen() = 0;
+
+protected:
+    ~InvoiceEditor() = default;
+};
+
+// The line editor of invoices (frmModificaFatture), on the current line of form_DB->Table4.
+class InvoiceLineEditor {
+public:
+    // Shown modally; with `fresh` (a line just added) its modified flag is set and Annulla is visible while it is
+    // open, otherwise the flag is cleared.
+    virtual void editLine(bool fresh) = 0;
+
+protected:
+    ~InvoiceLineEditor() = default;
+};
+
+// The sales invoice list (frmGrigliaFatture).
+class InvoiceList {
+public:
+    // The current invoice of form_DB->Table3 deleted with its whole cascade; without asking while
+    // EliminaSenzaConferma is set (spdEliminaClick).
+    virtual void deleteInvoice() = 0;
+    // Table3 on the invoice of that Id, and the editor shown on it (a billed contract row's invoice).
+    virtual void showInvoiceById(long long id) = 0;
+
+protected:
+    ~InvoiceList() = default;
+};
