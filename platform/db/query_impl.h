@@ -133,6 +133,7 @@ struct Query::Impl {
     std::vector<std::string> names;
     std::vector<std::unique_ptr<Field>> fields;
     int width = 0;
+    std::vector<CellRead> reads;  // how each column is read, for a statement read by keys
     std::string baseTable;
     int keyColumn = -1;  // result column holding the base table's AutoNumber key
     long long reading = 0;  // counts the readings of the statement, so that older bookmarks are refused
@@ -161,6 +162,7 @@ struct Query::Impl {
     std::map<size_t, PreparedStatement> fetchStatements;  // by how many keys they take
     std::deque<std::pair<int, size_t>> cached;
     size_t cachedBytes = 0;
+    SpareRows spares{64};  // buffers of rows let go, for the next rows fetched
     int nextInRun = -1, runLength = 0;       // the last run fetched along the view
     int nextSlotInRun = -1, slotRunLength = 0;  // … along the slots
 

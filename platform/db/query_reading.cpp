@@ -221,6 +221,7 @@ bool Query::Impl::readByKeys() {
         names.push_back(columns.back().name);
     }
     width = n;
+    for (const Column& c : columns) reads.push_back(cellReadOf(c.type));
     baseTable = columns.front().table;
     readBaseTable();
     return true;
@@ -310,7 +311,7 @@ void Query::Impl::readFirstPage() {
     RowBuilder builder(width);
     eachRow(db, firstPage.get(), statement, [&](sqlite3_stmt* st) {
         if (static_cast<int>(got.size()) > kFirstPage) return;
-        for (int i = 0; i < width; ++i) builder.addCell(st, i + 1, columns[i].type);
+        builder.addCells(st, 1, reads);
         got.emplace_back(sqlite3_column_int64(st, 0), builder.finish());
     });
     firstPage.finalize();
@@ -392,7 +393,9 @@ void Query::Impl::keep(int slot, RowBuffer row) {
         const auto [old, oldSize] = cached.front();
         cached.pop_front();
         cachedBytes -= oldSize;
-        if (old != slot) rows[old].clear();
+        if (old == slot) continue;
+        spares.put(std::move(rows[old]), width);
+        rows[old].clear();
     }
 }
 
@@ -445,9 +448,9 @@ void Query::Impl::fetch(std::vector<int> slots) {
             if (at == end || keys[slots[at]] != key || found[at - from]) return;
             found[at - from] = 1;
             next = at + 1;
-            for (int c = 0; c < width; ++c) builder.addCell(row, c + 1, columns[c].type);
+            builder.addCells(row, 1, reads);
             flags[slots[at]] &= ~kMissing;
-            keep(slots[at], builder.finish());
+            keep(slots[at], builder.finish(&spares));
         });
         for (size_t i = from; i < end; ++i)
             if (!found[i - from]) missing(slots[i]);
@@ -640,7 +643,7 @@ Query::Impl::FoundRow Query::Impl::findRow(int column, const Value& value, Locat
         if (sqlite3_data_count(st) != width + 1)
             throw DatabaseError("Le colonne dell'istruzione sono cambiate: va riletta", statement);
         ++got;
-        for (int c = 0; c < width; ++c) builder.addCell(st, c + 1, columns[c].type);
+        builder.addCells(st, 1, reads);
         RowBuffer row = builder.finish();
         if (!holds(row)) return;
         if (filtering()) {
