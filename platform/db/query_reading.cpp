@@ -384,23 +384,36 @@ int Query::Impl::addSlot() {
 
 void Query::Impl::keep(int slot, RowBuffer row) {
     const size_t size = row.size(width);
+    // A row kept again (posted through the query) leaves its earlier entry behind, which then lets nothing go.
+    if (keyed() && !rows[slot].empty()) ++staleEntries[slot];
     rows[slot] = std::move(row);
     if (!keyed()) return;
-    // Each entry counts the size its row had; a row let go is fetched again when wanted.
-    cached.emplace_back(slot, size);
+    // Each entry counts the size its row had; a row let go is fetched again when wanted. The rows of the fetch
+    // under way are kept whatever they take, so that the row wanted is there when it ends.
+    const uint64_t serial = nextSerial++;
+    cached.push_back({slot, size, serial});
     cachedBytes += size;
-    while (cachedBytes > kCachedBytes && cached.size() > 1) {
-        const auto [old, oldSize] = cached.front();
+    const uint64_t keptFrom = std::min(serial, fetchingFrom);
+    while (cachedBytes > kCachedBytes && cached.front().serial < keptFrom) {
+        const Cached old = cached.front();
         cached.pop_front();
-        cachedBytes -= oldSize;
-        if (old == slot) continue;
-        spares.put(std::move(rows[old]), width);
-        rows[old].clear();
+        cachedBytes -= old.size;
+        if (auto it = staleEntries.find(old.slot); it != staleEntries.end()) {
+            if (--it->second == 0) staleEntries.erase(it);
+            continue;
+        }
+        spares.put(std::move(rows[old.slot]), width);
+        rows[old.slot].clear();
     }
 }
 
 void Query::Impl::fetch(std::vector<int> slots) {
     if (slots.empty()) return;
+    struct Fetching {
+        Impl& m;
+        ~Fetching() { m.fetchingFrom = std::numeric_limits<uint64_t>::max(); }
+    } fetching{*this};
+    fetchingFrom = nextSerial;
     std::sort(slots.begin(), slots.end(), [&](int a, int b) { return keys[a] < keys[b]; });
     RowBuilder builder(width);
     // A key no longer in the archive: the row shows nulls, and its key.
@@ -458,11 +471,18 @@ void Query::Impl::fetch(std::vector<int> slots) {
     }
 }
 
+int Query::Impl::longestRun() const {
+    // A run takes at most half of what is kept, going by the rows kept so far.
+    const size_t average = cached.empty() ? 0 : cachedBytes / cached.size();
+    if (average == 0) return kLongestRun;
+    return static_cast<int>(std::clamp<size_t>(kCachedBytes / 2 / average, 1, kLongestRun));
+}
+
 const RowBuffer& Query::Impl::rowAt(int viewPosition) {
     const int slot = view[viewPosition];
     if (!rows[slot].empty() || !keyed() || keys[slot] == kNoKey) return rows[slot];
     // Rows wanted one after the other come in longer and longer runs.
-    runLength = viewPosition == nextInRun ? std::min(2 * runLength, kLongestRun) : 1;
+    runLength = viewPosition == nextInRun ? std::min(2 * runLength, longestRun()) : 1;
     std::vector<int> want;
     const int end = std::min<int>(viewPosition + runLength, static_cast<int>(view.size()));
     for (int p = viewPosition; p < end; ++p) {
@@ -476,7 +496,7 @@ const RowBuffer& Query::Impl::rowAt(int viewPosition) {
 
 const RowBuffer& Query::Impl::rowOf(int slot) {
     if (!rows[slot].empty() || !keyed() || keys[slot] == kNoKey) return rows[slot];
-    slotRunLength = slot == nextSlotInRun ? std::min(2 * slotRunLength, kLongestRun) : 1;
+    slotRunLength = slot == nextSlotInRun ? std::min(2 * slotRunLength, longestRun()) : 1;
     std::vector<int> want;
     const int end = std::min(slot + slotRunLength, slotCount());
     for (int s = slot; s < end; ++s)

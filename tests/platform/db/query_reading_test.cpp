@@ -715,3 +715,35 @@ TEST_F(ChangedTable, RowsOfATableChangedSinceTheOpeningAreRefusedUntilARequery) 
 }
 
 }  // namespace
+
+namespace {
+
+using LargeRows = dbtest::Archive;
+
+// Rows so large that a run of them is more than the query keeps: every row walked, or reached by a jump, shows
+// its own values.
+TEST_F(LargeRows, EveryRowShowsItsValuesHoweverLargeTheRows) {
+    constexpr int kRowsOfNotes = 1100;
+    dbtest::exec(conn.handle(), "BEGIN");
+    for (int i = 0; i < kRowsOfNotes; ++i)
+        dbtest::exec(conn.handle(), "INSERT INTO Clienti (Cliente, Note) VALUES ('n" + std::to_string(i) + "', '" +
+                                        std::string(20000 + i, static_cast<char>('a' + i % 26)) + "')");
+    dbtest::exec(conn.handle(), "COMMIT");
+    auto q = open("SELECT * FROM Clienti WHERE Note IS NOT NULL ORDER BY Id");
+    int seen = 0;
+    for (q->first(); !q->eof(); q->next(), ++seen) {
+        SCOPED_TRACE(seen);
+        const std::string note = q->fieldByName("Note").asString();
+        ASSERT_EQ(note.size(), 20000u + seen);
+        ASSERT_EQ(note[0], static_cast<char>('a' + seen % 26));
+        ASSERT_EQ(q->fieldByName("Cliente").asString(), "n" + std::to_string(seen));
+    }
+    EXPECT_EQ(seen, kRowsOfNotes);
+    for (int recNo : {650, 3, 1099, 1, 1100, 800}) {
+        SCOPED_TRACE(recNo);
+        q->setRecNo(recNo);
+        EXPECT_EQ(q->fieldByName("Note").asString().size(), 20000u + recNo - 1);
+    }
+}
+
+}  // namespace
