@@ -16,8 +16,9 @@ namespace {
 
 // Rows read with the statement's first run: enough for a screen, the current row and the first moves.
 constexpr int kFirstPage = 64;
-// Fetched rows kept by a query read by keys; beyond it the oldest are let go (and fetched again if needed).
-constexpr size_t kCachedBytes = 8u << 20;
+// Fetched rows kept by a query read by keys; beyond it the oldest are let go (and fetched again if needed). Many
+// screens of rows, and little enough to stay in the processor's caches while they are walked.
+constexpr size_t kCachedBytes = 2u << 20;
 // Rows fetched at once, at most, when rows are wanted one after the other.
 constexpr int kLongestRun = 1024;
 
