@@ -14,6 +14,7 @@
 #include "registries/postal_code_lookup.h"
 #include "registries/registry_rules.h"
 #include "shared/Tform_DB.h"
+#include "shared/form_services.h"
 #include "shared/print_requests.h"
 #include "shared/record_persistence.h"
 #include "shared/text_helpers.h"
@@ -242,7 +243,12 @@ TfrmClientiDett::TfrmClientiDett(ui::Application& app)
     spdTrova.onClick = [this] { spdTrovaClick(); };
     spdPrivacy.onClick = [this] { spdPrivacyClick(); };
     spdCercaPa.onClick = [this] { spdCercaPaClick(); };
-    btnAssegnoFornitori.onClick = [this] { registries::FunzioneNonDisponibile(application()); };
+    btnAssegnoFornitori.onClick = [this] {
+        // A program without the cumulative payment says so.
+        auto* pagamento = dynamic_cast<CumulativePayment*>(application().findForm("frmPagaFatture"));
+        if (!pagamento) return registries::FunzioneNonDisponibile(application());
+        pagamento->payInstalmentsOf(false, clienti().fieldByName("ID").asLargeInt());
+    };
     DBEdit9.onExit = [this] { DBEdit9Exit(); };
     DBEdit11.onExit = [this] { DBEdit11Exit(); };
     onShow = [this] { mostraColore(); };

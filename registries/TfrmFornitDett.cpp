@@ -13,6 +13,7 @@
 #include "registries/duplicate_warning.h"
 #include "registries/postal_code_lookup.h"
 #include "shared/Tform_DB.h"
+#include "shared/form_services.h"
 #include "shared/print_requests.h"
 #include "shared/record_persistence.h"
 #include "shared/text_helpers.h"
@@ -147,7 +148,12 @@ TfrmFornitDett::TfrmFornitDett(ui::Application& app)
     SpeedButton8.onClick = [] { apriScheda("Comune_id", form_DB->Table8, "Id", frmComuniDett->salvataggio); };
     SpeedButton9.onClick = [] { frmGrigliaComuni->lista.insert(); };
     SpeedButton23.onClick = [this] { SpeedButton23Click(); };
-    btnAssegnoFornitori.onClick = [this] { registries::FunzioneNonDisponibile(application()); };
+    btnAssegnoFornitori.onClick = [this] {
+        // A program without the cumulative payment says so.
+        auto* pagamento = dynamic_cast<CumulativePayment*>(application().findForm("frmPagaFatture"));
+        if (!pagamento) return registries::FunzioneNonDisponibile(application());
+        pagamento->payInstalmentsOf(true, fornitori().fieldByName("ID").asLargeInt());
+    };
     spdStampa.onClick = [this] { spdStampaClick(); };
     DBEdit10.onExit = [this] { DBEdit10Exit(); };
     DBEdit11.onExit = [this] { DBEdit11Exit(); };

@@ -4,6 +4,7 @@
 #include "registries/TForm2.h"
 #include "registries/TForm3.h"
 #include "registries/TFornitori.h"
+#include "registries/TfrmArchivioTipologie.h"
 #include "registries/TfrmAspetto.h"
 #include "registries/TfrmCategorieClienti.h"
 #include "registries/TfrmCategorieClienti_Griglia.h"
@@ -60,6 +61,7 @@ std::vector<ui::FormEntry> forms() {
         formEntry(80, "frmModificaIva", frmModificaIva),
         formEntry(89, "frmTrovaRegCassa", frmTrovaRegCassa),
         formEntry(106, "frmTrovaPA", frmTrovaPA),
+        formEntry(121, "frmArchivioTipologie", frmArchivioTipologie),
     };
 }
 

@@ -36,3 +36,18 @@ Service& formOffering(ui::Application& app, const std::string& name) {
     if (auto* service = dynamic_cast<Service*>(app.findForm(name))) return *service;
     throw std::logic_error("La form " + name + " non c'è o non offre quanto richiesto");
 }
+
+// What a button says while the screen it opens is not part of the program yet.
+inline void FunzioneNonDisponibile(ui::Application& app) {
+    app.messageBox("Funzione non ancora disponibile", "Messaggio di avviso", ui::MB_OK | ui::MB_ICONINFORMATION);
+}
+
+// The cumulative payment of instalments (frmPagaFatture), opened from the customer and supplier cards.
+class CumulativePayment {
+public:
+    // The unpaid instalments of the customer's sales invoices, or of the supplier's purchase invoices.
+    virtual void payInstalmentsOf(bool supplier, long long partyId) = 0;
+
+protected:
+    ~CumulativePayment() = default;
+};

@@ -8,7 +8,8 @@
 #include "accounting/TfrmPromemoriaScadenze.h"
 #include "accounting/TfrmStampaPrimNota.h"
 #include "accounting/TfrmStampaScadenziario.h"
-#include "accounting/cash_book.h"
+#include "cemetery/TfrmGrigliaAreeCimitero.h"
+#include "cemetery/TfrmGrigliaDefunti.h"
 #include "platform/os/files.h"
 #include "platform/os/password_hash.h"
 #include "platform/os/system_info.h"
@@ -117,11 +118,12 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
     btnFornitori.onClick = [this] { btnFornitoriClick(); };
     btnArticoli.onClick = [this] { btnArticoliClick(); };
     btnContabilitaConti.onClick = [this] { btnContabilitaContiClick(); };
-    btnAttivitaPrimaNota.onClick = [this] { btnAttivitaPrimaNotaClick(); };
     btnStampePrimaNota.onClick = [this] { btnStampePrimaNotaClick(); };
     btnStampeScadenziario.onClick = [this] { btnStampeScadenziarioClick(); };
     Button2.onClick = [this] { Button2Click(); };
     btnAttivitaOpzioni.onClick = [this] { btnAttivitaOpzioniClick(); };
+    btnDefunti.onClick = [] { frmGrigliaDefunti->lista.open(); };
+    btnArchivioAreeCimitero.onClick = [] { frmGrigliaAreeCimitero->lista.open(); };
     for (auto [bottone, codice] : {std::pair{&btnStampeFattureClienti, 30}, {&btnStampeFattureClientiReparto, 53},
                                    {&btnStampeNoteCreditoClienti, 33}, {&btnStampePreventiviClienti, 35},
                                    {&btnStampeContratti, 69}, {&btnStampeContrattiEstesa, 70},
@@ -130,6 +132,7 @@ TForm1::TForm1(ui::Application& app) : ui::Form(app, "Form1"), CartellaProgramma
                                    {&btnStampeArticoli, 2}, {&btnStampeClienti, 1}, {&btnStampeFornitori, 3},
                                    {&btnStampaCalendario, 80}, {&btnStampeDefunti, 103}})
         bottone->onClick = [this, codice = codice] { StampaReport(codice); };
+    CollegaPulsanti();
 }
 
 void TForm1::FormActivate() {
@@ -708,16 +711,6 @@ void TForm1::StampaReport(int codice) {
 void TForm1::btnComuniClick() { frmGrigliaComuni->lista.open(); }
 
 void TForm1::btnContabilitaContiClick() { frmArchivioContabilita->show(); }
-
-void TForm1::btnAttivitaPrimaNotaClick() {
-    db::Query& primaNota = form_DB->TableCercaPrimaNota;
-    primaNota.setFilter("");
-    primaNota.close();
-    primaNota.sql.setText(accounting::currentCashBookSql(os::decode(os::today()).year));
-    primaNota.open();
-    Form5->BitBtn3Click();
-    Form5->show();
-}
 
 void TForm1::btnStampePrimaNotaClick() { frmStampaPrimNota->show(); }
 

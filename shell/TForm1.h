@@ -36,6 +36,12 @@ public:
     std::function<os::DateTime()> Oggi = os::today;
     bool AvvioCompletato = false;
     std::optional<ProfiloFunzioni> Profilo;
+    // How the window starts another program of the program folder and opens a file or a web page with the
+    // desktop's program; a test puts its own in their place.
+    std::function<void(const std::string& programma, const std::vector<std::string>& argomenti)> AvviaProgramma;
+    std::function<void(const std::string& fileOIndirizzo)> ApriConDesktop;
+    // The web server of the tutorial videos.
+    std::string SitoVideo = "https://video.quiescia.example/";
 
     ui::ImageList ListaIcone{"ListaIcone", 40, 40};
     ui::MainMenu MainMenu1{this, "MainMenu1"};
@@ -212,10 +218,44 @@ public:
     // The print menus of the cash book and of the due dates, beside the main window.
     void btnStampePrimaNotaClick();
     void btnStampeScadenziarioClick();
+    void btnTipologieClick();
+    void btnAttivitaChiusuraIvaClick();
+    void btnAttivitaAvvisiClientiClick();
+    void btnFatturaElettronicaClick();
+    void btnEsportazioniClick();
+    void btnStampeContabilitaClick();
     // The report buttons of the Stampe tab: the report code, then the print request.
     void StampaReport(int codice);
 
+    // The history tab.
+    void maskDaKeyDown(ui::Key& key, ui::ShiftState shift);
+    void maskAKeyDown(ui::Key& key, ui::ShiftState shift);
+    void maskDaExit();
+    void btnStoricoPreventiviClientiClick();
+    void btnStoricoFattureClientiClick();
+    void btnStoricoNoteCreditoClientiClick();
+    void btnStoricoFattureFornitoriClick();
+    void btnStoricoNoteCreditoFornitoriClick();
+    void btnStoricoPrimaNotaClick();
+    void btnStoricoCalendarioClick();
+
+    // The due-date tab.
+    void btnScadenziarioScadenzeClientiClick();
+    void btnScadenziarioScadenzeFornitoriClick();
+    void btnScadenziarioPagamentiClientiClick();
+    void btnScadenziarioPagamentiFornitoriClick();
+
+    // A video of the Video tab: the file of the program folder, else the tutorial page that plays it.
+    void ApriVideo(const std::string& file);
+
 private:
+    // The click of every launcher, print, program and video button.
+    void CollegaPulsanti();
+    struct Storico;
+    void ApriStorico(const Storico& storico);
+    void ApriScadenziario(bool fornitori, bool pagati);
+    // Starts a program of the program folder, or says that it cannot.
+    void AvviaDallaCartella(const std::string& nome, const std::vector<std::string>& argomenti);
     // Each returns false when the program ends.
     bool SequenzaAvvio();
     bool ControllaPassword();

@@ -1,9 +1,12 @@
 #include "shell/quiescia_program.h"
 
 #include "accounting/forms.h"
+#include "agenda/forms.h"
+#include "cemetery/forms.h"
 #include "einvoice/forms.h"
 #include "platform/os/printers.h"
 #include "registries/forms.h"
+#include "sales/forms.h"
 #include "shared/forms.h"
 #include "shell/TForm1.h"
 #include "shell/TfrmDitta.h"
@@ -33,8 +36,8 @@ std::vector<ui::FormEntry> forms() {
 }  // namespace shell
 
 const ui::FormTable& programForms() {
-    static const ui::FormTable table{shell::forms(), shared::forms(), registries::forms(), accounting::forms(),
-                                       einvoice::forms()};
+    static const ui::FormTable table{shell::forms(),      shared::forms(),     registries::forms(), sales::forms(),
+                                     accounting::forms(), einvoice::forms(), agenda::forms(),     cemetery::forms()};
     return table;
 }
 

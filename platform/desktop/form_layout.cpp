@@ -20,6 +20,7 @@
 #include <numeric>
 
 #include <QApplication>
+#include <QStyle>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -45,6 +46,7 @@ constexpr int kColumnGap = 18;   // between columns of rows
 constexpr int kMaxColumns = 3;
 constexpr int kMaxLabelWidth = 240;
 constexpr int kNarrowestField = 100;
+constexpr int kWidestCombo = 240;
 constexpr size_t kRowsPerColumn = 8;  // more rows in a run go into columns where the width allows
 
 enum class Role { Field, Check, Button, Text, Block };
@@ -165,7 +167,11 @@ QSize FormWindow::preferred(const ui::Control& c, int width, int budget) {
             ph = line;
             break;
         case ui::ControlKind::ComboBox:
-        case ui::ControlKind::DBLookupComboBox: pw = std::max(pw, 160); break;
+        case ui::ControlKind::DBLookupComboBox:
+            // Not as wide as the longest entry of its list (a list of countries or towns would widen the column
+            // until the form loses a column); the drop-down shows the entries whole.
+            pw = std::clamp(pw, 160, kWidestCombo);
+            break;
         case ui::ControlKind::ListBox:
             pw = 180;
             ph = 100;
@@ -567,9 +573,18 @@ void FormWindow::relayout() {
 void FormWindow::fitClient() {
     if (!client_ || !scroll_) return;
     measured_.clear();
-    const QSize room = scroll_->viewport()->size();
+    // The room without a vertical scroll bar: a form that fits there needs none, and lays out its columns on the
+    // whole width (counted on the width left beside a scroll bar, two columns may become one that then scrolls).
+    const QSize room = scroll_->maximumViewportSize();
     const int needed = measure(form_, room.width(), room.height());
-    client_->resize(room.width(), std::max(room.height(), needed));
+    if (needed <= room.height()) {
+        client_->resize(room.width(), room.height());
+        return;
+    }
+    measured_.clear();
+    const int width = std::max(1, room.width() - scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                                             scroll_->verticalScrollBar()));
+    client_->resize(width, std::max(room.height(), measure(form_, width, room.height())));
 }
 
 void FormWindow::fitToForm() {
@@ -597,7 +612,8 @@ void FormWindow::fitToForm() {
     window_->resize(width, height + menu);
     const bool fixed = form_.borderStyle != ui::BorderStyle::Sizeable;
     if (fixed) window_->setFixedSize(width, height + menu);
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint;
+    // Without CustomizeWindowHint Qt gives every window the default buttons, a close box included.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (form_.borderStyle == ui::BorderStyle::None) flags = Qt::Window | Qt::FramelessWindowHint;
     if (form_.borderIcons.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (form_.borderIcons.minimize) flags |= Qt::WindowMinimizeButtonHint;

@@ -398,7 +398,13 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         default: return false;
     }
     switch (event->type()) {
-        case QEvent::KeyPress: return keyPress(c, w, static_cast<QKeyEvent&>(*event));
+        case QEvent::KeyPress: {
+            // A key the focused control's widget left alone (Shift, say) travels up to its parents' widgets: it
+            // is that control's, and must not take the focus to the container around it.
+            for (QWidget* f = QApplication::focusWidget(); f && f != w; f = f->parentWidget())
+                if (auto o = watched_.find(f); o != watched_.end() && o->second != &c) return false;
+            return keyPress(c, w, static_cast<QKeyEvent&>(*event));
+        }
         case QEvent::FocusIn:
             if (c.focusable() && form_.activeControl() != &c) act([&] { c.userFocus(); });
             return false;

@@ -657,7 +657,7 @@ TEST_F(Customers, TheCategoryButtonsOpenTheCustomersCategoryOrAddOne) {
         // Without a category the card's button opens nothing.
         ui::test::pressKey(card.DBLookupComboBox4, ui::Key::Delete);
         click(card.SpeedButton4);
-        // Paga fatture comes with the cumulative payment.
+        // Without the cumulative-payment form in the program, Paga fatture says so.
         backEnd.expectMessage("Funzione non ancora disponibile.", ui::IDOK, "Messaggio di avviso");
         click(card.btnAssegnoFornitori);
         click(card.ToolBar1.spdIndietro);

@@ -1,11 +1,15 @@
 // Every form of the registries drawn in a real window, offscreen, as a PNG file under the build folder.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <filesystem>
 
 #include "platform/desktop/qt_back_end.h"
 #include "platform/desktop/screenshot.h"
+#include "registries/TfrmClientiDett.h"
 #include "registry_forms_fixture.h"
 
 namespace {
@@ -58,6 +62,41 @@ TEST(RegistriesOnTheDesktop, EveryFormIsDrawn) {
             for (int x = 0; x < image.width() && !drawn; x += 4) drawn = image.pixel(x, y) != image.pixel(0, 0);
         EXPECT_TRUE(drawn);
     }
+}
+
+// The lists of the card's lookups (countries, municipalities) hold long names: read, they must not widen its
+// columns until the card falls into one column that scrolls, its tool bar out of sight.
+TEST(RegistriesOnTheDesktop, TheCustomerCardFitsItsWindowOnceItsListsAreRead) {
+    testing_support::ArchiveFixture archive;
+    desktop::QtBackEnd backEnd;
+    ui::Application app(backEnd);
+    app.createForm(mainWindow);
+    programForms().create(app, registryFormNames());
+    form_DB->Connessione.connectionString = archive.connectionString();
+    form_DB->Connessione.open();
+    for (db::Query* q : {&form_DB->Table7, &form_DB->Table8, &form_DB->TableCategoriaClienti, &form_DB->TableModPaga,
+                         &form_DB->TableNazioni, &form_DB->TableProvince})
+        q->open();
+    ASSERT_GT(form_DB->TableNazioni.recordCount(), 100);
+    TfrmClientiDett& card = *frmClientiDett;
+    card.show();
+    QApplication::processEvents();
+    QWidget* window = backEnd.widget(card)->window();
+    ASSERT_EQ(window->height(), card.clientHeight);
+    auto* scroll = window->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    for (ui::TabSheet* page : {&card.TabSheet1, &card.TabSheet2}) {
+        card.PageControl1.setActivePage(page);
+        QApplication::processEvents();
+        for (const ui::Control* c : page->children()) {
+            QWidget* w = backEnd.widget(*c);
+            if (!w || !w->isVisible()) continue;
+            const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+            EXPECT_LE(r.bottom(), window->height()) << c->name();
+        }
+    }
+    card.hide();
 }
 
 }  // namespace

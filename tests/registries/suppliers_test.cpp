@@ -415,7 +415,7 @@ TEST_F(Suppliers, TheCardsButtonsOpenOrAddItsCategoryPaymentMethodAndMunicipalit
             click(static_cast<TfrmModPagamDett&>(f).ToolBar1.spdIndietro);
         });
         click(card.SpeedButton2);
-        // Paga fatture is not there yet, and says so.
+        // Without the cumulative-payment form in the program, Paga fatture says so.
         backEnd.expectMessage("Funzione non ancora disponibile.", ui::IDOK, "Messaggio di avviso");
         click(card.btnAssegnoFornitori);
         // Backspace clears a lookup's key.

@@ -131,3 +131,23 @@ TEST(Screenshot, ArgumentsNameTheFormAndTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window gets the buttons its form asks for and no others: a card with the help button alone has no close box.
+TEST(WindowButtons, OnlyTheButtonsTheFormAsksFor) {
+    desktop::QtBackEnd backEnd;
+    ui::Application app{backEnd};
+    ui::Form card{app, "Scheda"};
+    card.borderIcons = ui::BorderIcons::helpOnly();
+    ui::Form list{app, "Elenco"};
+    desktop::renderFormToPng(card, std::string(TEST_PROGRAM_DIR) + "/../window_buttons.png");
+    desktop::renderFormToPng(list, std::string(TEST_PROGRAM_DIR) + "/../window_buttons.png");
+    const Qt::WindowFlags helpOnly = backEnd.window(card).window().windowFlags();
+    EXPECT_TRUE(helpOnly.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(helpOnly.testFlag(Qt::WindowContextHelpButtonHint));
+    EXPECT_FALSE(helpOnly.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(backEnd.window(list).window().windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
+}  // namespace

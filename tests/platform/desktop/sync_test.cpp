@@ -115,6 +115,22 @@ TEST_F(SyncTest, TypingIntoALineEditUpdatesTheEditAndFiresOnChange) {
     EXPECT_EQ(line->text(), "LAd");
 }
 
+TEST_F(SyncTest, ShiftForACapitalLeavesTheFocusOnTheFieldInsideItsPages) {
+    // The edit lies in a group box on a page: the Shift the edit ignores reaches their widgets too.
+    form->txtNome.setText("");
+    form->pgcSchede.setActivePage(&form->tabDati);
+    QLineEdit* line = widget<QLineEdit>(form->txtNome);
+    line->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(form->activeControl(), &form->txtNome);
+    for (const QString word : {"Ada", "Bo"}) {
+        press(line, Qt::Key_Shift, {}, Qt::ShiftModifier);
+        typeText(QApplication::focusWidget(), word);
+    }
+    EXPECT_EQ(form->activeControl(), &form->txtNome);
+    EXPECT_EQ(form->txtNome.text(), "AdaBo");
+}
+
 TEST_F(SyncTest, TypingIntoComboBoxes) {
     // A drop-down list: a letter picks the first item that begins with it.
     int changes = 0;

@@ -1,0 +1,22 @@
+#pragma once
+// The card of un'area del cimitero: the current row of its list's query.
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "shared/list_card.h"
+
+class TfrmAreeCimiteroDettaglio : public ui::Form {
+public:
+    explicit TfrmAreeCimiteroDettaglio(ui::Application& app);
+
+    listcard::CardToolBar ToolBar1{this};
+    ui::Panel Panel1{this, "Panel1"};
+    ui::Label Label1{&Panel1, "Label1", "Descrizione"};
+    ui::DBEdit DBEdit1;
+
+    // Salva, Indietro, Annulla; `salvataggio.failed` is the save-refused flag, the form's `modified` the
+    // unsaved-changes flag.
+    listcard::CardSaving salvataggio;
+};
+
+extern TfrmAreeCimiteroDettaglio* frmAreeCimiteroDettaglio;

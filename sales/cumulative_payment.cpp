@@ -1,0 +1,141 @@
+#include "sales/cumulative_payment.h"
+
+#include "accounting/instalments.h"
+#include "platform/db/query.h"
+#include "shared/money.h"
+#include "shared/text_helpers.h"
+
+namespace sales {
+
+namespace {
+
+std::string postazione(const std::string& computer) { return "'" + DuplicaApici(computer) + "'"; }
+
+std::string sceltePostazione(const std::string& computer) {
+    return "(SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = " + postazione(computer) + ")";
+}
+
+std::string elenco(const std::vector<long long>& ids) {
+    std::string out;
+    for (long long id : ids) out += (out.empty() ? "" : ", ") + std::to_string(id);
+    return out;
+}
+
+}  // namespace
+
+std::string sqlScadenzeDaPagare(LatoPagamento lato, long long idParte, const std::string& computer) {
+    const bool fornitore = lato == LatoPagamento::Fornitore;
+    return std::string(
+               "SELECT FatturaScadenze.*, fattura.Data as DataFattura, fattura.Num as NumeroFattura, "
+               "fattura.DataRegistrazione as FatturaDataRegistrazione, fattura.ProgressivoCarico as "
+               "FatturaProgressivoCarico FROM FatturaScadenze INNER JOIN fattura ON FatturaScadenze.Fattura_ID = "
+               "fattura.ID Where Fattura.") +
+           (fornitore ? "Fornitore_id" : "Cliente_id") + " = " + std::to_string(idParte) +
+           " AND FatturaScadenze.Pagato=False AND fattura.FattNota=False AND fattura.Carico=" +
+           (fornitore ? "True" : "False") + " AND FatturaScadenze.Id NOT IN " + sceltePostazione(computer) +
+           " ORDER BY FatturaScadenze.DataScadenza";
+}
+
+std::string sqlScadenzeInPagamento(const std::string& computer) {
+    return "select FatturaScadenze.Importo, FatturaScadenze.Operazione, FatturaScadenze.DataScadenza, "
+           "TempFatturaScadenzeCumulativo.NomeComputer, TempFatturaScadenzeCumulativo.Scadenza_Id, "
+           "TempFatturaScadenzeCumulativo.id FROM TempFatturaScadenzeCumulativo INNER JOIN FatturaScadenze ON "
+           "TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id where "
+           "TempFatturaScadenzeCumulativo.NomeComputer = " +
+           postazione(computer);
+}
+
+void azzeraSelezione(db::Connection& c, const std::string& computer) {
+    db::Transaction t(c);
+    c.execute("UPDATE FatturaScadenze SET TemporaneaSelezionata = False WHERE Id IN " + sceltePostazione(computer) +
+              " AND Id NOT IN (SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo WHERE NomeComputer <> " +
+              postazione(computer) + ")");
+    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = " + postazione(computer));
+    t.commit();
+}
+
+void scegliScadenze(db::Connection& c, const std::string& computer, const std::vector<long long>& scadenze) {
+    if (scadenze.empty()) return;
+    db::Transaction t(c);
+    for (long long id : scadenze) {
+        c.execute("INSERT INTO TempFatturaScadenzeCumulativo (NomeComputer, Scadenza_Id) SELECT " +
+                  postazione(computer) + ", " + std::to_string(id) + " FROM FatturaScadenze WHERE Id = " +
+                  std::to_string(id) + " AND Id NOT IN " + sceltePostazione(computer));
+    }
+    c.execute("UPDATE FatturaScadenze SET TemporaneaSelezionata = True WHERE Id IN (" + elenco(scadenze) + ")");
+    t.commit();
+}
+
+void togliScadenze(db::Connection& c, const std::string& computer, const std::vector<long long>& scadenze) {
+    if (scadenze.empty()) return;
+    db::Transaction t(c);
+    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = " + postazione(computer) +
+              " AND Scadenza_Id IN (" + elenco(scadenze) + ")");
+    // The flag stays on while another workstation still has the instalment chosen.
+    c.execute("UPDATE FatturaScadenze SET TemporaneaSelezionata = False WHERE Id IN (" + elenco(scadenze) +
+              ") AND Id NOT IN (SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo)");
+    t.commit();
+}
+
+TotaliPagamento totaliIniziali(const std::vector<double>& importi) {
+    double somma = 0;
+    for (double i : importi) somma += i;
+    const double daPagare = ArrotondaEuro(somma);
+    // The other two read 0 until the first choice.
+    return {daPagare, 0, 0};
+}
+
+TotaliPagamento conAggiunta(TotaliPagamento t, double importo) {
+    t.inPagamento = ArrotondaEuro(importo + t.inPagamento);
+    t.residuo = ArrotondaEuro(t.daPagare - t.inPagamento);
+    return t;
+}
+
+TotaliPagamento conTolta(TotaliPagamento t, double importo) {
+    t.inPagamento = ArrotondaEuro(t.inPagamento - importo);
+    t.residuo = ArrotondaEuro(t.daPagare - t.inPagamento);
+    return t;
+}
+
+int pagaScadenze(db::Connection& c, const std::string& computer, const DatiPagamento& dati, bool duplicaInPrimaNota) {
+    db::Transaction t(c);
+    db::Query scelte(&c);
+    scelte.sql.setText("SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = " +
+                       postazione(computer) + " ORDER BY id");
+    scelte.open();
+    std::vector<long long> ids;
+    for (scelte.first(); !scelte.eof(); scelte.next()) ids.push_back(scelte.fieldByName("Scadenza_Id").asLargeInt());
+    scelte.close();
+    for (long long id : ids) {
+        db::Query rata(&c);
+        rata.sql.setText("SELECT * FROM FatturaScadenze WHERE Id = " + std::to_string(id));
+        rata.open();
+        if (rata.isEmpty() || rata.fieldByName("Pagato").asBoolean()) throw ScadenzaNonPagabile(scadenzaGiaPagata);
+        rata.edit();
+        rata.fieldByName("DataPagamento").setAsDateTime(dati.data);
+        rata.fieldByName("Pagato").setAsBoolean(true);
+        if (dati.modPagamento) rata.fieldByName("ModPagamento_Id").setValue(db::Value(*dati.modPagamento));
+        rata.fieldByName("Dettagli").setAsString(dati.dettagli);
+        if (dati.banca) rata.fieldByName("Banca_ID").setValue(db::Value(*dati.banca));
+        rata.fieldByName("TemporaneaSelezionata").setAsBoolean(false);
+        rata.post();
+        if (!duplicaInPrimaNota) continue;
+        db::Query cassa(&c);
+        cassa.sql.setText("SELECT * FROM finanzia WHERE FatturaScadenze_Id = " + std::to_string(id));
+        cassa.open();
+        if (cassa.isEmpty())
+            cassa.append();
+        else
+            cassa.edit();
+        accounting::writePaymentRow(rata, cassa);
+        cassa.post();
+        rata.edit();
+        rata.fieldByName("Finanzia_id").setValue(db::Value(cassa.fieldByName("ID").asLargeInt()));
+        rata.post();
+    }
+    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = " + postazione(computer));
+    t.commit();
+    return static_cast<int>(ids.size());
+}
+
+}  // namespace sales
