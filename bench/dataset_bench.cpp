@@ -88,22 +88,34 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Runs ours and raw one after the other at each iteration; the counters hold their medians and the median ratio.
+// Runs ours and raw one after the other at each iteration, taking turns at going first; the counters hold their
+// medians, the median ratio, and the ratio of the best runs (the steadiest figure on a busy machine, whose other
+// work only ever adds time).
 template <class Ours, class Raw>
 void paired(benchmark::State& state, Ours ours, Raw raw) {
     std::vector<double> oursMs, rawMs, ratios;
+    bool rawFirst = true;
     for (auto _ : state) {
-        auto t = std::chrono::steady_clock::now();
-        raw();
-        rawMs.push_back(milliseconds(t));
-        t = std::chrono::steady_clock::now();
-        ours();
-        oursMs.push_back(milliseconds(t));
+        auto timed = [](auto& run) {
+            const auto t = std::chrono::steady_clock::now();
+            run();
+            return milliseconds(t);
+        };
+        if (rawFirst) {
+            rawMs.push_back(timed(raw));
+            oursMs.push_back(timed(ours));
+        } else {
+            oursMs.push_back(timed(ours));
+            rawMs.push_back(timed(raw));
+        }
+        rawFirst = !rawFirst;
         ratios.push_back(oursMs.back() / rawMs.back());
     }
     state.counters["ours_ms"] = median(oursMs);
     state.counters["raw_ms"] = median(rawMs);
     state.counters["ratio"] = median(ratios);
+    state.counters["best_ratio"] = *std::min_element(oursMs.begin(), oursMs.end()) /
+                                   *std::min_element(rawMs.begin(), rawMs.end());
 }
 
 void OpenAndWalk(benchmark::State& state, int rows) {
@@ -143,24 +155,26 @@ void Locate(benchmark::State& state, int rows) {
     q.recordCount();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(raw(rows), "select * from Clienti where ID = ?", -1, &st, nullptr);
-    int next = 0;
-    auto key = [&](int i) { return rows / 2 + (next * 7919 + i * 104729) % (rows / 2); };
+    // Both look for the same keys at each iteration.
+    int oursRound = 0, rawRound = 0;
+    auto key = [&](int round, int i) { return rows / 2 + (round * 7919 + i * 104729) % (rows / 2); };
     paired(
         state,
         [&] {
             for (int i = 0; i < 1000; ++i) {
-                benchmark::DoNotOptimize(q.locate("ID", db::Value(key(i))));
+                benchmark::DoNotOptimize(q.locate("ID", db::Value(key(oursRound, i))));
                 for (int c = 0; c < q.fieldCount(); ++c) benchmark::DoNotOptimize(q.fields(c).value());
             }
-            ++next;
+            ++oursRound;
         },
         [&] {
             long long n = 0;
             for (int i = 0; i < 1000; ++i) {
-                sqlite3_bind_int(st, 1, key(i));
+                sqlite3_bind_int(st, 1, key(rawRound, i));
                 while (sqlite3_step(st) == SQLITE_ROW) n += rawRow(st);
                 sqlite3_reset(st);
             }
+            ++rawRound;
             benchmark::DoNotOptimize(n);
         });
     sqlite3_finalize(st);
@@ -193,18 +207,20 @@ public:
         for (const auto& r : runs)
             if (r.counters.count("ratio"))
                 rows_.push_back({r.benchmark_name(), r.counters.at("ours_ms"), r.counters.at("raw_ms"),
-                                 r.counters.at("ratio")});
+                                 r.counters.at("ratio"), r.counters.at("best_ratio")});
         ConsoleReporter::ReportRuns(runs);
     }
     void printRatios() const {
-        std::printf("\n%-36s %12s %12s %8s\n", "case (medians of paired runs)", "ours ms", "raw ms", "ratio");
-        for (const auto& r : rows_) std::printf("%-36s %12.3f %12.3f %8.2f\n", r.name.c_str(), r.ours, r.raw, r.ratio);
+        std::printf("\n%-36s %12s %12s %8s %8s\n", "case (medians of paired runs)", "ours ms", "raw ms", "ratio",
+                    "best");
+        for (const auto& r : rows_)
+            std::printf("%-36s %12.3f %12.3f %8.2f %8.2f\n", r.name.c_str(), r.ours, r.raw, r.ratio, r.best);
     }
 
 private:
     struct Row {
         std::string name;
-        double ours, raw, ratio;
+        double ours, raw, ratio, best;
     };
     std::vector<Row> rows_;
 };

@@ -133,6 +133,7 @@ struct Query::Impl {
     std::vector<std::string> names;
     std::vector<std::unique_ptr<Field>> fields;
     int width = 0;
+    std::vector<CellRead> reads;  // how each column is read, for a statement read by keys
     std::string baseTable;
     int keyColumn = -1;  // result column holding the base table's AutoNumber key
     long long reading = 0;  // counts the readings of the statement, so that older bookmarks are refused
@@ -159,8 +160,17 @@ struct Query::Impl {
     // Fetched rows kept (read by keys): the oldest are let go beyond a budget; they are fetched again if needed.
     PreparedStatement firstPage;
     std::map<size_t, PreparedStatement> fetchStatements;  // by how many keys they take
-    std::deque<std::pair<int, size_t>> cached;
+    struct Cached {
+        int slot;
+        size_t size;
+        uint64_t serial;
+    };
+    std::deque<Cached> cached;  // oldest first
     size_t cachedBytes = 0;
+    uint64_t nextSerial = 0;
+    uint64_t fetchingFrom = std::numeric_limits<uint64_t>::max();  // the first entry of the fetch under way
+    std::unordered_map<int, int> staleEntries;  // slots kept again, by their entries left behind
+    SpareRows spares{64};  // buffers of rows let go, for the next rows fetched
     int nextInRun = -1, runLength = 0;       // the last run fetched along the view
     int nextSlotInRun = -1, slotRunLength = 0;  // … along the slots
 
@@ -267,6 +277,7 @@ struct Query::Impl {
 
 private:
     void fetch(std::vector<int> slots);
+    int longestRun() const;
     void keep(int slot, RowBuffer row);
     void readRows(sqlite3_stmt* st, int limit);
     void readBaseTable();

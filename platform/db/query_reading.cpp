@@ -16,8 +16,9 @@ namespace {
 
 // Rows read with the statement's first run: enough for a screen, the current row and the first moves.
 constexpr int kFirstPage = 64;
-// Fetched rows kept by a query read by keys; beyond it the oldest are let go (and fetched again if needed).
-constexpr size_t kCachedBytes = 8u << 20;
+// Fetched rows kept by a query read by keys; beyond it the oldest are let go (and fetched again if needed). Many
+// screens of rows, and little enough to stay in the processor's caches while they are walked.
+constexpr size_t kCachedBytes = 2u << 20;
 // Rows fetched at once, at most, when rows are wanted one after the other.
 constexpr int kLongestRun = 1024;
 
@@ -221,6 +222,7 @@ bool Query::Impl::readByKeys() {
         names.push_back(columns.back().name);
     }
     width = n;
+    for (const Column& c : columns) reads.push_back(cellReadOf(c.type));
     baseTable = columns.front().table;
     readBaseTable();
     return true;
@@ -310,7 +312,7 @@ void Query::Impl::readFirstPage() {
     RowBuilder builder(width);
     eachRow(db, firstPage.get(), statement, [&](sqlite3_stmt* st) {
         if (static_cast<int>(got.size()) > kFirstPage) return;
-        for (int i = 0; i < width; ++i) builder.addCell(st, i + 1, columns[i].type);
+        builder.addCells(st, 1, reads);
         got.emplace_back(sqlite3_column_int64(st, 0), builder.finish());
     });
     firstPage.finalize();
@@ -383,21 +385,36 @@ int Query::Impl::addSlot() {
 
 void Query::Impl::keep(int slot, RowBuffer row) {
     const size_t size = row.size(width);
+    // A row kept again (posted through the query) leaves its earlier entry behind, which then lets nothing go.
+    if (keyed() && !rows[slot].empty()) ++staleEntries[slot];
     rows[slot] = std::move(row);
     if (!keyed()) return;
-    // Each entry counts the size its row had; a row let go is fetched again when wanted.
-    cached.emplace_back(slot, size);
+    // Each entry counts the size its row had; a row let go is fetched again when wanted. The rows of the fetch
+    // under way are kept whatever they take, so that the row wanted is there when it ends.
+    const uint64_t serial = nextSerial++;
+    cached.push_back({slot, size, serial});
     cachedBytes += size;
-    while (cachedBytes > kCachedBytes && cached.size() > 1) {
-        const auto [old, oldSize] = cached.front();
+    const uint64_t keptFrom = std::min(serial, fetchingFrom);
+    while (cachedBytes > kCachedBytes && cached.front().serial < keptFrom) {
+        const Cached old = cached.front();
         cached.pop_front();
-        cachedBytes -= oldSize;
-        if (old != slot) rows[old].clear();
+        cachedBytes -= old.size;
+        if (auto it = staleEntries.find(old.slot); it != staleEntries.end()) {
+            if (--it->second == 0) staleEntries.erase(it);
+            continue;
+        }
+        spares.put(std::move(rows[old.slot]), width);
+        rows[old.slot].clear();
     }
 }
 
 void Query::Impl::fetch(std::vector<int> slots) {
     if (slots.empty()) return;
+    struct Fetching {
+        Impl& m;
+        ~Fetching() { m.fetchingFrom = std::numeric_limits<uint64_t>::max(); }
+    } fetching{*this};
+    fetchingFrom = nextSerial;
     std::sort(slots.begin(), slots.end(), [&](int a, int b) { return keys[a] < keys[b]; });
     RowBuilder builder(width);
     // A key no longer in the archive: the row shows nulls, and its key.
@@ -445,9 +462,9 @@ void Query::Impl::fetch(std::vector<int> slots) {
             if (at == end || keys[slots[at]] != key || found[at - from]) return;
             found[at - from] = 1;
             next = at + 1;
-            for (int c = 0; c < width; ++c) builder.addCell(row, c + 1, columns[c].type);
+            builder.addCells(row, 1, reads);
             flags[slots[at]] &= ~kMissing;
-            keep(slots[at], builder.finish());
+            keep(slots[at], builder.finish(&spares));
         });
         for (size_t i = from; i < end; ++i)
             if (!found[i - from]) missing(slots[i]);
@@ -455,11 +472,18 @@ void Query::Impl::fetch(std::vector<int> slots) {
     }
 }
 
+int Query::Impl::longestRun() const {
+    // A run takes at most half of what is kept, going by the rows kept so far.
+    const size_t average = cached.empty() ? 0 : cachedBytes / cached.size();
+    if (average == 0) return kLongestRun;
+    return static_cast<int>(std::clamp<size_t>(kCachedBytes / 2 / average, 1, kLongestRun));
+}
+
 const RowBuffer& Query::Impl::rowAt(int viewPosition) {
     const int slot = view[viewPosition];
     if (!rows[slot].empty() || !keyed() || keys[slot] == kNoKey) return rows[slot];
     // Rows wanted one after the other come in longer and longer runs.
-    runLength = viewPosition == nextInRun ? std::min(2 * runLength, kLongestRun) : 1;
+    runLength = viewPosition == nextInRun ? std::min(2 * runLength, longestRun()) : 1;
     std::vector<int> want;
     const int end = std::min<int>(viewPosition + runLength, static_cast<int>(view.size()));
     for (int p = viewPosition; p < end; ++p) {
@@ -473,7 +497,7 @@ const RowBuffer& Query::Impl::rowAt(int viewPosition) {
 
 const RowBuffer& Query::Impl::rowOf(int slot) {
     if (!rows[slot].empty() || !keyed() || keys[slot] == kNoKey) return rows[slot];
-    slotRunLength = slot == nextSlotInRun ? std::min(2 * slotRunLength, kLongestRun) : 1;
+    slotRunLength = slot == nextSlotInRun ? std::min(2 * slotRunLength, longestRun()) : 1;
     std::vector<int> want;
     const int end = std::min(slot + slotRunLength, slotCount());
     for (int s = slot; s < end; ++s)
@@ -640,7 +664,7 @@ Query::Impl::FoundRow Query::Impl::findRow(int column, const Value& value, Locat
         if (sqlite3_data_count(st) != width + 1)
             throw DatabaseError("Le colonne dell'istruzione sono cambiate: va riletta", statement);
         ++got;
-        for (int c = 0; c < width; ++c) builder.addCell(st, c + 1, columns[c].type);
+        builder.addCells(st, 1, reads);
         RowBuffer row = builder.finish();
         if (!holds(row)) return;
         if (filtering()) {

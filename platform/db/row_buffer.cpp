@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -33,28 +35,27 @@ std::optional<os::DateTime> readIso(const char* p, int n) {
 // Column i of the statement's current row, in the kind the column declares, given to the sink. The value is read
 // through one sqlite3_value (a connection is used by one thread at a time).
 template <class Sink>
-void decodeCell(sqlite3_stmt* st, int i, std::optional<JetType> type, Sink& sink) {
+void decodeCell(sqlite3_stmt* st, int i, CellRead read, Sink& sink) {
     sqlite3_value* v = sqlite3_column_value(st, i);
     switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: sink.addNull(); return;
         case SQLITE_INTEGER: {
             const long long n = sqlite3_value_int64(v);
-            if (type == JetType::YesNo) sink.addBoolean(n != 0);
-            else if (type == JetType::Double || type == JetType::Single || type == JetType::Currency)
-                sink.addReal(static_cast<double>(n));
+            if (read == CellRead::YesNo) sink.addBoolean(n != 0);
+            else if (read == CellRead::Real) sink.addReal(static_cast<double>(n));
             else sink.addInteger(n);
             return;
         }
         case SQLITE_FLOAT: {
             const double d = sqlite3_value_double(v);
-            if (type == JetType::YesNo) sink.addBoolean(d != 0);
+            if (read == CellRead::YesNo) sink.addBoolean(d != 0);
             else sink.addReal(d);
             return;
         }
         case SQLITE_TEXT: {
             const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
             const int n = sqlite3_value_bytes(v);
-            if (type == JetType::DateTime)
+            if (read == CellRead::Date)
                 if (auto d = readIso(t, n)) {
                     sink.addReal(d->value, ValueKind::DateTime);
                     return;
@@ -142,13 +143,38 @@ void RowBuilder::add(const Value& v) {
     }
 }
 
-void RowBuilder::addCell(sqlite3_stmt* st, int i, std::optional<JetType> type) { decodeCell(st, i, type, *this); }
+CellRead cellReadOf(std::optional<JetType> type) {
+    if (!type) return CellRead::AsStored;
+    switch (*type) {
+        case JetType::YesNo: return CellRead::YesNo;
+        case JetType::Double:
+        case JetType::Single:
+        case JetType::Currency: return CellRead::Real;
+        case JetType::DateTime: return CellRead::Date;
+        default: return CellRead::AsStored;
+    }
+}
 
-RowBuffer RowBuilder::finish() {
+void RowBuilder::addCell(sqlite3_stmt* st, int i, std::optional<JetType> type) {
+    decodeCell(st, i, cellReadOf(type), *this);
+}
+
+void RowBuilder::addCells(sqlite3_stmt* st, int first, const std::vector<CellRead>& reads) {
+    for (size_t c = 0; c < reads.size(); ++c) decodeCell(st, first + static_cast<int>(c), reads[c], *this);
+}
+
+size_t RowBuffer::allotted(size_t bytes) {
+    const size_t step = std::max<size_t>(16, std::bit_floor(std::max<size_t>(bytes, 1)) / 8);
+    return (bytes + step - 1) / step * step;
+}
+
+RowBuffer RowBuilder::finish(SpareRows* spares) {
     if (column_ != width_) throw std::logic_error("riga incompleta");
     start(ValueKind::Null);  // the end of the last column
-    RowBuffer row;
-    row.words_ = std::make_unique_for_overwrite<uint32_t[]>((used_ + 3) / 4);
+    const size_t bytes = RowBuffer::allotted(used_);
+    // A spare of this allotment was given the same bytes.
+    RowBuffer row = spares ? spares->take(bytes) : RowBuffer();
+    if (!row.words_) row.words_ = std::make_unique_for_overwrite<uint32_t[]>(bytes / 4);
     std::memcpy(row.words_.get(), image_.get(), used_);
     used_ = header_;
     column_ = 0;
@@ -157,7 +183,7 @@ RowBuffer RowBuilder::finish() {
 
 Value readCell(sqlite3_stmt* st, int i, std::optional<JetType> type) {
     ValueSink sink;
-    decodeCell(st, i, type, sink);
+    decodeCell(st, i, cellReadOf(type), sink);
     return std::move(sink.out);
 }
 

@@ -33,6 +33,9 @@ public:
     bool boolean(int column) const;
     // The bytes the buffer takes.
     size_t size(int width) const { return words_ ? words_[width] & kOffsetMask : 0; }
+    // The bytes a buffer is given for a row of `bytes`: a little more, in a few sizes (eight for each power of
+    // two), so that the buffer of a row let go can take another row of about the same size.
+    static size_t allotted(size_t bytes);
 
 private:
     friend class RowBuilder;
@@ -42,6 +45,43 @@ private:
     uint32_t start(int column) const { return words_[column] & kOffsetMask; }
     uint32_t end(int column) const { return words_[column + 1] & kOffsetMask; }
     std::unique_ptr<uint32_t[]> words_;
+};
+
+// How a column's stored values are read: Yes/No as booleans, numbers of real columns as reals, stored dates as
+// dates, the others as they are stored.
+enum class CellRead : uint8_t { AsStored, YesNo, Real, Date };
+CellRead cellReadOf(std::optional<JetType> type);
+
+// Buffers of rows let go, kept by their allotment for rows to come: a buffer taken over saves an allocation and
+// the freeing of another.
+class SpareRows {
+public:
+    explicit SpareRows(size_t most) : most_(most) {}
+    void put(RowBuffer row, int width) {
+        const size_t bytes = RowBuffer::allotted(row.size(width));
+        if (row.empty() || spares_.size() >= most_ || bytes > kLargest) return;  // large rows are freed
+        spares_.push_back({bytes, std::move(row)});
+    }
+    // A buffer of that allotment, or an empty one.
+    RowBuffer take(size_t bytes) {
+        for (size_t i = spares_.size(); i-- > 0;) {
+            if (spares_[i].bytes != bytes) continue;
+            RowBuffer row = std::move(spares_[i].row);
+            spares_[i] = std::move(spares_.back());
+            spares_.pop_back();
+            return row;
+        }
+        return RowBuffer();
+    }
+
+private:
+    static constexpr size_t kLargest = 64 * 1024;
+    struct Spare {
+        size_t bytes;
+        RowBuffer row;
+    };
+    size_t most_;
+    std::vector<Spare> spares_;
 };
 
 // Builds rows of one width, column by column, in one scratch buffer laid out as the row will be.
@@ -73,7 +113,10 @@ public:
     // Column i of the statement's current row, in the kind the column declares (as the archive's values are
     // read: Yes/No as booleans, numbers of real columns as reals, stored dates as dates).
     void addCell(sqlite3_stmt* st, int i, std::optional<JetType> type);
-    RowBuffer finish();
+    // Columns first, first + 1 … of the statement's current row, one for each of `reads`.
+    void addCells(sqlite3_stmt* st, int first, const std::vector<CellRead>& reads);
+    // The row built; it takes the buffer of one of `spares` that fits it, if any does.
+    RowBuffer finish(SpareRows* spares = nullptr);
     int added() const { return column_; }
 
 private:

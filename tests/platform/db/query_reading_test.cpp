@@ -563,6 +563,40 @@ TEST(RowBuffer, KeepsEveryKindOfValue) {
     EXPECT_LT(row.size(static_cast<int>(values.size())), 600u);
 }
 
+// Rows built into the buffers of rows let go hold their own values, whatever the sizes that come and go; a buffer
+// is given only to a row of its own allotment, which is never short of the row and never much longer.
+TEST(RowBuffer, RowsTakeTheBuffersOfRowsLetGo) {
+    for (size_t bytes : {1u, 4u, 15u, 16u, 17u, 100u, 127u, 128u, 129u, 1000u, 1023u, 1024u, 1025u, 5000u, 70000u}) {
+        SCOPED_TRACE(bytes);
+        const size_t given = db::RowBuffer::allotted(bytes);
+        EXPECT_GE(given, bytes);
+        EXPECT_EQ(given % 4, 0u);
+        EXPECT_LE(given, bytes + std::max<size_t>(16, bytes / 8));
+    }
+    db::SpareRows spares(8);
+    db::RowBuilder builder(2);
+    std::vector<std::pair<db::RowBuffer, std::string>> kept;  // the rows, and the text each was given
+    const size_t lengths[] = {10, 300, 12, 2000, 11, 301, 0, 1999, 40000, 9, 299, 80000, 39000, 2001, 13};
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < std::size(lengths); ++i) {
+            std::string text(lengths[i], static_cast<char>('a' + (i + round) % 26));
+            builder.addInteger(static_cast<long long>(text.size()));
+            builder.addBytes(text);
+            kept.emplace_back(builder.finish(&spares), std::move(text));
+            if (kept.size() > 3) {  // the oldest rows are let go as new ones come
+                spares.put(std::move(kept.front().first), 2);
+                kept.erase(kept.begin());
+            }
+            for (const auto& [row, was] : kept) {
+                SCOPED_TRACE(std::to_string(round) + "/" + std::to_string(i) + ": " + std::to_string(was.size()));
+                EXPECT_EQ(row.value(0), Value(static_cast<long long>(was.size())));
+                EXPECT_EQ(row.value(1), Value(was));
+                EXPECT_EQ(row.size(2), 3 * 4 + 8 + was.size());
+            }
+        }
+    }
+}
+
 TEST(SelectParts, APlainSelectOverOneTableIsReadByKeys) {
     struct Case {
         const char* sql;
@@ -678,6 +712,38 @@ TEST_F(ChangedTable, RowsOfATableChangedSinceTheOpeningAreRefusedUntilARequery) 
     EXPECT_EQ(q->fieldCount(), 3);
     q->setRecNo(150);
     EXPECT_TRUE(q->fieldByName("Colore").isNull());
+}
+
+}  // namespace
+
+namespace {
+
+using LargeRows = dbtest::Archive;
+
+// Rows so large that a run of them is more than the query keeps: every row walked, or reached by a jump, shows
+// its own values.
+TEST_F(LargeRows, EveryRowShowsItsValuesHoweverLargeTheRows) {
+    constexpr int kRowsOfNotes = 1100;
+    dbtest::exec(conn.handle(), "BEGIN");
+    for (int i = 0; i < kRowsOfNotes; ++i)
+        dbtest::exec(conn.handle(), "INSERT INTO Clienti (Cliente, Note) VALUES ('n" + std::to_string(i) + "', '" +
+                                        std::string(20000 + i, static_cast<char>('a' + i % 26)) + "')");
+    dbtest::exec(conn.handle(), "COMMIT");
+    auto q = open("SELECT * FROM Clienti WHERE Note IS NOT NULL ORDER BY Id");
+    int seen = 0;
+    for (q->first(); !q->eof(); q->next(), ++seen) {
+        SCOPED_TRACE(seen);
+        const std::string note = q->fieldByName("Note").asString();
+        ASSERT_EQ(note.size(), 20000u + seen);
+        ASSERT_EQ(note[0], static_cast<char>('a' + seen % 26));
+        ASSERT_EQ(q->fieldByName("Cliente").asString(), "n" + std::to_string(seen));
+    }
+    EXPECT_EQ(seen, kRowsOfNotes);
+    for (int recNo : {650, 3, 1099, 1, 1100, 800}) {
+        SCOPED_TRACE(recNo);
+        q->setRecNo(recNo);
+        EXPECT_EQ(q->fieldByName("Note").asString().size(), 20000u + recNo - 1);
+    }
 }
 
 }  // namespace
