@@ -141,6 +141,9 @@ public:
     // there is none.
     bool peekMatch(std::string_view field, const Value& value, const std::function<void()>& read,
                    LocateOptions options = {});
+    // The 1-based position of the row locate would move to, without moving to it (the whole view is made to
+    // tell); 0 when there is none.
+    int recNoOf(std::string_view field, const Value& value, LocateOptions options = {});
 
     // Reads another row without moving to it, as a grid does to draw the rows on screen: while `read` runs,
     // the fields show row recNo (1-based, in the current order); nothing is posted, no control is told and no
@@ -179,8 +182,6 @@ private:
     void refilter(const std::string& expression, bool on, std::optional<Filter> compiled);
     void connectionClosing();
     int columnOf(std::string_view field) const;  // throws for a field the statement lacks
-    // The 1-based position of the row locate would move to, made with the whole view; 0 when there is none.
-    int recNoOf(std::string_view field, const Value& value, LocateOptions options);
     // Makes the row locate looks for the current one, when the archive finds it without the view; false when
     // no row holds the value, nullopt when the view must be made to tell.
     std::optional<bool> findLocated(int column, const Value& value, LocateOptions options);

@@ -5,36 +5,76 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QToolButton>
 
 #include "platform/desktop/builders.h"
 #include "platform/desktop/form_window.h"
+#include "platform/desktop/grid_model.h"
 #include "platform/ui/db_controls.h"
 
 namespace desktop {
 
 namespace {
 
+// The list's items read as the drop-down shows them: a list of many rows builds no item per row.
+class LookupItems : public GridSource {
+public:
+    explicit LookupItems(ui::DBLookupComboBox& box) : box_(box) {}
+    int rows() const override { return box_.itemCount(); }
+    int columns() const override { return 1; }
+    QString title(int) const override { return {}; }
+    QString text(int row, int) const override {
+        try {
+            return qs(box_.itemText(row + 1));
+        } catch (const std::exception&) {
+            return {};  // the list is being changed meanwhile
+        }
+    }
+
+private:
+    ui::DBLookupComboBox& box_;
+};
+
+// The closed box shows the key's text without looking for the key's row; the drop-down opens on that row.
+class LookupCombo : public QComboBox {
+public:
+    LookupCombo(ui::DBLookupComboBox& box, QWidget* parent) : QComboBox(parent), box_(box) {}
+    void showPopup() override {
+        if (currentIndex() < 0)
+            if (const int row = box_.keyItem(); row > 0) setCurrentIndex(row - 1);
+        QComboBox::showPopup();
+    }
+
+private:
+    ui::DBLookupComboBox& box_;
+};
+
 Bound buildDBLookupComboBox(FormWindow& fw, ui::Control& c, QWidget* parent) {
     Bound b;
     auto* lookup = static_cast<ui::DBLookupComboBox*>(&c);
     auto user = [&fw, &c](std::function<void()> step) { fw.userAct(c, std::move(step)); };
-    auto* w = new QComboBox(parent);
+    auto* w = new LookupCombo(*lookup, parent);
+    auto* items = new GridModel(std::make_unique<LookupItems>(*lookup), w);
+    w->setModel(items);
+    w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* view = qobject_cast<QListView*>(w->view())) view->setUniformItemSizes(true);
     b.widget = w;
-    QObject::connect(w, &QComboBox::activated, w,
-                     [lookup, user](int i) { user([lookup, i] { lookup->userChoose(i + 1); }); });
-    b.refresh = [&fw, lookup, w] {
-        QStringList items;
-        for (const std::string& i : lookup->listItems()) items << qs(i);
-        QStringList shown;
-        for (int i = 0; i < w->count(); ++i) shown << w->itemText(i);
-        if (items != shown) {
-            w->clear();
-            w->addItems(items);
-        }
+    QObject::connect(w, &QComboBox::activated, w, [lookup, user, w](int i) {
+        // The row chosen stays the current item while the box shows its text.
+        w->setCurrentIndex(i);
+        user([lookup, i] { lookup->userChoose(i + 1); });
+    });
+    b.refresh = [&fw, lookup, w, items] {
+        items->reload();
         w->setMaxVisibleItems(lookup->dropDownRows);
-        w->setCurrentIndex(lookup->text().empty() ? -1 : w->findText(qs(lookup->text())));
+        const QString text = qs(lookup->text());
+        if (w->currentIndex() >= 0 && w->currentText() != text) w->setCurrentIndex(-1);
+        w->setPlaceholderText(text);
         fw.updateCommon(*lookup, w);
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::PlaceholderText, pal.color(QPalette::Text));
+        w->setPalette(pal);
     };
     return b;
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -189,6 +190,8 @@ bool FormWindow::adopt() {
         std::erase_if(watched_, [&](const auto& w) { return w.second == it->first; });
         QWidget* w = it->second.widget;
         if (auto* view = qobject_cast<QTableView*>(w)) view->setModel(nullptr);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            if (auto* items = dynamic_cast<GridModel*>(combo->model())) items->detach();
         w->hide();
         w->deleteLater();
         it = bound_.erase(it);

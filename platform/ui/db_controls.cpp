@@ -188,6 +188,25 @@ std::vector<std::string> DBLookupComboBox::listItems() const {
     return out;
 }
 
+int DBLookupComboBox::itemCount() const {
+    db::Query* q = listSource() ? listSource()->dataSet() : nullptr;
+    return q && q->active() ? q->recordCount() : 0;
+}
+
+std::string DBLookupComboBox::itemText(int listRecNo) const {
+    db::Query* q = listSource() ? listSource()->dataSet() : nullptr;
+    std::string out;
+    if (!q || !q->active() || listRecNo < 1 || listRecNo > q->recordCount()) return out;
+    q->peekRecord(listRecNo, [&] { out = q->fieldByName(listFieldName()).displayText(); });
+    return out;
+}
+
+int DBLookupComboBox::keyItem() const {
+    db::Query* q = listSource() ? listSource()->dataSet() : nullptr;
+    if (!q || !q->active() || keyValue_.isNull() || keyField.empty()) return 0;
+    return q->recNoOf(keyField, keyValue_, {});
+}
+
 void DBLookupComboBox::choose(int listRecNo) {
     db::Query* q = listSource() ? listSource()->dataSet() : nullptr;
     if (!q || !q->active() || listRecNo < 1 || listRecNo > q->recordCount())

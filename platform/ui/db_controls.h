@@ -149,6 +149,11 @@ public:
     const std::string& text() const { return text_; }
     // The texts of the list, in the list query's order.
     std::vector<std::string> listItems() const;
+    // The list one item at a time, for a screen that shows only the items in view: how many, the text of the
+    // listRecNo-th, and the position of the row with the box's key (0 when none has it).
+    int itemCount() const;
+    std::string itemText(int listRecNo) const;
+    int keyItem() const;
     // The user picks a list row (its 1-based position in the list query, or its shown text): the list's
     // query moves to it, the bound row goes into edit state and gets the key; then onClick.
     void userChoose(int listRecNo);

@@ -155,6 +155,24 @@ TEST_F(DBGridTest, NavigatorAndLookupBox) {
     EXPECT_EQ(box->currentText(), "Banca 3");
 }
 
+// The closed box shows the key's text as soon as it has it; the drop-down lists every row and opens on the key's.
+TEST_F(DBGridTest, ALookupOverManyRowsShowsItsKeyAndOpensOnItsRow) {
+    list.close();
+    list.sql.clear();
+    list.sql.add("select Id, Banca from Banche order by Id");
+    list.open();
+    form->cboBanca.setKeyValue(db::Value(250LL));
+    auto* box = qobject_cast<QComboBox*>(backEnd.widget(form->cboBanca));
+    ASSERT_NE(box, nullptr);
+    const QString shown = box->currentIndex() >= 0 ? box->currentText() : box->placeholderText();
+    EXPECT_EQ(shown, "Banca 250");
+    EXPECT_EQ(box->count(), 300);
+    box->showPopup();
+    EXPECT_EQ(box->currentIndex(), 249);
+    EXPECT_EQ(box->currentText(), "Banca 250");
+    box->hidePopup();
+}
+
 TEST_F(DBGridTest, DrawnOffscreen) {
     const std::string png = std::string(TEST_PROGRAM_DIR) + "/../db_grid.png";
     desktop::renderFormToPng(*form, png);
