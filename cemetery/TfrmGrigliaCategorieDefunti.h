@@ -3,11 +3,13 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TfrmGrigliaCategorieDefunti : public ui::Form {
+class TfrmGrigliaCategorieDefunti : public ui::Form, public ListLauncher {
 public:
     explicit TfrmGrigliaCategorieDefunti(ui::Application& app);
+    void openList() override { lista.open(); }
 
     listcard::ListToolBar ToolBar1{this};
     ui::Panel Panel1{this, "Panel1"};

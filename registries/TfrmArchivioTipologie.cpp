@@ -52,8 +52,13 @@ void TfrmArchivioTipologie::btnCategorieArticoliClick() { frmCategoriePrezziar->
 
 void TfrmArchivioTipologie::btnCategorieClientiClick() { frmCategorieClienti_Griglia->lista.open(); }
 
-// The deceased categories belong to the cemetery screens, which the program does not have yet.
-void TfrmArchivioTipologie::btnCategorieDefuntiClick() { FunzioneNonDisponibile(application()); }
+// The deceased categories belong to the cemetery screens, which offer their list.
+void TfrmArchivioTipologie::btnCategorieDefuntiClick() {
+    if (auto* list = dynamic_cast<ListLauncher*>(application().findForm("frmGrigliaCategorieDefunti")))
+        list->openList();
+    else
+        FunzioneNonDisponibile(application());
+}
 
 void TfrmArchivioTipologie::btnCategorieFornitoriClick() { frmCategorieFornitori_Griglia->lista.open(); }
 

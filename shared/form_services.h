@@ -51,3 +51,13 @@ public:
 protected:
     ~CumulativePayment() = default;
 };
+
+// A list that a form of another part of the program opens as the list's own launcher does (the deceased
+// categories from the registry types).
+class ListLauncher {
+public:
+    virtual void openList() = 0;
+
+protected:
+    ~ListLauncher() = default;
+};

@@ -7,6 +7,7 @@
 #include "accounting/TfrmScadenziario.h"
 #include "accounting/TfrmScadenziarioDettaglio.h"
 #include "agenda/type_tables.h"
+#include "cemetery/TfrmGrigliaCategorieDefunti.h"
 #include "platform/os/process.h"
 #include "platform/os/system_info.h"
 #include "platform/ui/form_table.h"
@@ -520,8 +521,20 @@ TEST_F(MainWindow, ATypeTableIsKeptFromTheTypesAndCategoriesWindow) {
         f.close();
     });
     click(tipologie.btnArchivioTipologieCalendario);
-    backEnd.expectMessage(nonDisponibile);
+    // The deceased categories open with their search box and filter empty, and leave them so.
+    frmGrigliaCategorieDefunti->Edit1.setText("Ambo");
+    form_DB->TableCategoriaDefunti.setFilter("Descrizione = 'Ambo'");
+    form_DB->TableCategoriaDefunti.setFiltered(true);
+    backEnd.onModal("frmGrigliaCategorieDefunti", [](ui::Form& f) {
+        auto& lista = static_cast<TfrmGrigliaCategorieDefunti&>(f);
+        EXPECT_EQ(lista.Edit1.text(), "");
+        EXPECT_EQ(form_DB->TableCategoriaDefunti.filter(), "");
+        lista.Edit1.setText("Bambini");
+        f.close();
+    });
     click(tipologie.btnCategorieDefunti);
+    EXPECT_EQ(frmGrigliaCategorieDefunti->Edit1.text(), "");
+    EXPECT_EQ(form_DB->TableCategoriaDefunti.filter(), "");
     click(tipologie.spdIndietro);
     EXPECT_FALSE(tipologie.visible());
 }
