@@ -7,9 +7,10 @@
 namespace sales {
 namespace {
 
+// A filter reads its dates day/month/year.
 std::string dataFiltro(os::DateTime d) {
     const os::DateParts p = os::decode(d);
-    return "#" + std::to_string(p.month) + "/" + std::to_string(p.day) + "/" + std::to_string(p.year) + "#";
+    return "#" + std::to_string(p.day) + "/" + std::to_string(p.month) + "/" + std::to_string(p.year) + "#";
 }
 
 void aggiungi(std::string& filtro, const std::string& condizione) {
