@@ -1,6 +1,7 @@
 #include "sales/TfrmGrigliaNoteCredito.h"
 
 #include <exception>
+#include <optional>
 
 #include "platform/os/datetime.h"
 #include "platform/ui/form_table.h"
@@ -184,9 +185,23 @@ void TfrmGrigliaNoteCredito::spdInserisciClick() {
     if (!salvata) return;
     t.commit();
 
-    btnRequeryClick();
-    e->paymentMethodChosen();
-    e->showCreditNote(true);
+    // A note the list's statement does not show (in history mode, dated today outside the period shown) is opened
+    // on a statement of its own, so that the editor works on it and on no other note.
+    const long long nuova = form_DB->Connessione.lastInsertId();
+    std::optional<std::string> elenco;
+    if (note().isEmpty() || note().fieldByName("Id").asLargeInt() != nuova) {
+        elenco = note().sql.text();
+        rileggi(note(), "select * from Fattura where Id = " + std::to_string(nuova));
+    }
+    try {
+        btnRequeryClick();
+        e->paymentMethodChosen();
+        e->showCreditNote(true);
+    } catch (...) {
+        if (elenco) rileggi(note(), *elenco);
+        throw;
+    }
+    if (elenco) rileggi(note(), *elenco);
     note().setFilter("");
 }
 

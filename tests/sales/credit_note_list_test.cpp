@@ -28,6 +28,7 @@ class CreditNotes : public ::testing::Test {
 protected:
     struct MainWindow : ui::Form {
         explicit MainWindow(ui::Application& app) : ui::Form(app, "Form1") {}
+        ui::MaskEdit maskDa{this, "maskDa", "!99/99/0000;1;_"};  // the start of the history period
     };
     // The credit-note editor as the list knows it: what it was asked, and the note current each time.
     struct Editor : ui::Form, CreditNoteEditor {
@@ -72,6 +73,7 @@ protected:
     }
     ~CreditNotes() override {
         EliminaSenzaConferma = false;
+        StoricoAttivo = false;
         EXPECT_TRUE(backEnd.unmet().empty()) << backEnd.unmet().front();
     }
 
@@ -218,6 +220,37 @@ TEST_F(CreditNotes, ANewNoteIsNumberedAndHandedToTheEditor) {
         click(l.ToolBar1.spdInserisci);
         EXPECT_EQ(editor->calls, (std::vector<std::string>{"payment 10", "fresh 10 lines 0"}));  // after invoice 9
     });
+}
+
+// With several series the note is numbered in the one chosen; in history mode after the archived notes of the
+// period's year, archived itself, with transmission number 1.
+TEST_F(CreditNotes, ANewNoteInASeriesAndInHistoryMode) {
+    withEditor();
+    sql("UPDATE ditta SET FatturazioneMultipla = true");
+    form_DB->Table12.requery();
+    backEnd.onModal("frmSceltaFatturazioneNotaCr", [](ui::Form& f) {
+        form_DB->TableNotaCredito.fieldByName("SerieFatturazione").setAsString("B");
+        f.close();
+    });
+    inList([&](TfrmGrigliaNoteCredito& l) { click(l.ToolBar1.spdInserisci); });
+    EXPECT_EQ(editor->calls.back(), "fresh 4 lines 0");  // after note 3 of series B
+    EXPECT_EQ(value("SELECT SerieFatturazione FROM fattura WHERE FattNota = true AND Num = 4 AND "
+                    "SerieFatturazione = 'B'"),
+              "B");
+
+    sql("INSERT INTO fattura (Num, Data, FattNota, Carico, Storico, NonNumerare) VALUES (6, #5/5/2024#, true, false, "
+        "true, false)");
+    mainWindow->maskDa.setText("01/01/2024");
+    StoricoAttivo = true;
+    backEnd.onModal("frmSceltaFatturazioneNotaCr", {});
+    editor->calls.clear();
+    inList([&](TfrmGrigliaNoteCredito& l) { click(l.ToolBar1.spdInserisci); });
+    StoricoAttivo = false;
+    EXPECT_EQ(editor->calls, (std::vector<std::string>{"payment 7", "fresh 7 lines 0"}));
+    EXPECT_EQ(value("SELECT Storico FROM fattura WHERE FattNota = true AND Num = 7"), "True");
+    EXPECT_EQ(value("SELECT DatiTrasmissione_NumeroInterno FROM fattura WHERE FattNota = true AND Num = 7"), "1");
+    // The list's own statement is back, without the archived note.
+    EXPECT_EQ(shown(), "1 2 3 4 4");
 }
 
 // Avanti reads the note's lines first; the editor's Annulla deletes its fresh note without a question.
