@@ -50,3 +50,28 @@ public:
 protected:
     ~InvoiceList() = default;
 };
+
+// The credit-note editor (frmNotaCredito), on the note current in form_DB->TableNotaCredito.
+class CreditNoteEditor {
+public:
+    // Shown modally on its first tab (the note's lines, instalments and attachments already read by the list); with
+    // `fresh` (the list's new note) Annulla is visible while it is open.
+    virtual void showCreditNote(bool fresh) = 0;
+    // Instalments and cash-book rows generated afresh from the payment method, then the note saved without the
+    // checks, and the note marked modified (DBLookupComboBox6Click), as the list's new note asks.
+    virtual void paymentMethodChosen() = 0;
+
+protected:
+    ~CreditNoteEditor() = default;
+};
+
+// The credit-note list (frmGrigliaNoteCredito).
+class CreditNoteList {
+public:
+    // The current note of form_DB->TableNotaCredito deleted with its whole cascade; without asking while
+    // EliminaSenzaConferma is set (spdEliminaClick), as the editor's Annulla asks.
+    virtual void deleteCreditNote() = 0;
+
+protected:
+    ~CreditNoteList() = default;
+};

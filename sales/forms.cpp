@@ -1,8 +1,10 @@
 #include "sales/forms.h"
 
+#include "sales/TfrmGrigliaNoteCredito.h"
 #include "sales/TfrmPagaFatture.h"
 #include "sales/TfrmPagaFattureModPagamento.h"
 #include "sales/TfrmSerieFatturazione.h"
+#include "sales/TfrmTrovaFattura.h"
 #include "sales/series_choosers.h"
 
 namespace sales {
@@ -10,9 +12,11 @@ namespace sales {
 std::vector<ui::FormEntry> forms() {
     using ui::formEntry;
     return {
+        formEntry(35, "frmGrigliaNoteCredito", frmGrigliaNoteCredito),
         formEntry(48, "frmSceltaSerieFatturazione", frmSceltaSerieFatturazione),
         formEntry(49, "frmSerieFatturazione", frmSerieFatturazione),
         formEntry(50, "frmSceltaFatturazioneNotaCr", frmSceltaFatturazioneNotaCr),
+        formEntry(72, "frmTrovaFattura", frmTrovaFattura),
         formEntry(101, "frmSceltaSerieDdt", frmSceltaSerieDdt),
         formEntry(102, "frmPagaFatture", frmPagaFatture),
         formEntry(103, "frmPagaFattureModPagamento", frmPagaFattureModPagamento),

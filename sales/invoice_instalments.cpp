@@ -37,6 +37,9 @@ std::string pezzi(const DocumentoScadenze& d, const char* primaDelNumero) {
     return s;
 }
 
+// "fattura" or "nota di credito", for the messages.
+std::string nome(const DocumentoScadenze& d) { return d.notaCredito ? "nota di credito" : "fattura"; }
+
 std::string elenco(const std::vector<long long>& ids) {
     std::string s;
     for (long long id : ids) s += (s.empty() ? "" : ",") + std::to_string(id);
@@ -88,14 +91,17 @@ std::vector<double> RipartisciImporto(double totale, int n) {
     return parti;
 }
 
-std::string TestoDocumentoFattura(const DocumentoScadenze& d) { return taglia("Emessa fattura n° " + pezzi(d, "")); }
+std::string TestoDocumentoFattura(const DocumentoScadenze& d) {
+    return taglia((d.notaCredito ? "Emessa Nota di Credito n° " : "Emessa fattura n° ") + pezzi(d, ""));
+}
 
 std::string TestoRataFattura(int k, const DocumentoScadenze& d) {
-    return taglia(std::to_string(k) + "° Rata Fattura " + pezzi(d, " N° "));
+    return taglia(std::to_string(k) + (d.notaCredito ? "° Rata Nota di credito " : "° Rata Fattura ") +
+                  pezzi(d, " N° "));
 }
 
 std::string TestoPagamentoFattura(const DocumentoScadenze& d) {
-    return taglia("Pagamento Fattura " + pezzi(d, " N° "));
+    return taglia((d.notaCredito ? "Pagamento Nota di credito " : "Pagamento Fattura ") + pezzi(d, " N° "));
 }
 
 os::DateTime DataScadenzaRata(os::DateTime inizio, const ModalitaPagamento& m, int k) {
@@ -130,7 +136,7 @@ PianoScadenze PianificaScadenzeFattura(ModoScadenze modo, const DocumentoScadenz
             return p;
         }
         const double residuo = ArrotondaEuro(d.daPagare - pagato);
-        p.avviso = "Attenzione: la fattura ha " + std::to_string(p.mantenute.size()) +
+        p.avviso = "Attenzione: la " + nome(d) + " ha " + std::to_string(p.mantenute.size()) +
                    (p.mantenute.size() == 1 ? " rata già pagata, che è stata mantenuta"
                                             : " rate già pagate, che sono state mantenute") +
                    " con i pagamenti registrati (" + testoImporto(pagato) + ")";
@@ -173,7 +179,7 @@ PianoScadenze PianificaScadenzeFattura(ModoScadenze modo, const DocumentoScadenz
     const double residuo = ArrotondaEuro(d.daPagare - pagato);
     if (daRipartire.empty()) {
         if (residuo != 0)
-            p.avviso = "Attenzione: le rate della fattura sono già pagate e il nuovo totale differisce di " +
+            p.avviso = "Attenzione: le rate della " + nome(d) + " sono già pagate e il nuovo totale differisce di " +
                        testoImporto(residuo) + ": controllare le scadenze.";
         return p;
     }
@@ -225,13 +231,16 @@ long long scriviPrimaNota(db::Connection& c, const std::string& condizione, cons
 }  // namespace
 
 EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFattura, ModoScadenze modo,
-                                              bool duplicaPrimaNota) {
+                                              bool duplicaPrimaNota, bool notaCredito) {
     const std::string id = std::to_string(idFattura);
     db::Transaction t(c);  // the write lock first: what is read is what is rewritten
-    auto f = apriQuery(c, "SELECT * FROM fattura WHERE Id = " + id);
-    if (f->isEmpty()) throw DocumentoNonCalcolabile("La fattura non esiste più: le scadenze non sono state generate.");
     DocumentoScadenze d;
     d.id = idFattura;
+    d.notaCredito = notaCredito;
+    auto f = apriQuery(c, "SELECT * FROM fattura WHERE Id = " + id);
+    if (f->isEmpty())
+        throw DocumentoNonCalcolabile((notaCredito ? "La nota di credito" : "La fattura") +
+                                      std::string(" non esiste più: le scadenze non sono state generate."));
     if (!f->fieldByName("Num").isNull()) d.num = f->fieldByName("Num").asLargeInt();
     if (!f->fieldByName("SerieFatturazione").isNull()) d.serie = f->fieldByName("SerieFatturazione").asString();
     if (!f->fieldByName("Data").isNull()) d.data = f->fieldByName("Data").asDateTime();
@@ -243,13 +252,13 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
                                         f->fieldByName("ImportoMarcaBollo").asFloat(),
                                         f->fieldByName("TotFattura").asFloat());
     if (f->fieldByName("ModPagamento_Id").isNull() || d.modPagamentoId == 0)
-        throw DocumentoNonCalcolabile(
-            "Attenzione: la fattura non ha una modalità di pagamento, le scadenze non sono state generate.");
+        throw DocumentoNonCalcolabile("Attenzione: la " + nome(d) +
+                                      " non ha una modalità di pagamento, le scadenze non sono state generate.");
 
     auto mp = apriQuery(c, "SELECT * FROM ModPagamento WHERE Id = " + std::to_string(d.modPagamentoId));
     if (mp->isEmpty())
-        throw DocumentoNonCalcolabile(
-            "Attenzione: la modalità di pagamento della fattura non esiste più, le scadenze non sono state generate.");
+        throw DocumentoNonCalcolabile("Attenzione: la modalità di pagamento della " + nome(d) +
+                                      " non esiste più, le scadenze non sono state generate.");
     ModalitaPagamento m;
     m.numeroScadenze = mp->fieldByName("NumeroScadenze").asInteger();
     for (int k = 1; k <= 12; ++k)
@@ -277,11 +286,17 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
     }
     if (modo == ModoScadenze::Rigenera && duplicaPrimaNota) {
         // Every other cash-book row of the invoice but its own row and the payments of the kept instalments.
-        std::string resto = "DELETE FROM finanzia WHERE Fattura_ID = " + id + " AND (Tipo IS NULL OR Tipo <> '1')";
+        std::string resto = "DELETE FROM finanzia WHERE Fattura_ID = " + id + " AND (Tipo IS NULL OR Tipo <> '" +
+                            (notaCredito ? "2" : "1") + "')";
         if (!p.mantenute.empty())
             resto += " AND (FatturaScadenze_Id IS NULL OR FatturaScadenze_Id NOT IN (" + elenco(p.mantenute) + "))";
         c.execute(resto);
     }
+    // The document's own cash-book row and its payments stand on opposite sides.
+    const char* tipoRata = notaCredito ? "N" : "F";
+    const char* tipoDocumento = notaCredito ? "2" : "1";
+    const char* latoDocumento = notaCredito ? "Entrata" : "Uscita";
+    const char* latoPagamento = notaCredito ? "Uscita" : "Entrata";
     rate->requery();
     for (const Rata& r : p.rate) {
         if (r.id) {
@@ -296,7 +311,7 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
         rate->fieldByName("DataScadenza").setAsDateTime(r.dataScadenza);
         rate->fieldByName("Fattura_ID").setValue(db::Value(d.id));
         rate->fieldByName("Cliente_id").setValue(db::Value(d.clienteId));
-        rate->fieldByName("Tipo").setAsString("F");
+        rate->fieldByName("Tipo").setAsString(tipoRata);
         rate->fieldByName("Importo").setAsFloat(r.importo);
         rate->fieldByName("Pagato").setAsBoolean(r.pagato);
         if (r.dataPagamento) rate->fieldByName("DataPagamento").setAsDateTime(*r.dataPagamento);
@@ -305,7 +320,7 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
         const long long rataId = rate->fieldByName("Id").asLargeInt();
         if (r.pagamentoImmediato && duplicaPrimaNota) {
             const long long fin = scriviPrimaNota(c, "FatturaScadenze_Id = " + std::to_string(rataId), d,
-                                                  r.operazione, "F", "Entrata", r.importo, rataId);
+                                                  r.operazione, tipoRata, latoPagamento, r.importo, rataId);
             c.execute("UPDATE FatturaScadenze SET Finanzia_id = " + std::to_string(fin) +
                       " WHERE Id = " + std::to_string(rataId));
         }
@@ -313,8 +328,9 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
     EsitoScadenze esito;
     esito.avviso = p.avviso;
     if (duplicaPrimaNota) {
-        esito.finanziaDocumento = scriviPrimaNota(c, "Tipo = '1' AND Fattura_ID = " + id, d, p.testoDocumento, "1",
-                                                  "Uscita", p.importoDocumento, 0);
+        esito.finanziaDocumento = scriviPrimaNota(c, "Tipo = '" + std::string(tipoDocumento) + "' AND Fattura_ID = " + id,
+                                                  d, p.testoDocumento, tipoDocumento, latoDocumento,
+                                                  p.importoDocumento, 0);
         c.execute("UPDATE fattura SET Finanzia_id = " + std::to_string(*esito.finanziaDocumento) + " WHERE Id = " + id);
     }
     t.commit();

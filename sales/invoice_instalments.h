@@ -36,6 +36,9 @@ struct ModalitaPagamento {
 // The invoice's values the instalments read.
 struct DocumentoScadenze {
     long long id = 0;
+    // A customer credit note: instalments "N", its own cash-book row "2" in Entrata and its payments in Uscita,
+    // the texts of a credit note.
+    bool notaCredito = false;
     std::optional<long long> num;
     std::optional<std::string> serie;
     std::optional<os::DateTime> data;  // start of the due dates; today when missing
@@ -99,6 +102,12 @@ struct EsitoScadenze {
 // Throws DocumentoNonCalcolabile, before writing anything, for an invoice without payment method or whose payment
 // method no longer exists.
 EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFattura, ModoScadenze modo,
-                                              bool duplicaPrimaNota);
+                                              bool duplicaPrimaNota, bool notaCredito = false);
+
+// The same for a customer credit note.
+inline EsitoScadenze GeneraScadenzeEPrimaNotaNotaCredito(db::Connection& c, long long idNota, ModoScadenze modo,
+                                                         bool duplicaPrimaNota) {
+    return GeneraScadenzeEPrimaNotaFattura(c, idNota, modo, duplicaPrimaNota, true);
+}
 
 }  // namespace sales

@@ -45,13 +45,30 @@ long long ProssimoNumeroFattura(db::Connection& c, const Numerazione& n) {
     if (n.storico) sql += " AND Year(Data) = " + std::to_string(n.annoStorico);
     else sql += " AND Storico = false";
     if (conSerie(n)) sql += " AND SerieFatturazione = '" + DuplicaApici(*n.serie) + "'";
-    if (!n.numerazioneUnicaNoteCredito) sql += " AND FattNota = false";
+    if (!n.numerazioneUnicaNoteCredito) sql += n.notaCredito ? " AND FattNota = true" : " AND FattNota = false";
     return massimo(c, sql) + 1;
 }
 
 long long ProssimoNumeroTrasmissione(db::Connection& c, const Numerazione& n) {
     if (n.storico) return 1;
     return massimo(c, "SELECT max(DatiTrasmissione_NumeroInterno) AS Nume FROM fattura") + 1;
+}
+
+void CompilaNuovaFattura(db::Query& q, const Numerazione& n, const NuovaFattura& v, const NumeriFattura& r) {
+    q.fieldByName("Storico").setAsBoolean(n.storico);
+    q.fieldByName("RitAccontoAziende").setAsBoolean(v.ritAccontoAziende);
+    if (conSerie(n)) q.fieldByName("SerieFatturazione").setAsString(*n.serie);
+    q.fieldByName("Num").setValue(db::Value(r.num));
+    q.fieldByName("DatiTrasmissione_NumeroInterno").setValue(db::Value(r.numeroInterno));
+    q.fieldByName("DatiTrasmissione_ProgressivoInvio").setAsString(std::to_string(r.numeroInterno));
+    q.fieldByName("DatiGenerali_Divisa").setAsString("EUR");
+    q.fieldByName("Carico").setAsBoolean(false);
+    q.fieldByName("FattNota").setAsBoolean(n.notaCredito);
+    q.fieldByName("NonNumerare").setAsBoolean(false);
+    q.fieldByName("EsportatoXml").setAsBoolean(false);
+    q.fieldByName("Data").setAsDateTime(v.data);
+    q.fieldByName("Banca_ID").setValue(db::Value(v.bancaId));
+    q.fieldByName("ModPagamento_Id").setValue(db::Value(v.modPagamentoId));
 }
 
 NumeriFattura CreaFatturaNumerata(db::Connection& c, const Numerazione& n, const NuovaFattura& v,
@@ -62,20 +79,7 @@ NumeriFattura CreaFatturaNumerata(db::Connection& c, const Numerazione& n, const
     r.numeroInterno = ProssimoNumeroTrasmissione(c, n);
     auto q = apriQuery(c, "SELECT * FROM fattura WHERE Id = 0");
     q->append();
-    q->fieldByName("Storico").setAsBoolean(n.storico);
-    q->fieldByName("RitAccontoAziende").setAsBoolean(v.ritAccontoAziende);
-    if (conSerie(n)) q->fieldByName("SerieFatturazione").setAsString(*n.serie);
-    q->fieldByName("Num").setValue(db::Value(r.num));
-    q->fieldByName("DatiTrasmissione_NumeroInterno").setValue(db::Value(r.numeroInterno));
-    q->fieldByName("DatiTrasmissione_ProgressivoInvio").setAsString(std::to_string(r.numeroInterno));
-    q->fieldByName("DatiGenerali_Divisa").setAsString("EUR");
-    q->fieldByName("Carico").setAsBoolean(false);
-    q->fieldByName("FattNota").setAsBoolean(false);
-    q->fieldByName("NonNumerare").setAsBoolean(false);
-    q->fieldByName("EsportatoXml").setAsBoolean(false);
-    q->fieldByName("Data").setAsDateTime(v.data);
-    q->fieldByName("Banca_ID").setValue(db::Value(v.bancaId));
-    q->fieldByName("ModPagamento_Id").setValue(db::Value(v.modPagamentoId));
+    CompilaNuovaFattura(*q, n, v, r);
     if (completa) completa(*q);
     q->post();
     r.id = q->fieldByName("Id").asLargeInt();

@@ -28,6 +28,7 @@ struct Numerazione {
     bool fatturazioneMultipla = false;  // the company numbers invoices per series
     std::optional<std::string> serie;  // the chosen series (with fatturazioneMultipla)
     bool numerazioneUnicaNoteCredito = false;  // invoices and credit notes share one sequence
+    bool notaCredito = false;  // a customer credit note: numbered among the credit notes unless the sequence is shared
 };
 
 // The header values of a new invoice besides its numbers.
@@ -50,7 +51,10 @@ long long ProssimoNumeroFattura(db::Connection& c, const Numerazione& n);
 // The next transmission number: after the highest one of every row of fattura.
 long long ProssimoNumeroTrasmissione(db::Connection& c, const Numerazione& n);
 
-// Inserts a new invoice numbered as above in one write transaction. `completa` may set further columns of the new
+// The columns of a new row of fattura (being inserted in q) that the numbering and the header values set.
+void CompilaNuovaFattura(db::Query& q, const Numerazione& n, const NuovaFattura& v, const NumeriFattura& numeri);
+
+// Inserts a new invoice (or, with notaCredito, a credit note: FattNota true) numbered as above in one write transaction. `completa` may set further columns of the new
 // row (the table's defaults) before it is stored. Returns its key and numbers.
 NumeriFattura CreaFatturaNumerata(db::Connection& c, const Numerazione& n, const NuovaFattura& v,
                                   const std::function<void(db::Query&)>& completa = {});

@@ -9,15 +9,19 @@
 
 namespace sales {
 
-EsitoRicalcolo RicalcolaTotaliFattura(db::Connection& c, long long idFattura, const OpzioniTotali& opzioni,
-                                      bool duplicaPrimaNota) {
+namespace {
+
+EsitoRicalcolo ricalcola(db::Connection& c, long long idFattura, const OpzioniTotali& opzioni, bool duplicaPrimaNota,
+                         bool notaCredito) {
     const std::string id = std::to_string(idFattura);
     db::Transaction t(c);
 
+    const std::string tabella = notaCredito ? "NotaCreditoRighe" : "fattdett";
     db::Query righe(&c);
-    righe.sql.setText(
-        "SELECT fattdett.Um, fattdett.ValoreUnitario, fattdett.Sconto, fattdett.AliquotaIva, Iva.Pa_Natura_Codice "
-        "FROM fattdett LEFT JOIN Iva ON fattdett.Iva_Id = Iva.Id WHERE fattdett.NumFatt = " + id);
+    righe.sql.setText("SELECT " + tabella + ".Um, " + tabella + ".ValoreUnitario, " + tabella + ".Sconto, " +
+                      tabella + ".AliquotaIva, Iva.Pa_Natura_Codice FROM " + tabella + " LEFT JOIN Iva ON " +
+                      tabella + ".Iva_Id = Iva.Id WHERE " + tabella + (notaCredito ? ".NotaCredito_ID = " : ".NumFatt = ") +
+                      id);
     righe.open();
     std::vector<RigaTotali> valori;
     valori.reserve(static_cast<size_t>(righe.recordCount()));
@@ -34,7 +38,7 @@ EsitoRicalcolo RicalcolaTotaliFattura(db::Connection& c, long long idFattura, co
     db::Query f(&c);
     f.sql.setText("SELECT * FROM fattura WHERE Id = " + id);
     f.open();
-    if (f.isEmpty()) throw db::RowGoneError("La fattura non esiste più");
+    if (f.isEmpty()) throw db::RowGoneError(notaCredito ? "La nota di credito non esiste più" : "La fattura non esiste più");
     TestataTotali testata;
     testata.ritAccontoAziende = f.fieldByName("RitAccontoAziende").asBoolean();
     testata.importoMarcaBollo = f.fieldByName("ImportoMarcaBollo").asFloat();
@@ -54,12 +58,25 @@ EsitoRicalcolo RicalcolaTotaliFattura(db::Connection& c, long long idFattura, co
     f.post();
 
     try {
-        esito.avviso = GeneraScadenzeEPrimaNotaFattura(c, idFattura, ModoScadenze::Aggiorna, duplicaPrimaNota).avviso;
+        esito.avviso =
+            GeneraScadenzeEPrimaNotaFattura(c, idFattura, ModoScadenze::Aggiorna, duplicaPrimaNota, notaCredito).avviso;
     } catch (const DocumentoNonCalcolabile& e) {
         esito.avviso = e.what();
     }
     t.commit();
     return esito;
+}
+
+}  // namespace
+
+EsitoRicalcolo RicalcolaTotaliFattura(db::Connection& c, long long idFattura, const OpzioniTotali& opzioni,
+                                      bool duplicaPrimaNota) {
+    return ricalcola(c, idFattura, opzioni, duplicaPrimaNota, false);
+}
+
+EsitoRicalcolo RicalcolaTotaliNotaCredito(db::Connection& c, long long idNota, const OpzioniTotali& opzioni,
+                                          bool duplicaPrimaNota) {
+    return ricalcola(c, idNota, opzioni, duplicaPrimaNota, true);
 }
 
 }  // namespace sales

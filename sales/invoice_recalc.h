@@ -22,4 +22,10 @@ struct EsitoRicalcolo {
 EsitoRicalcolo RicalcolaTotaliFattura(db::Connection& c, long long idFattura, const OpzioniTotali& opzioni,
                                       bool duplicaPrimaNota);
 
+// The same for a customer credit note from its lines (NotaCreditoRighe): one rule for every recomputation of a
+// note (after a line is saved or deleted, and after lines are imported from an invoice), so the totals of one note
+// never depend on which of them ran last; its instalments are those of a credit note.
+EsitoRicalcolo RicalcolaTotaliNotaCredito(db::Connection& c, long long idNota, const OpzioniTotali& opzioni,
+                                          bool duplicaPrimaNota);
+
 }  // namespace sales

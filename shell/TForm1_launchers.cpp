@@ -10,6 +10,7 @@
 #include "platform/os/process.h"
 #include "platform/ui/form_table.h"
 #include "registries/TfrmArchivioTipologie.h"
+#include "sales/TfrmGrigliaNoteCredito.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/grid_layouts.h"
@@ -78,13 +79,6 @@ const std::vector<Lancio>& lanci() {
          {{&Tform_DB::Table13, ""}}},
         {&TForm1::btnContratti, "frmGrigliaContratti", true, {}, {}, "BitBtn3"},
         {&TForm1::btnFattureClienti, "frmGrigliaFatture", true, {}, {}, "BitBtn3", true},
-        {&TForm1::btnNoteCreditoClienti, "frmGrigliaNoteCredito", true, {{&Tform_DB::TableNotaCredito, ""}},
-         {"DBLookupComboBox1", "Edit2", "maskDaData", "maskAData"}, nullptr, false, {},
-         {{&Tform_DB::Table3, ""}, {&Tform_DB::Table4, ""}, {&Tform_DB::TableNotaCredito, ""},
-          {&Tform_DB::TableNCRighe, ""}},
-         [] {
-             if (form_DB->TableFatturaScadenze.recordCount() > 0) form_DB->TableFatturaScadenze.setFilter("");
-         }},
         // The customers' query gets its base filter back, which the customer pickers of the documents rely on.
         {&TForm1::btnPreventivi, "frmGrigliaPreventivi", true, {{&Tform_DB::Table7, ""}},
          {"DBLookupComboBox1", "Edit2", "maskDaData", "maskAData"}, nullptr, false, {},
@@ -175,6 +169,12 @@ void TForm1::CollegaPulsanti() {
     // Suppliers, articles, the chart of accounts and the cash-book and due-date print menus are wired with the
     // window, by their own screens' handlers.
     for (const Lancio& l : lanci()) (this->*l.bottone).onClick = [this, &l] { apri(application(), l); };
+    btnNoteCreditoClienti.onClick = [this] {
+        if (frmGrigliaNoteCredito)
+            frmGrigliaNoteCredito->open();
+        else
+            FunzioneNonDisponibile(application());
+    };
     btnTipologie.onClick = [this] { btnTipologieClick(); };
     btnAttivitaPrimaNota.onClick = [this] { btnAttivitaPrimaNotaClick(); };
     btnAttivitaChiusuraIva.onClick = [this] { btnAttivitaChiusuraIvaClick(); };

@@ -13,6 +13,7 @@
 #include "platform/ui/form_table.h"
 #include "registries/TfrmArchivioTipologie.h"
 #include "registries/TfrmCategorieClienti_Griglia.h"
+#include "sales/TfrmGrigliaNoteCredito.h"
 #include "startup_fixture.h"
 
 namespace {
@@ -36,12 +37,10 @@ struct ListaProva : ui::Form {
 };
 inline constexpr char grigliaFatture[] = "frmGrigliaFatture";
 inline constexpr char grigliaCarico[] = "frmGrigliaCarico";
-inline constexpr char grigliaNoteCredito[] = "frmGrigliaNoteCredito";
 inline constexpr char grigliaPreventivi[] = "frmGrigliaPreventivi";
 // Globals outlive the application, which lets them go.
 ListaProva<grigliaFatture>* frmGrigliaFatture = nullptr;
 ListaProva<grigliaCarico>* frmGrigliaCarico = nullptr;
-ListaProva<grigliaNoteCredito>* frmGrigliaNoteCredito = nullptr;
 ListaProva<grigliaPreventivi>* frmGrigliaPreventivi = nullptr;
 
 class MainWindow : public StartupTest {
@@ -286,7 +285,6 @@ protected:
     HistoryTab() {
         app.createForm(frmGrigliaFatture);
         app.createForm(frmGrigliaCarico);
-        app.createForm(frmGrigliaNoteCredito);
         sql("insert into fattura (Num, Data, DataRegistrazione, FattNota, Carico, Storico) values "
             "(1, '2025-03-10 00:00:00', '2025-03-10 00:00:00', 0, 0, 1), "
             "(2, '2025-12-31 18:30:00', '2025-12-31 18:30:00', 0, 0, 1), "
@@ -628,12 +626,11 @@ TEST_F(MainWindow, EachTypeTableAsksAndRefusesInItsOwnWords) {
 
 namespace {
 
-// A list that the program gets later is found by its name and opened in its neutral state; when it closes, the
-// queries are as the other screens expect them.
+// A list is opened in its neutral state (the credit notes' by its own open, a list that the program gets later
+// found by its name); when it closes, the queries are as the other screens expect them.
 TEST_F(MainWindow, AListIsOpenedEmptiedAndLeavesItsQueriesAsTheOtherScreensExpect) {
-    app.createForm(frmGrigliaNoteCredito);
     app.createForm(frmGrigliaPreventivi);
-    for (ui::Form* f : std::initializer_list<ui::Form*>{frmGrigliaNoteCredito, frmGrigliaPreventivi}) {
+    for (ui::Form* f : std::initializer_list<ui::Form*>{::frmGrigliaNoteCredito, frmGrigliaPreventivi}) {
         static_cast<ui::Edit*>(ui::findControl(*f, "Edit2"))->setText("Rossi");
         static_cast<ui::MaskEdit*>(ui::findControl(*f, "maskDaData"))->setText("01/01/2026");
     }
@@ -647,8 +644,8 @@ TEST_F(MainWindow, AListIsOpenedEmptiedAndLeavesItsQueriesAsTheOtherScreensExpec
     EXPECT_EQ(form_DB->TableFatturaScadenze.filter(), "Tipo = 'N'");
     form_DB->TableFatturaScadenze.setFilter("Tipo = 'F'");
     backEnd.onModal("frmGrigliaNoteCredito", [](ui::Form& f) {
-        EXPECT_EQ(frmGrigliaNoteCredito->Edit2.text(), "");
-        EXPECT_TRUE(frmGrigliaNoteCredito->maskDaData.empty());
+        EXPECT_EQ(::frmGrigliaNoteCredito->Edit2.text(), "");
+        EXPECT_TRUE(::frmGrigliaNoteCredito->maskDaData.empty());
         EXPECT_EQ(form_DB->TableNotaCredito.filter(), "");
         f.close();
     });

@@ -1,0 +1,50 @@
+#pragma once
+// The list of the customer credit notes: filter, the editor on the current note, a new numbered note, the delete
+// with everything that hangs on a note. The editor (frmNotaCredito) is reached through CreditNoteEditor.
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/menu.h"
+#include "sales/document_forms.h"
+#include "shared/list_card.h"
+
+class TfrmGrigliaNoteCredito : public ui::Form, public CreditNoteList {
+public:
+    explicit TfrmGrigliaNoteCredito(ui::Application& app);
+
+    listcard::ListToolBar ToolBar1{this};
+    ui::Button btnRequery{this, "btnRequery", "REquery"};
+    ui::Panel Panel1{this, "Panel1"};
+    ui::Label Label1{&Panel1, "Label1", "Filtra per "};
+    ui::Label Label2{&Panel1, "Label2", "Cliente"};
+    ui::DBLookupComboBox DBLookupComboBox1{&Panel1, "DBLookupComboBox1"};
+    ui::Label Label3{&Panel1, "Label3", "Numero"};
+    ui::Edit Edit2{&Panel1, "Edit2"};
+    ui::Label Label4{&Panel1, "Label4", "Dalla Data"};
+    ui::MaskEdit maskDaData{&Panel1, "maskDaData", "!99/99/0000;1;_"};
+    ui::Label Label5{&Panel1, "Label5", "alla Data"};
+    ui::MaskEdit maskAData{&Panel1, "maskAData", "!99/99/0000;1;_"};
+    ui::Label Label6{&Panel1, "Label6", "Serie"};
+    ui::Edit txtSerie{&Panel1, "txtSerie"};
+    ui::DBGrid DBGrid1;
+    listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmGrigliaNoteCredito_Griglia"};
+
+    // The filter from the boxes; Ricarica; the customer box's Backspace and Delete; the title click.
+    listcard::ListProtocol lista;
+
+    // What the main window's button does: the filter and the boxes emptied (the series box keeps its text), the
+    // list shown, then the filters of the invoice and credit-note queries emptied.
+    void open();
+
+    void spdAvantiClick();
+    void spdInserisciClick();
+    void spdEliminaClick();
+    void btnRequeryClick();
+    void deleteCreditNote() override { spdEliminaClick(); }
+
+private:
+    void svuotaFiltri();
+    bool svuotando_ = false;
+};
+
+extern TfrmGrigliaNoteCredito* frmGrigliaNoteCredito;

@@ -1,0 +1,37 @@
+#include "sales/credit_note_delete.h"
+
+#include <string>
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "sales/credit_note_import.h"
+#include "shared/line_helpers.h"
+
+namespace sales {
+
+EsitoEliminazione EliminaNotaCredito(db::Connection& c, long long idNota) {
+    const std::string id = std::to_string(idNota);
+    db::Transaction t(c);
+    c.execute("DELETE FROM finanzia WHERE Fattura_ID = " + id);
+    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN "
+              "(SELECT Id FROM FatturaScadenze WHERE Fattura_ID = " + id + ")");
+    c.execute("DELETE FROM FatturaScadenze WHERE Fattura_ID = " + id);
+    c.execute("DELETE FROM Fattura_Allegati WHERE Fattura_Id = " + id);
+
+    EsitoEliminazione esito;
+    db::Query righe(&c);
+    righe.sql.setText("SELECT Articolo_ID, TipoRiga, Um FROM NotaCreditoRighe WHERE NotaCredito_ID = " + id);
+    righe.open();
+    for (righe.first(); !righe.eof(); righe.next()) {
+        if (righe.fields(0).isNull() || righe.fields(2).isNull()) continue;
+        if (MuoviGiacenzaArticolo(c, righe.fields(0).asLargeInt(), GiacenzaInUscita, righe.fields(1).asString(),
+                                  righe.fields(2).asFloat()))
+            ++esito.articoliMossi;
+    }
+    esito.righe = c.execute("DELETE FROM NotaCreditoRighe WHERE NotaCredito_ID = " + id);
+    c.execute("DELETE FROM fattura WHERE Id = " + id);
+    t.commit();
+    return esito;
+}
+
+}  // namespace sales
