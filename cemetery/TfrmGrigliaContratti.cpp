@@ -77,6 +77,7 @@ TfrmGrigliaContratti::TfrmGrigliaContratti(ui::Application& app)
         box->keyField = "Id";
         box->listField = "NominativoVisualizzato";
     }
+    spdTrova.setCaption("?");
     spdTrova.hint = "Cerca il defunto nell'elenco dei defunti";
     btnRequery.setVisible(false);
     btnRequery.tabStop = false;

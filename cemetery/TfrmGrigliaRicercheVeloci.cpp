@@ -42,14 +42,14 @@ TfrmGrigliaRicercheVeloci::TfrmGrigliaRicercheVeloci(ui::Application& app)
     DBGrid1.align = ui::Align::Client;
     DBGrid1.readOnly = true;
     DBGrid1.hint = "Le righe rosse indicano le righe ancora non pagate";
-    DBGrid1.addColumn("Cliente", "Cliente", 200);
-    DBGrid1.addColumn("Descrizione", "Descrizione", 220);
+    DBGrid1.addColumn("Cliente", "Cliente", 180);
+    DBGrid1.addColumn("Descrizione", "Descrizione", 200);
     DBGrid1.addColumn("DataInizioPeriodo", "Data Inizio", 82);
     DBGrid1.addColumn("DataFinePeriodo", "Data Fine", 82);
     DBGrid1.addColumn("DataPagamento", "Data Pagamento", 96);
     DBGrid1.addColumn("ValoreTotale", "Totale", 80);
-    DBGrid1.addColumn("Via", "Indirizzo", 180);
-    DBGrid1.addColumn("Note", "Note", 180);
+    DBGrid1.addColumn("Via", "Indirizzo", 150);
+    DBGrid1.addColumn("Note", "Note", 120);
     DBGrid1.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
         style.background = trovate().fieldByName("Pagato").asBoolean() ? ui::clWhite : ui::clRed;
         style.font.color = ui::clBlack;
