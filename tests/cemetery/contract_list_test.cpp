@@ -32,9 +32,9 @@ struct Card : ui::Form, ContractCard {
     std::function<void()> onShow;
 };
 
-class ContractList : public CemeteryFormsTest {
+class ContractListScreen : public CemeteryFormsTest {
 protected:
-    ContractList() {
+    ContractListScreen() {
         bianchi = insert("insert into Clienti (NominativoVisualizzato, NominativoDocumenti, Via, Annullato) values "
                          "('Bianchi Carlo', 'Bianchi Carlo', 'Via Roma 3', false)");
         rossi = insert("insert into Clienti (NominativoVisualizzato, NominativoDocumenti, Via, Annullato) values "
@@ -77,7 +77,7 @@ protected:
     Card* card = nullptr;
 };
 
-TEST_F(ContractList, CaptionsGridAndColours) {
+TEST_F(ContractListScreen, CaptionsGridAndColours) {
     auto& l = *frmGrigliaContratti;
     EXPECT_EQ(l.caption(), "Contratti");
     EXPECT_EQ(l.helpContext, 21000);
@@ -98,7 +98,7 @@ TEST_F(ContractList, CaptionsGridAndColours) {
     EXPECT_EQ(style.background, ui::clWhite);
 }
 
-TEST_F(ContractList, TheFilterReadsItsBoxesAndKeepsTypedTextOutOfIt) {
+TEST_F(ContractListScreen, TheFilterReadsItsBoxesAndKeepsTypedTextOutOfIt) {
     auto& l = *frmGrigliaContratti;
     struct Case {
         const char *what, *numero, *da, *a, *cliente, *defunto, *shown;
@@ -147,7 +147,7 @@ TEST_F(ContractList, TheFilterReadsItsBoxesAndKeepsTypedTextOutOfIt) {
     EXPECT_EQ(l.Edit2.text(), "");
 }
 
-TEST_F(ContractList, TheDeceasedOfTheFilterIsPickedFromTheDeceasedList) {
+TEST_F(ContractListScreen, TheDeceasedOfTheFilterIsPickedFromTheDeceasedList) {
     auto& l = *frmGrigliaContratti;
     onModal<TfrmGrigliaDefunti>("frmGrigliaDefunti", [](TfrmGrigliaDefunti& d) {
         ASSERT_TRUE(form_DB->TableDefunti.locate("Cognome", db::Value("Neri")));
@@ -158,7 +158,7 @@ TEST_F(ContractList, TheDeceasedOfTheFilterIsPickedFromTheDeceasedList) {
     EXPECT_EQ(shownNumbers(), "");
 }
 
-TEST_F(ContractList, NewContractsTakeTheNextNumberEvenAfterDeletesAndArchiving) {
+TEST_F(ContractListScreen, NewContractsTakeTheNextNumberEvenAfterDeletesAndArchiving) {
     auto& l = *frmGrigliaContratti;
     // without the card no contract is made
     backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
@@ -192,7 +192,7 @@ TEST_F(ContractList, NewContractsTakeTheNextNumberEvenAfterDeletesAndArchiving) 
     EXPECT_EQ(scalar("select Storico as v from ContrattiTestata where Numero = 8"), "True");
 }
 
-TEST_F(ContractList, AvantiOpensTheCardOnTheContractWithItsRowsAndDeceased) {
+TEST_F(ContractListScreen, AvantiOpensTheCardOnTheContractWithItsRowsAndDeceased) {
     auto& l = *frmGrigliaContratti;
     insert("insert into ContrattiRighe (Testata_ID, NumeroRiga, Note) values (" + std::to_string(c2) + ", 2, 'seconda'), (" +
            std::to_string(c2) + ", 1, 'prima')");
@@ -211,7 +211,7 @@ TEST_F(ContractList, AvantiOpensTheCardOnTheContractWithItsRowsAndDeceased) {
     EXPECT_EQ(card->shown.size(), 2u);
 }
 
-class ContractDeleteOnTheList : public ContractList {
+class ContractDeleteOnTheList : public ContractListScreen {
 protected:
     ContractDeleteOnTheList() {
         lume = insert("insert into prezziar (Descrizione, Giacenza, Annullato) values ('Lume', 10, false)");
@@ -283,7 +283,7 @@ TEST_F(ContractDeleteOnTheList, AFailureHalfWayIsToldAndLeavesEverything) {
 
 // ---------------------------------------------------------------------------------------------------------------
 
-class QuickSearches : public ContractList {
+class QuickSearches : public ContractListScreen {
 protected:
     QuickSearches() {
         const auto riga = [this](long long c, const char* nota, const char* fine, const char* pagata) {
