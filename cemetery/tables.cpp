@@ -18,6 +18,9 @@ void declareTables(db::SchemaRegistry& schema) {
                    .longInt("NumeroRicevuta")
                    .dateTime("DataRicevuta"));
 
+    // The highest contract number ever given, so that a deleted contract's number is not given again.
+    schema.add(db::TableDef("ContrattiNumerazione").longInt("UltimoNumero"));
+
     schema.add(db::TableDef("ContrattiDefunti")
                    .counter("IDX")
                    .longInt("Testata_ID")
@@ -93,7 +96,8 @@ void declareTables(db::SchemaRegistry& schema) {
 // The indexes of this folder's tables: the standard filter's Annullato, the columns the screens search,
 // the references to other tables and what the program's start-up reads and updates.
 void declareIndexes(db::SchemaRegistry& schema) {
-    schema.addIndexes("ContrattiTestata", {{"Cliente_ID"}, {"ModPagamento_Id"}, {"Storico", "Data"}});
+    schema.addIndexes("ContrattiTestata", {{"Cliente_ID"}, {"ModPagamento_Id"}, {"Storico", "Data"}, {"Numero"},
+                                           {"DataRicevuta"}});
     schema.addIndexes("ContrattiDefunti", {{"Testata_ID"}, {"Defunto_ID"}});
     schema.addIndexes("ContrattiRighe", {{"Testata_ID", "NumeroRiga"}, {"NumeroRiga"}, {"Articolo_ID"}, {"Iva_Id"},
                                          {"ContabilitaConti_ID"}, {"Fattura_ID"}});

@@ -351,7 +351,8 @@ const std::vector<VoceCodice>& tabellaCodici() {
         {.da = 12, .a = 12, .report = {"PagamentiMancanti.rpt"},
          .query = [](const Contesto&) -> std::string {
              return "SELECT TempPagamentiMancanti.*, Clienti.* FROM TempPagamentiMancanti INNER JOIN Clienti ON "
-                    "TempPagamentiMancanti.Cliente_ID = Clienti.ID WHERE Clienti.Annullato = false ORDER BY "
+                    "TempPagamentiMancanti.Cliente_ID = Clienti.ID WHERE Clienti.Annullato = false AND "
+                    "TempPagamentiMancanti.NomeComputer = " + testo(NomeComputerLocale) + " ORDER BY "
                     "Clienti.NominativoDocumenti";
          }},
         {.da = 13, .a = 20, .report = {"Scadenziario.rpt"},

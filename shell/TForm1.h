@@ -224,6 +224,8 @@ public:
     void btnFatturaElettronicaClick();
     void btnEsportazioniClick();
     void btnStampeContabilitaClick();
+    // Pagamenti mancanti: the customers without a contract payment this year, printed (report 12).
+    void BitBtn5Click();
     // The report buttons of the Stampe tab: the report code, then the print request.
     void StampaReport(int codice);
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "accounting/cash_book.h"
+#include "cemetery/TfrmGrigliaContratti.h"
+#include "cemetery/contract_rules.h"
 #include "platform/os/datetime.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
@@ -77,7 +79,6 @@ const std::vector<Lancio>& lanci() {
         {&TForm1::btnDDTClienti, "frmGrigliaDDT", true, {{&Tform_DB::Table13, ""}},
          {"txtSerie", "Edit2", "DBLookupComboBox1", "maskDaData", "maskAData"}, nullptr, false, {},
          {{&Tform_DB::Table13, ""}}},
-        {&TForm1::btnContratti, "frmGrigliaContratti", true, {}, {}, "BitBtn3"},
         {&TForm1::btnFattureClienti, "frmGrigliaFatture", true, {}, {}, "BitBtn3", true},
         // The customers' query gets its base filter back, which the customer pickers of the documents rely on.
         {&TForm1::btnPreventivi, "frmGrigliaPreventivi", true, {{&Tform_DB::Table7, ""}},
@@ -181,8 +182,15 @@ void TForm1::CollegaPulsanti() {
     btnAttivitaAvvisiClienti.onClick = [this] { btnAttivitaAvvisiClientiClick(); };
     btnFatturaElettronica.onClick = [this] { btnFatturaElettronicaClick(); };
     btnEsportazioni.onClick = [this] { btnEsportazioniClick(); };
-    // The FatturaPA import and the contracts without payments belong to screens the program does not have yet.
-    for (ui::BitBtn* b : {&BitBtn1, &BitBtn5}) b->onClick = [this] { FunzioneNonDisponibile(application()); };
+    // The FatturaPA import belongs to a screen the program does not have yet.
+    BitBtn1.onClick = [this] { FunzioneNonDisponibile(application()); };
+    BitBtn5.onClick = [this] { BitBtn5Click(); };
+    btnContratti.onClick = [this] {
+        if (frmGrigliaContratti)
+            frmGrigliaContratti->lista.open();
+        else
+            FunzioneNonDisponibile(application());
+    };
 
     // The report buttons are wired with the window.
     for (auto [bottone, menu] : {std::pair{&btnStampePersonale, "frmStampaPersonale"}})
@@ -495,3 +503,17 @@ void TForm1::btnScadenziarioScadenzeClientiClick() { ApriScadenziario(false, fal
 void TForm1::btnScadenziarioScadenzeFornitoriClick() { ApriScadenziario(true, false); }
 void TForm1::btnScadenziarioPagamentiClientiClick() { ApriScadenziario(false, true); }
 void TForm1::btnScadenziarioPagamentiFornitoriClick() { ApriScadenziario(true, true); }
+
+void TForm1::BitBtn5Click() {
+    form_DB->Table7.setFilter("Annullato = 0");
+    const int righe = cemetery::RegistraPagamentiMancanti(form_DB->Connessione, NomeComputerLocale,
+                                                          os::decode(Oggi()).year);
+    if (righe == 0) {
+        application().messageBox("Non risultano pagamenti non registrati", "Messaggio di avviso",
+                                 ui::MB_OK | ui::MB_ICONINFORMATION);
+    } else {
+        CodiceStampa = 12;
+        form_DB->Button2Click();
+    }
+    form_DB->Table7.setFilter("Annullato = 0");
+}

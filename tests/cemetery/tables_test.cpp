@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::set<std::string> kTables = {"ContrattiTestata", "ContrattiDefunti", "ContrattiRighe",
+const std::set<std::string> kTables = {"ContrattiTestata", "ContrattiNumerazione", "ContrattiDefunti", "ContrattiRighe",
                                        "TempPagamentiMancanti", "Defunti", "AreeCimitero", "CategoriaDefunti"};
 
 TEST(CemeteryTables, RegisterEveryTable) {

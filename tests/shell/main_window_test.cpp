@@ -87,7 +87,7 @@ protected:
 // Every button of the tabs does what it is for: its screen, a print request, a program, a video, or the notice
 // that the screen is not part of the program yet.
 TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
-    enum Effetto { Modale, Finestra, NonDisponibile, Stampa, Programma, Video };
+    enum Effetto { Modale, Finestra, NonDisponibile, Stampa, Programma, Video, Messaggio };
     struct Case {
         const char* button;
         Effetto effetto;
@@ -156,7 +156,7 @@ TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
         {"btnScadenziarioScadenzeClienti", Modale, "frmScadenziario"},
         {"btnScadenziarioPagamentiClienti", Modale, "frmScadenziario"},
         {"btnScadenziarioPagamentiFornitori", Modale, "frmScadenziario"},
-        {"BitBtn5", NonDisponibile},
+        {"BitBtn5", Messaggio, "Non risultano pagamenti non registrati"},
         {"btnUtilityRealizzazione", Finestra, "frmRealizzazione"},
         {"btnErroriFatturaElettronica", Modale, "frmGrigliaErroriFatturazioneElettronica"},
         {"BitBtn2", Video, "Quiescia_Introduzione.mp4"},
@@ -214,6 +214,7 @@ TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
             (c.effetto == Modale || c.effetto == Finestra) && !programForms().find(c.what) ? NonDisponibile : c.effetto;
         switch (effetto) {
             case NonDisponibile: backEnd.expectMessage(nonDisponibile, ui::IDOK, "Messaggio di avviso"); break;
+            case Messaggio: backEnd.expectMessage(c.what, ui::IDOK, "Messaggio di avviso"); break;
             case Stampa:
                 backEnd.expectMessage("Impossibile avviare il programma di stampa:\n" + os::programFolder() + "Stampa");
                 break;
@@ -240,7 +241,8 @@ TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
                 EXPECT_EQ(aperti, std::vector<std::string>{"https://video.quiescia.example/FilmatoLocale.php?Video=/Video/" +
                                                            std::string(c.what)});
                 break;
-            case NonDisponibile: EXPECT_TRUE(modali.empty()); break;
+            case NonDisponibile:
+            case Messaggio: EXPECT_TRUE(modali.empty()); break;
         }
     }
 }

@@ -476,7 +476,9 @@ const char* const restoredLayouts[] = {"Form2_Griglia",
                                        "frmGrigliaContabilitaConti",
                                        "frmGrigliaContabilitaRaggruppamenti",
                                        "frmGrigliaIva",
-                                       "frmTrovaPA"};
+                                       "frmGrigliaContratti",
+                                       "frmTrovaPA",
+                                       "frmGrigliaRicercheVeloci"};
 
 TEST_F(StartupTest, EachWorkstationClearsAndSeesOnlyItsOwnTemporaryRows) {
     NomeComputerLocale = "PC d'Ufficio";

@@ -1,0 +1,32 @@
+#pragma once
+// What the contract forms offer one another: a small interface each, implemented by the offering form and found
+// by its instance name with formOffering<T>(app, name) (shared/form_services.h). A caller whose form is not in the
+// program yet says so with FunzioneNonDisponibile.
+//
+//     formOffering<ContractCard>(app, "frmContrattiDettaglio").showContract(false);
+
+// The contract card (frmContrattiDettaglio), on the contract current in form_DB->TableContrattiTestata, whose rows
+// and deceased the caller has loaded into TableContrattiRighe and TableContrattiDefunti.
+class ContractCard {
+public:
+    // Shown modally on its first page; with `fresh` (the list's new contract) it is marked modified and its
+    // Annulla is visible while it is open.
+    virtual void showContract(bool fresh) = 0;
+
+protected:
+    ~ContractCard() = default;
+};
+
+// The contract list (frmGrigliaContratti).
+class ContractList {
+public:
+    // The rows and deceased links of the current contract read into TableContrattiRighe and
+    // TableContrattiDefunti (btnRequeryClick).
+    virtual void loadRowsAndDeceased() = 0;
+    // The current contract deleted with its rows and deceased links; without asking while EliminaSenzaConferma
+    // is set (spdEliminaClick).
+    virtual void deleteContract() = 0;
+
+protected:
+    ~ContractList() = default;
+};

@@ -1,0 +1,322 @@
+#include "cemetery/contract_rules.h"
+
+#include <algorithm>
+#include <locale>
+#include <map>
+#include <sstream>
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/os/format.h"
+#include "shared/date_box.h"
+#include "shared/line_helpers.h"
+#include "shared/record_persistence.h"
+#include "shared/text_helpers.h"
+
+namespace cemetery {
+
+namespace {
+
+std::string n(long long v) { return std::to_string(v); }
+
+// A number as SQL reads it: the point as decimal separator, whatever the workstation writes.
+std::string numeroSql(double v) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(15);
+    out << v;
+    return out.str();
+}
+
+// The first column of the statement's first row; null when it returns none.
+db::Value primoValore(db::Connection& c, const std::string& sql) {
+    db::Query q(&c);
+    q.sql.setText(sql);
+    q.open();
+    return q.isEmpty() ? db::Value() : q.fields(0).value();
+}
+
+// Conditions joined with " and ".
+void aggiungi(std::string& testo, const std::string& condizione) {
+    if (!testo.empty()) testo += " and ";
+    testo += condizione;
+}
+
+// The date box as a day/month/year date; nullopt when it is not a whole date. `errore` is set for a date typed
+// to its end that does not exist; a date still missing positions (a two-digit year) is simply not used.
+std::optional<std::string> dataCompleta(const std::string& casella, std::string& errore) {
+    const LetturaData d = LeggiCasellaData(casella);
+    if (d.stato == StatoData::NonValida) errore = MessaggioDataErrata(d);
+    if (d.stato != StatoData::Completa) return std::nullopt;
+    return d.testo;
+}
+
+// The last moment of a day, so that "up to" a date takes in the whole of it.
+const char* const fineGiorno = " 23.59.59";
+
+bool soloCifre(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+// --- Numbers
+
+long long ProssimoNumeroContratto(db::Connection& c) {
+    const db::Value contratti = primoValore(c, "SELECT max(Numero) as cont from ContrattiTestata");
+    const db::Value dati = primoValore(c, "SELECT max(UltimoNumero) as cont from ContrattiNumerazione");
+    return std::max(contratti.isNull() ? 0 : contratti.asInteger(), dati.isNull() ? 0 : dati.asInteger()) + 1;
+}
+
+void RegistraNumeroContratto(db::Connection& c, long long numero) {
+    if (primoValore(c, "SELECT count(*) FROM ContrattiNumerazione").asInteger() == 0) {
+        c.execute("INSERT INTO ContrattiNumerazione (UltimoNumero) VALUES (" + n(numero) + ")");
+        return;
+    }
+    c.execute("UPDATE ContrattiNumerazione SET UltimoNumero = " + n(numero) + " WHERE UltimoNumero is null or "
+              "UltimoNumero < " + n(numero));
+}
+
+int AnnoRicevuta(const db::Value& dataRicevuta, int annoCorrente) {
+    if (dataRicevuta.isNull()) return annoCorrente;
+    return os::decode(dataRicevuta.asDateTime()).year;
+}
+
+long long ProssimoNumeroRicevuta(db::Connection& c, int anno) {
+    const std::string a = n(anno);
+    const db::Value massimo =
+        primoValore(c, "SELECT max(NumeroRicevuta) as Nume from ContrattiTestata where DataRicevuta>=#01/01/" + a +
+                           "# and DataRicevuta<=#12/31/" + a + fineGiorno + "#");
+    return (massimo.isNull() ? 0 : massimo.asInteger()) + 1;
+}
+
+// --- Delete
+
+EliminazioneContratto EliminaContratto(db::Connection& c, long long id) {
+    EliminazioneContratto esito;
+    const std::string testata = n(id);
+    db::Transaction t(c);
+    // An invoice keeps links to the rows it billed: those rows, and so the contract, stay.
+    const std::string righe = "SELECT IDX FROM ContrattiRighe WHERE Testata_ID = " + testata;
+    const long long fatturate =
+        primoValore(c, "SELECT count(*) FROM ContrattiRighe WHERE Testata_ID = " + testata + " AND Fattura_ID > 0")
+            .asInteger() +
+        primoValore(c, "SELECT count(*) FROM FatturaContrattiRighe WHERE Contratto_Id = " + testata +
+                           " OR Riga_ID IN (" + righe + ")")
+            .asInteger() +
+        primoValore(c, "SELECT count(*) FROM fattdett WHERE ContrattoRiga_ID IN (" + righe + ")").asInteger();
+    if (fatturate > 0) {
+        esito.motivo = "Impossibile eliminare il Contratto: alcune righe risultano fatturate.";
+        return esito;
+    }
+    db::Query q(&c);
+    q.sql.setText("SELECT Articolo_ID, TipoRiga, Um FROM ContrattiRighe WHERE Testata_ID = " + testata);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        ++esito.righe;
+        const long long articolo = q.fields(0).isNull() ? 0 : q.fields(0).asLargeInt();
+        const double quantita = q.fields(2).isNull() ? 0 : q.fields(2).asFloat();
+        if (articolo <= 0 || quantita == 0 || !MuoveGiacenza(q.fields(1).asString())) continue;
+        if (c.execute("UPDATE prezziar SET Giacenza = Nz(Giacenza, 0) + (" +
+                      numeroSql(MovimentoGiacenza(GiacenzaInEntrata, quantita)) + ") WHERE Id = " + n(articolo)) > 0)
+            ++esito.articoliMossi;
+    }
+    q.close();
+    c.execute("DELETE FROM ContrattiRighe WHERE Testata_ID = " + testata);
+    c.execute("DELETE FROM ContrattiDefunti WHERE Testata_ID = " + testata);
+    c.execute("DELETE FROM ContrattiTestata WHERE Id = " + testata);
+    t.commit();
+    esito.eliminato = true;
+    return esito;
+}
+
+// --- Closed state
+
+bool ChiusoDaRighe(const std::vector<db::Value>& chiusiDelleRighe) {
+    return std::all_of(chiusiDelleRighe.begin(), chiusiDelleRighe.end(),
+                       [](const db::Value& v) { return !v.isNull() && v.asBoolean(); });
+}
+
+bool ChiusoInArchivio(db::Connection& c, long long id) {
+    db::Query q(&c);
+    q.sql.setText("SELECT Chiuso FROM ContrattiRighe WHERE Testata_ID = " + n(id));
+    q.open();
+    std::vector<db::Value> chiusi;
+    for (q.first(); !q.eof(); q.next()) chiusi.push_back(q.fields(0).value());
+    return ChiusoDaRighe(chiusi);
+}
+
+bool AggiornaChiusuraContratto(db::Query& testata) {
+    if (!testata.active() || testata.isEmpty()) return false;
+    const db::Field& id = testata.fieldByName("Id");
+    if (id.isNull()) return false;
+    const bool chiuso = ChiusoInArchivio(*testata.connection(), id.asLargeInt());
+    testata.edit();
+    testata.fieldByName("Chiuso").setAsBoolean(chiuso);
+    SalvaRecord(testata, "Id");
+    return chiuso;
+}
+
+// --- The contract list's filter
+
+CondizioniContratti CondizioniDelFiltro(const FiltroContratti& f) {
+    CondizioniContratti r;
+    const struct {
+        const std::string& casella;
+        const char *filtro, *condizione, *fine;
+        CasellaContratti quale;
+    } date[] = {{f.dallaData, "Data >= #", "ContrattiTestata.Data >= #", "", CasellaContratti::DallaData},
+                {f.allaData, "Data <= #", "ContrattiTestata.Data <= #", fineGiorno, CasellaContratti::AllaData}};
+    for (const auto& d : date) {
+        std::string errore;
+        const std::optional<std::string> data = dataCompleta(d.casella, errore);
+        if (!errore.empty()) return {.messaggio = errore, .casella = d.quale};
+        if (!data) continue;
+        aggiungi(r.filtro, d.filtro + *data + d.fine + "#");
+        aggiungi(r.condizione, d.condizione + DataPerSql(*data) + d.fine + "#");
+    }
+    if (!f.numero.empty() && f.numero != "*") {
+        const std::optional<long long> numero = os::strToInt64(f.numero);
+        if (!numero)
+            return {.messaggio = "Attenzione il numero " + f.numero + " non è valido",
+                    .casella = CasellaContratti::Numero};
+        aggiungi(r.filtro, "Numero = " + n(*numero));
+        aggiungi(r.condizione, "ContrattiTestata.Numero = " + n(*numero));
+    }
+    if (f.cliente) {
+        aggiungi(r.filtro, "Cliente_ID = " + n(*f.cliente));
+        aggiungi(r.condizione, "ContrattiTestata.Cliente_ID = " + n(*f.cliente));
+    }
+    if (f.defunto) {
+        if (f.contrattiDelDefunto.empty()) {
+            r.filtro = "id = -1";
+            r.condizione = "ContrattiTestata.Id = -1";
+            return r;
+        }
+        std::string filtro, condizione;
+        for (long long id : f.contrattiDelDefunto) {
+            filtro += (filtro.empty() ? "id = " : " or id = ") + n(id);
+            condizione += (condizione.empty() ? "ContrattiTestata.Id = " : " or ContrattiTestata.Id = ") + n(id);
+        }
+        if (f.contrattiDelDefunto.size() > 1) {
+            filtro = "(" + filtro + ")";
+            condizione = "(" + condizione + ")";
+        }
+        aggiungi(r.filtro, filtro);
+        aggiungi(r.condizione, condizione);
+    }
+    return r;
+}
+
+std::vector<long long> ContrattiDelDefunto(db::Connection& c, long long defunto) {
+    db::Query q(&c);
+    q.sql.setText("SELECT ContrattiTestata.Id as Ide FROM ContrattiDefunti INNER JOIN ContrattiTestata ON "
+                  "ContrattiDefunti.Testata_ID = ContrattiTestata.Id where ContrattiDefunti.Defunto_ID=" + n(defunto));
+    q.open();
+    std::vector<long long> ids;
+    for (q.first(); !q.eof(); q.next()) ids.push_back(q.fields(0).asLargeInt());
+    return ids;
+}
+
+// --- Quick searches
+
+StatementRicerca SqlRicercheVeloci(const RicercaVeloce& r) {
+    std::string where = "Where ContrattiTestata.Id>0";
+    if (!r.condizioneContratti.empty()) where += " and " + r.condizioneContratti;
+    if (!r.note.empty() && r.note != "*") where += " and ContrattiRighe.Note like '%" + PreparaTestoLike(r.note) + "%'";
+    if (!r.indirizzo.empty() && r.indirizzo != "*")
+        where += " and Clienti.Via like '%" + PreparaTestoLike(r.indirizzo) + "%'";
+    if (r.anno.size() == 4) {
+        if (!soloCifre(r.anno) || r.anno[0] == '0')
+            return {.messaggio = "Attenzione l'anno " + r.anno + " non è valido", .casella = CasellaRicerca::Anno};
+        where += " and ContrattiRighe.DataFinePeriodo >#01/01/" + r.anno + "# and ContrattiRighe.DataFinePeriodo <=#12/31/" +
+                 r.anno + fineGiorno + "#";
+    }
+    const struct {
+        const std::string& casella;
+        const char* condizione;
+        const char* fine;
+        CasellaRicerca quale;
+    } date[] = {{r.dallaData, " and ContrattiRighe.DataPagamento >= #", "", CasellaRicerca::DallaData},
+                {r.allaData, " and ContrattiRighe.DataPagamento <= #", fineGiorno, CasellaRicerca::AllaData}};
+    for (const auto& d : date) {
+        std::string errore;
+        const std::optional<std::string> data = dataCompleta(d.casella, errore);
+        if (!errore.empty()) return {.messaggio = errore, .casella = d.quale};
+        if (data) where += d.condizione + DataPerSql(*data) + d.fine + "#";
+    }
+    return {.sql = "SELECT ContrattiTestata.Id, ContrattiRighe.Descrizione, ContrattiRighe.ValoreTotale, "
+                   "ContrattiRighe.Chiuso, ContrattiRighe.Note, ContrattiRighe.DataInizioPeriodo, "
+                   "ContrattiRighe.DataFinePeriodo, ContrattiRighe.DataPagamento, ContrattiRighe.Pagato, "
+                   "ContrattiRighe.IDX, ContrattiTestata.Cliente, ContrattiTestata.Data, ContrattiTestata.Numero, "
+                   "ContrattiTestata.Cliente_id, Clienti.Via FROM (ContrattiRighe INNER JOIN ContrattiTestata ON "
+                   "ContrattiRighe.Testata_ID = ContrattiTestata.Id) INNER JOIN Clienti ON "
+                   "ContrattiTestata.Cliente_id = Clienti.Id " + where};
+}
+
+// --- Missing payments
+
+std::vector<PagamentoMancante> PagamentiMancanti(const std::vector<RigaPagamento>& righe, int annoCorrente) {
+    struct Cliente {
+        PagamentoMancante ultimo;
+        long long numeroPiuAlto = 0;
+    };
+    std::vector<Cliente> clienti;
+    std::map<long long, size_t> posto;
+    for (const RigaPagamento& r : righe) {
+        auto [dove, nuovo] = posto.try_emplace(r.cliente, clienti.size());
+        if (nuovo) clienti.push_back({.ultimo = {.cliente = r.cliente}, .numeroPiuAlto = r.numeroContratto});
+        Cliente& c = clienti[dove->second];
+        c.numeroPiuAlto = std::max(c.numeroPiuAlto, r.numeroContratto);
+        if (!r.dataPagamento) continue;
+        PagamentoMancante& u = c.ultimo;
+        if (!u.ultimaDataPagamento || *r.dataPagamento > *u.ultimaDataPagamento ||
+            (*r.dataPagamento == *u.ultimaDataPagamento && r.numeroContratto > u.contrattoNumero)) {
+            u.ultimaDataPagamento = r.dataPagamento;
+            u.contrattoNumero = r.numeroContratto;
+        }
+    }
+    std::vector<PagamentoMancante> mancanti;
+    for (Cliente& c : clienti) {
+        if (!c.ultimo.ultimaDataPagamento) {
+            c.ultimo.contrattoNumero = c.numeroPiuAlto;
+            mancanti.push_back(c.ultimo);
+        } else if (os::decode(*c.ultimo.ultimaDataPagamento).year < annoCorrente) {
+            mancanti.push_back(c.ultimo);
+        }
+    }
+    return mancanti;
+}
+
+int RegistraPagamentiMancanti(db::Connection& c, const std::string& nomeComputer, int annoCorrente) {
+    db::Transaction t(c);
+    const std::string computer = "'" + DuplicaApici(nomeComputer) + "'";
+    c.execute("DELETE FROM TempPagamentiMancanti WHERE NomeComputer = " + computer);
+    db::Query q(&c);
+    q.sql.setText("SELECT ContrattiTestata.Cliente_ID, ContrattiTestata.Numero, ContrattiRighe.DataPagamento FROM "
+                  "(ContrattiTestata INNER JOIN Clienti ON ContrattiTestata.Cliente_ID = Clienti.Id) LEFT JOIN "
+                  "ContrattiRighe ON ContrattiRighe.Testata_ID = ContrattiTestata.Id WHERE Clienti.Annullato = false "
+                  "ORDER BY Clienti.NominativoVisualizzato, Clienti.Id");
+    q.open();
+    std::vector<RigaPagamento> righe;
+    for (q.first(); !q.eof(); q.next())
+        righe.push_back({.cliente = q.fields(0).asLargeInt(),
+                         .numeroContratto = q.fields(1).asLargeInt(),
+                         .dataPagamento = q.fields(2).isNull() ? std::nullopt
+                                                               : std::optional(q.fields(2).asDateTime())});
+    q.close();
+    const std::vector<PagamentoMancante> mancanti = PagamentiMancanti(righe, annoCorrente);
+    for (const PagamentoMancante& m : mancanti) {
+        std::string data = "Null";
+        if (m.ultimaDataPagamento) {
+            const os::DateParts p = os::decode(*m.ultimaDataPagamento);
+            data = "#" + n(p.month) + "/" + n(p.day) + "/" + n(p.year) + "#";
+        }
+        c.execute("INSERT INTO TempPagamentiMancanti (Cliente_ID, UltimaDataPagamento, ContrattoNumero, NomeComputer) "
+                  "VALUES (" + n(m.cliente) + ", " + data + ", " + n(m.contrattoNumero) + ", " + computer + ")");
+    }
+    t.commit();
+    return static_cast<int>(mancanti.size());
+}
+
+}  // namespace cemetery
