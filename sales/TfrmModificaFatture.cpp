@@ -14,6 +14,9 @@ namespace {
 
 db::Query& riga() { return form_DB->Table4; }
 
+// The editor acts only on a line (the window drawn without one, for a picture, has none).
+bool conRiga() { return riga().active() && !riga().isEmpty(); }
+
 std::optional<double> numero(db::Query& q, const char* colonna) {
     const db::Field& f = q.fieldByName(colonna);
     if (f.isNull()) return std::nullopt;
@@ -74,37 +77,34 @@ TfrmModificaFatture::TfrmModificaFatture(ui::Application& app)
                                                              &DBLookupComboBox10, &DBEdit11, &DBEdit3})
         c->bounds.width = 280;
 
-    DBLookupComboBox1.setDataSource(&form_DB->Source4);
-    DBLookupComboBox1.setDataField("Iva_ID");
-    DBLookupComboBox1.keyField = "Id";
-    DBLookupComboBox1.listField = "Descrizione";
-    DBLookupComboBox1.setListSource(&form_DB->SourceIva);
+    // The line's lookups: what each shows, and what Backspace or Delete in it clears.
+    struct Ricerca {
+        ui::DBLookupComboBox& box;
+        const char* campo;
+        const char* chiave;
+        const char* elenco;
+        db::DataSource& lista;
+        std::initializer_list<const char*> svuota;
+        bool ricalcola;
+    };
+    for (const Ricerca& r : {Ricerca{DBLookupComboBox1, "Iva_ID", "Id", "Descrizione", form_DB->SourceIva,
+                                     {"AliquotaIva", "Iva_Id"}, true},
+                             Ricerca{DBLookupComboBox5, "Reparto", "Descrizione", "Descrizione",
+                                     form_DB->SourceReparti, {"Reparto"}, false},
+                             Ricerca{DBLookupComboBox10, "ContabilitaConti_ID", "Id", "Conto",
+                                     form_DB->SourceContabilitaCercaConti, {"ContabilitaConti_ID"}, false}}) {
+        r.box.setDataSource(&form_DB->Source4);
+        r.box.setDataField(r.campo);
+        r.box.keyField = r.chiave;
+        r.box.listField = r.elenco;
+        r.box.setListSource(&r.lista);
+        r.box.onClick = [this] { modified = true; };
+        r.box.onKeyDown = [this, &box = r.box, colonne = std::vector<const char*>(r.svuota),
+                           ricalcola = r.ricalcola](ui::Key& key, ui::ShiftState) {
+            if (key == ui::Key::Backspace || key == ui::Key::Delete) clearOnKey(box, colonne, ricalcola);
+        };
+    }
     DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
-    DBLookupComboBox1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key == ui::Key::Backspace || key == ui::Key::Delete)
-            clearOnKey(DBLookupComboBox1, {"AliquotaIva", "Iva_Id"}, true);
-    };
-
-    DBLookupComboBox5.setDataSource(&form_DB->Source4);
-    DBLookupComboBox5.setDataField("Reparto");
-    DBLookupComboBox5.keyField = "Descrizione";
-    DBLookupComboBox5.listField = "Descrizione";
-    DBLookupComboBox5.setListSource(&form_DB->SourceReparti);
-    DBLookupComboBox5.onClick = [this] { modified = true; };
-    DBLookupComboBox5.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key == ui::Key::Backspace || key == ui::Key::Delete) clearOnKey(DBLookupComboBox5, {"Reparto"}, false);
-    };
-
-    DBLookupComboBox10.setDataSource(&form_DB->Source4);
-    DBLookupComboBox10.setDataField("ContabilitaConti_ID");
-    DBLookupComboBox10.keyField = "Id";
-    DBLookupComboBox10.listField = "Conto";
-    DBLookupComboBox10.setListSource(&form_DB->SourceContabilitaCercaConti);
-    DBLookupComboBox10.onClick = [this] { modified = true; };
-    DBLookupComboBox10.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key == ui::Key::Backspace || key == ui::Key::Delete)
-            clearOnKey(DBLookupComboBox10, {"ContabilitaConti_ID"}, false);
-    };
 
     BitBtn1.hint = "Calcola il Valore Unitario";
     BitBtn1.showHint = true;
@@ -119,8 +119,8 @@ TfrmModificaFatture::TfrmModificaFatture(ui::Application& app)
 }
 
 void TfrmModificaFatture::editLine(bool fresh) {
+    if (!conRiga()) return;
     db::Query& r = riga();
-    if (!r.active() || r.isEmpty()) return;
     RigaFatturaNonValida = false;
     modified = fresh;
     spdAnnulla.setVisible(fresh);
@@ -143,6 +143,7 @@ sales::RigaInModifica TfrmModificaFatture::valori() {
 }
 
 void TfrmModificaFatture::CalcoloClick() {
+    if (!conRiga()) return;
     const std::optional<double> totale = sales::TotaleRigaInModifica(valori());
     if (!totale) return;
     db::Query& r = riga();
@@ -152,6 +153,7 @@ void TfrmModificaFatture::CalcoloClick() {
 }
 
 void TfrmModificaFatture::BitBtn1Click() {
+    if (!conRiga()) return;
     modified = true;
     db::Query& opzioni = form_DB->TableOpzioni;
     if (!opzioni.active()) opzioni.open();
@@ -169,6 +171,7 @@ void TfrmModificaFatture::BitBtn1Click() {
 }
 
 void TfrmModificaFatture::DBLookupComboBox1Click() {
+    if (!conRiga()) return;
     modified = true;
     db::Query& iva = form_DB->TableIva;
     if (!iva.active() || iva.isEmpty()) return;
@@ -179,8 +182,9 @@ void TfrmModificaFatture::DBLookupComboBox1Click() {
     CalcoloClick();
 }
 
-void TfrmModificaFatture::clearOnKey(ui::DBLookupComboBox& box, std::initializer_list<const char*> columns,
+void TfrmModificaFatture::clearOnKey(ui::DBLookupComboBox& box, const std::vector<const char*>& columns,
                                      bool recompute) {
+    if (!conRiga()) return;
     box.clearValue();
     db::Query& r = riga();
     r.edit();
@@ -192,7 +196,7 @@ void TfrmModificaFatture::clearOnKey(ui::DBLookupComboBox& box, std::initializer
 void TfrmModificaFatture::SpeedButton14Click() {
     db::Query& moduli = form_DB->TableModuli;
     if (!moduli.active()) moduli.open();
-    if (moduli.isEmpty() || !moduli.fieldByName("Contabilita").asBoolean()) return;
+    if (!conRiga() || moduli.isEmpty() || !moduli.fieldByName("Contabilita").asBoolean()) return;
     if (!application().findForm("frmGrigliaContabilitaConti")) {
         FunzioneNonDisponibile(application());
         return;
@@ -207,6 +211,7 @@ void TfrmModificaFatture::SpeedButton14Click() {
 
 void TfrmModificaFatture::DBEdit6KeyDown(ui::Key& key) {
     if (key != ui::Key::F12) return;
+    if (!conRiga()) return;
     db::Query& fattura = form_DB->Table3;
     const bool conFattura = fattura.active() && !fattura.isEmpty();
     const long long cliente = conFattura ? fattura.fieldByName("Cliente_ID").asLargeInt() : 0;
@@ -217,6 +222,7 @@ void TfrmModificaFatture::DBEdit6KeyDown(ui::Key& key) {
 }
 
 void TfrmModificaFatture::spdSalvaClick() {
+    if (!conRiga()) return;
     RigaFatturaNonValida = false;
     db::Query& r = riga();
     const sales::RigaInModifica v = valori();
@@ -272,8 +278,7 @@ void TfrmModificaFatture::spdIndietroClick() {
 void TfrmModificaFatture::spdAnnullaClick() {
     RigaFatturaNonValida = false;
     modified = false;
-    db::Query& r = riga();
-    if (r.state() != db::DataSetState::Browse) r.cancel();
+    if (conRiga() && riga().state() != db::DataSetState::Browse) riga().cancel();
     auto* editor = dynamic_cast<InvoiceEditor*>(application().findForm("Form7"));
     if (!editor) {
         FunzioneNonDisponibile(application());

@@ -3,6 +3,8 @@
 // editor (Form7) on a line of its lines page. Left through Indietro, which saves a modified line after its checks,
 // moves the article's stock by the change of quantity and has the invoice's totals recomputed; a fresh line can be
 // dropped with Annulla.
+#include <vector>
+
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
@@ -67,7 +69,7 @@ public:
 
 private:
     sales::RigaInModifica valori();
-    void clearOnKey(ui::DBLookupComboBox& box, std::initializer_list<const char*> columns, bool recompute);
+    void clearOnKey(ui::DBLookupComboBox& box, const std::vector<const char*>& columns, bool recompute);
 };
 
 extern TfrmModificaFatture* frmModificaFatture;

@@ -40,7 +40,9 @@ TEST(LineEditorRules, TheTotalWhileEditingCountsEmptyValuesAsZeroAtTheExactRate)
     for (const Case& c : cases) {
         const auto t = sales::TotaleRigaInModifica({c.quantita, c.prezzo, c.sconto, c.aliquota, std::nullopt, "x"});
         ASSERT_EQ(t.has_value(), c.totale.has_value());
-        if (t) EXPECT_DOUBLE_EQ(*t, *c.totale);
+        if (t) {
+            EXPECT_DOUBLE_EQ(*t, *c.totale);
+        }
     }
 }
 
