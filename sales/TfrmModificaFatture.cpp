@@ -239,23 +239,23 @@ void TfrmModificaFatture::spdSalvaClick() {
         return;
     }
 
-    db::Query salvata(&form_DB->Connessione);
-    salvata.sql.setText("SELECT Um FROM Fattdett WHERE IDX =" + std::to_string(r.fieldByName("IDX").asLargeInt()));
-    salvata.open();
-    const std::optional<double> quantitaSalvata =
-        salvata.isEmpty() || salvata.fields(0).isNull() ? std::nullopt : std::optional(salvata.fields(0).asFloat());
-    const double precedente = sales::QuantitaPrecedente(quantitaSalvata, *v.quantita);
-
     const sales::ImportiRiga importi = sales::ImportiRigaSalvata(v);
     r.edit();
     r.fieldByName("TotaleImponibile").setAsFloat(importi.totaleImponibile);
     r.fieldByName("ValoreTotale").setAsFloat(importi.valoreTotale);
     bool registrata = false;
     {
-        // The line and its stock movement together or not at all.
+        // The stored quantity, the line and its stock movement together: no other workstation writes in between.
         db::Transaction insieme(form_DB->Connessione);
+        db::Query salvata(&form_DB->Connessione);
+        salvata.sql.setText("SELECT Um FROM Fattdett WHERE IDX =" +
+                            std::to_string(r.fieldByName("IDX").asLargeInt()));
+        salvata.open();
+        const std::optional<double> quantitaSalvata =
+            salvata.isEmpty() || salvata.fields(0).isNull() ? std::nullopt : std::optional(salvata.fields(0).asFloat());
         if (r.fieldByName("TipoRiga").asString() == "N")
-            AggiornaGiacenzaRiga(r, form_DB->Table1, GiacenzaInUscita, precedente);
+            AggiornaGiacenzaRiga(r, form_DB->Table1, GiacenzaInUscita,
+                                 sales::QuantitaPrecedente(quantitaSalvata, *v.quantita));
         registrata = SalvaRecord(r, "IDX");
         if (registrata) insieme.commit();
     }

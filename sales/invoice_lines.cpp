@@ -81,6 +81,15 @@ const TabellaRighe& RigheFattura() {
     return t;
 }
 
+DocumentoRighe DocumentoCorrente(db::Query& testata) {
+    DocumentoRighe d;
+    if (!testata.active() || testata.isEmpty()) return d;
+    d.id = testata.fieldByName("Id").asLargeInt();
+    d.cliente = testata.fieldByName("Cliente_ID").asLargeInt();
+    if (!testata.fieldByName("Data").isNull()) d.data = testata.fieldByName("Data").asDateTime();
+    return d;
+}
+
 OpzioniRighe LeggiOpzioniRighe(db::Connection& c) {
     auto q = apriQuery(c, "SELECT * FROM opzioni");
     OpzioniRighe o;

@@ -40,6 +40,9 @@ struct DocumentoRighe {
     std::optional<os::DateTime> data;     // none: the lines take today's date
 };
 
+// The document of the header query's current row (its Id, Cliente_ID and Data).
+DocumentoRighe DocumentoCorrente(db::Query& testata);
+
 // The options the new lines read.
 struct OpzioniRighe {
     bool incrementaNumeroRiga = false;  // IncrementaNumeroRigaArticoli

@@ -102,8 +102,14 @@ TEST_F(InvoiceLines, ChosenArticlesBecomeLinesFilledFromTheArticleAndTheCustomer
 
 TEST_F(InvoiceLines, WithoutIncrementingEveryNewLineIsNumberOneAndAnUndatedInvoiceGivesToday) {
     connection.execute("UPDATE opzioni SET IncrementaNumeroRigaArticoli = false");
-    sales::DocumentoRighe senzaData = documento();
-    senzaData.data.reset();
+    const long long undated = insert("INSERT INTO fattura (Num, Cliente_ID) VALUES (8, " + std::to_string(cliente) + ")");
+    db::Query testata(&connection);
+    testata.sql.setText("select * from fattura where Id = " + std::to_string(undated));
+    testata.open();
+    const sales::DocumentoRighe senzaData = sales::DocumentoCorrente(testata);
+    EXPECT_EQ(senzaData.id, undated);
+    EXPECT_EQ(senzaData.cliente, cliente);
+    EXPECT_FALSE(senzaData.data);
     const auto righe =
         sales::AggiungiRigheDaArticoli(connection, RigheFattura(), senzaData, {zeta, alfa, beta}, opzioni(), oggi);
     for (long long r : righe) EXPECT_EQ(line(r, "NumeroRiga, Data"), "1|10/06/2026");
