@@ -4,6 +4,7 @@
 #include "sales/TfrmModificaFatture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <optional>
@@ -285,6 +286,30 @@ TEST_F(LineEditor, ARefusedCheckKeepsTheLineAsTypedOutOfTheArchiveAndTheTotals) 
         EXPECT_EQ(form7->totals, 1);
         form7->totals = 0;
     }
+}
+
+TEST_F(LineEditor, ALineTheArchiveRefusesStaysAsTypedAndMovesNoStock) {
+    const long long id = line("'N'", "2");
+    sqlite3* db = form_DB->Connessione.handle();
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER rifiuta BEFORE UPDATE ON fattdett BEGIN SELECT RAISE(ABORT, 'riga "
+                               "rifiutata'); END", nullptr, nullptr, nullptr), SQLITE_OK);
+    whileOpen([&](TfrmModificaFatture& f) {
+        retype(f.DBEdit2, "2", "5");
+        backEnd.expectMessage("Il record non è stato salvato:\nriga rifiutata", ui::IDOK, "Messaggio di errore");
+        click(f.spdIndietro);
+        EXPECT_TRUE(f.RigaFatturaNonValida);
+        EXPECT_EQ(f.DBEdit2.text(), "5");
+        EXPECT_EQ(stock(), "10");
+        EXPECT_EQ(form_DB->Table1.fieldByName("Giacenza").asString(), "10");
+        EXPECT_EQ(stored("SELECT Um FROM fattdett WHERE IDX = " + std::to_string(id)), "2");
+        EXPECT_EQ(form7->totals, 0);
+        ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER rifiuta", nullptr, nullptr, nullptr), SQLITE_OK);
+        click(f.spdIndietro);
+    });
+    frmModificaFatture->editLine(false);
+    EXPECT_EQ(stock(), "7");
+    EXPECT_EQ(stored("SELECT Um FROM fattdett WHERE IDX = " + std::to_string(id)), "5");
+    EXPECT_EQ(form7->totals, 1);
 }
 
 TEST_F(LineEditor, ClearingTheVatRateIsRefusedAtTheRateAndChoosingOneCopiesIt) {
