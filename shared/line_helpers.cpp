@@ -57,29 +57,34 @@ ValoriRiga ValoriRigaDaArticolo(const std::optional<ArticoloPerRiga>& articolo, 
     return v;
 }
 
-int CompilaRigaDaArticolo(int idArticolo, int idCliente, db::Query& righe, const std::string& campoChiave,
-                          int tipoDocumento) {
-    db::Query articoli(&form_DB->Connessione);
+std::optional<ArticoloPerRiga> LeggiArticoloPerRiga(db::Connection& c, long long idArticolo) {
+    db::Query articoli(&c);
     articoli.sql.setText("SELECT * FROM prezziar where Id =" + std::to_string(idArticolo));
     articoli.open();
-    db::Query clienti(&form_DB->Connessione);
+    if (articoli.isEmpty()) return std::nullopt;
+    ArticoloPerRiga a;
+    a.prezzo = numero(articoli, "Prezzo");
+    a.aliquotaIva = numero(articoli, "AliquotaIva");
+    a.sconto = numero(articoli, "Sconto");
+    if (!articoli.fieldByName("Iva_Id").isNull()) a.ivaId = articoli.fieldByName("Iva_Id").asInteger();
+    a.prezzoImposto = articoli.fieldByName("PrezzoImposto").asBoolean();
+    a.reparto = articoli.fieldByName("Reparto").asString();
+    a.contoFattureVendita = intero(articoli, "ContabilitaContoFattureVendita_ID");
+    a.contoNoteCreditoVendita = intero(articoli, "ContabilitaContoNoteCreditoVendita_ID");
+    return a;
+}
+
+std::optional<double> LeggiScontoCliente(db::Connection& c, long long idCliente) {
+    db::Query clienti(&c);
     clienti.sql.setText("SELECT * FROM Clienti where Id =" + std::to_string(idCliente));
     clienti.open();
+    return clienti.isEmpty() ? std::nullopt : numero(clienti, "Sconto");
+}
 
-    std::optional<ArticoloPerRiga> articolo;
-    if (!articoli.isEmpty()) {
-        ArticoloPerRiga a;
-        a.prezzo = numero(articoli, "Prezzo");
-        a.aliquotaIva = numero(articoli, "AliquotaIva");
-        a.sconto = numero(articoli, "Sconto");
-        if (!articoli.fieldByName("Iva_Id").isNull()) a.ivaId = articoli.fieldByName("Iva_Id").asInteger();
-        a.prezzoImposto = articoli.fieldByName("PrezzoImposto").asBoolean();
-        a.reparto = articoli.fieldByName("Reparto").asString();
-        a.contoFattureVendita = intero(articoli, "ContabilitaContoFattureVendita_ID");
-        a.contoNoteCreditoVendita = intero(articoli, "ContabilitaContoNoteCreditoVendita_ID");
-        articolo = a;
-    }
-    const std::optional<double> scontoCliente = clienti.isEmpty() ? std::nullopt : numero(clienti, "Sconto");
+int CompilaRigaDaArticolo(int idArticolo, int idCliente, db::Query& righe, const std::string& campoChiave,
+                          int tipoDocumento) {
+    const std::optional<ArticoloPerRiga> articolo = LeggiArticoloPerRiga(form_DB->Connessione, idArticolo);
+    const std::optional<double> scontoCliente = LeggiScontoCliente(form_DB->Connessione, idCliente);
     db::Query& opzioni = form_DB->TableOpzioni;
     ContiPredefiniti conti;
     if (opzioni.active() && !opzioni.isEmpty()) {
@@ -128,8 +133,12 @@ double MovimentoGiacenza(int direzione, double quantita) {
 }
 
 bool SpostaGiacenza(int idArticolo, double variazione) {
-    return form_DB->Connessione.execute("UPDATE prezziar SET Giacenza = Nz(Giacenza, 0) + (" + numeroSql(variazione) +
-                                        ") WHERE Id = " + std::to_string(idArticolo)) > 0;
+    return SpostaGiacenza(form_DB->Connessione, idArticolo, variazione);
+}
+
+bool SpostaGiacenza(db::Connection& c, long long idArticolo, double variazione) {
+    return c.execute("UPDATE prezziar SET Giacenza = Nz(Giacenza, 0) + (" + numeroSql(variazione) + ") WHERE Id = " +
+                     std::to_string(idArticolo)) > 0;
 }
 
 bool AggiornaGiacenzaRiga(db::Query& riga, db::Query& articolo, int direzione, double quantitaPrecedente) {

@@ -47,6 +47,11 @@ struct ValoriRiga {
     std::optional<std::string> reparto;  // Reparto, written for every kind but delivery notes
 };
 
+// The article's row as a new line reads it; nullopt when there is no such article.
+std::optional<ArticoloPerRiga> LeggiArticoloPerRiga(db::Connection& c, long long idArticolo);
+// The customer's discount; nullopt when it is empty or there is no such customer.
+std::optional<double> LeggiScontoCliente(db::Connection& c, long long idCliente);
+
 // The values of a line of quantity 1 of the article (nullopt: no such article) for the customer's discount.
 ValoriRiga ValoriRigaDaArticolo(const std::optional<ArticoloPerRiga>& articolo, std::optional<double> scontoCliente,
                                 const ContiPredefiniti& conti, int tipoDocumento);
@@ -72,6 +77,7 @@ double MovimentoGiacenza(int direzione, double quantita);
 // Adds the change to the article's stock in one statement, so that changes made meanwhile by another workstation
 // are kept; an empty stock counts as 0. False when there is no such article.
 bool SpostaGiacenza(int idArticolo, double variazione);
+bool SpostaGiacenza(db::Connection& c, long long idArticolo, double variazione);
 
 // After a line's quantity was edited (its Um holds the new one): moves the stock of the line's article by the
 // difference from the quantity stored before. The article is the line's Articolo_ID, else the current row of the
