@@ -4,12 +4,15 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "accounting/TCassaDettaglio.h"
 #include "accounting/TfrmScadenziarioDettaglio.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
+#include "registries/TForm2.h"
+#include "registries/TForm3.h"
 #include "registries/TfrmAspetto.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
@@ -18,6 +21,7 @@
 #include "registries/TfrmPorto.h"
 #include "registries/card_lookups.h"
 #include "sales/invoice_instalments.h"
+#include "sales/invoice_lines.h"
 #include "sales/invoice_numbering.h"
 #include "sales/invoice_recalc.h"
 #include "shared/Tform_DB.h"
@@ -367,7 +371,6 @@ TForm7::TForm7(ui::Application& app)
     spdEliminaDett.onClick = [this] { spdEliminaDettClick(); };
     SpeedButton13.onClick = [this] { SpeedButton13Click(); };
     SpeedButton14.onClick = [this] { SpeedButton14Click(); };
-    Edit1.onKeyPress = [this](char32_t& key) { Edit1KeyPress(key); };
     Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit1KeyDown(key); };
 }
 
@@ -644,20 +647,138 @@ void TForm7::spdEliminaAllegatoClick() {
     EliminaRecord(a, "ID");
 }
 
-// Lines: their rules come with the line editor.
+// Lines
 
-void TForm7::spdInserisciDettClick() { FunzioneNonDisponibile(application()); }
-void TForm7::spdArticoloNonArchivioClick() { FunzioneNonDisponibile(application()); }
-void TForm7::spdAvantiDettClick() { FunzioneNonDisponibile(application()); }
-void TForm7::spdEliminaDettClick() { FunzioneNonDisponibile(application()); }
-void TForm7::Edit1KeyPress(char32_t& key) {
-    if (key != U'\r' || Edit1.text().empty()) return;
-    key = 0;
-    FunzioneNonDisponibile(application());
+namespace {
+
+db::Query& righe() { return form_DB->Table4; }
+
+sales::DocumentoRighe documentoRighe() {
+    db::Query& f = fattura();
+    sales::DocumentoRighe d;
+    d.id = f.fieldByName("Id").asLargeInt();
+    d.cliente = f.fieldByName("Cliente_ID").asLargeInt();
+    if (const db::Field& data = f.fieldByName("Data"); !data.isNull()) d.data = data.asDateTime();
+    return d;
 }
+
+// The lines read again, on the line of that key.
+void rileggiRighe(std::optional<long long> riga) {
+    righe().requery();
+    if (riga) righe().locate("IDX", db::Value(*riga));
+}
+
+const char* const kLineEditor = "frmModificaFatture";
+
+}  // namespace
+
+void TForm7::spdInserisciDettClick() {
+    if (!fatturaPresente()) return;
+    const char* const nonAnnullati = "annullato = false";
+    form_DB->Table1.setFilter(nonAnnullati);
+    const bool scelti = Form2->scegliArticoli(nonAnnullati, false);
+    std::vector<long long> nuove;
+    if (scelti) {
+        db::Connection& c = form_DB->Connessione;
+        try {
+            const std::vector<long long> articoli =
+                sales::ArticoliScelti(c, WhereArticoliScelti, form_DB->Table1.sort());
+            nuove = sales::AggiungiRigheDaArticoli(c, sales::RigheFattura(), documentoRighe(),
+                                                   articoli, sales::LeggiOpzioniRighe(c), os::today());
+        } catch (const db::DatabaseError& e) {
+            SegnalaSalvataggioFallito(e);
+        }
+    }
+    Form2->BitBtn3Click();
+    form_DB->Table1.setFilter(nonAnnullati);
+    if (nuove.empty()) return;
+    rileggiRighe(nuove.back());
+    SpeedButton3Click();
+}
+
+void TForm7::aggiungiPerCodice() {
+    const std::string codice = Edit1.text();
+    db::Connection& c = form_DB->Connessione;
+    std::optional<long long> nuova;
+    try {
+        nuova = sales::AggiungiRigaDaCodice(c, sales::RigheFattura(), documentoRighe(), codice,
+                                            sales::LeggiOpzioniRighe(c), os::today());
+    } catch (const sales::RigaNonAggiunta& e) {
+        application().messageBox(e.what(), "Messaggio di avviso", ui::MB_OK);
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+    }
+    Edit1.clear();
+    form_DB->Table1.setFilter("annullato = false");
+    if (!nuova) return;
+    rileggiRighe(nuova);
+    SpeedButton3Click();
+}
+
 void TForm7::Edit1KeyDown(ui::Key& key) {
-    if (key != ui::Key::F3 || Edit1.text().empty()) return;
-    FunzioneNonDisponibile(application());
+    if (Edit1.text().empty() || !fatturaPresente()) return;
+    if (key == ui::Key::Enter) {
+        key = ui::Key::None;
+        aggiungiPerCodice();
+    } else if (key == ui::Key::F3) {
+        sales::TrovaRigaPerCodice(righe(), Edit1.text());
+    }
 }
-void TForm7::SpeedButton13Click() { FunzioneNonDisponibile(application()); }
-void TForm7::SpeedButton14Click() { FunzioneNonDisponibile(application()); }
+
+void TForm7::spdArticoloNonArchivioClick() {
+    if (!fatturaPresente()) return;
+    db::Connection& c = form_DB->Connessione;
+    long long nuova = 0;
+    try {
+        nuova = sales::AggiungiRigaLibera(c, sales::RigheFattura(), documentoRighe(), sales::LeggiOpzioniRighe(c),
+                                          os::today());
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+        return;
+    }
+    rileggiRighe(nuova);
+    if (application().findForm(kLineEditor)) {
+        formOffering<InvoiceLineEditor>(application(), kLineEditor).editLine(true);
+    } else {
+        // Without the line editor the free line is counted at once.
+        SpeedButton3Click();
+        FunzioneNonDisponibile(application());
+    }
+}
+
+void TForm7::spdAvantiDettClick() {
+    if (!righe().active() || righe().isEmpty()) return;
+    if (!application().findForm(kLineEditor)) return FunzioneNonDisponibile(application());
+    formOffering<InvoiceLineEditor>(application(), kLineEditor).editLine(false);
+}
+
+void TForm7::spdEliminaDettClick() {
+    db::Query& r = righe();
+    if (!r.active() || r.isEmpty()) return;
+    if (!EliminaSenzaConferma) {
+        if (!fatturaPresente()) return;
+        if (application().messageBox("Sei sicuro di voler eliminare la riga?", "Messaggio di avviso",
+                                     ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+            return;
+    }
+    try {
+        sales::EliminaRigaCorrente(r, sales::RigheFattura());
+    } catch (const db::DatabaseError& e) {
+        application().messageBox(std::string("La riga non è stata eliminata:\n") + e.what(), "Messaggio di errore",
+                                 ui::MB_OK | ui::MB_ICONERROR);
+        return;
+    }
+    if (form_DB->TableContrattiRighe.active()) form_DB->TableContrattiRighe.requery();
+    SpeedButton3Click();
+}
+
+void TForm7::SpeedButton13Click() {
+    if (!righe().active() || righe().isEmpty() || righe().fieldByName("Articolo_ID").isNull()) return;
+    db::Query& articoli = form_DB->Table1;
+    articoli.setFiltered(true);
+    if (!articoli.locate("Id", db::Value(righe().fieldByName("Articolo_ID").asLargeInt()))) return;
+    Form3->PageControl1.setActivePageIndex(0);
+    Form3->salvataggio.show();
+}
+
+void TForm7::SpeedButton14Click() { Form2->nuovoArticolo(); }

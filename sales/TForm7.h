@@ -184,12 +184,13 @@ public:
     void spdArticoloNonArchivioClick();
     void spdAvantiDettClick();
     void spdEliminaDettClick();
-    void Edit1KeyPress(char32_t& key);
+    // Enter adds the line of the article with the code typed, F3 finds the line with that code.
     void Edit1KeyDown(ui::Key& key);
     void SpeedButton13Click();
     void SpeedButton14Click();
 
 private:
+    void aggiungiPerCodice();
     bool controlliSuperati();
     // The header stored without the checks; false when the archive refused it.
     bool registraTestata();

@@ -16,6 +16,8 @@
 #include "platform/os/system_info.h"
 #include "platform/ui/application.h"
 #include "platform/ui/test_back_end.h"
+#include "platform/ui/test_db.h"
+#include "registries/TForm2.h"
 #include "registries/TfrmPorto.h"
 #include "registries/forms.h"
 #include "sales/document_forms.h"
@@ -29,6 +31,7 @@ namespace {
 using ui::test::click;
 using ui::test::pressKey;
 using ui::test::type;
+using ui::test::dblClick;
 
 class InvoiceEditor : public ::testing::Test {
 protected:
@@ -474,6 +477,194 @@ TEST_F(InvoiceEditor, WhatIsNotInTheProgramYetSaysSo) {
         e.PageControl1.userSelect(e.TabSheet5);
         backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
         click(e.spdInserisciAllegato);
+        click(e.ToolBar1.spdIndietro);
+    });
+}
+
+// The lines page: lines added from the article list, by code and free, found, deleted; the totals follow.
+class InvoiceLinesPage : public InvoiceEditor {
+protected:
+    // The line editor as the invoice editor knows it.
+    struct LineEditor : ui::Form, InvoiceLineEditor {
+        explicit LineEditor(ui::Application& app) : ui::Form(app, "frmModificaFatture") {}
+        void editLine(bool fresh) override {
+            opened.push_back({form_DB->Table4.fieldByName("IDX").asLargeInt(), fresh});
+            if (then) then();
+        }
+        std::vector<std::pair<long long, bool>> opened;
+        std::function<void()> then;
+    };
+    InvoiceLinesPage() {
+        i22 = id("insert into Iva (Descrizione, Iva) values ('22%', 22)");
+        i10 = id("insert into Iva (Descrizione, Iva) values ('10%', 10)");
+        n4 = id("insert into Iva (Descrizione, Iva, Pa_Natura_Codice) values ('Esente art. 10', 0, 'N4')");
+        exec("insert into prezziar (Id, Codice, Descrizione, Prezzo, Sconto, AliquotaIva, Iva_Id, Giacenza, "
+             "Annullato) values (1, 'A22', 'Vaso', 45.5, 10, 22, " + i22 + ", 10, false), (2, 'B10', 'Bulbi', "
+             "12.345, 0, 10, " + i10 + ", 10, false), (3, 'E50', 'Servizio', 50, 0, 0, " + n4 +
+             ", 0, false), (4, 'X', 'Fuori listino', 1, 0, 22, " + i22 + ", 0, true)");
+        exec("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza, "
+             "FatturaFineMese) values (6, '30/60/90 fm', 3, 30, 60, 90, true)");
+        exec("update fattura set Data = #1/15/2025#, ModPagamento_Id = 6, TotImponibile = 0, TotImposta = 0, "
+             "TotFattura = 0, RitAccontoAziende = true where Id = 10");
+        option("RitenutaAcconto = true, MarcaDaBolloDocumenti = true, LimiteMaxMarcaBollo = 77.47, "
+               "MarcaBolloVirtuale = true, ImportoMarcaBollo = 2, AliquotaIva = 22, Iva_Id = " + i22);
+        form_DB->Table1.requery();
+        form_DB->TableModPaga.requery();
+    }
+    std::string id(const std::string& sql) {
+        exec(sql);
+        return std::to_string(form_DB->Connessione.lastInsertId());
+    }
+    void byCode(TForm7& e, const std::string& code) {
+        type(e.Edit1, code);
+        pressKey(e.Edit1, ui::Key::Enter);
+    }
+    std::string i22, i10, n4;
+};
+
+// Taxable: 3 x 45,50 less 10 % = 122,85 at 22 %; 2 x 12,345 = 24,69 at 10 %; 50,00 exempt (N4): 197,54.
+// VAT: 122,85 x 22 % = 27,027 and 24,69 x 10 % = 2,469, summed unrounded: 29,496 -> 29,50.
+// Withholding 20 % of 197,54 = 39,508 -> 39,51; stamp 2,00 (taxable above 77,47), paid virtually.
+// Total 197,54 + 29,50 - 39,51 + 2,00 = 189,53; three instalments at the ends of February, March and April of
+// 63,18 + 63,18 + 63,17 (189,53 - 126,36).
+TEST_F(InvoiceLinesPage, TheWorkedExampleTypedCodeByCode) {
+    edit(10, [&](TForm7& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        for (const char* code : {"A22", "A22", "A22", "B10", "B10", "E50"}) byCode(e, code);
+        EXPECT_EQ(e.Edit1.text(), "");
+        EXPECT_EQ(form_DB->Table4.recordCount(), 6);
+        EXPECT_EQ(form_DB->Table4.fieldByName("Codice").asString(), "E50");
+        EXPECT_EQ(e.DBEdit5.text(), "189,53");
+        click(e.ToolBar1.spdIndietro);
+    });
+    EXPECT_EQ(value("select TotImponibile, TotImposta, RitenutaAcconto, ImportoMarcaBollo, MarcaBolloVirtuale, "
+                    "TotFattura from fattura where Id = 10"),
+              "197,54|29,5|39,51|2|True|189,53");
+    EXPECT_EQ(stored("select Importo, DataScadenza from FatturaScadenze where Fattura_ID = 10 order by Numero"),
+              (std::vector<std::string>{"63,18|28/02/2025", "63,18|31/03/2025", "63,17|30/04/2025"}));
+    // Adding lines moves no stock.
+    EXPECT_EQ(value("select Giacenza from prezziar where Id = 1"), "10");
+}
+
+TEST_F(InvoiceLinesPage, ACodeNoArticleHasAddsNothing) {
+    edit(10, [&](TForm7& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        for (const char* code : {"Z9", "X"}) {  // unknown, and cancelled
+            backEnd.expectMessage("Attenzione il codice non risulta in archivio!!!", ui::IDOK, "Messaggio di avviso");
+            byCode(e, code);
+            EXPECT_EQ(e.Edit1.text(), "");
+        }
+        EXPECT_TRUE(form_DB->Table4.isEmpty());
+        EXPECT_EQ(form_DB->Table1.filter(), "annullato = false");
+        click(e.ToolBar1.spdIndietro);
+    });
+}
+
+TEST_F(InvoiceLinesPage, ChosenArticlesComeInTheListsSortAndNumberedAfterTheOthers) {
+    for (bool increment : {true, false}) {
+        SCOPED_TRACE(increment);
+        option(std::string("IncrementaNumeroRigaArticoli = ") + (increment ? "true" : "false"));
+        exec("delete from fattdett");
+        edit(10, [&](TForm7& e) {
+            e.PageControl1.userSelect(e.TabSheet2);
+            byCode(e, "E50");
+            backEnd.onModal("Form2", [](ui::Form& f) {
+                auto& list = static_cast<TForm2&>(f);
+                ui::test::clickTitle(list.DBGrid1, 1);  // by description: Bulbi, Servizio, Vaso
+                ui::test::clickRow(list.DBGrid1, 3);
+                ui::test::clickRow(list.DBGrid1, 1, {.ctrl = true});
+                ui::test::clickRow(list.DBGrid1, 2, {.ctrl = true});
+                click(list.spdAvanti);
+            });
+            click(e.spdInserisciDett);
+            EXPECT_EQ(stored("select Codice, NumeroRiga from fattdett order by IDX"),
+                      increment ? (std::vector<std::string>{"E50|1", "B10|2", "E50|3", "A22|4"})
+                                : (std::vector<std::string>{"E50|1", "B10|1", "E50|1", "A22|1"}));
+            EXPECT_EQ(form_DB->Table1.filter(), "annullato = false");
+            // Leaving the list without a choice adds nothing.
+            backEnd.onModal("Form2", [](ui::Form& f) { click(static_cast<TForm2&>(f).spdIndietro); });
+            click(e.spdInserisciDett);
+            EXPECT_EQ(form_DB->Table4.recordCount(), 4);
+            click(e.ToolBar1.spdIndietro);
+        });
+        form_DB->Table1.setSort("");
+    }
+}
+
+TEST_F(InvoiceLinesPage, F3FindsTheLineOfACodeAndLeavesTheCursorWhenNoneHasIt) {
+    edit(10, [&](TForm7& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        for (const char* code : {"A22", "B10", "E50"}) byCode(e, code);
+        type(e.Edit1, "B10");
+        pressKey(e.Edit1, ui::Key::F3);
+        EXPECT_EQ(form_DB->Table4.fieldByName("Codice").asString(), "B10");
+        ui::test::clickRow(e.DBGrid2, 3);
+        e.Edit1.clear();
+        type(e.Edit1, "b10");  // the whole code, case and all
+        pressKey(e.Edit1, ui::Key::F3);
+        EXPECT_EQ(form_DB->Table4.fieldByName("Codice").asString(), "E50");
+        EXPECT_EQ(form_DB->Table4.recordCount(), 3);
+        e.Edit1.clear();
+        click(e.ToolBar1.spdIndietro);
+    });
+}
+
+TEST_F(InvoiceLinesPage, DeletingALineAsksGivesTheStockBackAndTotalsAgain) {
+    edit(10, [&](TForm7& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        for (const char* code : {"A22", "B10", "E50"}) byCode(e, code);
+        exec("update fattdett set Um = 3 where Codice = 'A22'");  // as the line editor leaves it
+        form_DB->Table4.requery();
+        ui::test::clickRow(e.DBGrid2, 1);
+        backEnd.expectMessage("Sei sicuro di voler eliminare la riga?", ui::IDNO, "Messaggio di avviso");
+        click(e.spdEliminaDett);
+        EXPECT_EQ(form_DB->Table4.recordCount(), 3);
+        backEnd.expectMessage("Sei sicuro di voler eliminare la riga?", ui::IDYES, "Messaggio di avviso");
+        click(e.spdEliminaDett);
+        EXPECT_EQ(stored("select Codice from fattdett order by IDX"), (std::vector<std::string>{"B10", "E50"}));
+        EXPECT_EQ(form_DB->Table4.fieldByName("Codice").asString(), "B10");
+        // 12,345 at 10 % and 50,00 exempt: 62,35; VAT 1,23; withholding 12,47; stamp 0 (not above 77,47).
+        EXPECT_EQ(e.DBEdit3.text(), "62,35");
+        EXPECT_EQ(e.DBEdit5.text(), "51,11");
+        click(e.ToolBar1.spdIndietro);
+    });
+    EXPECT_EQ(value("select Giacenza from prezziar where Id = 1"), "13");
+}
+
+TEST_F(InvoiceLinesPage, AFreeLineOpensTheLineEditorWhoseAnnullaDeletesItWithoutAsking) {
+    LineEditor* lineEditor = nullptr;
+    app.createForm(lineEditor);
+    edit(10, [&](TForm7& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        lineEditor->then = [&] {
+            EXPECT_EQ(value("select Descrizione, Um, ValoreUnitario, AliquotaIva, TipoRiga, ValoreTotale from fattdett"),
+                      "Articolo da inserire|1|1|22|A|1,22");
+            EliminaSenzaConferma = true;
+            Form7->deleteCurrentLine();
+            EliminaSenzaConferma = false;
+        };
+        click(e.spdArticoloNonArchivio);
+        ASSERT_EQ(lineEditor->opened.size(), 1u);
+        EXPECT_TRUE(lineEditor->opened[0].second);
+        EXPECT_TRUE(stored("select IDX from fattdett").empty());
+
+        lineEditor->then = nullptr;
+        byCode(e, "B10");
+        dblClick(e.DBGrid2);
+        ASSERT_EQ(lineEditor->opened.size(), 2u);
+        EXPECT_FALSE(lineEditor->opened[1].second);
+        click(e.ToolBar1.spdIndietro);
+    });
+}
+
+TEST_F(InvoiceLinesPage, WithoutTheLineEditorAFreeLineIsCountedAndModificaSaysSo) {
+    edit(10, [&](TForm7& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
+        click(e.spdArticoloNonArchivio);
+        EXPECT_EQ(e.DBEdit3.text(), "1");
+        backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
+        click(e.spdAvantiDett);
         click(e.ToolBar1.spdIndietro);
     });
 }
