@@ -18,6 +18,7 @@
 #include "platform/ui/test_back_end.h"
 #include "platform/ui/test_db.h"
 #include "registries/TForm2.h"
+#include "registries/TfrmClienti.h"
 #include "registries/TfrmPorto.h"
 #include "registries/forms.h"
 #include "sales/document_forms.h"
@@ -183,6 +184,77 @@ TEST_F(InvoiceEditor, ChoosingACustomerCopiesItsDataAndMakesTheInstalmentsAgain)
                       c.format + "|" + (c.withholdingAfter ? "True" : "False") + "|" + c.method + "|" +
                       (c.split ? "True" : "False"));
     }
+}
+
+TEST_F(InvoiceEditor, TheCustomerSearchChoosesTheCustomerAsTheLookupDoes) {
+    edit(10, [&](TForm7& e) {
+        backEnd.onModal("frmClienti", [](ui::Form& f) {
+            auto& clienti = static_cast<TfrmClienti&>(f);
+            EXPECT_TRUE(clienti.SelezioneCliente);
+            EXPECT_EQ(form_DB->Table7.filter(), "Annullato = 0");
+            ASSERT_TRUE(form_DB->Table7.locate("Id", db::Value(2)));
+            click(clienti.ToolBar1.spdAvanti);
+        });
+        click(e.spdTrova);
+        EXPECT_EQ(e.DBLookupComboBox2.text(), "Comune di Alba");
+        EXPECT_FALSE(frmClienti->SelezioneCliente);
+        // Left without a choice: the invoice keeps its customer.
+        backEnd.onModal("frmClienti", [](ui::Form& f) { click(static_cast<TfrmClienti&>(f).ToolBar1.spdIndietro); });
+        click(e.spdTrova);
+        EXPECT_EQ(e.DBLookupComboBox2.text(), "Comune di Alba");
+        click(e.ToolBar1.spdIndietro);
+    });
+    EXPECT_EQ(value("select Cliente_ID, Cliente, DatiTrasmissione_FormatoTrasmissione from fattura where Id = 10"),
+              "2|Comune di Alba|FPA12");
+}
+
+TEST_F(InvoiceEditor, TheCardButtonsShowTheChosenRowAndNothingWithoutOne) {
+    const struct Case {
+        const char* change;
+        bool shown;
+    } cases[] = {{"Cliente_ID = 2, ModPagamento_Id = 2", true}, {"Cliente_ID = null, ModPagamento_Id = 0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        exec(std::string("update fattura set ") + c.change + " where Id = 10");
+        std::vector<std::string> shown;
+        backEnd.onModal("frmClientiDett", [&](ui::Form& f) {
+            shown.push_back("cliente " + form_DB->Table7.fieldByName("Id").asString());
+            f.close();
+        });
+        backEnd.onModal("frmModPagamDett", [&](ui::Form& f) {
+            shown.push_back("modalità " + form_DB->TableModPaga.fieldByName("Id").asString());
+            f.close();
+        });
+        edit(10, [&](TForm7& e) {
+            click(e.SpeedButton2);
+            click(e.SpeedButton6);
+            e.modified = false;
+            click(e.ToolBar1.spdIndietro);
+        });
+        EXPECT_EQ(shown, c.shown ? (std::vector<std::string>{"cliente 2", "modalità 2"}) : std::vector<std::string>{});
+    }
+}
+
+TEST_F(InvoiceEditor, GridTitlesSortUpThenDown) {
+    exec("insert into FatturaScadenze (Fattura_ID, Tipo, Numero, Importo) values (10, 'F', 1, 61), (10, 'F', 2, 60)");
+    edit(10, [&](TForm7& e) {
+        ui::test::clickTitle(e.DBGrid3, 2);
+        EXPECT_EQ(form_DB->TableFatturaScadenze.sort(), "Importo ASC");
+        form_DB->TableFatturaScadenze.first();
+        EXPECT_EQ(form_DB->TableFatturaScadenze.fieldByName("Importo").asString(), "60");
+        ui::test::clickTitle(e.DBGrid3, 2);
+        EXPECT_EQ(form_DB->TableFatturaScadenze.sort(), "Importo DESC");
+        e.PageControl1.userSelect(e.TabSheet2);
+        ui::test::clickTitle(e.DBGrid2, 2);  // the description sorts nothing
+        EXPECT_EQ(form_DB->Table4.sort(), "");
+        ui::test::clickTitle(e.DBGrid2, 1);
+        EXPECT_EQ(form_DB->Table4.sort(), "Codice ASC");
+        click(e.Ordinaperinserimento1);
+        EXPECT_EQ(form_DB->Table4.sort(), "IDX DESC");
+        click(e.Ordinaperinserimento1);
+        EXPECT_EQ(form_DB->Table4.sort(), "IDX ASC");
+        click(e.ToolBar1.spdIndietro);
+    });
 }
 
 TEST_F(InvoiceEditor, TheHeadersChecksRefuseInOrderAndKeepTheEditorOpen) {
