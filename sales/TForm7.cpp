@@ -172,6 +172,7 @@ TForm7::TForm7(ui::Application& app)
 
     // The pages' contents fill them; the imports' two groups side by side in light yellow.
     for (ui::GroupBox* g : {&GroupBox2, &GroupBox7, &GroupBox6, &GroupBox11, &GroupBox10}) g->align = ui::Align::Client;
+    Label26.align = ui::Align::Top;
     GroupBox12.align = ui::Align::Left;
     GroupBox12.bounds.width = 480;
     GroupBox5.align = ui::Align::Client;
@@ -498,8 +499,10 @@ void TForm7::SpeedButton1Click() {
 void TForm7::SpeedButton3Click() {
     if (!fatturaPresente()) return;
     db::Query& righe = form_DB->Table4;
+    // The stored lines are counted; a line the line editor refused stays pending as typed, never posted here.
     std::optional<db::Value> riga;
-    if (righe.active() && !righe.isEmpty()) riga = righe.fieldByName("IDX").value();
+    if (righe.active() && !righe.isEmpty() && righe.state() == db::DataSetState::Browse)
+        riga = righe.fieldByName("IDX").value();
     if (!registraTestata()) return;
     std::string avviso;
     try {

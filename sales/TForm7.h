@@ -89,6 +89,7 @@ public:
 
     // Importazioni
     ui::GroupBox GroupBox7{&TabSheet4, "GroupBox7"};
+    ui::Label Label26{&GroupBox7, "Label26", "Importazione da preventivi e contratti: funzione non ancora disponibile"};
     ui::GroupBox GroupBox12{&GroupBox7, "GroupBox12", "Importa da un precedente Contratto"};
     ui::Label Label16{&GroupBox12, "Label16", "Contratto"};
     ui::DBLookupComboBox DBLookupComboBox13{&GroupBox12, "DBLookupComboBox13"};

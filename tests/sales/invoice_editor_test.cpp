@@ -539,6 +539,21 @@ TEST_F(InvoiceEditor, ANewCarriageTermIsEnteredInItsEditor) {
     EXPECT_EQ(value("select Porto_ID from fattura where Id = 10"), value("select ID from FatturaPorto where Codice = 'DAP'"));
 }
 
+TEST_F(InvoiceEditor, AnAttachmentIsDeletedOnlyOnYes) {
+    exec("insert into Fattura_Allegati (Fattura_Id, NomeAttachment) values (10, 'a.pdf'), (10, 'b.pdf')");
+    edit(10, [&](TForm7& e) {
+        e.PageControl1.userSelect(e.TabSheet5);
+        EXPECT_EQ(form_DB->TableFatturaAllegati.fieldByName("NomeAttachment").asString(), "a.pdf");
+        for (int answer : {ui::IDNO, ui::IDYES}) {
+            backEnd.expectMessage("Sei sicuro di voler eliminare il Record dell'Allegato ?", answer,
+                                  "Messaggio di avviso");
+            click(e.spdEliminaAllegato);
+        }
+        EXPECT_EQ(stored("select NomeAttachment from Fattura_Allegati"), (std::vector<std::string>{"b.pdf"}));
+        click(e.ToolBar1.spdIndietro);
+    });
+}
+
 TEST_F(InvoiceEditor, WhatIsNotInTheProgramYetSaysSo) {
     edit(10, [&](TForm7& e) {
         backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
@@ -616,6 +631,22 @@ TEST_F(InvoiceLinesPage, TheWorkedExampleTypedCodeByCode) {
               (std::vector<std::string>{"63,18|28/02/2025", "63,18|31/03/2025", "63,17|30/04/2025"}));
     // Adding lines moves no stock.
     EXPECT_EQ(value("select Giacenza from prezziar where Id = 1"), "10");
+}
+
+TEST_F(InvoiceLinesPage, TheTotalsCountTheStoredLinesAndLeaveARefusedLinePending) {
+    edit(10, [&](TForm7& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        byCode(e, "E50");
+        db::Query& righe = form_DB->Table4;
+        righe.edit();
+        righe.fieldByName("Um").setAsFloat(7);  // a line the line editor's checks refused
+        e.recalculateTotals();
+        EXPECT_EQ(righe.state(), db::DataSetState::Edit);
+        EXPECT_EQ(value("select Um from fattdett"), "1");
+        EXPECT_EQ(e.DBEdit3.text(), "50");
+        righe.cancel();
+        click(e.ToolBar1.spdIndietro);
+    });
 }
 
 TEST_F(InvoiceLinesPage, ACodeNoArticleHasAddsNothing) {
