@@ -1,6 +1,7 @@
 #include "sales/forms.h"
 
 #include "sales/TForm7.h"
+#include "sales/TfrmModificaFatture.h"
 #include "sales/TfrmPagaFatture.h"
 #include "sales/TfrmPagaFattureModPagamento.h"
 #include "sales/TfrmSerieFatturazione.h"
@@ -15,6 +16,7 @@ std::vector<ui::FormEntry> forms() {
         formEntry(48, "frmSceltaSerieFatturazione", frmSceltaSerieFatturazione),
         formEntry(49, "frmSerieFatturazione", frmSerieFatturazione),
         formEntry(50, "frmSceltaFatturazioneNotaCr", frmSceltaFatturazioneNotaCr),
+        formEntry(54, "frmModificaFatture", frmModificaFatture),
         formEntry(101, "frmSceltaSerieDdt", frmSceltaSerieDdt),
         formEntry(102, "frmPagaFatture", frmPagaFatture),
         formEntry(103, "frmPagaFattureModPagamento", frmPagaFattureModPagamento),

@@ -21,6 +21,7 @@
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmPorto.h"
 #include "registries/forms.h"
+#include "sales/TfrmModificaFatture.h"
 #include "sales/document_forms.h"
 #include "sales/forms.h"
 #include "shared/Tform_DB.h"
@@ -571,16 +572,6 @@ TEST_F(InvoiceEditor, WhatIsNotInTheProgramYetSaysSo) {
 // The lines page: lines added from the article list, by code and free, found, deleted; the totals follow.
 class InvoiceLinesPage : public InvoiceEditor {
 protected:
-    // The line editor as the invoice editor knows it.
-    struct LineEditor : ui::Form, InvoiceLineEditor {
-        explicit LineEditor(ui::Application& app) : ui::Form(app, "frmModificaFatture") {}
-        void editLine(bool fresh) override {
-            opened.push_back({form_DB->Table4.fieldByName("IDX").asLargeInt(), fresh});
-            if (then) then();
-        }
-        std::vector<std::pair<long long, bool>> opened;
-        std::function<void()> then;
-    };
     InvoiceLinesPage() {
         i22 = id("insert into Iva (Descrizione, Iva) values ('22%', 22)");
         i10 = id("insert into Iva (Descrizione, Iva) values ('10%', 10)");
@@ -735,41 +726,56 @@ TEST_F(InvoiceLinesPage, DeletingALineAsksGivesTheStockBackAndTotalsAgain) {
 }
 
 TEST_F(InvoiceLinesPage, AFreeLineOpensTheLineEditorWhoseAnnullaDeletesItWithoutAsking) {
-    LineEditor* lineEditor = nullptr;
-    app.createForm(lineEditor);
     edit(10, [&](TForm7& e) {
         e.PageControl1.userSelect(e.TabSheet2);
-        lineEditor->then = [&] {
+        backEnd.onModal("frmModificaFatture", [&](ui::Form& f) {
+            auto& riga = static_cast<TfrmModificaFatture&>(f);
+            EXPECT_TRUE(riga.spdAnnulla.visible());
             EXPECT_EQ(value("select Descrizione, Um, ValoreUnitario, AliquotaIva, TipoRiga, ValoreTotale from fattdett"),
                       "Articolo da inserire|1|1|22|A|1,22");
-            EliminaSenzaConferma = true;
-            Form7->deleteCurrentLine();
-            EliminaSenzaConferma = false;
-        };
+            click(riga.spdAnnulla);
+        });
         click(e.spdArticoloNonArchivio);
-        ASSERT_EQ(lineEditor->opened.size(), 1u);
-        EXPECT_TRUE(lineEditor->opened[0].second);
         EXPECT_TRUE(stored("select IDX from fattdett").empty());
+        EXPECT_FALSE(EliminaSenzaConferma);
 
-        lineEditor->then = nullptr;
+        // An existing line: no Annulla.
         byCode(e, "B10");
+        backEnd.onModal("frmModificaFatture", [&](ui::Form& f) {
+            auto& riga = static_cast<TfrmModificaFatture&>(f);
+            EXPECT_FALSE(riga.spdAnnulla.visible());
+            EXPECT_EQ(form_DB->Table4.fieldByName("Codice").asString(), "B10");
+            click(riga.spdIndietro);
+        });
         dblClick(e.DBGrid2);
-        ASSERT_EQ(lineEditor->opened.size(), 2u);
-        EXPECT_FALSE(lineEditor->opened[1].second);
         click(e.ToolBar1.spdIndietro);
     });
 }
 
-TEST_F(InvoiceLinesPage, WithoutTheLineEditorAFreeLineIsCountedAndModificaSaysSo) {
+// The worked example again, the quantities typed into the line editor: its save totals the invoice.
+TEST_F(InvoiceLinesPage, TheWorkedExampleWithQuantitiesFromTheLineEditor) {
     edit(10, [&](TForm7& e) {
         e.PageControl1.userSelect(e.TabSheet2);
-        backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
-        click(e.spdArticoloNonArchivio);
-        EXPECT_EQ(e.DBEdit3.text(), "1");
-        backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
-        click(e.spdAvantiDett);
+        for (const char* code : {"A22", "B10", "E50"}) byCode(e, code);
+        for (auto [row, quantity] : {std::pair{1, "3"}, std::pair{2, "2"}}) {
+            ui::test::clickRow(e.DBGrid2, row);
+            backEnd.onModal("frmModificaFatture", [quantity = quantity](ui::Form& f) {
+                auto& riga = static_cast<TfrmModificaFatture&>(f);
+                riga.DBEdit2.clear();
+                type(riga.DBEdit2, quantity);
+                click(riga.spdIndietro);
+            });
+            click(e.spdAvantiDett);
+        }
+        EXPECT_EQ(e.DBEdit3.text(), "197,54");
+        EXPECT_EQ(e.DBEdit5.text(), "189,53");
         click(e.ToolBar1.spdIndietro);
     });
+    EXPECT_EQ(value("select TotImponibile, TotImposta, RitenutaAcconto, ImportoMarcaBollo, TotFattura from fattura "
+                    "where Id = 10"),
+              "197,54|29,5|39,51|2|189,53");
+    EXPECT_EQ(stored("select Importo from FatturaScadenze where Fattura_ID = 10 order by Numero"),
+              (std::vector<std::string>{"63,18", "63,18", "63,17"}));
 }
 
 }  // namespace
