@@ -154,12 +154,11 @@ public:
     ui::Form& form() const { return card_; }
     db::Query& query() const { return d_.query; }
 
-    // The contents of the pages after the first page hidden (after a refused save), or shown again.
-    void hideOtherPages(bool hide);
-
 private:
     void pageChanged();
     void firstPageLeft();
+    // The contents of the pages after the first page hidden (after a refused save), or shown again.
+    void hideOtherPages(bool hide);
     ui::Form& card_;
     CardToolBar& tools_;
     CardDeclaration d_;
