@@ -1,5 +1,6 @@
 #include "sales/forms.h"
 
+#include "sales/TForm7.h"
 #include "sales/TfrmGrigliaNoteCredito.h"
 #include "sales/TfrmModificaFatture.h"
 #include "sales/TfrmPagaFatture.h"
@@ -13,6 +14,7 @@ namespace sales {
 std::vector<ui::FormEntry> forms() {
     using ui::formEntry;
     return {
+        formEntry(7, "Form7", Form7),
         formEntry(35, "frmGrigliaNoteCredito", frmGrigliaNoteCredito),
         formEntry(48, "frmSceltaSerieFatturazione", frmSceltaSerieFatturazione),
         formEntry(49, "frmSerieFatturazione", frmSerieFatturazione),

@@ -180,11 +180,13 @@ void CardSaving::cancel() {
 
 void CardSaving::show() {
     if (d_.query.isEmpty()) return;
+    hideOtherPages(false);
     if (d_.beforeShow) d_.beforeShow();
     card_.showModal();
 }
 
 void CardSaving::showOnNewRow() {
+    hideOtherPages(false);
     if (d_.beforeShow) d_.beforeShow();
     card_.modified = true;
     tools_.spdAnnulla.setVisible(true);
@@ -198,12 +200,44 @@ void CardSaving::showOnNewRow() {
 }
 
 void CardSaving::pageChanged() {
+    if (d_.firstPage) return firstPageLeft();
     if (d_.pages->activePage() != d_.savingPage) {
         if (d_.otherPage) d_.otherPage();
         return;
     }
     if (d_.pageCheck && !d_.pageCheck()) return;
     if (card_.modified) store();
+}
+
+void CardSaving::firstPageLeft() {
+    hideOtherPages(false);
+    if (d_.pages->activePage() == d_.firstPage) return;
+    bool saved = true;
+    if (d_.saveFirst) {
+        saved = d_.saveFirst();
+    } else if (card_.modified) {
+        save();
+        saved = !failed;
+    }
+    if (!saved) hideOtherPages(true);
+}
+
+void CardSaving::hideOtherPages(bool hide) {
+    if (!hide) {
+        for (ui::Control* c : hiddenContents_) c->setVisible(true);
+        hiddenContents_.clear();
+        return;
+    }
+    if (!d_.pages) return;
+    // Only what shows is hidden, so that what the form keeps hidden stays so when it comes back.
+    for (ui::TabSheet* page : d_.pages->pages()) {
+        if (page == d_.firstPage) continue;
+        for (ui::Control* c : page->children())
+            if (c->visible()) {
+                c->setVisible(false);
+                hiddenContents_.push_back(c);
+            }
+    }
 }
 
 // The list

@@ -125,6 +125,11 @@ struct CardDeclaration {
     ui::TabSheet* savingPage = nullptr;
     std::function<bool()> pageCheck;
     std::function<void()> otherPage;
+    // Document editors: arriving on any page of `pages` but `firstPage` saves a changed row first (`saveFirst`,
+    // false when refused; Salva when not given); while that save is refused the contents of the other pages are
+    // hidden, so that nothing hanging on the row can be reached. The next change of page shows them again.
+    ui::TabSheet* firstPage = nullptr;
+    std::function<bool()> saveFirst;
 };
 
 class CardSaving {
@@ -151,9 +156,13 @@ public:
 
 private:
     void pageChanged();
+    void firstPageLeft();
+    // The contents of the pages after the first page hidden (after a refused save), or shown again.
+    void hideOtherPages(bool hide);
     ui::Form& card_;
     CardToolBar& tools_;
     CardDeclaration d_;
+    std::vector<ui::Control*> hiddenContents_;
 };
 
 // ---------------------------------------------------------------------------------------------------------------

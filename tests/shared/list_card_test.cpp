@@ -123,6 +123,70 @@ TEST_F(Protocol, AnnullaDropsAFreshRowEvenAfterTheArchiveRefusedItsSave) {
     EXPECT_EQ(form_DB->Table5.state(), db::DataSetState::Browse);
 }
 
+// A document editor's frame: leaving the first page saves; while that save is refused the other pages show nothing,
+// and what the editor itself keeps hidden stays hidden when they come back.
+class DocumentFrame : public DataModuleTest {
+protected:
+    struct Editor : ui::Form {
+        explicit Editor(ui::Application& app) : ui::Form(app, "frmDocumentoProva") {}
+        listcard::CardToolBar ToolBar1{this};
+        ui::PageControl PageControl1{this, "PageControl1"};
+        ui::TabSheet TabSheet1{&PageControl1, "TabSheet1", "Testata"};
+        ui::TabSheet TabSheet2{&PageControl1, "TabSheet2", "Righe"};
+        ui::DBEdit DBEdit1{&TabSheet1, "DBEdit1", &form_DB->Source5, "Banca"};
+        ui::GroupBox GroupBox2{&TabSheet2, "GroupBox2"};
+        ui::Button Button1{&TabSheet2, "Button1", "Nascosto"};
+        listcard::CardSaving salvataggio{*this,
+                                         ToolBar1,
+                                         {.query = form_DB->Table5,
+                                          .body = &PageControl1,
+                                          .check =
+                                              [this] {
+                                                  if (!DBEdit1.text().empty()) return true;
+                                                  application().messageBox("Manca la banca", "Messaggio di errore",
+                                                                           ui::MB_OK);
+                                                  PageControl1.setActivePage(&TabSheet1);
+                                                  return false;
+                                              },
+                                          .pages = &PageControl1,
+                                          .firstPage = &TabSheet1}};
+    };
+    DocumentFrame() {
+        app.createForm(editor);
+        form_DB->Connessione.execute("insert into Bank (Banca, Annullato) values (null, false)");
+        form_DB->Table5.open();
+        editor->Button1.setVisible(false);
+    }
+    static inline Editor* editor = nullptr;
+};
+
+TEST_F(DocumentFrame, ARefusedSaveOnLeavingTheFirstPageHidesTheOtherPages) {
+    backEnd.onModal("frmDocumentoProva", [this](ui::Form&) {
+        Editor& e = *editor;
+        e.PageControl1.userSelect(e.TabSheet2);  // nothing changed: nothing saved, nothing hidden
+        EXPECT_TRUE(e.GroupBox2.visible());
+        e.PageControl1.userSelect(e.TabSheet1);
+        ui::test::type(e.DBEdit1, " ");
+        ui::test::pressKey(e.DBEdit1, ui::Key::Backspace);
+        backEnd.expectMessage("Manca la banca", ui::IDOK, "Messaggio di errore");
+        e.PageControl1.userSelect(e.TabSheet2);
+        EXPECT_TRUE(e.salvataggio.failed);
+        EXPECT_FALSE(e.GroupBox2.visible());
+        ui::test::type(e.DBEdit1, "Alba");
+        e.PageControl1.userSelect(e.TabSheet2);
+        EXPECT_FALSE(e.salvataggio.failed);
+        EXPECT_FALSE(e.modified);
+        EXPECT_TRUE(e.GroupBox2.visible());
+        EXPECT_FALSE(e.Button1.visible());
+        e.close();
+    });
+    editor->salvataggio.show();
+    db::Query banks(&form_DB->Connessione);
+    banks.sql.setText("select Banca from Bank");
+    banks.open();
+    EXPECT_EQ(banks.fieldByName("Banca").asString(), "Alba");
+}
+
 TEST(LayoutMenuReset, OnlyTheArticleListColoursItsStockColumnAsAtStart) {
     for (auto [layout, coloured] : {std::pair{"Form2_Griglia", true}, {"frmClienti_Griglia", false}}) {
         SCOPED_TRACE(layout);

@@ -459,6 +459,8 @@ namespace {
 
 // The layouts the start-up restores among the forms that exist, in the start-up's order.
 const char* const restoredLayouts[] = {"Form2_Griglia",
+                                       "Form7_DBGrid2",
+                                       "Form7_DBGrid3",
                                        "Fornitori_Griglia",
                                        "frmClienti_Griglia",
                                        "frmGrigliaBanche_Griglia",
