@@ -62,6 +62,15 @@ const std::string condizioneScadenzeFornitori =
     " AND (FatturaScadenze.Tipo = 'C' or FatturaScadenze.Tipo = 'B') ORDER BY FatturaScadenze.DataScadenza";
 const std::string ordineRigheFattura = " order by fattdett.NumeroRiga,fattdett.TipoRiga, fattdett.Descrizione";
 
+// What the printed documents read beside the lines' and the header's own columns, whose names the lines would
+// hide: the header's date and notes, the customer's recipient code, the nature of each line's VAT rate and the
+// VAT of the line.
+std::string colonneDocumento(const std::string& righe, const std::string& testata) {
+    return "Iva.Pa_Natura_Codice AS Natura, " + testata + ".Data AS DataDocumento, " +
+           testata + ".Note AS NoteDocumento, Clienti.Codice AS CodiceDestinatario, (" + righe +
+           ".ValoreTotale - " + righe + ".TotaleImponibile) AS ImpostaRiga";
+}
+
 std::string rateDocumento(int id) {
     return "SELECT FatturaScadenze.*, ModPagamento.Descrizione AS ModalitaPagamento, Bank.Banca FROM "
            "(FatturaScadenze LEFT JOIN ModPagamento ON FatturaScadenze.ModPagamento_Id = ModPagamento.Id) "
@@ -325,7 +334,9 @@ const std::vector<VoceCodice>& tabellaCodici() {
                     "Clienti.*, ClientiCategoria.Descrizione AS Categoria, FatturaAspetto.Descrizione AS Aspetto, "
                     "FatturaPorto.Descrizione AS Porto, Personale.Personale AS Incaricato, Comuni.Comune AS "
                     "ComuneIncaricato, Vettore.Descrizione AS NomeVettore, Iva.Descrizione AS DescrizioneIva, "
-                    "prezziar.Codice AS CodiceArticolo FROM (((((((((((fattdett INNER JOIN fattura ON "
+                    "prezziar.Codice AS CodiceArticolo, Bank.Iban AS IbanBanca, " +
+                    colonneDocumento("fattdett", "fattura") +
+                    " FROM (((((((((((fattdett INNER JOIN fattura ON "
                     "fattdett.NumFatt = fattura.Id) LEFT JOIN Bank ON fattura.Banca_ID = Bank.Id) LEFT JOIN "
                     "ModPagamento ON fattura.ModPagamento_Id = ModPagamento.Id) LEFT JOIN Clienti ON "
                     "fattura.Cliente_ID = Clienti.ID) LEFT JOIN ClientiCategoria ON Clienti.Categoria_ID = "
@@ -338,7 +349,8 @@ const std::vector<VoceCodice>& tabellaCodici() {
          },
          .sottoreport = {[](const Contesto& c) { return rateDocumento(c.documento); },
                          [](const Contesto& c) -> std::string {
-                             return "SELECT fattdett.*, Iva.Descrizione AS DescrizioneIva, Iva.Iva FROM fattdett "
+                             return "SELECT fattdett.*, Iva.Descrizione AS DescrizioneIva, Iva.Iva, "
+                                    "Iva.Pa_Natura_Codice AS Natura FROM fattdett "
                                     "LEFT JOIN Iva ON fattdett.Iva_Id = Iva.Id WHERE fattdett.NumFatt = " + id(c) +
                                     ordineRigheFattura;
                          }},
@@ -568,6 +580,32 @@ const std::vector<VoceCodice>& tabellaCodici() {
                     "AreeCimitero ON Defunti.Area_Id = AreeCimitero.Id ORDER BY ContrattiTestata.Data, "
                     "ContrattiTestata.Numero";
          }},
+        // The delivery note and the voucher, each with its own code.
+        {.da = 106, .a = 106, .report = {"Ddt.rpt"}, .documento = &Tform_DB::Table13,
+         .senzaDocumento = SenzaDocumento::Interrompe,
+         .query = [](const Contesto& c) -> std::string {
+             return "SELECT DDTRighe.*, Ddt.*, Clienti.*, prezziar.Codice AS CodiceArticolo, Iva.Descrizione AS "
+                    "DescrizioneIva, Iva.Pa_Natura_Codice AS NaturaIva, Personale.Personale AS Incaricato, "
+                    "Vettore.Descrizione AS NomeVettore, Ddt.Data AS DataDocumento, Ddt.Note AS NoteDocumento, "
+                    "Ddt.DestinazioneMerce AS Destinazione, Clienti.Codice AS CodiceDestinatario FROM "
+                    "(((((DDTRighe INNER JOIN Ddt ON DDTRighe.DDT_ID = Ddt.ID) LEFT JOIN Clienti ON Ddt.Cliente_ID "
+                    "= Clienti.ID) LEFT JOIN prezziar ON DDTRighe.Articolo_ID = prezziar.Id) LEFT JOIN Iva ON "
+                    "DDTRighe.Iva_Id = Iva.Id) LEFT JOIN Personale ON Ddt.Personale_ID = Personale.Id) LEFT JOIN "
+                    "Vettore ON Ddt.Vettore_ID = Vettore.Id WHERE Ddt.ID = " + id(c) +
+                    " ORDER BY DDTRighe.NumeroRiga, DDTRighe.Descrizione";
+         },
+         .filtro = false},
+        {.da = 107, .a = 107, .report = {"Buoni.rpt"}, .documento = &Tform_DB::Table15,
+         .senzaDocumento = SenzaDocumento::Interrompe,
+         .query = [](const Contesto& c) -> std::string {
+             return "SELECT Conti.*, TotaliCo.*, Clienti.*, prezziar.Codice AS CodiceArticolo, Iva.Descrizione AS "
+                    "DescrizioneIva, " + colonneDocumento("Conti", "TotaliCo") +
+                    " FROM (((Conti INNER JOIN TotaliCo ON Conti.Testata_ID = TotaliCo.Id) LEFT JOIN Clienti ON "
+                    "TotaliCo.Cliente_Id = Clienti.ID) LEFT JOIN prezziar ON Conti.Articolo_ID = prezziar.Id) LEFT "
+                    "JOIN Iva ON Conti.Iva_Id = Iva.Id WHERE TotaliCo.Id = " + id(c) +
+                    " ORDER BY Conti.NumeroRiga, Conti.Descrizione";
+         },
+         .filtro = false},
     };
     return tabella;
 }

@@ -173,15 +173,24 @@ private:
                     formato = *f;
                     dentro = dentro.substr(0, dp);
                 }
-                if (dentro.empty()) throw ErroreReport("Campo senza nome in: " + std::string(testo_));
-                nomi_.emplace_back(dentro);
-                conCampi = true;
-                if (cerca_) {
-                    const auto valore = (*cerca_)(dentro, formato);
-                    if (!valore) throw ErroreReport("Campo sconosciuto \"" + std::string(dentro) + "\"");
-                    if (!valore->empty()) pieno = true;
-                    out += *valore;
+                // "{A/B}": the first of the fields that is not empty.
+                std::string valore;
+                for (;;) {
+                    const size_t barra = dentro.find('/');
+                    const std::string_view nome = dentro.substr(0, barra);
+                    if (nome.empty()) throw ErroreReport("Campo senza nome in: " + std::string(testo_));
+                    nomi_.emplace_back(nome);
+                    if (cerca_) {
+                        const auto v = (*cerca_)(nome, formato);
+                        if (!v) throw ErroreReport("Campo sconosciuto \"" + std::string(nome) + "\"");
+                        if (valore.empty()) valore = *v;
+                    }
+                    if (barra == std::string_view::npos) break;
+                    dentro.remove_prefix(barra + 1);
                 }
+                conCampi = true;
+                if (!valore.empty()) pieno = true;
+                out += valore;
             } else if (c == '[') {
                 ++pos_;
                 bool pienoDentro = false, campiDentro = false;

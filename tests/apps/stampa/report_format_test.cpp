@@ -99,18 +99,23 @@ TEST(ReportFormat, TemplatesTakeFieldsAndLeaveOutEmptyParts) {
         {"{Via}   {Vuoto}  ,  {Citta} .", "Via Roma, Milano."},
         {"{Via}[\\n{Vuoto}][\\n{Citta}]", "Via Roma\nMilano"},
         {"\\{non un campo\\} \\[non una parte\\] \\\\", "{non un campo} [non una parte] \\"},
+        // The first of the fields that is not empty.
+        {"{Provincia/Citta}", "Milano"},
+        {"{Vuoto/Provincia/Totale:euro}", "1.234,50"},
+        {"{Via/Citta}", "Via Roma"},
+        {"[({Vuoto/Provincia})]", ""},
         {"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.modello);
         EXPECT_EQ(stampa::EspandiModello(c.modello, cerca), c.testo);
     }
-    for (const char* sbagliato : {"{Manca}", "{Via", "Via}", "[{Via}", "{Via}]", "{Totale:valuta}", "{}"}) {
+    for (const char* sbagliato : {"{Manca}", "{Via", "Via}", "[{Via}", "{Via}]", "{Totale:valuta}", "{}", "{Via/}", "{Via/Manca}"}) {
         SCOPED_TRACE(sbagliato);
         EXPECT_THROW(stampa::EspandiModello(sbagliato, cerca), stampa::ErroreReport);
     }
-    EXPECT_EQ(stampa::CampiDelModello("{Cap} {Citta}[ ({Provincia:testo})]"),
-              (std::vector<std::string>{"Cap", "Citta", "Provincia"}));
+    EXPECT_EQ(stampa::CampiDelModello("{Cap} {Citta}[ ({Provincia:testo})] {Natura/AliquotaIva:percentuale}"),
+              (std::vector<std::string>{"Cap", "Citta", "Provincia", "Natura", "AliquotaIva"}));
 }
 
 }  // namespace

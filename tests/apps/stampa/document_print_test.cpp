@@ -1,0 +1,170 @@
+// The printed documents: each one of a small archive with known numbers, requested through the builder, exported
+// by the report program to PDF and read back as text.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/db/query.h"
+#include "report_program_fixture.h"
+
+namespace {
+
+// The first line of the text holding every one of the pieces; empty when none does.
+std::string riga(const std::string& testo, std::initializer_list<const char*> pezzi) {
+    std::istringstream in(testo);
+    for (std::string r; std::getline(in, r);) {
+        bool tutti = true;
+        for (const char* p : pezzi) tutti = tutti && r.find(p) != std::string::npos;
+        if (tutti) return r;
+    }
+    return {};
+}
+
+void contiene(const std::string& testo, const std::vector<std::string>& pezzi) {
+    for (const std::string& p : pezzi) EXPECT_NE(testo.find(p), std::string::npos) << p << "\n" << testo;
+}
+
+class DocumentPrint : public ReportProgramFolder {
+protected:
+    void esegui(const std::string& sql) { form_DB->Connessione.execute(sql); }
+    long long id(const std::string& sql) {
+        db::Query q(&form_DB->Connessione);
+        q.sql.setText(sql);
+        q.open();
+        return q.fields(0).asInteger();
+    }
+    void opzione(const std::string& nome, bool valore) {
+        esegui("update opzioni set " + nome + " = " + (valore ? "true" : "false"));
+        form_DB->TableOpzioni.close();
+        form_DB->TableOpzioni.open();
+    }
+    // The document becomes the current row of its query, as its editor leaves it.
+    void corrente(db::Query& q, const char* campo, int numero) {
+        q.close();
+        q.open();
+        ASSERT_TRUE(q.locate(campo, db::Value(numero)));
+    }
+
+    // VAT rates: 22 %, 10 % and an exempt nature; a bank with its IBAN; a payment method; a customer with VAT
+    // number, fiscal code, recipient code and PEC.
+    void archivioDocumenti() {
+        esegui("insert into Iva (Descrizione, Iva, Annullato) values ('Aliquota ordinaria 22%', 22, false)");
+        esegui("insert into Iva (Descrizione, Iva, Annullato) values ('Aliquota ridotta 10%', 10, false)");
+        esegui("insert into Iva (Descrizione, Iva, Pa_Natura_Codice, Annullato) values ('Esente art. 10', 0, "
+               "'N4', false)");
+        iva22 = id("select Id from Iva where Descrizione = 'Aliquota ordinaria 22%'");
+        iva10 = id("select Id from Iva where Descrizione = 'Aliquota ridotta 10%'");
+        esente = id("select Id from Iva where Descrizione = 'Esente art. 10'");
+        esegui("insert into Bank (Banca, Iban, Annullato) values ('Banca Lombarda', 'IT60X0542811101000000123456', "
+               "false)");
+        banca = id("select Id from Bank where Banca = 'Banca Lombarda'");
+        esegui("insert into ModPagamento (Descrizione, NumeroScadenze, Annullato) values ('Bonifico 30/60 gg', 2, "
+               "false)");
+        pagamento = id("select Id from ModPagamento where Descrizione = 'Bonifico 30/60 gg'");
+        esegui("insert into Clienti (NominativoDocumenti, NominativoVisualizzato, Iva, CodFiscale, Codice, Pec, Via, "
+               "Numero, Cap, Citta, Provincia, Annullato) values ('Marmi Apuani s.r.l.', 'Marmi Apuani s.r.l.', "
+               "'01987654321', '01987654321', 'M5UXCR1', 'amministrazione@pec.marmiapuani.it', 'Via Aurelia', "
+               "'101', '54033', 'Carrara', 'MS', false)");
+        cliente = id("select ID from Clienti where NominativoDocumenti = 'Marmi Apuani s.r.l.'");
+    }
+
+    // A sales invoice or credit note of three lines and a description, worked out by hand:
+    //   1 x 1.000,00 less 10 %  =   900,00 at 22 % -> 198,00
+    //   2 x   150,25            =   300,50 at 10 % ->  30,05
+    //   1 x    50,00            =    50,00 exempt N4
+    //   taxable 1.250,50, VAT 228,05, withholding 20 % of the taxable 250,10, stamp 2,00
+    //   total 1.250,50 + 228,05 - 250,10 + 2,00 = 1.230,45, in two instalments of 615,22 and 615,23.
+    long long documentoVendita(const std::string& righe, const std::string& chiave, bool nota) {
+        esegui("insert into fattura (Num, SerieFatturazione, Data, Cliente_ID, Cliente, Banca_ID, ModPagamento_Id, "
+               "TotImponibile, TotImposta, RitenutaAcconto, RitAccontoAziende, ImportoMarcaBollo, TotFattura, Carico, "
+               "FattNota, Storico, NCFattNumRif, NCFattDataRif, NCFatSerieRif) values (15, 'A', #3/12/2024#, " +
+               std::to_string(cliente) + ", 'Marmi Apuani s.r.l.', " + std::to_string(banca) + ", " +
+               std::to_string(pagamento) + ", 1250.5, 228.05, 250.1, true, 2, 1230.45, false, " +
+               (nota ? "true" : "false") + ", false, 7, #3/5/2024#, 'A')");
+        const long long doc = id("select Id from fattura where Num = 15 and FattNota = " +
+                                 std::string(nota ? "true" : "false"));
+        const std::string d = std::to_string(doc);
+        struct Riga {
+            int n;
+            const char* descrizione;
+            const char* codice;
+            const char* valori;  // Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile, ValoreTotale
+            long long iva;
+        } tabella[] = {
+            {1, "Lapide in marmo bianco", "'LAP02'", "1, 1000, 10, 22, 900, 1098", iva22},
+            {2, "Posa in opera", "'POSA'", "2, 150.25, 0, 10, 300.5, 330.55", iva10},
+            {3, "Diritti cimiteriali", "null", "1, 50, 0, 0, 50, 50", esente},
+            {4, "Lavori eseguiti nel mese di marzo", "null", "null, null, null, null, null, null", 0},
+        };
+        for (const Riga& r : tabella)
+            esegui("insert into " + righe + " (" + chiave + ", NumeroRiga, Descrizione, Codice, Um, ValoreUnitario, "
+                   "Sconto, AliquotaIva, TotaleImponibile, ValoreTotale, Iva_Id) values (" + d + ", " +
+                   std::to_string(r.n) + ", '" + r.descrizione + "', " + r.codice + ", " + r.valori + ", " +
+                   (r.iva ? std::to_string(r.iva) : "null") + ")");
+        for (const char* rata : {"1, #4/30/2024#, 615.22", "2, #5/31/2024#, 615.23"})
+            esegui("insert into FatturaScadenze (Fattura_ID, Tipo, Numero, DataScadenza, Importo, ModPagamento_Id, "
+                   "Banca_ID) values (" + d + ", '" + (nota ? "N" : "F") + "', " + rata + ", " +
+                   std::to_string(pagamento) + ", " + std::to_string(banca) + ")");
+        return doc;
+    }
+
+    long long iva22 = 0, iva10 = 0, esente = 0, banca = 0, pagamento = 0, cliente = 0;
+};
+
+// What the sales invoice and the credit note show alike.
+void DocumentoDiVendita(const std::string& testo) {
+    for (const char* p : {"Marmi Apuani s.r.l.", "Via Aurelia 101", "54033 Carrara (MS)", "P. IVA 01987654321",
+                          "Codice fiscale 01987654321", "Codice destinatario M5UXCR1",
+                          "PEC amministrazione@pec.marmiapuani.it", "n. 15/A del 12/03/2024",
+                          "Onoranze Bianchi s.r.l.", "Lapide in marmo bianco", "Lavori eseguiti nel mese di marzo"})
+        EXPECT_NE(testo.find(p), std::string::npos) << p << "\n" << testo;
+    // The lines: code, quantity, price, discount, rate or nature, amount.
+    const std::string r1 = riga(testo, {"LAP02", "Lapide"});
+    for (const char* p : {"1.000,00", "10%", "22%", "900,00"}) EXPECT_NE(r1.find(p), std::string::npos) << p << ": " << r1;
+    const std::string r3 = riga(testo, {"Diritti cimiteriali"});
+    for (const char* p : {"N4", "50,00"}) EXPECT_NE(r3.find(p), std::string::npos) << p << ": " << r3;
+    // The VAT summary: each rate and nature with its taxable amount and VAT.
+    struct {
+        const char* descrizione;
+        std::vector<const char*> importi;
+    } riepilogo[] = {{"Aliquota ordinaria 22%", {"22%", "900,00", "198,00"}},
+                     {"Aliquota ridotta 10%", {"10%", "300,50", "30,05"}},
+                     {"Esente art. 10", {"N4", "50,00", "0,00"}}};
+    for (const auto& g : riepilogo) {
+        const std::string r = riga(testo, {g.descrizione});
+        ASSERT_FALSE(r.empty()) << g.descrizione << "\n" << testo;
+        for (const char* p : g.importi) EXPECT_NE(r.find(p), std::string::npos) << p << ": " << r;
+    }
+    // The totals.
+    struct {
+        const char* etichetta;
+        const char* importo;
+    } totali[] = {{"Totale imponibile", "1.250,50"}, {"Totale IVA", "228,05"},
+                  {"Ritenuta d'acconto", "250,10"},   {"Imposta di bollo", "2,00"}};
+    for (const auto& t : totali)
+        EXPECT_NE(riga(testo, {t.etichetta}).find(t.importo), std::string::npos)
+            << t.etichetta << "\n" << testo;
+}
+
+TEST_F(DocumentPrint, TheSalesInvoiceShowsItsBlocksLinesVatSummaryTotalsInstalmentsAndIban) {
+    archivioDocumenti();
+    documentoVendita("fattdett", "NumFatt", false);
+    corrente(form_DB->Table3, "Num", 15);
+    for (const bool conIva : {false, true}) {
+        SCOPED_TRACE(conIva ? "Fatture.rpt" : "FattureNoRigaIva.rpt");
+        opzione("DocumentiRigaIvato", conIva);
+        const std::string testo = esporta(8);
+        DocumentoDiVendita(testo);
+        EXPECT_NE(riga(testo, {"Totale fattura"}).find("1.230,45"), std::string::npos) << testo;
+        // The VAT of each line only in the layout that shows it.
+        const std::string intestazione = riga(testo, {"Descrizione", "Prezzo"});
+        EXPECT_EQ(intestazione.find("Imposta") != std::string::npos, conIva) << intestazione;
+        EXPECT_EQ(riga(testo, {"LAP02"}).find("198,00") != std::string::npos, conIva);
+        // The instalments and the bank.
+        EXPECT_NE(riga(testo, {"30/04/2024"}).find("615,22"), std::string::npos) << testo;
+        EXPECT_NE(riga(testo, {"31/05/2024"}).find("615,23"), std::string::npos) << testo;
+        contiene(testo, {"Banca: Banca Lombarda", "IBAN IT60X0542811101000000123456", "Bonifico 30/60 gg"});
+    }
+}
+
+}  // namespace
