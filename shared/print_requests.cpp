@@ -63,11 +63,12 @@ const std::string condizioneScadenzeFornitori =
 const std::string ordineRigheFattura = " order by fattdett.NumeroRiga,fattdett.TipoRiga, fattdett.Descrizione";
 
 // What the printed documents read beside the lines' and the header's own columns, whose names the lines would
-// hide: the header's date and notes, the customer's recipient code, the nature of each line's VAT rate and the
-// VAT of the line.
+// hide: the header's date and notes, the customer's recipient code and street number, the nature of each line's
+// VAT rate and the VAT of the line.
 std::string colonneDocumento(const std::string& righe, const std::string& testata) {
     return "Iva.Pa_Natura_Codice AS Natura, " + testata + ".Data AS DataDocumento, " +
-           testata + ".Note AS NoteDocumento, Clienti.Codice AS CodiceDestinatario, (" + righe +
+           testata + ".Note AS NoteDocumento, Clienti.Codice AS CodiceDestinatario, Clienti.Numero AS "
+           "NumeroCivico, (" + righe +
            ".ValoreTotale - " + righe + ".TotaleImponibile) AS ImpostaRiga";
 }
 
@@ -107,7 +108,7 @@ const std::string defunti =
 std::string contratto(int id, bool soloAperte) {
     return "SELECT ContrattiRighe.*, ContrattiTestata.Numero, ContrattiTestata.Data AS DataContratto, "
            "ContrattiTestata.NumeroRicevuta, ContrattiTestata.DataRicevuta, Clienti.*, Iva.Descrizione AS "
-           "DescrizioneIva FROM ((ContrattiRighe INNER JOIN ContrattiTestata ON ContrattiRighe.Testata_ID = "
+           "DescrizioneIva, " + colonneDocumento("ContrattiRighe", "ContrattiTestata") + " FROM ((ContrattiRighe INNER JOIN ContrattiTestata ON ContrattiRighe.Testata_ID = "
            "ContrattiTestata.Id) LEFT JOIN Clienti ON ContrattiTestata.Cliente_ID = Clienti.ID) LEFT JOIN Iva ON "
            "ContrattiRighe.Iva_Id = Iva.Id WHERE ContrattiTestata.Id = " +
            std::to_string(id) + (soloAperte ? " and ContrattiRighe.Chiuso=false" : "") +
@@ -363,8 +364,9 @@ const std::vector<VoceCodice>& tabellaCodici() {
         {.da = 12, .a = 12, .report = {"PagamentiMancanti.rpt"},
          .query = [](const Contesto&) -> std::string {
              return "SELECT TempPagamentiMancanti.*, Clienti.* FROM TempPagamentiMancanti INNER JOIN Clienti ON "
-                    "TempPagamentiMancanti.Cliente_ID = Clienti.ID WHERE Clienti.Annullato = false ORDER BY "
-                    "Clienti.NominativoDocumenti";
+                    "TempPagamentiMancanti.Cliente_ID = Clienti.ID WHERE Clienti.Annullato = false AND "
+                    "TempPagamentiMancanti.NomeComputer = " + testo(NomeComputerLocale) +
+                    " ORDER BY Clienti.NominativoDocumenti";
          }},
         {.da = 13, .a = 20, .report = {"Scadenziario.rpt"},
          .query = [](const Contesto&) { return scadenzeClienti + "Is Null" + condizioneScadenzeClienti; },
@@ -587,7 +589,8 @@ const std::vector<VoceCodice>& tabellaCodici() {
              return "SELECT DDTRighe.*, Ddt.*, Clienti.*, prezziar.Codice AS CodiceArticolo, Iva.Descrizione AS "
                     "DescrizioneIva, Iva.Pa_Natura_Codice AS NaturaIva, Personale.Personale AS Incaricato, "
                     "Vettore.Descrizione AS NomeVettore, Ddt.Data AS DataDocumento, Ddt.Note AS NoteDocumento, "
-                    "Ddt.DestinazioneMerce AS Destinazione, Clienti.Codice AS CodiceDestinatario FROM "
+                    "Ddt.DestinazioneMerce AS Destinazione, Clienti.Codice AS CodiceDestinatario, Clienti.Numero AS "
+                    "NumeroCivico FROM "
                     "(((((DDTRighe INNER JOIN Ddt ON DDTRighe.DDT_ID = Ddt.ID) LEFT JOIN Clienti ON Ddt.Cliente_ID "
                     "= Clienti.ID) LEFT JOIN prezziar ON DDTRighe.Articolo_ID = prezziar.Id) LEFT JOIN Iva ON "
                     "DDTRighe.Iva_Id = Iva.Id) LEFT JOIN Personale ON Ddt.Personale_ID = Personale.Id) LEFT JOIN "

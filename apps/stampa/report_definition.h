@@ -47,7 +47,8 @@
 //                                           nature's code, empty for a taxed rate) and DescrizioneIva. Each
 //                                           group's amounts are rounded to the cent once, over its lines'
 //                                           unrounded values, as the documents' totals are; lines without a
-//                                           quantity add nothing.
+//                                           quantity add nothing. Columns: the rate or nature, its
+//                                           description, taxable amount, VAT and their sum; a totals row.
 //
 // A value is a field name or a template (report_format.h): "{Via} {Numero}", "{Data:data}", "[({Provincia})]",
 // "{Natura/AliquotaIva:percentuale}" (the first of the fields that is not empty);

@@ -793,13 +793,16 @@ private:
             return std::tie(a.aliquota, a.natura) < std::tie(b.aliquota, b.natura);
         });
         Tabella riepilogo;
-        riepilogo.colonne = {"Aliquota", "Descrizione", "Imponibile", "Imposta"};
-        riepilogo.tipi = {db::JetType::Text, db::JetType::Text, db::JetType::Double, db::JetType::Double};
-        for (const Gruppo& g : gruppi)
+        riepilogo.colonne = {"Aliquota", "Descrizione", "Imponibile", "Imposta", "Totale"};
+        riepilogo.tipi = {db::JetType::Text, db::JetType::Text, db::JetType::Double, db::JetType::Double,
+                          db::JetType::Double};
+        for (const Gruppo& g : gruppi) {
+            const double netto = ArrotondaEuro(g.netto), iva = ArrotondaEuro(g.iva);
             riepilogo.righe.push_back({db::Value(g.natura.empty() ? FormattaValore(db::Value(g.aliquota), Formato::Percentuale)
                                                                   : g.natura),
-                                       db::Value(g.descrizione), db::Value(ArrotondaEuro(g.netto)),
-                                       db::Value(ArrotondaEuro(g.iva))});
+                                       db::Value(g.descrizione), db::Value(netto), db::Value(iva),
+                                       db::Value(netto + iva)});
+        }
         Sezione tabella;
         tabella.titolo = s.titolo;
         tabella.vuoto = "Nessuna riga con quantità.";
@@ -814,10 +817,11 @@ private:
             return c;
         };
         tabella.colonne = {colonna("Aliquota / Natura", "Aliquota", 12, Formato::Testo, Allineamento::Centro),
-                           colonna("Descrizione", "Descrizione", 40, Formato::Testo, Allineamento::Sinistra),
+                           colonna("Descrizione", "Descrizione", 34, Formato::Testo, Allineamento::Sinistra),
                            colonna("Imponibile", "Imponibile", 16, Formato::Euro, Allineamento::Destra),
-                           colonna("Imposta", "Imposta", 16, Formato::Euro, Allineamento::Destra)};
-        tabella.totali = {"Imponibile", "Imposta"};
+                           colonna("Imposta", "Imposta", 16, Formato::Euro, Allineamento::Destra),
+                           colonna("Totale", "Totale", 16, Formato::Euro, Allineamento::Destra)};
+        tabella.totali = {"Imponibile", "Imposta", "Totale"};
         elenco(tabella, riepilogo);
     }
 

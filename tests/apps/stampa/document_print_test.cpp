@@ -167,4 +167,76 @@ TEST_F(DocumentPrint, TheSalesInvoiceShowsItsBlocksLinesVatSummaryTotalsInstalme
     }
 }
 
+// A contract of three rows, one of them closed, with one deceased person:
+//   1 x 2.000,00 at 22 %  = 2.000,00 + 440,00 = 2.440,00   open
+//   1 x    40,98 at 22 %  =    40,98 +   9,02 =    50,00   closed
+//   1 x    15,00 exempt   =    15,00           =    15,00   open
+//   the contract: taxable 2.055,98, VAT 449,02, total 2.505,00; the receipt (open rows): 2.015,00, 440,00, 2.455,00.
+TEST_F(DocumentPrint, TheContractShowsEveryRowAndTheReceiptTheOpenOnes) {
+    archivioDocumenti();
+    esegui("insert into ContrattiTestata (Numero, Data, Cliente_ID, Cliente, Note, Storico, NumeroRicevuta, "
+           "DataRicevuta) values (9, #2/1/2024#, " + std::to_string(cliente) +
+           ", 'Marmi Apuani s.r.l.', 'Loculo fila 3', false, 21, #2/3/2024#)");
+    const std::string contratto = std::to_string(id("select Id from ContrattiTestata where Numero = 9"));
+    struct {
+        int n;
+        const char* descrizione;
+        const char* valori;  // Um, ValoreUnitario, AliquotaIva, TotaleImponibile, ValoreTotale, Chiuso
+        long long iva;
+    } righe[] = {{1, "Concessione loculo trentennale", "1, 2000, 22, 2000, 2440, false", iva22},
+                 {2, "Illuminazione votiva 2024", "1, 40.98, 22, 40.98, 50, true", iva22},
+                 {3, "Diritti di segreteria", "1, 15, 0, 15, 15, false", esente}};
+    for (const auto& r : righe)
+        esegui("insert into ContrattiRighe (Testata_ID, NumeroRiga, Descrizione, Um, ValoreUnitario, AliquotaIva, "
+               "TotaleImponibile, ValoreTotale, Chiuso, Iva_Id) values (" + contratto + ", " + std::to_string(r.n) +
+               ", '" + r.descrizione + "', " + r.valori + ", " + std::to_string(r.iva) + ")");
+    esegui("insert into Defunti (Cognome, Nome, NominativoDocumenti, NominativoVisualizzato, DataMorte, Posizione) "
+           "values ('Apuani', 'Pietro', 'Apuani Pietro', 'Apuani Pietro', #1/28/2024#, 'Loculo 3/12')");
+    esegui("insert into ContrattiDefunti (Testata_ID, Defunto_ID, Defunto) values (" + contratto + ", " +
+           std::to_string(id("select Id from Defunti where Cognome = 'Apuani'")) + ", 'Apuani Pietro')");
+    corrente(form_DB->TableContrattiTestata, "Numero", 9);
+
+    const std::string contrattoPdf = esporta(68);
+    contiene(contrattoPdf, {"Contratto", "n. 9 del 01/02/2024", "Marmi Apuani s.r.l.", "Via Aurelia 101",
+                            "Ricevuta n. 21 del 03/02/2024", "Apuani Pietro", "28/01/2024", "Loculo 3/12",
+                            "Illuminazione votiva 2024", "Note: Loculo fila 3", "Il cliente", "Per la ditta"});
+    struct Gruppo {
+        const char* descrizione;
+        std::vector<const char*> importi;
+    };
+    auto riepilogo = [](const std::string& testo, const std::vector<Gruppo>& gruppi) {
+        for (const auto& g : gruppi) {
+            const std::string r = riga(testo, {g.descrizione});
+            ASSERT_FALSE(r.empty()) << g.descrizione << "\n" << testo;
+            for (const char* p : g.importi) EXPECT_NE(r.find(p), std::string::npos) << p << ": " << r;
+        }
+    };
+    riepilogo(contrattoPdf, {{"Aliquota ordinaria 22%", {"22%", "2.040,98", "449,02", "2.490,00"}},
+                             {"Esente art. 10", {"N4", "15,00"}}});
+    EXPECT_NE(riga(contrattoPdf, {"Totale", "449,02"}).find("2.505,00"), std::string::npos) << contrattoPdf;
+
+    const std::string ricevuta = esporta(7);
+    contiene(ricevuta, {"Ricevuta", "n. 21 del 03/02/2024", "contratto n. 9 del 01/02/2024", "Marmi Apuani s.r.l.",
+                        "Apuani Pietro", "Concessione loculo trentennale", "Diritti di segreteria", "Per ricevuta"});
+    EXPECT_EQ(ricevuta.find("Illuminazione votiva"), std::string::npos) << "a closed row";
+    riepilogo(ricevuta, {{"Aliquota ordinaria 22%", {"22%", "2.000,00", "440,00", "2.440,00"}},
+                         {"Esente art. 10", {"N4", "15,00"}}});
+    EXPECT_NE(riga(ricevuta, {"Totale", "440,00"}).find("2.455,00"), std::string::npos) << ricevuta;
+}
+
+TEST_F(DocumentPrint, TheMissingPaymentsListTheCustomersOfThisWorkstationOnly) {
+    archivioDocumenti();
+    esegui("insert into TempPagamentiMancanti (Cliente_ID, UltimaDataPagamento, ContrattoNumero, NomeComputer) "
+           "values (" + std::to_string(cliente) + ", #6/15/2022#, 9, '" + NomeComputerLocale + "')");
+    esegui("insert into TempPagamentiMancanti (Cliente_ID, ContrattoNumero, NomeComputer) values (1, 4, '" +
+           NomeComputerLocale + "')");
+    esegui("insert into TempPagamentiMancanti (Cliente_ID, ContrattoNumero, NomeComputer) values (2, 5, "
+           "'ALTRAPOSTAZIONE')");
+    const std::string testo = esporta(12);
+    contiene(testo, {"Contratti senza pagamenti", "Rossi Mario", "Clienti da sollecitare: 2"});
+    const std::string marmi = riga(testo, {"Marmi Apuani s.r.l."});
+    for (const char* p : {"Via Aurelia 101", "15/06/2022", " 9"}) EXPECT_NE(marmi.find(p), std::string::npos) << p << ": " << marmi;
+    EXPECT_EQ(testo.find("Verdi Lucia"), std::string::npos) << "another workstation's row";
+}
+
 }  // namespace

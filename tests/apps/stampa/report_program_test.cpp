@@ -33,7 +33,7 @@ TEST_F(ReportProgramFolder, AnExportWritesThePdfOfTheRecordOrOfTheList) {
         {3, {"Elenco fornitori", "Marmi Carrara s.p.a.", "11122233344"}, {}},
         {104, {"Contratti per defunti", "Bianchi Carlo", "15/01/2024"}, {}},
         // No definition: the table of the statement's columns under the report's title.
-        {12, {"Contratti senza pagamenti", "Nessun dato da stampare."}, {}},
+        {9, {"Prima nota", "Nessun dato da stampare."}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codice);
