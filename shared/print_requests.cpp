@@ -298,8 +298,9 @@ const std::vector<VoceCodice>& tabellaCodici() {
          .documento = &Tform_DB::TableNotaCredito, .senzaDocumento = SenzaDocumento::Interrompe,
          .query = [](const Contesto& c) -> std::string {
              return "SELECT NotaCreditoRighe.*, fattura.*, Bank.Banca, Iva.Descrizione AS DescrizioneIva, "
-                    "ModPagamento.Descrizione AS ModalitaPagamento, Clienti.*, prezziar.Codice AS CodiceArticolo "
-                    "FROM (((((NotaCreditoRighe INNER JOIN fattura ON NotaCreditoRighe.NotaCredito_ID = fattura.Id) "
+                    "ModPagamento.Descrizione AS ModalitaPagamento, Clienti.*, prezziar.Codice AS CodiceArticolo, "
+                    "Bank.Iban AS IbanBanca, " + colonneDocumento("NotaCreditoRighe", "fattura") +
+                    " FROM (((((NotaCreditoRighe INNER JOIN fattura ON NotaCreditoRighe.NotaCredito_ID = fattura.Id) "
                     "LEFT JOIN Bank ON fattura.Banca_ID = Bank.Id) LEFT JOIN Iva ON NotaCreditoRighe.Iva_Id = Iva.Id) "
                     "LEFT JOIN ModPagamento ON fattura.ModPagamento_Id = ModPagamento.Id) LEFT JOIN Clienti ON "
                     "fattura.Cliente_ID = Clienti.ID) LEFT JOIN prezziar ON NotaCreditoRighe.Articolo_ID = "
@@ -307,7 +308,8 @@ const std::vector<VoceCodice>& tabellaCodici() {
          },
          .sottoreport = {[](const Contesto& c) { return rateDocumento(c.documento); },
                          [](const Contesto& c) -> std::string {
-                             return "SELECT NotaCreditoRighe.*, Iva.Descrizione AS DescrizioneIva, Iva.Iva FROM "
+                             return "SELECT NotaCreditoRighe.*, Iva.Descrizione AS DescrizioneIva, Iva.Iva, "
+                                    "Iva.Pa_Natura_Codice AS Natura FROM "
                                     "NotaCreditoRighe LEFT JOIN Iva ON NotaCreditoRighe.Iva_Id = Iva.Id WHERE "
                                     "NotaCreditoRighe.NotaCredito_ID = " + id(c);
                          }},

@@ -167,6 +167,24 @@ TEST_F(DocumentPrint, TheSalesInvoiceShowsItsBlocksLinesVatSummaryTotalsInstalme
     }
 }
 
+TEST_F(DocumentPrint, TheCreditNoteIsTheInvoicesTwinWithItsReference) {
+    archivioDocumenti();
+    documentoVendita("NotaCreditoRighe", "NotaCredito_ID", true);
+    corrente(form_DB->TableNotaCredito, "Num", 15);
+    for (const bool conIva : {false, true}) {
+        SCOPED_TRACE(conIva ? "NoteCredito.rpt" : "NoteCreditoNoRigaIva.rpt");
+        opzione("DocumentiRigaIvato", conIva);
+        const std::string testo = esporta(4);
+        DocumentoDiVendita(testo);
+        contiene(testo, {"Nota di credito n. 15/A", "Riferita alla fattura n. 7/A del 05/03/2024",
+                         "IBAN IT60X0542811101000000123456"});
+        EXPECT_NE(riga(testo, {"Totale nota di credito"}).find("1.230,45"), std::string::npos) << testo;
+        EXPECT_EQ(riga(testo, {"LAP02"}).find("198,00") != std::string::npos, conIva);
+        EXPECT_NE(riga(testo, {"30/04/2024"}).find("615,22"), std::string::npos) << testo;
+        EXPECT_EQ(testo.find("Verdi Lucia"), std::string::npos) << "another credit note";
+    }
+}
+
 // A contract of three rows, one of them closed, with one deceased person:
 //   1 x 2.000,00 at 22 %  = 2.000,00 + 440,00 = 2.440,00   open
 //   1 x    40,98 at 22 %  =    40,98 +   9,02 =    50,00   closed
