@@ -124,8 +124,10 @@ std::string defuntiContratto(int id) {
 std::string preventivo(int id, bool conIva) {
     return "SELECT PreventiRighe.*, PreventiTestata.Numero, PreventiTestata.Data AS DataPreventivo, "
            "PreventiTestata.TotImponibile, PreventiTestata.TotImposta, PreventiTestata.TotalePreventivo, "
-           "prezziar.Codice AS CodiceArticolo, Clienti.*" +
-           std::string(conIva ? ", Iva.Descrizione AS DescrizioneIva FROM (((" : " FROM ((") +
+           "PreventiTestata.RitenutaAcconto, PreventiTestata.ImportoMarcaBollo, prezziar.Codice AS CodiceArticolo, "
+           "Clienti.*, PreventiTestata.Note AS NoteDocumento, Clienti.Numero AS NumeroCivico, "
+           "(PreventiRighe.ValoreTotale - PreventiRighe.TotaleImponibile) AS ImpostaRiga" +
+           std::string(conIva ? ", Iva.Descrizione AS DescrizioneIva, Iva.Pa_Natura_Codice AS Natura FROM (((" : " FROM ((") +
            "PreventiRighe INNER JOIN PreventiTestata ON PreventiRighe.Prev_ID = PreventiTestata.Id) LEFT JOIN "
            "prezziar ON PreventiRighe.Articolo_ID = prezziar.Id) LEFT JOIN Clienti ON PreventiTestata.Cliente_ID = "
            "Clienti.ID" +
@@ -553,8 +555,12 @@ const std::vector<VoceCodice>& tabellaCodici() {
         {.da = 88, .a = 89, .report = {"OrdiniClienti.rpt"}, .documento = &Tform_DB::TableOrdiniClientiTestata,
          .query = [](const Contesto& c) {
              return "SELECT OrdiniClientiRighe.*, OrdiniClientiTestata.Numero, OrdiniClientiTestata.Data AS "
-                    "DataOrdine, OrdiniClientiTestata.TotaleOrdine, Clienti.*, prezziar.Codice AS CodiceArticolo, "
-                    "Iva.Descrizione AS DescrizioneIva FROM (((OrdiniClientiRighe INNER JOIN OrdiniClientiTestata "
+                    "DataOrdine, OrdiniClientiTestata.TotaleOrdine, OrdiniClientiTestata.TotImponibile, "
+                    "OrdiniClientiTestata.TotImposta, OrdiniClientiTestata.ImportoMarcaBollo, "
+                    "OrdiniClientiTestata.NumeroInterno, OrdiniClientiTestata.CodiceCig, "
+                    "OrdiniClientiTestata.CodiceCup, OrdiniClientiTestata.CodiceCommessaConvenzione, Clienti.*, "
+                    "prezziar.Codice AS CodiceArticolo, Iva.Descrizione AS DescrizioneIva, " +
+                    colonneDocumento("OrdiniClientiRighe", "OrdiniClientiTestata") + " FROM (((OrdiniClientiRighe INNER JOIN OrdiniClientiTestata "
                     "ON OrdiniClientiRighe.Ordine_ID = OrdiniClientiTestata.Id) LEFT JOIN Clienti ON "
                     "OrdiniClientiTestata.Cliente_ID = Clienti.ID) LEFT JOIN prezziar ON "
                     "OrdiniClientiRighe.Articolo_ID = prezziar.Id) LEFT JOIN Iva ON OrdiniClientiRighe.Iva_Id = "

@@ -628,9 +628,11 @@ private:
         assicura(h);
         const double spazio = 1500;
         const double n = static_cast<double>(s.testi.size());
-        const double w = (utile() - spazio * (n - 1)) / n;
+        // One signature alone goes on the right, as wide as one of two.
+        const double w = (utile() - spazio * (std::max(n, 2.0) - 1)) / std::max(n, 2.0);
+        const double inizio = n == 1 ? sinistra() + utile() - w : sinistra();
         for (size_t i = 0; i < s.testi.size(); ++i) {
-            const double x = sinistra() + static_cast<double>(i) * (w + spazio);
+            const double x = inizio + static_cast<double>(i) * (w + spazio);
             const double yl = y_ + 1300;
             linea(x, yl, x + w, Qt::black);
             testo(QRectF(x, yl + 60, w, misure_.riga(st) * 2), qs(espandi(s.testi[i], &t, rigaDi(s))), st,

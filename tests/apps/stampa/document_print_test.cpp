@@ -257,4 +257,126 @@ TEST_F(DocumentPrint, TheMissingPaymentsListTheCustomersOfThisWorkstationOnly) {
     EXPECT_EQ(testo.find("Verdi Lucia"), std::string::npos) << "another workstation's row";
 }
 
+// The lines of a quote, order, delivery note or voucher, with their VAT rates by description.
+struct RigaSemplice {
+    const char* descrizione;
+    const char* valori;  // Um, ValoreUnitario, Sconto, AliquotaIva, TotaleImponibile, ValoreTotale
+    const char* iva;     // the VAT rate's description
+};
+
+class OtherDocumentPrint : public DocumentPrint {
+protected:
+    void righe(const std::string& tabella, const std::string& chiave, long long testata,
+               std::initializer_list<RigaSemplice> righe) {
+        int n = 0;
+        for (const RigaSemplice& r : righe)
+            esegui("insert into " + tabella + " (" + chiave + ", NumeroRiga, Descrizione, Um, ValoreUnitario, Sconto, "
+                   "AliquotaIva, TotaleImponibile, ValoreTotale, Iva_Id) values (" + std::to_string(testata) + ", " +
+                   std::to_string(++n) + ", '" + r.descrizione + "', " + r.valori + ", " +
+                   std::to_string(id(std::string("select Id from Iva where Descrizione = '") + r.iva + "'")) + ")");
+    }
+};
+
+// A quote of 1 x 800,00 at 22 % (176,00) and 1 x 100,00 exempt: taxable 900,00, VAT 176,00, withholding 20 %
+// 180,00, stamp 2,00, total 900,00 + 176,00 - 180,00 + 2,00 = 898,00.
+TEST_F(OtherDocumentPrint, TheQuoteInEachLayoutAndHalf) {
+    archivioDocumenti();
+    esegui("insert into PreventiTestata (Numero, Data, Cliente_ID, Cliente, TotImponibile, TotImposta, "
+           "RitenutaAcconto, RitAccontoAziende, ImportoMarcaBollo, TotalePreventivo, Storico) values (12, #3/20/2024#, " +
+           std::to_string(cliente) + ", 'Marmi Apuani s.r.l.', 900, 176, 180, true, 2, 898, false)");
+    esegui("update Clienti set Telefono = '0585 123456', Cellulare = '333 1234567' where ID = " +
+           std::to_string(cliente));
+    righe("PreventiRighe", "Prev_ID", id("select Id from PreventiTestata where Numero = 12"),
+          {{"Monumento in granito", "1, 800, 0, 22, 800, 976", "Aliquota ordinaria 22%"},
+           {"Pratica comunale", "1, 100, 0, 0, 100, 100", "Esente art. 10"}});
+    corrente(form_DB->Table16, "Numero", 12);
+    struct {
+        const char* nome;
+        int codice;
+        bool rigaIvato, prezzo;
+        bool prezzi, impostaRiga, riepilogo, telefoni;
+    } casi[] = {
+        {"Preventivi.rpt", 5, true, true, true, true, true, false},
+        {"PreventiviNoRigaIva.rpt", 5, false, true, true, false, true, false},
+        {"Preventivi2.rpt", 5, true, false, false, false, true, false},
+        {"PreventiviMeta.rpt", 6, true, true, true, false, false, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        opzione("DocumentiRigaIvato", c.rigaIvato);
+        opzione("PrezzoPreventivo", c.prezzo);
+        const std::string testo = esporta(c.codice);
+        contiene(testo, {"Preventivo", "n. 12 del 20/03/2024", "Marmi Apuani s.r.l.", "Via Aurelia 101",
+                         "P. IVA 01987654321", "Monumento in granito", "Pratica comunale", "Per accettazione"});
+        for (const auto& [etichetta, importo] : {std::pair{"Totale imponibile", "900,00"}, {"Totale IVA", "176,00"},
+                                                 {"Ritenuta d'acconto", "180,00"}, {"Imposta di bollo", "2,00"},
+                                                 {"Totale preventivo", "898,00"}})
+            EXPECT_NE(riga(testo, {etichetta}).find(importo), std::string::npos) << etichetta << "\n" << testo;
+        const std::string monumento = riga(testo, {"Monumento in granito"});
+        EXPECT_EQ(monumento.find("800,00") != std::string::npos, c.prezzi) << monumento;
+        EXPECT_EQ(monumento.find("176,00") != std::string::npos, c.impostaRiga) << monumento;
+        EXPECT_EQ(riga(testo, {"Aliquota ordinaria 22%", "800,00", "176,00"}).empty(), !c.riepilogo) << testo;
+        EXPECT_EQ(testo.find("Tel. 0585 123456 - Cell. 333 1234567") != std::string::npos, c.telefoni) << testo;
+    }
+}
+
+// An order of 3 x 120,00 at 10 %: taxable 360,00, VAT 36,00, total 396,00; with its CIG and CUP.
+TEST_F(OtherDocumentPrint, TheCustomerOrderWithItsCigAndCup) {
+    archivioDocumenti();
+    esegui("insert into OrdiniClientiTestata (Numero, Data, Cliente_ID, Cliente, CodiceCig, CodiceCup, TotImponibile, "
+           "TotImposta, TotaleOrdine, Storico) values (5, #3/18/2024#, " + std::to_string(cliente) +
+           ", 'Marmi Apuani s.r.l.', 'ZA1B2C3D4E', 'J41E20000010001', 360, 36, 396, false)");
+    righe("OrdiniClientiRighe", "Ordine_ID", id("select Id from OrdiniClientiTestata where Numero = 5"),
+          {{"Vaso portafiori in bronzo", "3, 120, 0, 10, 360, 396", "Aliquota ridotta 10%"}});
+    corrente(form_DB->TableOrdiniClientiTestata, "Numero", 5);
+    const std::string testo = esporta(89);
+    contiene(testo, {"Ordine del cliente", "n. 5 del 18/03/2024", "Marmi Apuani s.r.l.", "CIG ZA1B2C3D4E",
+                     "CUP J41E20000010001", "Codice destinatario M5UXCR1"});
+    EXPECT_FALSE(riga(testo, {"Aliquota ridotta 10%", "360,00", "36,00", "396,00"}).empty()) << testo;
+    EXPECT_NE(riga(testo, {"Totale ordine"}).find("396,00"), std::string::npos) << testo;
+}
+
+// A delivery note of 2 x 500,00 and a transport charge of 30,00, both at 22 %: taxable 1.030,00, VAT 226,60,
+// total 1.256,60.
+TEST_F(OtherDocumentPrint, TheDeliveryNoteWithItsGoodsAndTransport) {
+    archivioDocumenti();
+    esegui("insert into Vettore (Descrizione, Annullato) values ('Trasporti Rapidi s.n.c.', false)");
+    esegui("insert into Ddt (Numero, Data, Ora, SerieFatturazione, Cliente_ID, Cliente, DestinazioneMerce, "
+           "Vettore_ID, Natura, Qualita, Quantita, TotImponibile, TotImposta, TotDDT, Storico) values (8, #3/14/2024#, "
+           "'09.05', 'B', " + std::to_string(cliente) + ", 'Marmi Apuani s.r.l.', 'Cimitero di Turigliano, Carrara', " +
+           std::to_string(id("select Id from Vettore where Descrizione = 'Trasporti Rapidi s.n.c.'")) +
+           ", 'Lastre di marmo', 'Bianco Carrara', '2 colli', 1030, 226.6, 1256.6, false)");
+    righe("DDTRighe", "DDT_ID", id("select ID from Ddt where Numero = 8"),
+          {{"Lastra in marmo bianco", "2, 500, 0, 22, 1000, 1220", "Aliquota ordinaria 22%"},
+           {"Spese di trasporto", "1, 30, 0, 22, 30, 36.6", "Aliquota ordinaria 22%"}});
+    corrente(form_DB->Table13, "Numero", 8);
+    const std::string testo = esporta(106);
+    contiene(testo, {"Documento di trasporto", "n. 8/B del 14/03/2024 ore 09.05", "Marmi Apuani s.r.l.",
+                     "Cimitero di Turigliano, Carrara", "Natura dei beni: Lastre di marmo", "Quantità: 2 colli",
+                     "Vettore: Trasporti Rapidi s.n.c.", "Firma del conducente", "Firma del destinatario"});
+    EXPECT_NE(riga(testo, {"Spese di trasporto"}).find("30,00"), std::string::npos) << testo;
+    for (const auto& [etichetta, importo] : {std::pair{"Totale imponibile", "1.030,00"}, {"Totale IVA", "226,60"},
+                                             {"Totale documento", "1.256,60"}})
+        EXPECT_NE(riga(testo, {etichetta}).find(importo), std::string::npos) << etichetta << "\n" << testo;
+}
+
+// A voucher of 1 x 50,00 at 22 %: 50,00 + 11,00 = 61,00; paid, then not.
+TEST_F(OtherDocumentPrint, TheVoucherPaidAndUnpaid) {
+    archivioDocumenti();
+    esegui("insert into TotaliCo (Numero, Data, Cliente_Id, TotImponibile, TotImposta, TotFattura, Pagato, Storico) "
+           "values (3, #3/22/2024#, " + std::to_string(cliente) + ", 50, 11, 61, true, false)");
+    righe("Conti", "Testata_ID", id("select Id from TotaliCo where Numero = 3"),
+          {{"Fiori recisi", "1, 50, 0, 22, 50, 61", "Aliquota ordinaria 22%"}});
+    for (const bool pagato : {true, false}) {
+        SCOPED_TRACE(pagato);
+        esegui(std::string("update TotaliCo set Pagato = ") + (pagato ? "true" : "false"));
+        corrente(form_DB->Table15, "Numero", 3);
+        const std::string testo = esporta(107);
+        contiene(testo, {"Buono", "n. 3 del 22/03/2024", "Marmi Apuani s.r.l.", "Fiori recisi",
+                         pagato ? "Pagato: Sì" : "Pagato: No"});
+        EXPECT_FALSE(riga(testo, {"Aliquota ordinaria 22%", "50,00", "11,00", "61,00"}).empty()) << testo;
+        EXPECT_NE(riga(testo, {"Totale buono"}).find("61,00"), std::string::npos) << testo;
+    }
+}
+
 }  // namespace
