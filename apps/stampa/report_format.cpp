@@ -191,6 +191,27 @@ private:
                 conCampi = true;
                 if (!valore.empty()) pieno = true;
                 out += valore;
+            } else if (c == '[' && pos_ + 1 < testo_.size() && testo_[pos_ + 1] == '?') {
+                // "[?Campo testo]": the text only when the field is true (Yes, or a number other than zero).
+                const size_t fine = testo_.find_first_of(" ]", pos_ + 2);
+                if (fine == std::string_view::npos) throw ErroreReport("Manca la \"]\" in: " + std::string(testo_));
+                const std::string_view nome = testo_.substr(pos_ + 2, fine - pos_ - 2);
+                if (nome.empty()) throw ErroreReport("Condizione senza campo in: " + std::string(testo_));
+                nomi_.emplace_back(nome);
+                bool vero = false;
+                if (cerca_) {
+                    const auto v = (*cerca_)(nome, Formato::SiNo);
+                    if (!v) throw ErroreReport("Campo sconosciuto \"" + std::string(nome) + "\"");
+                    vero = *v == "Sì";
+                }
+                pos_ = fine;
+                bool pienoDentro = false, campiDentro = false;
+                const std::string s = parte(true, pienoDentro, campiDentro);
+                if (vero) {
+                    out += s;
+                    pieno = true;
+                }
+                conCampi = true;
             } else if (c == '[') {
                 ++pos_;
                 bool pienoDentro = false, campiDentro = false;

@@ -50,7 +50,8 @@ using CercaCampo = std::function<std::optional<std::string>(std::string_view cam
 
 // Fills a template: "{Campo}" or "{Campo:formato}" takes the field's text, "{Campo/Altro}" the first of the
 // fields that is not empty; "[...]" is kept only when at least
-// one field inside it is not empty (a part without fields is always kept); "\{", "\[", "\]" and "\\" stand for
+// one field inside it is not empty (a part without fields is always kept), "[?Campo ...]" only when the field
+// is true (Yes, or a number other than zero); "\{", "\[", "\]" and "\\" stand for
 // the character, "\n" for a line break. Runs of blanks become one blank, and no blank is left before ",", "."
 // or ")", around a line break or at the ends.
 // Throws ErroreReport for an unknown field or format, or an unbalanced mark.

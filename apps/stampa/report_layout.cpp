@@ -610,6 +610,7 @@ private:
         titoloSezione(s.titolo);
         for (const std::string& p : s.testi) {
             const std::string testoParagrafo = espandi(p, &t, rigaDi(s));
+            if (testoParagrafo.empty()) continue;
             for (const QString& r : misure_.spezza(qs(testoParagrafo), utile(), corpo_)) {
                 assicura(misure_.riga(corpo_));
                 testo(QRectF(sinistra(), y_, utile(), misure_.riga(corpo_)), r, corpo_);

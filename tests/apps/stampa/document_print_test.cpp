@@ -164,7 +164,13 @@ TEST_F(DocumentPrint, TheSalesInvoiceShowsItsBlocksLinesVatSummaryTotalsInstalme
         EXPECT_NE(riga(testo, {"30/04/2024"}).find("615,22"), std::string::npos) << testo;
         EXPECT_NE(riga(testo, {"31/05/2024"}).find("615,23"), std::string::npos) << testo;
         contiene(testo, {"Banca: Banca Lombarda", "IBAN IT60X0542811101000000123456", "Bonifico 30/60 gg"});
+        EXPECT_EQ(testo.find("Scissione dei pagamenti"), std::string::npos);
+        EXPECT_EQ(testo.find("assolta in modo virtuale"), std::string::npos);
     }
+    // Split payment and the virtual stamp are stated on the invoice.
+    esegui("update fattura set ScissionePagamenti = true, MarcaBolloVirtuale = true where Num = 15");
+    contiene(esporta(8), {"Scissione dei pagamenti (art. 17-ter del DPR 633/1972)",
+                          "Imposta di bollo assolta in modo virtuale."});
 }
 
 TEST_F(DocumentPrint, TheCreditNoteIsTheInvoicesTwinWithItsReference) {
