@@ -261,7 +261,12 @@ private:
             y_ += 400;
         } else {
             Stile s{9, true, false, grigio};
-            testo(QRectF(sinistra(), y_, utile(), misure_.riga(s)), qs(d_.titolo + " (segue)"), s);
+            // The subtitle names the document (its number and date) on every page.
+            const std::string sotto = d_.sottotitolo.empty() ? std::string() : espandi(d_.sottotitolo, &dati_.fonti[0], riga_);
+            testo(QRectF(sinistra(), y_, utile(), misure_.riga(s)),
+                  misure_.di(s).elidedText(qs(d_.titolo + (sotto.empty() ? "" : " - " + sotto) + " (segue)"),
+                                           Qt::ElideMiddle, utile()),
+                  s);
             y_ += misure_.riga(s) + 250;
         }
     }

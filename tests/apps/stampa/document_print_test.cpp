@@ -173,6 +173,22 @@ TEST_F(DocumentPrint, TheSalesInvoiceShowsItsBlocksLinesVatSummaryTotalsInstalme
                           "Imposta di bollo assolta in modo virtuale."});
 }
 
+TEST_F(DocumentPrint, ALongInvoiceGoesOnOverPagesWithItsColumnHeadings) {
+    archivioDocumenti();
+    const std::string d = std::to_string(documentoVendita("fattdett", "NumFatt", false));
+    for (int n = 5; n <= 70; ++n)
+        esegui("insert into fattdett (NumFatt, NumeroRiga, Descrizione, Um, ValoreUnitario, Sconto, AliquotaIva, "
+               "TotaleImponibile, ValoreTotale, Iva_Id) values (" + d + ", " + std::to_string(n) + ", 'Riga " +
+               std::to_string(n) + "', 0, 0, 0, 22, 0, 0, " + std::to_string(iva22) + ")");
+    corrente(form_DB->Table3, "Num", 15);
+    const std::string testo = esporta(8);
+    contiene(testo, {"Fattura - n. 15/A del 12/03/2024 (segue)", "Pagina 2 di", "Riga 70",
+                     "IBAN IT60X0542811101000000123456"});
+    const size_t seconda = testo.find("(segue)");
+    EXPECT_NE(testo.find("Descrizione", seconda), std::string::npos) << "the headings again";
+    EXPECT_GT(testo.find("Totale fattura"), testo.find("Riga 70"));
+}
+
 TEST_F(DocumentPrint, TheCreditNoteIsTheInvoicesTwinWithItsReference) {
     archivioDocumenti();
     documentoVendita("NotaCreditoRighe", "NotaCredito_ID", true);
