@@ -62,6 +62,16 @@ const std::string condizioneScadenzeFornitori =
     " AND (FatturaScadenze.Tipo = 'C' or FatturaScadenze.Tipo = 'B') ORDER BY FatturaScadenze.DataScadenza";
 const std::string ordineRigheFattura = " order by fattdett.NumeroRiga,fattdett.TipoRiga, fattdett.Descrizione";
 
+// What the printed documents read beside the lines' and the header's own columns, whose names the lines would
+// hide: the header's date and notes, the customer's recipient code and street number, the nature of each line's
+// VAT rate and the VAT of the line.
+std::string colonneDocumento(const std::string& righe, const std::string& testata) {
+    return "Iva.Pa_Natura_Codice AS Natura, " + testata + ".Data AS DataDocumento, " +
+           testata + ".Note AS NoteDocumento, Clienti.Codice AS CodiceDestinatario, Clienti.Numero AS "
+           "NumeroCivico, (" + righe +
+           ".ValoreTotale - " + righe + ".TotaleImponibile) AS ImpostaRiga";
+}
+
 std::string rateDocumento(int id) {
     return "SELECT FatturaScadenze.*, ModPagamento.Descrizione AS ModalitaPagamento, Bank.Banca FROM "
            "(FatturaScadenze LEFT JOIN ModPagamento ON FatturaScadenze.ModPagamento_Id = ModPagamento.Id) "
@@ -98,7 +108,7 @@ const std::string defunti =
 std::string contratto(int id, bool soloAperte) {
     return "SELECT ContrattiRighe.*, ContrattiTestata.Numero, ContrattiTestata.Data AS DataContratto, "
            "ContrattiTestata.NumeroRicevuta, ContrattiTestata.DataRicevuta, Clienti.*, Iva.Descrizione AS "
-           "DescrizioneIva FROM ((ContrattiRighe INNER JOIN ContrattiTestata ON ContrattiRighe.Testata_ID = "
+           "DescrizioneIva, " + colonneDocumento("ContrattiRighe", "ContrattiTestata") + " FROM ((ContrattiRighe INNER JOIN ContrattiTestata ON ContrattiRighe.Testata_ID = "
            "ContrattiTestata.Id) LEFT JOIN Clienti ON ContrattiTestata.Cliente_ID = Clienti.ID) LEFT JOIN Iva ON "
            "ContrattiRighe.Iva_Id = Iva.Id WHERE ContrattiTestata.Id = " +
            std::to_string(id) + (soloAperte ? " and ContrattiRighe.Chiuso=false" : "") +
@@ -114,8 +124,10 @@ std::string defuntiContratto(int id) {
 std::string preventivo(int id, bool conIva) {
     return "SELECT PreventiRighe.*, PreventiTestata.Numero, PreventiTestata.Data AS DataPreventivo, "
            "PreventiTestata.TotImponibile, PreventiTestata.TotImposta, PreventiTestata.TotalePreventivo, "
-           "prezziar.Codice AS CodiceArticolo, Clienti.*" +
-           std::string(conIva ? ", Iva.Descrizione AS DescrizioneIva FROM (((" : " FROM ((") +
+           "PreventiTestata.RitenutaAcconto, PreventiTestata.ImportoMarcaBollo, prezziar.Codice AS CodiceArticolo, "
+           "Clienti.*, PreventiTestata.Note AS NoteDocumento, Clienti.Numero AS NumeroCivico, "
+           "(PreventiRighe.ValoreTotale - PreventiRighe.TotaleImponibile) AS ImpostaRiga" +
+           std::string(conIva ? ", Iva.Descrizione AS DescrizioneIva, Iva.Pa_Natura_Codice AS Natura FROM (((" : " FROM ((") +
            "PreventiRighe INNER JOIN PreventiTestata ON PreventiRighe.Prev_ID = PreventiTestata.Id) LEFT JOIN "
            "prezziar ON PreventiRighe.Articolo_ID = prezziar.Id) LEFT JOIN Clienti ON PreventiTestata.Cliente_ID = "
            "Clienti.ID" +
@@ -288,8 +300,9 @@ const std::vector<VoceCodice>& tabellaCodici() {
          .documento = &Tform_DB::TableNotaCredito, .senzaDocumento = SenzaDocumento::Interrompe,
          .query = [](const Contesto& c) -> std::string {
              return "SELECT NotaCreditoRighe.*, fattura.*, Bank.Banca, Iva.Descrizione AS DescrizioneIva, "
-                    "ModPagamento.Descrizione AS ModalitaPagamento, Clienti.*, prezziar.Codice AS CodiceArticolo "
-                    "FROM (((((NotaCreditoRighe INNER JOIN fattura ON NotaCreditoRighe.NotaCredito_ID = fattura.Id) "
+                    "ModPagamento.Descrizione AS ModalitaPagamento, Clienti.*, prezziar.Codice AS CodiceArticolo, "
+                    "Bank.Iban AS IbanBanca, " + colonneDocumento("NotaCreditoRighe", "fattura") +
+                    " FROM (((((NotaCreditoRighe INNER JOIN fattura ON NotaCreditoRighe.NotaCredito_ID = fattura.Id) "
                     "LEFT JOIN Bank ON fattura.Banca_ID = Bank.Id) LEFT JOIN Iva ON NotaCreditoRighe.Iva_Id = Iva.Id) "
                     "LEFT JOIN ModPagamento ON fattura.ModPagamento_Id = ModPagamento.Id) LEFT JOIN Clienti ON "
                     "fattura.Cliente_ID = Clienti.ID) LEFT JOIN prezziar ON NotaCreditoRighe.Articolo_ID = "
@@ -297,7 +310,8 @@ const std::vector<VoceCodice>& tabellaCodici() {
          },
          .sottoreport = {[](const Contesto& c) { return rateDocumento(c.documento); },
                          [](const Contesto& c) -> std::string {
-                             return "SELECT NotaCreditoRighe.*, Iva.Descrizione AS DescrizioneIva, Iva.Iva FROM "
+                             return "SELECT NotaCreditoRighe.*, Iva.Descrizione AS DescrizioneIva, Iva.Iva, "
+                                    "Iva.Pa_Natura_Codice AS Natura FROM "
                                     "NotaCreditoRighe LEFT JOIN Iva ON NotaCreditoRighe.Iva_Id = Iva.Id WHERE "
                                     "NotaCreditoRighe.NotaCredito_ID = " + id(c);
                          }},
@@ -325,7 +339,9 @@ const std::vector<VoceCodice>& tabellaCodici() {
                     "Clienti.*, ClientiCategoria.Descrizione AS Categoria, FatturaAspetto.Descrizione AS Aspetto, "
                     "FatturaPorto.Descrizione AS Porto, Personale.Personale AS Incaricato, Comuni.Comune AS "
                     "ComuneIncaricato, Vettore.Descrizione AS NomeVettore, Iva.Descrizione AS DescrizioneIva, "
-                    "prezziar.Codice AS CodiceArticolo FROM (((((((((((fattdett INNER JOIN fattura ON "
+                    "prezziar.Codice AS CodiceArticolo, Bank.Iban AS IbanBanca, " +
+                    colonneDocumento("fattdett", "fattura") +
+                    " FROM (((((((((((fattdett INNER JOIN fattura ON "
                     "fattdett.NumFatt = fattura.Id) LEFT JOIN Bank ON fattura.Banca_ID = Bank.Id) LEFT JOIN "
                     "ModPagamento ON fattura.ModPagamento_Id = ModPagamento.Id) LEFT JOIN Clienti ON "
                     "fattura.Cliente_ID = Clienti.ID) LEFT JOIN ClientiCategoria ON Clienti.Categoria_ID = "
@@ -338,7 +354,8 @@ const std::vector<VoceCodice>& tabellaCodici() {
          },
          .sottoreport = {[](const Contesto& c) { return rateDocumento(c.documento); },
                          [](const Contesto& c) -> std::string {
-                             return "SELECT fattdett.*, Iva.Descrizione AS DescrizioneIva, Iva.Iva FROM fattdett "
+                             return "SELECT fattdett.*, Iva.Descrizione AS DescrizioneIva, Iva.Iva, "
+                                    "Iva.Pa_Natura_Codice AS Natura FROM fattdett "
                                     "LEFT JOIN Iva ON fattdett.Iva_Id = Iva.Id WHERE fattdett.NumFatt = " + id(c) +
                                     ordineRigheFattura;
                          }},
@@ -352,8 +369,8 @@ const std::vector<VoceCodice>& tabellaCodici() {
          .query = [](const Contesto&) -> std::string {
              return "SELECT TempPagamentiMancanti.*, Clienti.* FROM TempPagamentiMancanti INNER JOIN Clienti ON "
                     "TempPagamentiMancanti.Cliente_ID = Clienti.ID WHERE Clienti.Annullato = false AND "
-                    "TempPagamentiMancanti.NomeComputer = " + testo(NomeComputerLocale) + " ORDER BY "
-                    "Clienti.NominativoDocumenti";
+                    "TempPagamentiMancanti.NomeComputer = " + testo(NomeComputerLocale) +
+                    " ORDER BY Clienti.NominativoDocumenti";
          }},
         {.da = 13, .a = 20, .report = {"Scadenziario.rpt"},
          .query = [](const Contesto&) { return scadenzeClienti + "Is Null" + condizioneScadenzeClienti; },
@@ -538,8 +555,12 @@ const std::vector<VoceCodice>& tabellaCodici() {
         {.da = 88, .a = 89, .report = {"OrdiniClienti.rpt"}, .documento = &Tform_DB::TableOrdiniClientiTestata,
          .query = [](const Contesto& c) {
              return "SELECT OrdiniClientiRighe.*, OrdiniClientiTestata.Numero, OrdiniClientiTestata.Data AS "
-                    "DataOrdine, OrdiniClientiTestata.TotaleOrdine, Clienti.*, prezziar.Codice AS CodiceArticolo, "
-                    "Iva.Descrizione AS DescrizioneIva FROM (((OrdiniClientiRighe INNER JOIN OrdiniClientiTestata "
+                    "DataOrdine, OrdiniClientiTestata.TotaleOrdine, OrdiniClientiTestata.TotImponibile, "
+                    "OrdiniClientiTestata.TotImposta, OrdiniClientiTestata.ImportoMarcaBollo, "
+                    "OrdiniClientiTestata.NumeroInterno, OrdiniClientiTestata.CodiceCig, "
+                    "OrdiniClientiTestata.CodiceCup, OrdiniClientiTestata.CodiceCommessaConvenzione, Clienti.*, "
+                    "prezziar.Codice AS CodiceArticolo, Iva.Descrizione AS DescrizioneIva, " +
+                    colonneDocumento("OrdiniClientiRighe", "OrdiniClientiTestata") + " FROM (((OrdiniClientiRighe INNER JOIN OrdiniClientiTestata "
                     "ON OrdiniClientiRighe.Ordine_ID = OrdiniClientiTestata.Id) LEFT JOIN Clienti ON "
                     "OrdiniClientiTestata.Cliente_ID = Clienti.ID) LEFT JOIN prezziar ON "
                     "OrdiniClientiRighe.Articolo_ID = prezziar.Id) LEFT JOIN Iva ON OrdiniClientiRighe.Iva_Id = "
@@ -569,6 +590,33 @@ const std::vector<VoceCodice>& tabellaCodici() {
                     "AreeCimitero ON Defunti.Area_Id = AreeCimitero.Id ORDER BY ContrattiTestata.Data, "
                     "ContrattiTestata.Numero";
          }},
+        // The delivery note and the voucher, each with its own code.
+        {.da = 106, .a = 106, .report = {"Ddt.rpt"}, .documento = &Tform_DB::Table13,
+         .senzaDocumento = SenzaDocumento::Interrompe,
+         .query = [](const Contesto& c) -> std::string {
+             return "SELECT DDTRighe.*, Ddt.*, Clienti.*, prezziar.Codice AS CodiceArticolo, Iva.Descrizione AS "
+                    "DescrizioneIva, Iva.Pa_Natura_Codice AS NaturaIva, Personale.Personale AS Incaricato, "
+                    "Vettore.Descrizione AS NomeVettore, Ddt.Data AS DataDocumento, Ddt.Note AS NoteDocumento, "
+                    "Ddt.DestinazioneMerce AS Destinazione, Clienti.Codice AS CodiceDestinatario, Clienti.Numero AS "
+                    "NumeroCivico FROM "
+                    "(((((DDTRighe INNER JOIN Ddt ON DDTRighe.DDT_ID = Ddt.ID) LEFT JOIN Clienti ON Ddt.Cliente_ID "
+                    "= Clienti.ID) LEFT JOIN prezziar ON DDTRighe.Articolo_ID = prezziar.Id) LEFT JOIN Iva ON "
+                    "DDTRighe.Iva_Id = Iva.Id) LEFT JOIN Personale ON Ddt.Personale_ID = Personale.Id) LEFT JOIN "
+                    "Vettore ON Ddt.Vettore_ID = Vettore.Id WHERE Ddt.ID = " + id(c) +
+                    " ORDER BY DDTRighe.NumeroRiga, DDTRighe.Descrizione";
+         },
+         .filtro = false},
+        {.da = 107, .a = 107, .report = {"Buoni.rpt"}, .documento = &Tform_DB::Table15,
+         .senzaDocumento = SenzaDocumento::Interrompe,
+         .query = [](const Contesto& c) -> std::string {
+             return "SELECT Conti.*, TotaliCo.*, Clienti.*, prezziar.Codice AS CodiceArticolo, Iva.Descrizione AS "
+                    "DescrizioneIva, " + colonneDocumento("Conti", "TotaliCo") +
+                    " FROM (((Conti INNER JOIN TotaliCo ON Conti.Testata_ID = TotaliCo.Id) LEFT JOIN Clienti ON "
+                    "TotaliCo.Cliente_Id = Clienti.ID) LEFT JOIN prezziar ON Conti.Articolo_ID = prezziar.Id) LEFT "
+                    "JOIN Iva ON Conti.Iva_Id = Iva.Id WHERE TotaliCo.Id = " + id(c) +
+                    " ORDER BY Conti.NumeroRiga, Conti.Descrizione";
+         },
+         .filtro = false},
     };
     return tabella;
 }

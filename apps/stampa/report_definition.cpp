@@ -72,6 +72,9 @@ private:
         else if (nome == "scheda") s.tipo = TipoSezione::Scheda;
         else if (nome == "testo") s.tipo = TipoSezione::Testo;
         else if (nome == "firme") s.tipo = TipoSezione::Firme;
+        else if (nome == "riquadri") s.tipo = TipoSezione::Riquadri;
+        else if (nome == "totali") s.tipo = TipoSezione::Totali;
+        else if (nome == "riepilogo-iva") s.tipo = TipoSezione::RiepilogoIva;
         else errore("sezione sconosciuta \"[" + nome + "]\"");
         d.sezioni.push_back(std::move(s));
     }
@@ -157,6 +160,31 @@ private:
             s.titolo = valore;
         } else if (chiave == "colonna" && elenco) {
             s.colonne.push_back(colonna(valore, true));
+        } else if ((chiave == "riga" || chiave == "evidenza") && s.tipo == TipoSezione::Totali) {
+            s.colonne.push_back(colonna(valore, false));
+            s.colonne.back().evidenza = chiave == "evidenza";
+        } else if (chiave == "riquadro" && s.tipo == TipoSezione::Riquadri) {
+            const auto p = parti(valore, '|');
+            if (p.size() > 2) errore("riquadro: titolo [| larghezza]");
+            Riquadro r;
+            r.titolo = p[0];
+            if (p.size() == 2) {
+                const auto n = os::strToFloat(p[1]);
+                if (!n || *n <= 0) errore("larghezza non valida \"" + p[1] + "\"");
+                r.larghezza = *n;
+            }
+            s.riquadri.push_back(std::move(r));
+        } else if ((chiave == "riga" || chiave == "evidenza") && s.tipo == TipoSezione::Riquadri) {
+            if (s.riquadri.empty()) errore("\"" + chiave + "\" prima del primo \"riquadro\"");
+            try {
+                CampiDelModello(valore);
+            } catch (const ErroreReport& e) {
+                errore(e.what());
+            }
+            Colonna c;
+            c.modello = valore;
+            c.evidenza = chiave == "evidenza";
+            s.riquadri.back().righe.push_back(std::move(c));
         } else if (chiave == "riga" && s.tipo == TipoSezione::Scheda) {
             s.colonne.push_back(colonna(valore, false));
         } else if (chiave == "tutte" && s.tipo == TipoSezione::Scheda) {
@@ -217,6 +245,9 @@ std::vector<std::string> CampiUsati(const DefinizioneReport& definizione, int fo
     for (const Sezione& s : definizione.sezioni) {
         if (s.fonte != fonte) continue;
         for (const Colonna& c : s.colonne) aggiungi(c.modello);
+        for (const Riquadro& r : s.riquadri)
+            for (const Colonna& c : r.righe) aggiungi(c.modello);
+        if (s.tipo == TipoSezione::RiepilogoIva) campi.insert(campi.end(), CampiRiepilogoIva.begin(), CampiRiepilogoIva.end());
         for (const std::string& t : s.testi) aggiungi(t);
         for (const std::string& o : s.ordina) campi.push_back(o);
         if (!s.gruppo.empty()) {

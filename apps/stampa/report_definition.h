@@ -30,7 +30,28 @@
 //   [firme]                                 spaces for signatures, side by side
 //   firma: Luogo e data
 //
-// A value is a field name or a template (report_format.h): "{Via} {Numero}", "{Data:data}", "[({Provincia})]";
+//   [riquadri]                              framed blocks side by side (the company, the customer, the
+//   fonte as above                          document's data), of the first row of the source
+//   riquadro: Titolo [| larghezza]          a new block with its caption; the widths are shares (1 each)
+//   riga: {Via} {Numero}                    a line of the block, left out when it comes out empty
+//   evidenza: {NominativoDocumenti}         the same in bold
+//
+//   [totali]                                a box of amounts on the right, of the first row of the source
+//   fonte as above
+//   riga: Imponibile | TotImponibile | euro a row, left out when its value is empty or a zero amount
+//   evidenza: Totale | TotFattura | euro    a row in bold, always shown
+//
+//   [riepilogo-iva]                         the taxable amount and VAT of each VAT rate and nature, from the
+//   fonte, titolo as above                  document lines of the source: their fields Um (the quantity),
+//                                           ValoreUnitario, Sconto (percent), AliquotaIva, Natura (the
+//                                           nature's code, empty for a taxed rate) and DescrizioneIva. Each
+//                                           group's amounts are rounded to the cent once, over its lines'
+//                                           unrounded values, as the documents' totals are; lines without a
+//                                           quantity add nothing. Columns: the rate or nature, its
+//                                           description, taxable amount, VAT and their sum; a totals row.
+//
+// A value is a field name or a template (report_format.h): "{Via} {Numero}", "{Data:data}", "[({Provincia})]",
+// "{Natura/AliquotaIva:percentuale}" (the first of the fields that is not empty);
 // "{ditta.RagSoc}" names the company's data and "{@Parametro}" the request's parameter.
 #include <string>
 #include <vector>
@@ -48,9 +69,17 @@ struct Colonna {
     double larghezza = 1;
     Formato formato = Formato::Automatico;
     Allineamento allineamento = Allineamento::Automatico;
+    bool evidenza = false;  // a line or row of a [riquadri] or [totali] section in bold
 };
 
-enum class TipoSezione { Elenco, Scheda, Testo, Firme };
+// A block of a [riquadri] section: its lines are in `righe` (modello, evidenza).
+struct Riquadro {
+    std::string titolo;
+    double larghezza = 1;
+    std::vector<Colonna> righe;
+};
+
+enum class TipoSezione { Elenco, Scheda, Testo, Firme, Riquadri, Totali, RiepilogoIva };
 
 struct Sezione {
     TipoSezione tipo = TipoSezione::Elenco;
@@ -63,7 +92,12 @@ struct Sezione {
     std::string conteggio, vuoto;
     bool tutte = false;
     std::vector<std::string> testi;  // paragraphs, or the captions of the signatures
+    std::vector<Riquadro> riquadri;
 };
+
+// The fields a [riepilogo-iva] section reads from its source.
+inline const std::vector<std::string> CampiRiepilogoIva = {"Um", "ValoreUnitario", "Sconto", "AliquotaIva", "Natura",
+                                                           "DescrizioneIva"};
 
 struct DefinizioneReport {
     std::string titolo, sottotitolo;

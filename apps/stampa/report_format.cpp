@@ -173,15 +173,45 @@ private:
                     formato = *f;
                     dentro = dentro.substr(0, dp);
                 }
-                if (dentro.empty()) throw ErroreReport("Campo senza nome in: " + std::string(testo_));
-                nomi_.emplace_back(dentro);
-                conCampi = true;
-                if (cerca_) {
-                    const auto valore = (*cerca_)(dentro, formato);
-                    if (!valore) throw ErroreReport("Campo sconosciuto \"" + std::string(dentro) + "\"");
-                    if (!valore->empty()) pieno = true;
-                    out += *valore;
+                // "{A/B}": the first of the fields that is not empty.
+                std::string valore;
+                for (;;) {
+                    const size_t barra = dentro.find('/');
+                    const std::string_view nome = dentro.substr(0, barra);
+                    if (nome.empty()) throw ErroreReport("Campo senza nome in: " + std::string(testo_));
+                    nomi_.emplace_back(nome);
+                    if (cerca_) {
+                        const auto v = (*cerca_)(nome, formato);
+                        if (!v) throw ErroreReport("Campo sconosciuto \"" + std::string(nome) + "\"");
+                        if (valore.empty()) valore = *v;
+                    }
+                    if (barra == std::string_view::npos) break;
+                    dentro.remove_prefix(barra + 1);
                 }
+                conCampi = true;
+                if (!valore.empty()) pieno = true;
+                out += valore;
+            } else if (c == '[' && pos_ + 1 < testo_.size() && testo_[pos_ + 1] == '?') {
+                // "[?Campo testo]": the text only when the field is true (Yes, or a number other than zero).
+                const size_t fine = testo_.find_first_of(" ]", pos_ + 2);
+                if (fine == std::string_view::npos) throw ErroreReport("Manca la \"]\" in: " + std::string(testo_));
+                const std::string_view nome = testo_.substr(pos_ + 2, fine - pos_ - 2);
+                if (nome.empty()) throw ErroreReport("Condizione senza campo in: " + std::string(testo_));
+                nomi_.emplace_back(nome);
+                bool vero = false;
+                if (cerca_) {
+                    const auto v = (*cerca_)(nome, Formato::SiNo);
+                    if (!v) throw ErroreReport("Campo sconosciuto \"" + std::string(nome) + "\"");
+                    vero = *v == "Sì";
+                }
+                pos_ = fine;
+                bool pienoDentro = false, campiDentro = false;
+                const std::string s = parte(true, pienoDentro, campiDentro);
+                if (vero) {
+                    out += s;
+                    pieno = true;
+                }
+                conCampi = true;
             } else if (c == '[') {
                 ++pos_;
                 bool pienoDentro = false, campiDentro = false;

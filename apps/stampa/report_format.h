@@ -48,8 +48,10 @@ bool AllineatoADestra(Formato formato, std::optional<db::JetType> tipo);
 // The text of a field for a template: nullopt when there is no such field.
 using CercaCampo = std::function<std::optional<std::string>(std::string_view campo, Formato formato)>;
 
-// Fills a template: "{Campo}" or "{Campo:formato}" takes the field's text; "[...]" is kept only when at least
-// one field inside it is not empty (a part without fields is always kept); "\{", "\[", "\]" and "\\" stand for
+// Fills a template: "{Campo}" or "{Campo:formato}" takes the field's text, "{Campo/Altro}" the first of the
+// fields that is not empty; "[...]" is kept only when at least
+// one field inside it is not empty (a part without fields is always kept), "[?Campo ...]" only when the field
+// is true (Yes, or a number other than zero); "\{", "\[", "\]" and "\\" stand for
 // the character, "\n" for a line break. Runs of blanks become one blank, and no blank is left before ",", "."
 // or ")", around a line break or at the ends.
 // Throws ErroreReport for an unknown field or format, or an unbalanced mark.

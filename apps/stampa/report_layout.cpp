@@ -4,12 +4,14 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <tuple>
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 
 #include "platform/db/value.h"
+#include "shared/money.h"
 
 namespace stampa {
 namespace {
@@ -259,7 +261,12 @@ private:
             y_ += 400;
         } else {
             Stile s{9, true, false, grigio};
-            testo(QRectF(sinistra(), y_, utile(), misure_.riga(s)), qs(d_.titolo + " (segue)"), s);
+            // The subtitle names the document (its number and date) on every page.
+            const std::string sotto = d_.sottotitolo.empty() ? std::string() : espandi(d_.sottotitolo, &dati_.fonti[0], riga_);
+            testo(QRectF(sinistra(), y_, utile(), misure_.riga(s)),
+                  misure_.di(s).elidedText(qs(d_.titolo + (sotto.empty() ? "" : " - " + sotto) + " (segue)"),
+                                           Qt::ElideMiddle, utile()),
+                  s);
             y_ += misure_.riga(s) + 250;
         }
     }
@@ -310,10 +317,13 @@ private:
     void sezioni() {
         for (const Sezione& s : d_.sezioni) {
             switch (s.tipo) {
-                case TipoSezione::Elenco: elenco(s); break;
+                case TipoSezione::Elenco: elenco(s, dati_.fonti[static_cast<size_t>(s.fonte)]); break;
                 case TipoSezione::Scheda: scheda(s); break;
                 case TipoSezione::Testo: paragrafi(s); break;
                 case TipoSezione::Firme: firme(s); break;
+                case TipoSezione::Riquadri: riquadri(s); break;
+                case TipoSezione::Totali: totali(s); break;
+                case TipoSezione::RiepilogoIva: riepilogoIva(s); break;
             }
         }
     }
@@ -478,8 +488,7 @@ private:
         return righe;
     }
 
-    void elenco(const Sezione& s) {
-        const Tabella& t = dati_.fonti[static_cast<size_t>(s.fonte)];
+    void elenco(const Sezione& s, const Tabella& t) {
         titoloSezione(s.titolo);
         if (t.righe.empty()) {
             nota(s.vuoto.empty() ? "Nessun dato da stampare." : s.vuoto);
@@ -606,6 +615,7 @@ private:
         titoloSezione(s.titolo);
         for (const std::string& p : s.testi) {
             const std::string testoParagrafo = espandi(p, &t, rigaDi(s));
+            if (testoParagrafo.empty()) continue;
             for (const QString& r : misure_.spezza(qs(testoParagrafo), utile(), corpo_)) {
                 assicura(misure_.riga(corpo_));
                 testo(QRectF(sinistra(), y_, utile(), misure_.riga(corpo_)), r, corpo_);
@@ -624,15 +634,203 @@ private:
         assicura(h);
         const double spazio = 1500;
         const double n = static_cast<double>(s.testi.size());
-        const double w = (utile() - spazio * (n - 1)) / n;
+        // One signature alone goes on the right, as wide as one of two.
+        const double w = (utile() - spazio * (std::max(n, 2.0) - 1)) / std::max(n, 2.0);
+        const double inizio = n == 1 ? sinistra() + utile() - w : sinistra();
         for (size_t i = 0; i < s.testi.size(); ++i) {
-            const double x = sinistra() + static_cast<double>(i) * (w + spazio);
+            const double x = inizio + static_cast<double>(i) * (w + spazio);
             const double yl = y_ + 1300;
             linea(x, yl, x + w, Qt::black);
             testo(QRectF(x, yl + 60, w, misure_.riga(st) * 2), qs(espandi(s.testi[i], &t, rigaDi(s))), st,
                   Qt::AlignHCenter | Qt::AlignTop);
         }
         y_ += h;
+    }
+
+    // --- documents ---
+
+    void bordo(const QRectF& r, const QColor& colore) {
+        linea(r.left(), r.top(), r.right(), colore);
+        linea(r.left(), r.bottom(), r.right(), colore);
+        Elemento e;
+        e.tipo = Elemento::Tipo::Linea;
+        e.colore = colore;
+        e.area = QRectF(QPointF(r.left(), r.top()), QPointF(r.left(), r.bottom()));
+        doc_.pagine.back().elementi.push_back(e);
+        e.area = QRectF(QPointF(r.right(), r.top()), QPointF(r.right(), r.bottom()));
+        doc_.pagine.back().elementi.push_back(e);
+    }
+
+    void riquadri(const Sezione& s) {
+        if (s.riquadri.empty()) return;
+        const Tabella& t = dati_.fonti[static_cast<size_t>(s.fonte)];
+        const double spazio = 300, dentro = 150;
+        double somma = 0;
+        for (const Riquadro& r : s.riquadri) somma += r.larghezza;
+        const double disponibile = utile() - spazio * static_cast<double>(s.riquadri.size() - 1);
+        const Stile didascalia{corpo_.punti - 1.5, true, false, grigio};
+        Stile forte = corpo_;
+        forte.grassetto = true;
+        struct Blocco {
+            double x, w;
+            std::vector<std::pair<QString, bool>> righe;
+            double h;
+        };
+        std::vector<Blocco> blocchi;
+        double x = sinistra(), altezza = 0;
+        int pieni = 0;
+        for (const Riquadro& r : s.riquadri) {
+            Blocco b{x, disponibile * r.larghezza / somma, {}, 0};
+            x += b.w + spazio;
+            b.h = 2 * dentro + (r.titolo.empty() ? 0 : misure_.riga(didascalia) + 40);
+            for (const Colonna& c : r.righe) {
+                const std::string v = t.righe.empty() ? std::string() : espandi(c.modello, &t, rigaDi(s));
+                if (v.empty()) continue;
+                const Stile& st = c.evidenza ? forte : corpo_;
+                for (const QString& l : misure_.spezza(qs(v), b.w - 2 * dentro, st)) {
+                    b.righe.emplace_back(l, c.evidenza);
+                    b.h += misure_.riga(st);
+                }
+            }
+            altezza = std::max(altezza, b.h);
+            pieni += b.righe.empty() ? 0 : 1;
+            blocchi.push_back(std::move(b));
+        }
+        if (pieni == 0) return;  // nothing to show in any block
+        titoloSezione(s.titolo);
+        assicura(altezza);
+        for (size_t i = 0; i < blocchi.size(); ++i) {
+            const Blocco& b = blocchi[i];
+            bordo(QRectF(b.x, y_, b.w, altezza), grigio);
+            double y = y_ + dentro;
+            const std::string& titolo = s.riquadri[i].titolo;
+            if (!titolo.empty()) {
+                testo(QRectF(b.x + dentro, y, b.w - 2 * dentro, misure_.riga(didascalia)), qs(titolo).toUpper(), didascalia);
+                y += misure_.riga(didascalia) + 40;
+            }
+            for (const auto& [l, evidenza] : b.righe) {
+                const Stile& st = evidenza ? forte : corpo_;
+                testo(QRectF(b.x + dentro, y, b.w - 2 * dentro, misure_.riga(st)), l, st);
+                y += misure_.riga(st);
+            }
+        }
+        y_ += altezza + 300;
+    }
+
+    static bool importoZero(const std::string& v) {
+        bool cifre = false;
+        for (char c : v) {
+            if (c >= '1' && c <= '9') return false;
+            if (c == '0') cifre = true;
+        }
+        return cifre;
+    }
+
+    void totali(const Sezione& s) {
+        const Tabella& t = dati_.fonti[static_cast<size_t>(s.fonte)];
+        titoloSezione(s.titolo);
+        Stile forte{corpo_.punti + 1, true};
+        std::vector<std::pair<std::string, std::string>> righe;
+        std::vector<bool> evidenza;
+        for (const Colonna& c : s.colonne) {
+            const std::string v = t.righe.empty() ? std::string() : espandi(c.modello, &t, rigaDi(s));
+            if (!c.evidenza && (v.empty() || importoZero(v))) continue;
+            righe.emplace_back(c.titolo, v);
+            evidenza.push_back(c.evidenza);
+        }
+        if (righe.empty()) return;
+        const double w = std::max(utile() * 0.42, 7000.0), x = sinistra() + utile() - w, dentro = 150;
+        double h = 0;
+        for (size_t i = 0; i < righe.size(); ++i) h += misure_.riga(evidenza[i] ? forte : corpo_) + 2 * cella;
+        assicura(h);
+        bordo(QRectF(x, y_, w, h), grigio);
+        double y = y_;
+        for (size_t i = 0; i < righe.size(); ++i) {
+            const Stile& st = evidenza[i] ? forte : corpo_;
+            const double hr = misure_.riga(st) + 2 * cella;
+            if (evidenza[i]) {
+                riquadro(QRectF(x, y, w, hr), fondoTitoli);
+                linea(x, y, x + w, grigio);
+            }
+            const double wv = misure_.larghezza(qs(righe[i].second), st) + 100;
+            testo(QRectF(x + dentro, y + cella, w - 2 * dentro - wv, misure_.riga(st)),
+                  misure_.di(st).elidedText(qs(righe[i].first), Qt::ElideRight, w - 2 * dentro - wv), st);
+            testo(QRectF(x + w - dentro - wv, y + cella, wv, misure_.riga(st)), qs(righe[i].second), st,
+                  Qt::AlignRight | Qt::AlignTop);
+            y += hr;
+        }
+        bordo(QRectF(x, y_, w, h), grigio);
+        y_ += h + 400;
+    }
+
+    // The VAT summary as a table of its own: one row per rate and nature, in order of rate, then nature.
+    void riepilogoIva(const Sezione& s) {
+        const Tabella& t = dati_.fonti[static_cast<size_t>(s.fonte)];
+        std::vector<int> i;
+        for (const std::string& c : CampiRiepilogoIva) {
+            i.push_back(t.indice(c));
+            if (i.back() < 0)
+                throw ErroreReport("Il report " + nome_ + " riassume l'IVA dal campo \"" + c +
+                                   "\", che l'istruzione non restituisce");
+        }
+        auto numero = [&](const std::vector<db::Value>& r, int k) {
+            const db::Value& v = r[static_cast<size_t>(i[static_cast<size_t>(k)])];
+            return v.isNull() ? 0.0 : v.asFloat();
+        };
+        auto testoDi = [&](const std::vector<db::Value>& r, int k) {
+            const db::Value& v = r[static_cast<size_t>(i[static_cast<size_t>(k)])];
+            return v.isNull() ? std::string() : v.asString();
+        };
+        struct Gruppo {
+            double aliquota;
+            std::string natura, descrizione;
+            double netto = 0, iva = 0;
+        };
+        std::vector<Gruppo> gruppi;
+        for (const auto& r : t.righe) {
+            if (r[static_cast<size_t>(i[0])].isNull()) continue;
+            const double q = numero(r, 0), prezzo = numero(r, 1), sconto = numero(r, 2), aliquota = numero(r, 3);
+            const std::string natura = testoDi(r, 4);
+            auto g = std::find_if(gruppi.begin(), gruppi.end(),
+                                  [&](const Gruppo& x) { return x.aliquota == aliquota && x.natura == natura; });
+            if (g == gruppi.end()) g = gruppi.insert(gruppi.end(), Gruppo{aliquota, natura, testoDi(r, 5)});
+            g->netto += CalcolaImponibileRiga(0, q, prezzo, sconto, 0, 0, 0);
+            g->iva += CalcolaImpostaRiga(0, q, prezzo, aliquota, sconto, 0, 0, 0);
+        }
+        std::sort(gruppi.begin(), gruppi.end(), [](const Gruppo& a, const Gruppo& b) {
+            return std::tie(a.aliquota, a.natura) < std::tie(b.aliquota, b.natura);
+        });
+        Tabella riepilogo;
+        riepilogo.colonne = {"Aliquota", "Descrizione", "Imponibile", "Imposta", "Totale"};
+        riepilogo.tipi = {db::JetType::Text, db::JetType::Text, db::JetType::Double, db::JetType::Double,
+                          db::JetType::Double};
+        for (const Gruppo& g : gruppi) {
+            const double netto = ArrotondaEuro(g.netto), iva = ArrotondaEuro(g.iva);
+            riepilogo.righe.push_back({db::Value(g.natura.empty() ? FormattaValore(db::Value(g.aliquota), Formato::Percentuale)
+                                                                  : g.natura),
+                                       db::Value(g.descrizione), db::Value(netto), db::Value(iva),
+                                       db::Value(netto + iva)});
+        }
+        Sezione tabella;
+        tabella.titolo = s.titolo;
+        tabella.vuoto = "Nessuna riga con quantità.";
+        auto colonna = [](const char* titolo, const char* campo, double larghezza, Formato f, Allineamento a) {
+            Colonna c;
+            c.titolo = titolo;
+            c.campo = campo;
+            c.modello = "{" + std::string(campo) + (f == Formato::Euro ? ":euro}" : "}");
+            c.larghezza = larghezza;
+            c.formato = f;
+            c.allineamento = a;
+            return c;
+        };
+        tabella.colonne = {colonna("Aliquota / Natura", "Aliquota", 12, Formato::Testo, Allineamento::Centro),
+                           colonna("Descrizione", "Descrizione", 34, Formato::Testo, Allineamento::Sinistra),
+                           colonna("Imponibile", "Imponibile", 16, Formato::Euro, Allineamento::Destra),
+                           colonna("Imposta", "Imposta", 16, Formato::Euro, Allineamento::Destra),
+                           colonna("Totale", "Totale", 16, Formato::Euro, Allineamento::Destra)};
+        tabella.totali = {"Imponibile", "Imposta", "Totale"};
+        elenco(tabella, riepilogo);
     }
 
     const DefinizioneReport& d_;
@@ -768,6 +966,8 @@ std::string TitoloDelReport(const std::string& nomeFile) {
         {"DefuntiScheda", "Scheda del defunto"},
         {"DefuntiElenco", "Elenco defunti"},
         {"ContrattiListaDefunti", "Contratti per defunti"},
+        {"Ddt", "Documento di trasporto"},
+        {"Buoni", "Buono"},
     };
     std::string base = nomeFile;
     if (base.ends_with(".rpt")) base.resize(base.size() - 4);

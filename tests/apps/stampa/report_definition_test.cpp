@@ -62,6 +62,41 @@ TEST(ReportDefinition, ReadsTheHeaderAndTheSections) {
     EXPECT_EQ(stampa::CampiUsati(d, 0), (std::vector<std::string>{"Data"}));
 }
 
+TEST(ReportDefinition, ReadsTheBlocksTheTotalsAndTheVatSummaryOfADocument) {
+    const auto d = stampa::LeggiDefinizione(
+        "titolo: Fattura\n"
+        "[riquadri]\n"
+        "riquadro: Documento\n"
+        "evidenza: Fattura n. {Num}\n"
+        "riquadro: Spettabile | 1,5\n"
+        "riga: [P. IVA {Iva}]\n"
+        "[totali]\n"
+        "riga: Totale IVA | TotImposta | euro\n"
+        "evidenza: Totale | TotFattura | euro\n"
+        "[riepilogo-iva]\n"
+        "fonte: sottoreport2\n"
+        "titolo: Riepilogo IVA\n",
+        "Prova.rpt");
+    ASSERT_EQ(d.sezioni.size(), 3u);
+    const auto& r = d.sezioni[0];
+    EXPECT_EQ(r.tipo, TipoSezione::Riquadri);
+    ASSERT_EQ(r.riquadri.size(), 2u);
+    EXPECT_EQ(r.riquadri[0].titolo, "Documento");
+    EXPECT_DOUBLE_EQ(r.riquadri[1].larghezza, 1.5);
+    ASSERT_EQ(r.riquadri[0].righe.size(), 1u);
+    EXPECT_TRUE(r.riquadri[0].righe[0].evidenza);
+    EXPECT_FALSE(r.riquadri[1].righe[0].evidenza);
+    const auto& t = d.sezioni[1];
+    EXPECT_EQ(t.tipo, TipoSezione::Totali);
+    ASSERT_EQ(t.colonne.size(), 2u);
+    EXPECT_EQ(t.colonne[0].modello, "{TotImposta:euro}");
+    EXPECT_FALSE(t.colonne[0].evidenza);
+    EXPECT_TRUE(t.colonne[1].evidenza);
+    EXPECT_EQ(d.sezioni[2].tipo, TipoSezione::RiepilogoIva);
+    EXPECT_EQ(stampa::CampiUsati(d, 0), (std::vector<std::string>{"Num", "Iva", "TotImposta", "TotFattura"}));
+    EXPECT_EQ(stampa::CampiUsati(d, 2), stampa::CampiRiepilogoIva);
+}
+
 TEST(ReportDefinition, FaultsNameTheFileAndTheLine) {
     struct Case {
         const char* testo;
@@ -80,6 +115,11 @@ TEST(ReportDefinition, FaultsNameTheFileAndTheLine) {
         {"titolo: x\nper-riga: forse\n", "riga 2: atteso \"si\" o \"no\""},
         {"titolo: x\ncorpo: 40\n", "riga 2: corpo del testo da 5 a 20 punti"},
         {"titolo: x\n[testo]\nsenza due punti\n", "riga 3: manca \":\""},
+        {"titolo: x\n[riquadri]\nriga: {Num}\n", "riga 3: \"riga\" prima del primo \"riquadro\""},
+        {"titolo: x\n[riquadri]\nriquadro: A | zero\n", "riga 3: larghezza non valida \"zero\""},
+        {"titolo: x\n[riquadri]\nriquadro: A\nevidenza: {Num\n", "riga 4: Manca la \"}\""},
+        {"titolo: x\n[totali]\nriga: Totale\n", "riga 3: riga: etichetta | valore"},
+        {"titolo: x\n[riepilogo-iva]\ncolonna: A | B | 3\n", "riga 3: voce \"colonna\" fuori posto"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.testo);
@@ -103,19 +143,27 @@ TEST_F(ShippedDefinitions, NameOnlyFieldsOfTheirCodesStatements) {
     for (const char* riga : {"fattura (Num, FattNota) values (1, false)", "fattura (Num, FattNota) values (2, true)", "PreventiTestata (Numero) values (1)",
                              "ContrattiTestata (Numero) values (1)", "Clienti (NominativoDocumenti) values ('A')",
                              "Fornitor (Fornitore) values ('B')", "Personale (Personale) values ('C')",
-                             "OrdiniClientiTestata (Numero) values (1)", "Defunti (Cognome) values ('D')"})
+                             "OrdiniClientiTestata (Numero) values (1)", "Defunti (Cognome) values ('D')",
+                             "Ddt (Numero, Storico) values (1, false)", "TotaliCo (Numero, Storico) values (1, false)"})
         form_DB->Connessione.execute(std::string("insert into ") + riga);
     for (auto* q : {&form_DB->Table3, &form_DB->TableNotaCredito, &form_DB->TableContrattiTestata, &form_DB->Table7, &form_DB->Table9,
                     &form_DB->TablePersonale, &form_DB->Table16, &form_DB->TableOrdiniClientiTestata,
-                    &form_DB->TableDefunti})
+                    &form_DB->TableDefunti, &form_DB->Table13, &form_DB->Table15})
         q->open();
 
     const std::filesystem::path cartella = std::filesystem::path(TEST_SOURCE_DIR) / "apps/stampa/reports";
     std::set<std::string> usate;
-    for (int codice = 1; codice <= 104; ++codice) {
+    // Every report file each code chooses by the options.
+    for (const char* opzioni : {"DocumentiRigaIvato = true, PrezzoPreventivo = true",
+                                "DocumentiRigaIvato = false, PrezzoPreventivo = true",
+                                "DocumentiRigaIvato = true, PrezzoPreventivo = false"})
+    for (int codice = 1; codice <= 107; ++codice) {
+        if (codice == 105) continue;  // no report
+        form_DB->Connessione.execute(std::string("update opzioni set ") + opzioni);
+        form_DB->TableOpzioni.refresh();
         bool interrompi = false;
         const auto r = RichiestaPerCodice(*form_DB, codice, interrompi);
-        ASSERT_TRUE(r);
+        ASSERT_TRUE(r) << codice;
         const std::string nome = r->report.empty() ? r->orizzontale : r->report;
         const auto file = cartella / nome;
         if (!std::filesystem::exists(file)) continue;

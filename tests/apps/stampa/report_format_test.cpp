@@ -79,6 +79,7 @@ TEST(ReportFormat, TemplatesTakeFieldsAndLeaveOutEmptyParts) {
         {"Via", db::Value("Via Roma")}, {"Numero", db::Value("5")},  {"Cap", db::Value("20100")},
         {"Citta", db::Value("Milano")}, {"Provincia", db::Value()},  {"Totale", db::Value(1234.5)},
         {"Data", db::Value(os::encodeDate(2024, 3, 5))},             {"Vuoto", db::Value("")},
+        {"Si", db::Value(true)},        {"No", db::Value(false)},    {"Zero", db::Value(0.0)},
     };
     const stampa::CercaCampo cerca = [&](std::string_view campo, Formato f) -> std::optional<std::string> {
         const auto it = riga.find(std::string(campo));
@@ -99,18 +100,31 @@ TEST(ReportFormat, TemplatesTakeFieldsAndLeaveOutEmptyParts) {
         {"{Via}   {Vuoto}  ,  {Citta} .", "Via Roma, Milano."},
         {"{Via}[\\n{Vuoto}][\\n{Citta}]", "Via Roma\nMilano"},
         {"\\{non un campo\\} \\[non una parte\\] \\\\", "{non un campo} [non una parte] \\"},
+        // The first of the fields that is not empty.
+        {"{Provincia/Citta}", "Milano"},
+        {"{Vuoto/Provincia/Totale:euro}", "1.234,50"},
+        {"{Via/Citta}", "Via Roma"},
+        {"[({Vuoto/Provincia})]", ""},
+        // A part kept only when its field is true.
+        {"[?Si Scissione dei pagamenti]", "Scissione dei pagamenti"},
+        {"[?No Scissione dei pagamenti]", ""},
+        {"[?Provincia n.d.]{Citta}", "Milano"},
+        {"[?Totale Totale {Totale:euro}]", "Totale 1.234,50"},
+        {"[?Zero Totale {Totale:euro}]", ""},
         {"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.modello);
         EXPECT_EQ(stampa::EspandiModello(c.modello, cerca), c.testo);
     }
-    for (const char* sbagliato : {"{Manca}", "{Via", "Via}", "[{Via}", "{Via}]", "{Totale:valuta}", "{}"}) {
+    for (const char* sbagliato : {"{Manca}", "{Via", "Via}", "[{Via}", "{Via}]", "{Totale:valuta}", "{}", "{Via/}", "{Via/Manca}", "[?Manca x]", "[? x]", "[?Si x"}) {
         SCOPED_TRACE(sbagliato);
         EXPECT_THROW(stampa::EspandiModello(sbagliato, cerca), stampa::ErroreReport);
     }
-    EXPECT_EQ(stampa::CampiDelModello("{Cap} {Citta}[ ({Provincia:testo})]"),
-              (std::vector<std::string>{"Cap", "Citta", "Provincia"}));
+    EXPECT_EQ(stampa::CampiDelModello("{Cap} {Citta}[ ({Provincia:testo})] {Natura/AliquotaIva:percentuale}"),
+              (std::vector<std::string>{"Cap", "Citta", "Provincia", "Natura", "AliquotaIva"}));
+    EXPECT_EQ(stampa::CampiDelModello("[?ScissionePagamenti IVA versata dal cliente {Nota}]"),
+              (std::vector<std::string>{"ScissionePagamenti", "Nota"}));
 }
 
 }  // namespace

@@ -106,3 +106,31 @@ protected:
         "(#3/12/2024 10:30:00#, #3/11/2024#, 'Rossi Mario', 'Ricorrenza', 'Messa di trigesimo', false, false)",
     };
 };
+
+// The report program and its definitions in this test program's folder, on the fixture archive, as an
+// installation lays them out; the builder starts it as Quiescia does.
+class ReportProgramFolder : public ReportProgram {
+protected:
+    ReportProgramFolder() {
+        namespace fs = std::filesystem;
+        fs::copy_file(fs::path(TEST_PROGRAM_DIR) / "Stampa", cartella + "Stampa", fs::copy_options::overwrite_existing);
+        for (const auto& f : fs::directory_iterator(ambiente.cartella))
+            fs::copy_file(f.path(), cartella + f.path().filename().string(), fs::copy_options::overwrite_existing);
+        os::writeTextFile(cartella + "percorso.txt", archive.archivePath() + "\r\n", os::TextEncoding::Utf8);
+    }
+    ~ReportProgramFolder() override {
+        std::filesystem::remove(cartella + "Stampa");
+        std::filesystem::remove(cartella + "percorso.txt");
+    }
+    // Exports the code's report through the builder and the report program; the text of the PDF.
+    std::string esporta(int codice) {
+        const std::string pdf = cartella + "codice" + std::to_string(codice) + ".pdf";
+        std::filesystem::remove(pdf);
+        CodiceStampa = codice;
+        ModalitaEsportazione = true;
+        FileDocumentoEsportato = pdf;
+        EXPECT_TRUE(form_DB->Button2Click());
+        ModalitaEsportazione = false;
+        return testoPdf(pdf);
+    }
+};

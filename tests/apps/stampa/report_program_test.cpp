@@ -16,33 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The report program and its definitions in this test program's folder, on the fixture archive, as an
-// installation lays them out; the builder starts it as Quiescia does.
-class ReportProgramFolder : public ReportProgram {
-protected:
-    ReportProgramFolder() {
-        fs::copy_file(fs::path(TEST_PROGRAM_DIR) / "Stampa", cartella + "Stampa", fs::copy_options::overwrite_existing);
-        for (const auto& f : fs::directory_iterator(ambiente.cartella))
-            fs::copy_file(f.path(), cartella + f.path().filename().string(), fs::copy_options::overwrite_existing);
-        os::writeTextFile(cartella + "percorso.txt", archive.archivePath() + "\r\n", os::TextEncoding::Utf8);
-    }
-    ~ReportProgramFolder() override {
-        fs::remove(cartella + "Stampa");
-        fs::remove(cartella + "percorso.txt");
-    }
-    // Exports the code's report through the builder and the report program; the text of the PDF.
-    std::string esporta(int codice) {
-        const std::string pdf = cartella + "codice" + std::to_string(codice) + ".pdf";
-        fs::remove(pdf);
-        CodiceStampa = codice;
-        ModalitaEsportazione = true;
-        FileDocumentoEsportato = pdf;
-        EXPECT_TRUE(form_DB->Button2Click());
-        ModalitaEsportazione = false;
-        return testoPdf(pdf);
-    }
-};
-
 TEST_F(ReportProgramFolder, AnExportWritesThePdfOfTheRecordOrOfTheList) {
     struct Case {
         int codice;
@@ -60,7 +33,7 @@ TEST_F(ReportProgramFolder, AnExportWritesThePdfOfTheRecordOrOfTheList) {
         {3, {"Elenco fornitori", "Marmi Carrara s.p.a.", "11122233344"}, {}},
         {104, {"Contratti per defunti", "Bianchi Carlo", "15/01/2024"}, {}},
         // No definition: the table of the statement's columns under the report's title.
-        {12, {"Contratti senza pagamenti", "Nessun dato da stampare."}, {}},
+        {9, {"Prima nota", "Nessun dato da stampare."}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codice);
