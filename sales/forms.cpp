@@ -1,5 +1,6 @@
 #include "sales/forms.h"
 
+#include "sales/TfrmGrigliaDocumenti.h"
 #include "sales/TfrmPagaFatture.h"
 #include "sales/TfrmPagaFattureModPagamento.h"
 #include "sales/TfrmSerieFatturazione.h"
@@ -10,9 +11,13 @@ namespace sales {
 std::vector<ui::FormEntry> forms() {
     using ui::formEntry;
     return {
+        formEntry(33, "frmGrigliaPreventivi", frmGrigliaPreventivi),
+        formEntry(34, "frmGrigliaDDT", frmGrigliaDDT),
+        formEntry(36, "frmGrigliaConti", frmGrigliaConti),
         formEntry(48, "frmSceltaSerieFatturazione", frmSceltaSerieFatturazione),
         formEntry(49, "frmSerieFatturazione", frmSerieFatturazione),
         formEntry(50, "frmSceltaFatturazioneNotaCr", frmSceltaFatturazioneNotaCr),
+        formEntry(97, "frmGrigliaOrdiniClienti", frmGrigliaOrdiniClienti),
         formEntry(101, "frmSceltaSerieDdt", frmSceltaSerieDdt),
         formEntry(102, "frmPagaFatture", frmPagaFatture),
         formEntry(103, "frmPagaFattureModPagamento", frmPagaFattureModPagamento),

@@ -36,12 +36,10 @@ struct ListaProva : ui::Form {
 inline constexpr char grigliaFatture[] = "frmGrigliaFatture";
 inline constexpr char grigliaCarico[] = "frmGrigliaCarico";
 inline constexpr char grigliaNoteCredito[] = "frmGrigliaNoteCredito";
-inline constexpr char grigliaPreventivi[] = "frmGrigliaPreventivi";
 // Globals outlive the application, which lets them go.
 ListaProva<grigliaFatture>* frmGrigliaFatture = nullptr;
 ListaProva<grigliaCarico>* frmGrigliaCarico = nullptr;
 ListaProva<grigliaNoteCredito>* frmGrigliaNoteCredito = nullptr;
-ListaProva<grigliaPreventivi>* frmGrigliaPreventivi = nullptr;
 
 class MainWindow : public StartupTest {
 protected:
@@ -619,8 +617,7 @@ namespace {
 // queries are as the other screens expect them.
 TEST_F(MainWindow, AListIsOpenedEmptiedAndLeavesItsQueriesAsTheOtherScreensExpect) {
     app.createForm(frmGrigliaNoteCredito);
-    app.createForm(frmGrigliaPreventivi);
-    for (ui::Form* f : std::initializer_list<ui::Form*>{frmGrigliaNoteCredito, frmGrigliaPreventivi}) {
+    for (ui::Form* f : std::initializer_list<ui::Form*>{frmGrigliaNoteCredito, app.findForm("frmGrigliaPreventivi")}) {
         static_cast<ui::Edit*>(ui::findControl(*f, "Edit2"))->setText("Rossi");
         static_cast<ui::MaskEdit*>(ui::findControl(*f, "maskDaData"))->setText("01/01/2026");
     }
@@ -645,7 +642,7 @@ TEST_F(MainWindow, AListIsOpenedEmptiedAndLeavesItsQueriesAsTheOtherScreensExpec
 
     form_DB->Table7.setFilter("Annullato = 0");
     backEnd.onModal("frmGrigliaPreventivi", [](ui::Form& f) {
-        EXPECT_EQ(frmGrigliaPreventivi->Edit2.text(), "");
+        EXPECT_EQ(static_cast<ui::Edit*>(ui::findControl(f, "Edit2"))->text(), "");
         EXPECT_EQ(form_DB->Table7.filter(), "");
         f.close();
     });

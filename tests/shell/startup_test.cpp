@@ -466,6 +466,9 @@ const char* const restoredLayouts[] = {"Form2_Griglia",
                                        "frmModPagam_Griglia",
                                        "frmReparti_Griglia",
                                        "frmScadenziario_Griglia",
+                                       "frmGrigliaPreventivi_Griglia",
+                                       "frmGrigliaDDT_Griglia",
+                                       "frmGrigliaConti_Griglia",
                                        "Form5_DBGrid1",
                                        "frmTrovaCap",
                                        "frmCategoriePrezziar",
@@ -475,6 +478,7 @@ const char* const restoredLayouts[] = {"Form2_Griglia",
                                        "frmGrigliaContabilitaConti",
                                        "frmGrigliaContabilitaRaggruppamenti",
                                        "frmGrigliaIva",
+                                       "frmGrigliaOrdiniClienti",
                                        "frmTrovaPA"};
 
 TEST_F(StartupTest, EachWorkstationClearsAndSeesOnlyItsOwnTemporaryRows) {
