@@ -119,8 +119,7 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo)
                      maskAData.clear();
                      DBLookupComboBox1.setKeyValue(db::Value(0));
                  },
-             .insertKeepsSearch = true,
-             .alsoReload = daRicaricare(tipo)}),
+             .insertKeepsSearch = true}),
       tipo_(tipo) {
     const Lista& l = datiLista(tipo);
     setCaption(l.titolo);
@@ -290,7 +289,7 @@ void GrigliaDocumenti::spdInserisciClick() {
         const std::string personalizzazioni = datiLista(tipo_).personalizzazioni;
         const bool ritenuta = form_DB->TableOpzioni.fieldByName("RitenutaAcconto").asBoolean();
         const DocumentoVendita tipo = tipo_;
-        const bool inserito = listcard::insertRow(q, Tabelle(tipo_).chiave, [&](db::Query& riga) {
+        const auto valori = [&](db::Query& riga) {
             riga.fieldByName("Data").setAsDateTime(os::dateOf(Adesso()));
             riga.fieldByName("Storico").setAsBoolean(StoricoAttivo);
             riga.fieldByName("Fatturato").setAsBoolean(false);
@@ -309,7 +308,14 @@ void GrigliaDocumenti::spdInserisciClick() {
                 break;
             }
             ApplicaPersonalizzazioni(personalizzazioni, riga, form_DB->TablePersonalizzazioni);
-        });
+        };
+        bool inserito = false;
+        try {
+            inserito = listcard::insertRow(q, Tabelle(tipo_).chiave, valori);
+        } catch (...) {
+            q.cancel();  // a default that does not convert: no half-made document stays behind
+            throw;
+        }
         if (!inserito) return;
         transazione.commit();
     }
@@ -391,7 +397,12 @@ void GrigliaDocumenti::spdEsportaDocumentoClick() {
     EsportaEInviaDocumento(preventivo ? 5 : CodiceStampaBuono, file, oggetto, destinatario);
 }
 
-void GrigliaDocumenti::spdAggiornaClick() { lista.reload(); }
+void GrigliaDocumenti::spdAggiornaClick() {
+    testata().requery();
+    // The lines' queries are open only once a document has been shown.
+    for (db::Query* q : daRicaricare(tipo_))
+        if (q->active()) q->requery();
+}
 
 void GrigliaDocumenti::openList() {
     // The customers and articles are shown whole while the list is open; the document pickers expect their base

@@ -1,6 +1,5 @@
 #include "sales/document_lists.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "platform/db/connection.h"
@@ -106,17 +105,6 @@ std::optional<double> QuantitaDaRestituire(long long articolo, const std::string
     return MovimentoGiacenza(GiacenzaInEntrata, *quantita);
 }
 
-namespace {
-
-// A number as the statements read it: the decimal point, whatever the workstation's separator.
-std::string numeroSql(double v) {
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, r.ptr);
-}
-
-}  // namespace
-
 EsitoEliminazioneDocumento EliminaDocumento(db::Connection& c, DocumentoVendita tipo, long long id) {
     const TabelleDocumento t = Tabelle(tipo);
     const std::string chiave = std::to_string(id);
@@ -131,10 +119,7 @@ EsitoEliminazioneDocumento EliminaDocumento(db::Connection& c, DocumentoVendita 
             const long long articolo = righe->fields(0).asLargeInt();
             const auto movimento = QuantitaDaRestituire(articolo, righe->fields(1).asString(), quantita);
             if (!movimento) continue;
-            // One statement: what another workstation moved meanwhile is kept.
-            if (c.execute("UPDATE prezziar SET Giacenza = Nz(Giacenza, 0) + (" + numeroSql(*movimento) +
-                          ") WHERE Id = " + std::to_string(articolo)) > 0)
-                ++esito.articoliMossi;
+            if (spostaGiacenza(c, articolo, *movimento)) ++esito.articoliMossi;
         }
     }
     esito.righe = c.execute(std::string("DELETE FROM ") + t.righe + " WHERE " + t.collegamento + " = " + chiave);

@@ -1,7 +1,5 @@
 #include "sales/invoice_imports.h"
 
-#include <charconv>
-
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/os/format.h"
@@ -24,12 +22,6 @@ std::optional<os::DateTime> data(const db::Field& f) {
 std::string testo(const std::optional<long long>& n) { return n ? std::to_string(*n) : ""; }
 std::string testo(const std::optional<os::DateTime>& d) { return d ? os::dateToStr(*d) : ""; }
 
-std::string numeroSql(double v) {
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, r.ptr);
-}
-
 // The article's stock moved by the line's quantity in the direction; false when the line moves none.
 bool muovi(db::Connection& c, db::Query& riga, int direzione) {
     const db::Field& articolo = riga.fieldByName("Articolo_ID");
@@ -37,9 +29,7 @@ bool muovi(db::Connection& c, db::Query& riga, int direzione) {
     const db::Field& quantita = riga.fieldByName("Um");
     if (articolo.isNull() || tipo.isNull() || quantita.isNull()) return false;
     if (!MuoveGiacenza(tipo.asString()) || quantita.asFloat() == 0) return false;
-    return c.execute("UPDATE prezziar SET Giacenza = Nz(Giacenza, 0) + (" +
-                     numeroSql(MovimentoGiacenza(direzione, quantita.asFloat())) +
-                     ") WHERE Id = " + std::to_string(articolo.asLargeInt())) > 0;
+    return spostaGiacenza(c, articolo.asLargeInt(), MovimentoGiacenza(direzione, quantita.asFloat()));
 }
 
 // The invoice's lines of the condition deleted, their stock given back when `giacenza`.

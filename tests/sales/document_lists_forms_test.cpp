@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/system_info.h"
 #include "platform/ui/application.h"
 #include "platform/ui/test_back_end.h"
 #include "platform/ui/test_db.h"
@@ -45,7 +46,8 @@ protected:
         for (db::Query* q : {&form_DB->Table1, &form_DB->Table7, &form_DB->Table12, &form_DB->Table13,
                              &form_DB->Table15, &form_DB->Table16, &form_DB->TableOrdiniClientiTestata,
                              &form_DB->TableOpzioni, &form_DB->TablePersonalizzazioni, &form_DB->TableGriglie,
-                             &form_DB->TableSerieFatturazione})
+                             &form_DB->TableSerieFatturazione, &form_DB->TableTempStampa, &form_DB->Table11,
+                             &form_DB->Table14})
             q->open();
         app.createForm(frmSceltaSerieDdt);
         app.createForm(frmGrigliaPreventivi);
@@ -299,6 +301,38 @@ TEST_F(DocumentLists, ForwardReadsTheCurrentDocumentsLinesForItsEditor) {
     click(frmGrigliaPreventivi->ToolBar1.spdAvanti);
     EXPECT_EQ(form_DB->Table11.recordCount(), 2);
     EXPECT_EQ(frmPreventivi->chiamate, std::vector<std::string>{"preventivo"});
+}
+
+// The export names its file after the document: the folder of the options (or the program's when it does not
+// exist) joined with a separator, the prefix, the number, "_", the year and the options' extension; then the
+// report program is asked for the document's report.
+TEST_F(DocumentLists, ExportNamesTheFileAfterTheDocumentAndAsksForItsReport) {
+    exec("INSERT INTO PreventiTestata (Numero, Data, Storico) VALUES (3, #3/5/2026#, false)");
+    exec("INSERT INTO TotaliCo (Numero, Data, Storico) VALUES (8, #1/7/2025#, false)");
+    form_DB->Table16.requery();
+    form_DB->Table15.requery();
+    const std::string stampa = "Impossibile avviare il programma di stampa:\n" + os::programFolder() + "Stampa";
+    struct Caso {
+        const char* cartella;
+        sales::GrigliaDocumenti* lista;
+        std::string file;
+        int codice;
+    } casi[] = {
+        {"/tmp", frmGrigliaPreventivi, "/tmp/Preventivo_3_2026.pdf", 5},
+        {"/cartella/che/non/esiste", frmGrigliaPreventivi, os::programFolder() + "Preventivo_3_2026.pdf", 5},
+        {"/tmp/", frmGrigliaConti, "/tmp/Buono_8_2025.pdf", sales::CodiceStampaBuono},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.file);
+        exec(std::string("UPDATE opzioni SET EstensioneEsportazione = 'pdf', CartellaEsportazioneDocumenti = '") +
+             c.cartella + "'");
+        form_DB->TableOpzioni.requery();
+        backEnd.expectMessage(stampa, ui::IDOK, "Stampa");
+        click(c.lista->spdEsportaDocumento);
+        EXPECT_EQ(FileDocumentoEsportato, c.file);
+        EXPECT_EQ(CodiceStampa, c.codice);
+        EXPECT_FALSE(ModalitaEsportazione);
+    }
 }
 
 }  // namespace
