@@ -220,8 +220,8 @@ CriteriLista GrigliaDocumenti::criteri() const {
 
 void GrigliaDocumenti::Filtra() { lista.search(); }
 
-bool GrigliaDocumenti::editorPresente() const {
-    ui::Form* f = const_cast<GrigliaDocumenti*>(this)->application().findForm(datiLista(tipo_).editor);
+bool GrigliaDocumenti::editorPresente() {
+    ui::Form* f = application().findForm(datiLista(tipo_).editor);
     switch (tipo_) {
     case DocumentoVendita::Preventivo: return dynamic_cast<QuoteEditor*>(f);
     case DocumentoVendita::OrdineCliente: return dynamic_cast<CustomerOrderEditor*>(f);
@@ -288,12 +288,11 @@ void GrigliaDocumenti::spdInserisciClick() {
             StoricoAttivo ? numeroStorico() : ProssimoNumeroDocumento(form_DB->Connessione, tipo_, {});
         const std::string personalizzazioni = datiLista(tipo_).personalizzazioni;
         const bool ritenuta = form_DB->TableOpzioni.fieldByName("RitenutaAcconto").asBoolean();
-        const DocumentoVendita tipo = tipo_;
         const auto valori = [&](db::Query& riga) {
             riga.fieldByName("Data").setAsDateTime(os::dateOf(Adesso()));
             riga.fieldByName("Storico").setAsBoolean(StoricoAttivo);
             riga.fieldByName("Fatturato").setAsBoolean(false);
-            switch (tipo) {
+            switch (tipo_) {
             case DocumentoVendita::Preventivo:
                 riga.fieldByName("Numero").setValue(db::Value(numero));
                 riga.fieldByName("RitAccontoAziende").setAsBoolean(ritenuta);

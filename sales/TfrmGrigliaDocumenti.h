@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/os/datetime.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
@@ -69,7 +70,7 @@ public:
     std::function<os::DateTime()> Adesso = os::now;
 
 private:
-    bool editorPresente() const;
+    bool editorPresente();
     void mostraEditor(bool nuovo);
     // The number of a new quote, order or voucher in history mode: after the highest of the period shown.
     long long numeroStorico();
