@@ -239,6 +239,11 @@ TEST_F(DocumentLists, TheCriteriaFilterAsTheyAreTypedHostileTextsIncluded) {
     EXPECT_EQ(colonna(q, "Numero"), std::vector<std::string>{"13"});
     ui::test::pressKey(l.maskAData, ui::Key::Escape);
     EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_TRUE(l.maskAData.empty());
+    EXPECT_EQ(l.activeControl(), &l.DBLookupComboBox1);  // the quotes' Esc goes on to the customer
+    type(frmGrigliaDDT->maskDaData, "01/01");
+    ui::test::pressKey(frmGrigliaDDT->maskDaData, ui::Key::Escape);
+    EXPECT_EQ(frmGrigliaDDT->activeControl(), &frmGrigliaDDT->Edit2);  // the others' to the number
     ui::test::choose(l.DBLookupComboBox1, "Rossi");
     EXPECT_EQ(colonna(q, "Numero"), std::vector<std::string>{"31"});
     ui::test::pressKey(l.DBLookupComboBox1, ui::Key::Backspace);
