@@ -75,3 +75,50 @@ public:
 protected:
     ~CreditNoteList() = default;
 };
+
+// The editors of the other sales documents, each on the current row of its list's query with the lines
+// already read into the lines query; shown modally on their first page. With `fresh` (the list's new document,
+// posted with its number) the editor's modified mark is set and Annulla, which deletes the document through its
+// list, is visible while it is open.
+class QuoteEditor {  // frmPreventivi, on form_DB->Table16 and Table11
+public:
+    virtual void showQuote(bool fresh) = 0;
+
+protected:
+    ~QuoteEditor() = default;
+};
+class CustomerOrderEditor {  // frmOrdiniClienti, on TableOrdiniClientiTestata and TableOrdiniClientiRighe
+public:
+    virtual void showOrder(bool fresh) = 0;
+
+protected:
+    ~CustomerOrderEditor() = default;
+};
+class DeliveryNoteEditor {  // frmDDT, on Table13 and TableDDTRighe
+public:
+    virtual void showDeliveryNote(bool fresh) = 0;
+
+protected:
+    ~DeliveryNoteEditor() = default;
+};
+class VoucherEditor {  // frmConto, on Table15 and Table14
+public:
+    virtual void showVoucher(bool fresh) = 0;
+
+protected:
+    ~VoucherEditor() = default;
+};
+
+// The lists of quotes, customer orders, delivery notes and vouchers (frmGrigliaPreventivi,
+// frmGrigliaOrdiniClienti, frmGrigliaDDT, frmGrigliaConti).
+class SalesDocumentList {
+public:
+    // The current document deleted with its lines (their stock given back for delivery notes and vouchers);
+    // without asking while EliminaSenzaConferma is set, as an editor's Annulla asks (spdEliminaClick).
+    virtual void deleteDocument() = 0;
+    // What the main window's button does: the search emptied, the list shown modally, the search emptied again.
+    virtual void openList() = 0;
+
+protected:
+    ~SalesDocumentList() = default;
+};

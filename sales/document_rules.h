@@ -23,3 +23,6 @@
 // delete with everything that hangs on the invoice); invoice_recalc.h joins the totals and the instalments after
 // a change of the lines. The functions that take a connection read the rows, call the plain rule and write its
 // result in one transaction.
+// The other documents' rules: document_totals.h (the totals of quotes, orders, delivery notes and vouchers on
+// the invoice's convention), document_lists.h (their lists' filters, numbers and deletes); invoice_imports.h
+// copies quotes and contract rows into an invoice.

@@ -1,6 +1,7 @@
 #include "sales/forms.h"
 
 #include "sales/TForm7.h"
+#include "sales/TfrmGrigliaDocumenti.h"
 #include "sales/TfrmGrigliaNoteCredito.h"
 #include "sales/TfrmModificaFatture.h"
 #include "sales/TfrmPagaFatture.h"
@@ -15,12 +16,16 @@ std::vector<ui::FormEntry> forms() {
     using ui::formEntry;
     return {
         formEntry(7, "Form7", Form7),
+        formEntry(33, "frmGrigliaPreventivi", frmGrigliaPreventivi),
+        formEntry(34, "frmGrigliaDDT", frmGrigliaDDT),
         formEntry(35, "frmGrigliaNoteCredito", frmGrigliaNoteCredito),
+        formEntry(36, "frmGrigliaConti", frmGrigliaConti),
         formEntry(48, "frmSceltaSerieFatturazione", frmSceltaSerieFatturazione),
         formEntry(49, "frmSerieFatturazione", frmSerieFatturazione),
         formEntry(50, "frmSceltaFatturazioneNotaCr", frmSceltaFatturazioneNotaCr),
         formEntry(54, "frmModificaFatture", frmModificaFatture),
         formEntry(72, "frmTrovaFattura", frmTrovaFattura),
+        formEntry(97, "frmGrigliaOrdiniClienti", frmGrigliaOrdiniClienti),
         formEntry(101, "frmSceltaSerieDdt", frmSceltaSerieDdt),
         formEntry(102, "frmPagaFatture", frmPagaFatture),
         formEntry(103, "frmPagaFattureModPagamento", frmPagaFattureModPagamento),

@@ -1,8 +1,10 @@
 #pragma once
 // A query of the sales rules, opened on a statement they compose from numbers and quoted texts.
+#include <charconv>
 #include <memory>
 #include <string>
 
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 
 namespace sales {
@@ -12,6 +14,20 @@ inline std::unique_ptr<db::Query> apriQuery(db::Connection& c, const std::string
     q->sql.setText(sql);
     q->open();
     return q;
+}
+
+// A number as the statements read it: the decimal point, whatever the workstation's separator.
+inline std::string numeroSql(double v) {
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, r.ptr);
+}
+
+// The article's stock moved in one statement, so that what another workstation moved meanwhile is kept; an
+// empty stock counts as 0. False when there is no such article.
+inline bool spostaGiacenza(db::Connection& c, long long articolo, double variazione) {
+    return c.execute("UPDATE prezziar SET Giacenza = Nz(Giacenza, 0) + (" + numeroSql(variazione) +
+                     ") WHERE Id = " + std::to_string(articolo)) > 0;
 }
 
 }  // namespace sales

@@ -179,7 +179,7 @@ void declareTables(db::SchemaRegistry& schema) {
 
     schema.add(db::TableDef("OrdiniClientiTestata")
                    .counter("Id")
-                   .longInt("Numero")
+                   .text("Numero")  // the order's number as the customer gave it
                    .longInt("NumeroInterno")
                    .dateTime("Data")
                    .longInt("Cliente_ID")

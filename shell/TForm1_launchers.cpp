@@ -13,6 +13,7 @@
 #include "platform/ui/form_table.h"
 #include "registries/TfrmArchivioTipologie.h"
 #include "sales/TfrmGrigliaNoteCredito.h"
+#include "sales/document_forms.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/grid_layouts.h"
@@ -74,22 +75,7 @@ const std::vector<Lancio>& lanci() {
          {"Edit1"}, nullptr, false, {"Edit1"}, {{&Tform_DB::TableAreeCimitero, ""}}},
         {&TForm1::btnAttivitaCalendario, "frmGrigliaCalendario", true, {}, {}, "BitBtn3", false, {},
          {{&Tform_DB::TableCalendario, ""}}},
-        {&TForm1::btnBuoni, "frmGrigliaConti", true, {{&Tform_DB::Table15, ""}},
-         {"Edit2", "DBLookupComboBox1", "maskDaData", "maskAData"}, nullptr, false, {}, {{&Tform_DB::Table15, ""}}},
-        {&TForm1::btnDDTClienti, "frmGrigliaDDT", true, {{&Tform_DB::Table13, ""}},
-         {"txtSerie", "Edit2", "DBLookupComboBox1", "maskDaData", "maskAData"}, nullptr, false, {},
-         {{&Tform_DB::Table13, ""}}},
         {&TForm1::btnFattureClienti, "frmGrigliaFatture", true, {}, {}, "BitBtn3", true},
-        // The customers' query gets its base filter back, which the customer pickers of the documents rely on.
-        {&TForm1::btnPreventivi, "frmGrigliaPreventivi", true, {{&Tform_DB::Table7, ""}},
-         {"DBLookupComboBox1", "Edit2", "maskDaData", "maskAData"}, nullptr, false, {},
-         {{&Tform_DB::Table7, "Annullato = 0"}}},
-        {&TForm1::btnOrdiniClienti, "frmGrigliaOrdiniClienti", true,
-         {{&Tform_DB::Table1, "Annullato = false"}, {&Tform_DB::TableOrdiniClientiTestata, ""},
-          {&Tform_DB::TableOrdiniClientiRighe, ""}},
-         {"Edit1", "Edit2", "maskDaData", "maskAData", "DBLookupComboBox1"}, nullptr, false, {},
-         {{&Tform_DB::Table1, "Annullato = false"}, {&Tform_DB::TableOrdiniClientiTestata, ""},
-          {&Tform_DB::TableOrdiniClientiRighe, ""}}},
         {&TForm1::btnNoteCreditoFornitori, "frmGrigliaNoteCreditoFornitori", true,
          {{&Tform_DB::TableNotaCreditoFornitore, ""}},
          {"Edit1", "Edit2", "maskDaData", "maskAData", "DBLookupComboBox1", "maskADataRegistrazione",
@@ -176,6 +162,17 @@ void TForm1::CollegaPulsanti() {
         else
             FunzioneNonDisponibile(application());
     };
+    // The lists of quotes, orders, delivery notes and vouchers open themselves.
+    for (auto [bottone, lista] : {std::pair{&TForm1::btnPreventivi, "frmGrigliaPreventivi"},
+                                  std::pair{&TForm1::btnOrdiniClienti, "frmGrigliaOrdiniClienti"},
+                                  std::pair{&TForm1::btnDDTClienti, "frmGrigliaDDT"},
+                                  std::pair{&TForm1::btnBuoni, "frmGrigliaConti"}})
+        (this->*bottone).onClick = [this, lista = lista] {
+            if (dynamic_cast<SalesDocumentList*>(application().findForm(lista)))
+                formOffering<SalesDocumentList>(application(), lista).openList();
+            else
+                FunzioneNonDisponibile(application());
+        };
     btnTipologie.onClick = [this] { btnTipologieClick(); };
     btnAttivitaPrimaNota.onClick = [this] { btnAttivitaPrimaNotaClick(); };
     btnAttivitaChiusuraIva.onClick = [this] { btnAttivitaChiusuraIvaClick(); };

@@ -37,11 +37,9 @@ struct ListaProva : ui::Form {
 };
 inline constexpr char grigliaFatture[] = "frmGrigliaFatture";
 inline constexpr char grigliaCarico[] = "frmGrigliaCarico";
-inline constexpr char grigliaPreventivi[] = "frmGrigliaPreventivi";
 // Globals outlive the application, which lets them go.
 ListaProva<grigliaFatture>* frmGrigliaFatture = nullptr;
 ListaProva<grigliaCarico>* frmGrigliaCarico = nullptr;
-ListaProva<grigliaPreventivi>* frmGrigliaPreventivi = nullptr;
 
 class MainWindow : public StartupTest {
 protected:
@@ -631,8 +629,7 @@ namespace {
 // A list is opened in its neutral state (the credit notes' by its own open, a list that the program gets later
 // found by its name); when it closes, the queries are as the other screens expect them.
 TEST_F(MainWindow, AListIsOpenedEmptiedAndLeavesItsQueriesAsTheOtherScreensExpect) {
-    app.createForm(frmGrigliaPreventivi);
-    for (ui::Form* f : std::initializer_list<ui::Form*>{::frmGrigliaNoteCredito, frmGrigliaPreventivi}) {
+    for (ui::Form* f : std::initializer_list<ui::Form*>{::frmGrigliaNoteCredito, app.findForm("frmGrigliaPreventivi")}) {
         static_cast<ui::Edit*>(ui::findControl(*f, "Edit2"))->setText("Rossi");
         static_cast<ui::MaskEdit*>(ui::findControl(*f, "maskDaData"))->setText("01/01/2026");
     }
@@ -657,7 +654,7 @@ TEST_F(MainWindow, AListIsOpenedEmptiedAndLeavesItsQueriesAsTheOtherScreensExpec
 
     form_DB->Table7.setFilter("Annullato = 0");
     backEnd.onModal("frmGrigliaPreventivi", [](ui::Form& f) {
-        EXPECT_EQ(frmGrigliaPreventivi->Edit2.text(), "");
+        EXPECT_EQ(static_cast<ui::Edit*>(ui::findControl(f, "Edit2"))->text(), "");
         EXPECT_EQ(form_DB->Table7.filter(), "");
         f.close();
     });

@@ -1,0 +1,137 @@
+#include "sales/document_lists.h"
+
+#include <cstdio>
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/os/format.h"
+#include "sales/invoice_numbering.h"
+#include "sales/query_open.h"
+#include "shared/line_helpers.h"
+#include "shared/text_helpers.h"
+
+namespace sales {
+
+TabelleDocumento Tabelle(DocumentoVendita tipo) {
+    switch (tipo) {
+    case DocumentoVendita::Preventivo:
+        return {"PreventiTestata", "Id", "PreventiRighe", "Id", "Prev_ID", false};
+    case DocumentoVendita::OrdineCliente:
+        return {"OrdiniClientiTestata", "Id", "OrdiniClientiRighe", "Id", "Ordine_ID", false};
+    case DocumentoVendita::Ddt:
+        return {"Ddt", "ID", "DDTRighe", "ID", "DDT_ID", true};
+    case DocumentoVendita::Buono:
+        break;
+    }
+    return {"TotaliCo", "Id", "Conti", "IDX", "Testata_ID", true};
+}
+
+namespace {
+
+bool chiede(const std::string& testo) { return !testo.empty() && testo != "*"; }
+
+// A date mask typed to its end: no blank left in it.
+bool dataCompleta(const std::string& testo) {
+    return !testo.empty() && testo.find_first_of(" _") == std::string::npos;
+}
+
+void aggiungi(std::string& filtro, const std::string& criterio) {
+    if (!filtro.empty()) filtro += " and ";
+    filtro += criterio;
+}
+
+}  // namespace
+
+std::string FiltroLista(DocumentoVendita tipo, const CriteriLista& k) {
+    const TabelleDocumento t = Tabelle(tipo);
+    // What a text that is not a number or a day asks for: no document (no key is 0).
+    const std::string nessuno = std::string(t.chiave) + " = 0";
+    std::string filtro;
+    bool nessunDocumento = false;
+    const auto numero = [&](const std::string& colonna, const std::string& testo) {
+        if (!chiede(testo)) return;
+        if (const auto n = LeggiNumeroDocumento(testo)) aggiungi(filtro, colonna + " = " + std::to_string(*n));
+        else nessunDocumento = true;
+    };
+    const auto data = [&](const char* confronto, const std::string& testo, const char* ora) {
+        if (!dataCompleta(testo)) return;
+        if (const auto d = LeggiDataDocumento(testo))
+            aggiungi(filtro, std::string("Data ") + confronto + " #" + os::dateToStr(*d) + ora + "#");
+        else nessunDocumento = true;
+    };
+
+    if (tipo == DocumentoVendita::OrdineCliente) {
+        if (chiede(k.numero)) aggiungi(filtro, "Numero like '" + DuplicaApici(k.numero) + "*'");
+        numero("NumeroInterno", k.numeroInterno);
+    } else {
+        numero("Numero", k.numero);
+    }
+    data(">=", k.daData, "");
+    if (tipo == DocumentoVendita::Ddt && chiede(k.serie))
+        aggiungi(filtro, "SerieFatturazione = '" + DuplicaApici(k.serie) + "'");
+    data("<=", k.aData, " 23.59.59");
+    if (k.cliente) aggiungi(filtro, (tipo == DocumentoVendita::Buono ? "Cliente_Id = " : "Cliente_ID = ") +
+                                        std::to_string(*k.cliente));
+    return nessunDocumento ? nessuno : filtro;
+}
+
+long long NumeroSuccessivo(const std::vector<std::string>& numeri) {
+    long long massimo = 0;
+    for (const std::string& n : numeri)
+        if (const auto v = LeggiNumeroDocumento(n); v && *v > massimo) massimo = *v;
+    return massimo + 1;
+}
+
+long long ProssimoNumeroDocumento(db::Connection& c, DocumentoVendita tipo, const NumerazioneLista& n) {
+    const TabelleDocumento t = Tabelle(tipo);
+    std::string dove = std::string(" FROM ") + t.testata + " WHERE Storico = false";
+    if (tipo == DocumentoVendita::Ddt && n.fatturazioneMultipla && n.serie)
+        dove += " AND SerieFatturazione = '" + DuplicaApici(*n.serie) + "'";
+    if (tipo != DocumentoVendita::OrdineCliente) {
+        // Whole numbers: the highest one is the archive's to find.
+        auto q = apriQuery(c, "SELECT max(Numero) AS Ultimo" + dove);
+        return (q->isEmpty() || q->fields(0).isNull() ? 0 : q->fields(0).asLargeInt()) + 1;
+    }
+    // An order's number is a text: the highest of those that read as numbers.
+    auto q = apriQuery(c, "SELECT Numero" + dove);
+    std::vector<std::string> numeri;
+    for (q->first(); !q->eof(); q->next()) numeri.push_back(q->fields(0).asString());
+    return NumeroSuccessivo(numeri);
+}
+
+std::optional<double> QuantitaDaRestituire(long long articolo, const std::string& tipoRiga,
+                                           std::optional<double> quantita) {
+    if (articolo <= 0 || !MuoveGiacenza(tipoRiga) || !quantita || *quantita == 0) return std::nullopt;
+    return MovimentoGiacenza(GiacenzaInEntrata, *quantita);
+}
+
+EsitoEliminazioneDocumento EliminaDocumento(db::Connection& c, DocumentoVendita tipo, long long id) {
+    const TabelleDocumento t = Tabelle(tipo);
+    const std::string chiave = std::to_string(id);
+    db::Transaction transazione(c);
+    EsitoEliminazioneDocumento esito;
+    if (t.muoveGiacenza) {
+        auto righe = apriQuery(c, std::string("SELECT Articolo_ID, TipoRiga, Um FROM ") + t.righe + " WHERE " +
+                                      t.collegamento + " = " + chiave);
+        for (righe->first(); !righe->eof(); righe->next()) {
+            std::optional<double> quantita;
+            if (!righe->fields(2).isNull()) quantita = righe->fields(2).asFloat();
+            const long long articolo = righe->fields(0).asLargeInt();
+            const auto movimento = QuantitaDaRestituire(articolo, righe->fields(1).asString(), quantita);
+            if (!movimento) continue;
+            if (spostaGiacenza(c, articolo, *movimento)) ++esito.articoliMossi;
+        }
+    }
+    esito.righe = c.execute(std::string("DELETE FROM ") + t.righe + " WHERE " + t.collegamento + " = " + chiave);
+    c.execute(std::string("DELETE FROM ") + t.testata + " WHERE " + t.chiave + " = " + chiave);
+    transazione.commit();
+    return esito;
+}
+
+std::string OraDdt(int ora, int minuti) {
+    char testo[16];
+    std::snprintf(testo, sizeof testo, "%02d.%02d", ora, minuti);
+    return testo;
+}
+
+}  // namespace sales

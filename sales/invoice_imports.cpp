@@ -1,0 +1,264 @@
+#include "sales/invoice_imports.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/os/format.h"
+#include "sales/invoice_instalments.h"
+#include "sales/invoice_recalc.h"
+#include "sales/query_open.h"
+#include "shared/line_helpers.h"
+
+namespace sales {
+namespace {
+
+std::optional<long long> intero(const db::Field& f) {
+    if (f.isNull()) return std::nullopt;
+    return f.asLargeInt();
+}
+std::optional<os::DateTime> data(const db::Field& f) {
+    if (f.isNull()) return std::nullopt;
+    return f.asDateTime();
+}
+std::string testo(const std::optional<long long>& n) { return n ? std::to_string(*n) : ""; }
+std::string testo(const std::optional<os::DateTime>& d) { return d ? os::dateToStr(*d) : ""; }
+
+// The article's stock moved by the line's quantity in the direction; false when the line moves none.
+bool muovi(db::Connection& c, db::Query& riga, int direzione) {
+    const db::Field& articolo = riga.fieldByName("Articolo_ID");
+    const db::Field& tipo = riga.fieldByName("TipoRiga");
+    const db::Field& quantita = riga.fieldByName("Um");
+    if (articolo.isNull() || tipo.isNull() || quantita.isNull()) return false;
+    if (!MuoveGiacenza(tipo.asString()) || quantita.asFloat() == 0) return false;
+    return spostaGiacenza(c, articolo.asLargeInt(), MovimentoGiacenza(direzione, quantita.asFloat()));
+}
+
+// The invoice's lines of the condition deleted, their stock given back when `giacenza`.
+int eliminaCopie(db::Connection& c, const std::string& condizione, bool giacenza, int& articoliMossi) {
+    if (giacenza) {
+        auto righe = apriQuery(c, "SELECT Articolo_ID, TipoRiga, Um FROM fattdett WHERE " + condizione);
+        for (righe->first(); !righe->eof(); righe->next())
+            if (muovi(c, *righe, GiacenzaInEntrata)) ++articoliMossi;
+    }
+    return c.execute("DELETE FROM fattdett WHERE " + condizione);
+}
+
+void richiediFattura(db::Connection& c, long long idFattura, const char* messaggio) {
+    auto f = apriQuery(c, "SELECT Id FROM fattura WHERE Id = " + std::to_string(idFattura));
+    if (f->isEmpty()) throw DocumentoNonCalcolabile(messaggio);
+}
+
+void ricalcola(db::Connection& c, long long idFattura, const OpzioniImportazione& o, EsitoImportazione& esito) {
+    esito.avviso = RicalcolaTotaliFattura(c, idFattura, o.totali, o.duplicaPrimaNota).avviso;
+}
+
+// The source line copied into a new line of the invoice, as the import copies it.
+void copiaRiga(db::Connection& c, db::Query& sorgente, db::Query& nuova, long long idFattura, long long numeroRiga,
+               const OpzioniImportazione& o, const std::vector<const char*>& colonne) {
+    nuova.append();
+    nuova.fieldByName("NumeroRiga").setValue(db::Value(numeroRiga));
+    std::optional<long long> contoArticolo;
+    if (const db::Field& articolo = sorgente.fieldByName("Articolo_ID"); !articolo.isNull()) {
+        auto a = apriQuery(c, "SELECT ContabilitaContoFattureVendita_ID FROM prezziar WHERE Annullato = false AND "
+                              "Id = " + std::to_string(articolo.asLargeInt()));
+        if (!a->isEmpty()) contoArticolo = intero(a->fields(0));
+    }
+    if (const long long conto = ContoRigaImportata(sorgente.fieldByName("TipoRiga").asString(), contoArticolo, o);
+        conto > 0)
+        nuova.fieldByName("ContabilitaConti_ID").setValue(db::Value(conto));
+    nuova.fieldByName("NumFatt").setValue(db::Value(idFattura));
+    nuova.fieldByName("DataInizioPeriodo").setValue(sorgente.fieldByName("DataInizioPeriodo").value());
+    nuova.fieldByName("DataFinePeriodo").setValue(sorgente.fieldByName("DataFinePeriodo").value());
+    for (const char* colonna : colonne)
+        if (const db::Field& v = sorgente.fieldByName(colonna); !v.isNull()) nuova.fieldByName(colonna).setValue(v.value());
+    nuova.fieldByName("Storico").setAsBoolean(o.storico);
+}
+
+long long righeFattura(db::Connection& c, long long idFattura) {
+    auto n = apriQuery(c, "SELECT count(*) FROM fattdett WHERE NumFatt = " + std::to_string(idFattura));
+    return n->isEmpty() ? 0 : n->fields(0).asLargeInt();
+}
+
+}  // namespace
+
+std::vector<PreventivoDaFatturare> PreventiviDaFatturare(db::Connection& c, long long idCliente) {
+    auto q = apriQuery(c, "SELECT Id, Numero, Data FROM PreventiTestata WHERE Fatturato = false AND Cliente_ID = " +
+                              std::to_string(idCliente) + " ORDER BY Data, Numero");
+    std::vector<PreventivoDaFatturare> r;
+    for (q->first(); !q->eof(); q->next()) {
+        PreventivoDaFatturare p{q->fields(0).asLargeInt(), intero(q->fields(1)), data(q->fields(2)), ""};
+        p.scelta = "N° " + testo(p.numero) + " Data: " + testo(p.data);
+        r.push_back(std::move(p));
+    }
+    return r;
+}
+
+std::vector<RigaContrattoDaFatturare> RigheContrattoDaFatturare(db::Connection& c, long long idCliente) {
+    auto q = apriQuery(c,
+                       "SELECT ContrattiRighe.IDX, ContrattiTestata.Id, ContrattiTestata.Numero, ContrattiTestata.Data, "
+                       "ContrattiRighe.NumeroRiga, ContrattiRighe.DataInizioPeriodo, ContrattiRighe.DataFinePeriodo "
+                       "FROM ContrattiRighe INNER JOIN ContrattiTestata ON ContrattiRighe.Testata_ID = ContrattiTestata.Id "
+                       "WHERE ContrattiRighe.Fatturato = false AND ContrattiTestata.Cliente_ID = " +
+                           std::to_string(idCliente) +
+                           " ORDER BY ContrattiTestata.Data, ContrattiTestata.Numero, ContrattiRighe.NumeroRiga");
+    std::vector<RigaContrattoDaFatturare> r;
+    for (q->first(); !q->eof(); q->next()) {
+        RigaContrattoDaFatturare g{q->fields(0).asLargeInt(), q->fields(1).asLargeInt(), intero(q->fields(2)),
+                                   data(q->fields(3)), intero(q->fields(4)), ""};
+        g.scelta = " Num. Riga: " + testo(g.numeroRiga) + " Data inizio:" + testo(data(q->fields(5))) +
+                   " data fine: " + testo(data(q->fields(6)));
+        r.push_back(std::move(g));
+    }
+    return r;
+}
+
+OpzioniImportazione LeggiOpzioniImportazione(db::Connection& c) {
+    OpzioniImportazione o;
+    auto q = apriQuery(c, "SELECT IncrementaNumeroRigaArticoli, conto_ID_Predefinito_su_FattureVendita_Merce, "
+                          "conto_ID_Predefinito_su_FattureVendita_SpeseTrasporto, "
+                          "conto_ID_Predefinito_su_FattureVendita_SpeseIncasso, RitenutaAcconto, MarcaDaBolloDocumenti, "
+                          "LimiteMaxMarcaBollo, MarcaBolloVirtuale, ImportoMarcaBollo FROM opzioni");
+    if (q->isEmpty()) return o;
+    o.incrementaNumeroRiga = q->fields(0).asBoolean();
+    o.contoMerce = q->fields(1).asLargeInt();
+    o.contoSpeseTrasporto = q->fields(2).asLargeInt();
+    o.contoSpeseIncasso = q->fields(3).asLargeInt();
+    o.totali.ritenutaAcconto = q->fields(4).asBoolean();
+    o.totali.marcaDaBolloDocumenti = q->fields(5).asBoolean();
+    o.totali.limiteMaxMarcaBollo = q->fields(6).asFloat();
+    o.totali.marcaBolloVirtuale = q->fields(7).asBoolean();
+    o.totali.importoMarcaBollo = q->fields(8).asFloat();
+    return o;
+}
+
+long long ContoRigaImportata(const std::string& tipoRiga, std::optional<long long> contoArticolo,
+                             const OpzioniImportazione& o) {
+    if (tipoRiga == "S" || tipoRiga == "s") return o.contoSpeseIncasso;
+    if (tipoRiga == "T" || tipoRiga == "t") return o.contoSpeseTrasporto;
+    if (contoArticolo && *contoArticolo > 0) return *contoArticolo;
+    return o.contoMerce;
+}
+
+EsitoImportazione ImportaPreventivo(db::Connection& c, long long idFattura, long long idPreventivo,
+                                    const OpzioniImportazione& o) {
+    const std::string f = std::to_string(idFattura), p = std::to_string(idPreventivo);
+    db::Transaction transazione(c);
+    richiediFattura(c, idFattura, kSalvaFatturaPrimaDelPreventivo);
+    auto preventivo = apriQuery(c, "SELECT Numero, Data FROM PreventiTestata WHERE Id = " + p);
+    if (preventivo->isEmpty()) throw DocumentoNonCalcolabile("Il preventivo non esiste più");
+    if (auto altra = apriQuery(c, "SELECT f.Num FROM FatturaPreventiviRighe INNER JOIN fattura AS f ON "
+                                  "FatturaPreventiviRighe.Fattura_ID = f.Id WHERE FatturaPreventiviRighe.Preventivo_Id = " +
+                                      p + " AND FatturaPreventiviRighe.Fattura_ID <> " + f);
+        !altra->isEmpty())
+        throw DocumentoNonCalcolabile("Il preventivo è già stato importato nella fattura n° " +
+                                      altra->fields(0).asString());
+    const std::optional<long long> numero = intero(preventivo->fields(0));
+
+    c.execute("UPDATE PreventiTestata SET Fatturato = True WHERE Id = " + p);
+    c.execute("DELETE FROM FatturaPreventiviRighe WHERE Fattura_ID = " + f + " AND Preventivo_Id = " + p);
+    {
+        auto link = apriQuery(c, "SELECT * FROM FatturaPreventiviRighe WHERE Id = 0");
+        link->append();
+        if (numero) link->fieldByName("Numero").setValue(db::Value(*numero));
+        if (!preventivo->fields(1).isNull()) link->fieldByName("Data").setValue(preventivo->fields(1).value());
+        link->fieldByName("Preventivo_Id").setValue(db::Value(idPreventivo));
+        link->fieldByName("Fattura_ID").setValue(db::Value(idFattura));
+        link->post();
+    }
+
+    EsitoImportazione esito;
+    eliminaCopie(c, "Prev_ID = " + p + " AND NumFatt = " + f, true, esito.articoliMossi);
+    esito.articoliMossi = 0;  // what the earlier copies gave back is not this import's movement
+
+    long long righe = righeFattura(c, idFattura);
+    auto sorgente = apriQuery(c, "SELECT * FROM PreventiRighe WHERE Prev_ID = " + p + " ORDER BY NumeroRiga");
+    auto nuova = apriQuery(c, "SELECT * FROM fattdett WHERE IDX = 0");
+    for (sorgente->first(); !sorgente->eof(); sorgente->next()) {
+        copiaRiga(c, *sorgente, *nuova, idFattura, o.incrementaNumeroRiga ? ++righe : 1, o,
+                  {"Descrizione", "TotaleImponibile", "Um", "Reparto", "Scaffale", "ValoreTotale", "Articolo_ID",
+                   "Data", "Codice", "TipoRiga", "ValoreUnitario", "Sconto", "AliquotaIva", "Iva_Id"});
+        nuova->fieldByName("Prev_ID").setValue(db::Value(idPreventivo));
+        nuova->fieldByName("RiferimentoAmministrazione")
+            .setValue(sorgente->fieldByName("RiferimentoAmministrazione").value());
+        if (numero) nuova->fieldByName("Note").setAsString("Preventivo n° " + std::to_string(*numero));
+        nuova->post();
+        if (muovi(c, *sorgente, GiacenzaInUscita)) ++esito.articoliMossi;
+        ++esito.righe;
+    }
+    ricalcola(c, idFattura, o, esito);
+    transazione.commit();
+    return esito;
+}
+
+EsitoImportazione AnnullaImportazionePreventivo(db::Connection& c, long long idFattura, long long idPreventivo,
+                                                const OpzioniImportazione& o) {
+    const std::string f = std::to_string(idFattura), p = std::to_string(idPreventivo);
+    db::Transaction transazione(c);
+    EsitoImportazione esito;
+    c.execute("UPDATE PreventiTestata SET Fatturato = false WHERE Id = " + p);
+    esito.righe = eliminaCopie(c, "Prev_ID = " + p + " AND NumFatt = " + f, true, esito.articoliMossi);
+    c.execute("DELETE FROM FatturaPreventiviRighe WHERE Fattura_ID = " + f + " AND Preventivo_Id = " + p);
+    ricalcola(c, idFattura, o, esito);
+    transazione.commit();
+    return esito;
+}
+
+EsitoImportazione ImportaRigaContratto(db::Connection& c, long long idFattura, long long idxRiga,
+                                       const OpzioniImportazione& o) {
+    const std::string f = std::to_string(idFattura), r = std::to_string(idxRiga);
+    db::Transaction transazione(c);
+    richiediFattura(c, idFattura, kSalvaFatturaPrimaDelContratto);
+    auto riga = apriQuery(c, "SELECT ContrattiRighe.*, ContrattiTestata.Id AS IdContratto, ContrattiTestata.Numero AS "
+                             "NumeroContratto, ContrattiTestata.Data AS DataContratto FROM ContrattiRighe INNER JOIN "
+                             "ContrattiTestata ON ContrattiRighe.Testata_ID = ContrattiTestata.Id WHERE "
+                             "ContrattiRighe.IDX = " + r);
+    if (riga->isEmpty()) throw DocumentoNonCalcolabile("La riga del contratto non esiste più");
+    if (riga->fieldByName("Fatturato").asBoolean() && riga->fieldByName("Fattura_ID").asLargeInt() != idFattura)
+        throw DocumentoNonCalcolabile("La riga del contratto è già stata fatturata");
+
+    c.execute("UPDATE ContrattiRighe SET Fatturato = True, Fattura_ID = " + f + " WHERE IDX = " + r);
+    c.execute("DELETE FROM FatturaContrattiRighe WHERE Fattura_ID = " + f + " AND Riga_ID = " + r);
+    {
+        auto link = apriQuery(c, "SELECT * FROM FatturaContrattiRighe WHERE Id = 0");
+        link->append();
+        if (const db::Field& n = riga->fieldByName("NumeroContratto"); !n.isNull()) link->fieldByName("Numero").setValue(n.value());
+        if (const db::Field& d = riga->fieldByName("DataContratto"); !d.isNull()) link->fieldByName("Data").setValue(d.value());
+        link->fieldByName("Contratto_Id").setValue(riga->fieldByName("IdContratto").value());
+        link->fieldByName("Riga_ID").setValue(db::Value(idxRiga));
+        link->fieldByName("NumeroRiga").setValue(riga->fieldByName("NumeroRiga").value());
+        link->fieldByName("DataInizioPeriodo").setValue(riga->fieldByName("DataInizioPeriodo").value());
+        link->fieldByName("DataFinePeriodo").setValue(riga->fieldByName("DataFinePeriodo").value());
+        link->fieldByName("Fattura_ID").setValue(db::Value(idFattura));
+        link->post();
+    }
+
+    EsitoImportazione esito;
+    int nessuno = 0;
+    eliminaCopie(c, "ContrattoRiga_ID = " + r + " AND NumFatt = " + f, false, nessuno);
+    auto nuova = apriQuery(c, "SELECT * FROM fattdett WHERE IDX = 0");
+    copiaRiga(c, *riga, *nuova, idFattura, o.incrementaNumeroRiga ? righeFattura(c, idFattura) + 1 : 1, o,
+              {"Descrizione", "TotaleImponibile", "Um", "Reparto", "ValoreTotale", "Articolo_ID", "Data", "Codice",
+               "TipoRiga", "ValoreUnitario", "Sconto", "AliquotaIva", "Iva_Id"});
+    nuova->fieldByName("ContrattoRiga_ID").setValue(db::Value(idxRiga));
+    nuova->post();
+    esito.righe = 1;
+    ricalcola(c, idFattura, o, esito);
+    transazione.commit();
+    return esito;
+}
+
+EsitoImportazione AnnullaImportazioneRigaContratto(db::Connection& c, long long idFattura, long long idxRiga,
+                                                   const OpzioniImportazione& o) {
+    const std::string f = std::to_string(idFattura), r = std::to_string(idxRiga);
+    db::Transaction transazione(c);
+    EsitoImportazione esito;
+    c.execute("UPDATE ContrattiRighe SET Fatturato = false, Fattura_ID = Null WHERE IDX = " + r +
+              " AND Fattura_ID = " + f);
+    int nessuno = 0;
+    esito.righe = eliminaCopie(c, "ContrattoRiga_ID = " + r + " AND NumFatt = " + f, false, nessuno);
+    c.execute("DELETE FROM FatturaContrattiRighe WHERE Fattura_ID = " + f + " AND Riga_ID = " + r);
+    ricalcola(c, idFattura, o, esito);
+    transazione.commit();
+    return esito;
+}
+
+}  // namespace sales
