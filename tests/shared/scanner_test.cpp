@@ -1,8 +1,10 @@
 #include "shared/scanner.h"
 
 #include <gtest/gtest.h>
+
 #include <sane/sane.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +19,7 @@ namespace {
 
 // SANE's own test device, configured in a folder beside the test program: SANE_CONFIG_DIR names it, its
 // dll.conf loads the test back end alone and test.conf sets the device up (490 x 150 pixels at 254 dpi unless
-// changed). SANE reads the folder's name once per process, so every case uses the same folder.
+// changed). SANE reads the folder's name once per process, so every case of a process uses the same folder.
 class Scanner : public ::testing::Test {
 protected:
     Scanner() {
@@ -28,6 +30,8 @@ protected:
     ~Scanner() override {
         ScaricaTwain();
         EXPECT_TRUE(backEnd.unmet().empty());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
     // Writes the configuration and starts the scanner service afresh on it.
     void configure(const std::string& settings, int devices = 1, bool backEndInstalled = true) {
@@ -52,7 +56,8 @@ protected:
         EXPECT_TRUE(AcquisisciImmagineTwain(window).empty());
     }
 
-    const std::filesystem::path folder = os::programFolder() + "sane";
+    // One folder per process: the cases run side by side in processes of their own, each writing its settings.
+    const std::filesystem::path folder = os::programFolder() + "sane-" + std::to_string(::getpid());
     ui::test::TestBackEnd backEnd;
     ui::Application app{backEnd};
     ui::Form window{app, "frmOpzioni"};
