@@ -6,10 +6,12 @@
 
 #include "accounting/cash_book.h"
 #include "platform/os/datetime.h"
+#include "platform/os/format.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
 #include "platform/ui/form_table.h"
 #include "registries/TfrmArchivioTipologie.h"
+#include "sales/TfrmGrigliaFatture.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/grid_layouts.h"
@@ -77,7 +79,6 @@ const std::vector<Lancio>& lanci() {
          {"txtSerie", "Edit2", "DBLookupComboBox1", "maskDaData", "maskAData"}, nullptr, false, {},
          {{&Tform_DB::Table13, ""}}},
         {&TForm1::btnContratti, "frmGrigliaContratti", true, {}, {}, "BitBtn3"},
-        {&TForm1::btnFattureClienti, "frmGrigliaFatture", true, {}, {}, "BitBtn3", true},
         {&TForm1::btnNoteCreditoClienti, "frmGrigliaNoteCredito", true, {{&Tform_DB::TableNotaCredito, ""}},
          {"DBLookupComboBox1", "Edit2", "maskDaData", "maskAData"}, nullptr, false, {},
          {{&Tform_DB::Table3, ""}, {&Tform_DB::Table4, ""}, {&Tform_DB::TableNotaCredito, ""},
@@ -175,6 +176,12 @@ void TForm1::CollegaPulsanti() {
     // Suppliers, articles, the chart of accounts and the cash-book and due-date print menus are wired with the
     // window, by their own screens' handlers.
     for (const Lancio& l : lanci()) (this->*l.bottone).onClick = [this, &l] { apri(application(), l); };
+    btnFattureClienti.onClick = [this] {
+        if (auto* fatture = dynamic_cast<TfrmGrigliaFatture*>(application().findForm("frmGrigliaFatture")))
+            fatture->lista.open();
+        else
+            FunzioneNonDisponibile(application());
+    };
     btnTipologie.onClick = [this] { btnTipologieClick(); };
     btnAttivitaPrimaNota.onClick = [this] { btnAttivitaPrimaNotaClick(); };
     btnAttivitaChiusuraIva.onClick = [this] { btnAttivitaChiusuraIvaClick(); };
@@ -407,8 +414,15 @@ void TForm1::btnStoricoFattureClientiClick() {
                  {{&Tform_DB::Table3, periodo("select * from fattura ", "Data",
                                               " and FattNota = false and Carico = false order by num")}},
                  true,
-                 nullptr,
-                 [] { form_DB->Table3.setFilter(""); }});
+                 [this](ui::Form& lista) {
+                     // A new invoice of the history is numbered within the year shown.
+                     if (auto* fatture = dynamic_cast<TfrmGrigliaFatture*>(&lista))
+                         fatture->AnnoStorico = os::decode(*os::strToDate(maskDa.text())).year;
+                 },
+                 [] {
+                     form_DB->Table3.setFilter("");
+                     if (frmGrigliaFatture) frmGrigliaFatture->AnnoStorico = 0;
+                 }});
 }
 
 void TForm1::btnStoricoNoteCreditoClientiClick() {
