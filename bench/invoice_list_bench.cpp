@@ -4,6 +4,7 @@
 //   OpenList/<rows>   the program's list opened as the main window's button opens it (its query read afresh, the
 //                     reset, the window shown and drawn offscreen), against the bare SQLite statements of the same
 //                     work: the list's statement run for its keys and the rows of the first screen read;
+//   OpenListNoCustomerBox/<rows>  the same with the customer lookup left without its list (its share);
 //   OpenQuery/<rows>  the data-module query alone, read afresh and its first screen of rows read, against the same
 //                     raw statements.
 // The counters give the medians and the median of the paired ratios; the table after the run repeats them.
@@ -40,8 +41,7 @@ namespace fs = std::filesystem;
 const char* kKeys =
     "select rowid from fattura where Storico = 0 and Carico = 0 and FattNota = 0 order by Num";
 const char* kFirstScreen =
-    "select SerieFatturazione, Num, Data, DatiTrasmissione_ProgressivoInvio, Cliente, TotFattura from fattura "
-    "where Storico = 0 and Carico = 0 and FattNota = 0 order by Num limit 40";
+    "select * from fattura where Storico = 0 and Carico = 0 and FattNota = 0 order by Num limit 40";
 const char* const kGridColumns[] = {"SerieFatturazione", "Num", "Data", "DatiTrasmissione_ProgressivoInvio",
                                     "Cliente", "TotFattura"};
 
@@ -93,7 +93,8 @@ sqlite3* raw(const std::string& archive) {
     return h;
 }
 
-// The same work by hand: every key of the list in its order, then the first screen's columns.
+// The same work by hand: every key of the list in its order, then the first screen's rows, every column read (the
+// list's statement takes them all).
 long long rawOpen(sqlite3* h) {
     long long n = 0;
     sqlite3_stmt* st = nullptr;
@@ -102,7 +103,7 @@ long long rawOpen(sqlite3* h) {
     sqlite3_finalize(st);
     sqlite3_prepare_v2(h, kFirstScreen, -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < 6; ++c) {
+        for (int c = 0, columns = sqlite3_column_count(st); c < columns; ++c) {
             const unsigned char* t = sqlite3_column_text(st, c);
             n += t && t[0] ? t[0] & 1 : 0;
         }
@@ -158,11 +159,13 @@ void paired(benchmark::State& state, const std::string& name, Ours ours, Raw raw
     results()[name] = {median(oursMs), median(rawMs), median(ratios)};
 }
 
-void OpenList(benchmark::State& state, int rows) {
+// `withCustomers` false: the customer lookup without its list, to show that box's share of the opening.
+void OpenList(benchmark::State& state, int rows, bool withCustomers) {
     const std::string archive = bench::filledArchive(rows);
     Program program(archive);
+    if (!withCustomers) frmGrigliaFatture->DBLookupComboBox1.setListSource(nullptr);
     paired(
-        state, "OpenList/" + std::to_string(rows),
+        state, (withCustomers ? "OpenList/" : "OpenListNoCustomerBox/") + std::to_string(rows),
         [] {
             // As the launcher: the list's reset, then the window; the query read afresh first, as after Ricarica.
             form_DB->Table3.close();
@@ -197,7 +200,12 @@ int main(int argc, char** argv) {
     for (int rows : sizes) {
         bench::filledArchive(rows);
         const std::string n = std::to_string(rows);
-        benchmark::RegisterBenchmark(("OpenList/" + n).c_str(), OpenList, rows)->Iterations(15)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("OpenList/" + n).c_str(), OpenList, rows, true)
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("OpenListNoCustomerBox/" + n).c_str(), OpenList, rows, false)
+            ->Iterations(15)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("OpenQuery/" + n).c_str(), OpenQuery, rows)->Iterations(15)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,7 @@
 // Builders of the data-aware family that has no plain twin: lookup boxes, DB pictures, navigators. (Data-aware
 // edits, memos, combo and check boxes are built as the controls they derive from.)
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <QComboBox>
@@ -23,14 +25,26 @@ Bound buildDBLookupComboBox(FormWindow& fw, ui::Control& c, QWidget* parent) {
     b.widget = w;
     QObject::connect(w, &QComboBox::activated, w,
                      [lookup, user](int i) { user([lookup, i] { lookup->userChoose(i + 1); }); });
-    b.refresh = [&fw, lookup, w] {
-        QStringList items;
-        for (const std::string& i : lookup->listItems()) items << qs(i);
-        QStringList shown;
-        for (int i = 0; i < w->count(); ++i) shown << w->itemText(i);
-        if (items != shown) {
-            w->clear();
-            w->addItems(items);
+    // The list's texts are read again only when its rows may have changed: a long list (every customer) would
+    // otherwise be walked at every refresh of the window.
+    struct Letto {
+        bool fatto = false;
+        unsigned versione = 0;
+        std::string campo;
+        int indice = 0;
+    };
+    b.refresh = [&fw, lookup, w, letto = std::make_shared<Letto>()] {
+        if (!letto->fatto || letto->versione != lookup->listVersion() || letto->campo != lookup->listField ||
+            letto->indice != lookup->listFieldIndex) {
+            QStringList items;
+            for (const std::string& i : lookup->listItems()) items << qs(i);
+            QStringList shown;
+            for (int i = 0; i < w->count(); ++i) shown << w->itemText(i);
+            if (items != shown) {
+                w->clear();
+                w->addItems(items);
+            }
+            *letto = {true, lookup->listVersion(), lookup->listField, lookup->listFieldIndex};
         }
         w->setMaxVisibleItems(lookup->dropDownRows);
         w->setCurrentIndex(lookup->text().empty() ? -1 : w->findText(qs(lookup->text())));

@@ -149,6 +149,9 @@ public:
     const std::string& text() const { return text_; }
     // The texts of the list, in the list query's order.
     std::vector<std::string> listItems() const;
+    // Changes each time the list's rows may have changed (another list, rows re-read, filtered, edited): the
+    // texts need reading again only then.
+    unsigned listVersion() const { return listVersion_; }
     // The user picks a list row (its 1-based position in the list query, or its shown text): the list's
     // query moves to it, the bound row goes into edit state and gets the key; then onClick.
     void userChoose(int listRecNo);
@@ -172,8 +175,15 @@ private:
     class ListLink : public db::DataLink {
     public:
         explicit ListLink(DBLookupComboBox& box) : box_(box) {}
-        void activeChanged() override { box_.findKeyText(); }
-        void dataSetChanged() override { box_.findKeyText(); }
+        void activeChanged() override {
+            ++box_.listVersion_;
+            box_.findKeyText();
+        }
+        void dataSetChanged() override {
+            ++box_.listVersion_;
+            box_.findKeyText();
+        }
+        void recordChanged(db::Field*) override { ++box_.listVersion_; }
 
     private:
         DBLookupComboBox& box_;
@@ -183,6 +193,7 @@ private:
     db::Value keyValue_;
     std::string text_;
     bool locating_ = false;
+    unsigned listVersion_ = 0;
 };
 
 // Text of a field, read-only.
