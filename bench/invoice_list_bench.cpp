@@ -5,8 +5,8 @@
 //                     reset, the window shown and drawn offscreen), against the bare SQLite statements of the same
 //                     work: the list's statement run for its keys and the rows of the first screen read;
 //   OpenListNoCustomerBox/<rows>  the same with the customer lookup left without its list (its share);
-//   OpenQuery/<rows>  the data-module query alone, read afresh and its first screen of rows read, against the same
-//                     raw statements.
+//   OpenQuery/<rows>  the data-module query alone, as the list's reset leaves it, read afresh and its first screen
+//                     of rows read, against the same raw statements.
 // The counters give the medians and the median of the paired ratios; the table after the run repeats them.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -182,6 +182,7 @@ void OpenList(benchmark::State& state, int rows, bool withCustomers) {
 void OpenQuery(benchmark::State& state, int rows) {
     const std::string archive = bench::filledArchive(rows);
     Program program(archive);
+    frmGrigliaFatture->lista.reset();  // the query as the list shows it: the start-up's standard filter gone
     paired(
         state, "OpenQuery/" + std::to_string(rows), [] { benchmark::DoNotOptimize(queryOpen()); },
         [&] { benchmark::DoNotOptimize(rawOpen(raw(archive))); });
