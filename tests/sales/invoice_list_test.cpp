@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -446,6 +447,29 @@ TEST_F(WithoutEditor, NothingIsMadeAndTheUserIsTold) {
         }
     });
     EXPECT_EQ(stored("select count(*) from fattura"), std::vector<std::string>{"1"});
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers and series that could meet in one name if the series were written as typed: every pair gets a name of
+// its own, and none holds a folder separator or a dot.
+TEST(InvoiceFileName, EverySeriesAndNumberGetsANameOfItsOwnWithinTheFolder) {
+    const std::pair<long long, std::string> invoices[] = {
+        {7, ""},     {7, "A"},     {7, "B"},  {7, "a"},      {1, "7"},    {17, ""},  {1, "7_A"},
+        {7, "A_"},   {7, "A%5F"},  {7, "A/"}, {7, "../x"},   {7, ".."},   {7, "À"},  {7, "A B"},
+    };
+    std::set<std::string> names;
+    for (const auto& [num, serie] : invoices) {
+        const std::string name = sales::NumeroNelNomeFile(num, serie);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(name.find('/'), std::string::npos);
+        EXPECT_EQ(name.find('.'), std::string::npos);
+        EXPECT_TRUE(names.insert(name + "_2024").second);
+    }
+    EXPECT_EQ(sales::NumeroNelNomeFile(7, ""), "7");
+    EXPECT_EQ(sales::NumeroNelNomeFile(7, "A/B"), "7_A%2FB");
 }
 
 }  // namespace
