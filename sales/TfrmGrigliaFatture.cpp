@@ -185,11 +185,13 @@ InvoiceEditor* TfrmGrigliaFatture::editor() {
 
 void TfrmGrigliaFatture::spdAvantiClick() {
     if (fatture().isEmpty() || fatture().fieldByName("ID").isNull()) return;
-    InvoiceEditor* e = editor();
-    if (!e) return;
+    if (InvoiceEditor* e = editor()) apriEditore(*e, false);
+}
+
+void TfrmGrigliaFatture::apriEditore(InvoiceEditor& e, bool nuova) {
     form_DB->Table1.setFilter("Annullato = false");
     btnRequeryClick();
-    e->showInvoice(false);
+    e.showInvoice(nuova);
     form_DB->Table16.setFilter("");
     form_DB->Table1.setFilter("Annullato = false");
 }
@@ -238,9 +240,9 @@ void TfrmGrigliaFatture::spdInserisciClick() {
         return;
     }
     q.requery();
-    const auto apri = [e] {
+    const auto apri = [this, e] {
         e->paymentMethodChosen();
-        e->showInvoice(true);
+        apriEditore(*e, true);
     };
     if (q.locate("ID", db::Value(numeri.id)))
         apri();

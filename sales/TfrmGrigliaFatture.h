@@ -1,6 +1,8 @@
 #pragma once
 // The list of sales invoices (Table3): the search, a new invoice numbered and opened on the invoice editor
 // (Form7), an invoice opened, deleted with everything that hangs on it, or exported and handed to the e-mail form.
+#include <functional>
+
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
@@ -59,6 +61,9 @@ public:
 private:
     // The invoice editor, or the notice that it is not part of the program yet (null).
     InvoiceEditor* editor();
+    // The editor shown modally on the current invoice, its lines and links read again first (Avanti); `nuova`
+    // for the invoice just made, which Annulla may drop.
+    void apriEditore(InvoiceEditor& e, bool nuova);
     // Table3 on that invoice alone while `azione` runs; then its own statement, filter and the invoice current.
     void sullaFattura(long long id, const std::function<void()>& azione);
     bool resetting_ = false;
