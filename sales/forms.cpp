@@ -2,6 +2,7 @@
 
 #include "sales/TForm7.h"
 #include "sales/TfrmGrigliaDocumenti.h"
+#include "sales/TfrmGrigliaFatture.h"
 #include "sales/TfrmGrigliaNoteCredito.h"
 #include "sales/TfrmModificaFatture.h"
 #include "sales/TfrmPagaFatture.h"
@@ -16,6 +17,7 @@ std::vector<ui::FormEntry> forms() {
     using ui::formEntry;
     return {
         formEntry(7, "Form7", Form7),
+        formEntry(19, "frmGrigliaFatture", frmGrigliaFatture),
         formEntry(33, "frmGrigliaPreventivi", frmGrigliaPreventivi),
         formEntry(34, "frmGrigliaDDT", frmGrigliaDDT),
         formEntry(35, "frmGrigliaNoteCredito", frmGrigliaNoteCredito),

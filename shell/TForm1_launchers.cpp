@@ -8,10 +8,12 @@
 #include "cemetery/TfrmGrigliaContratti.h"
 #include "cemetery/contract_rules.h"
 #include "platform/os/datetime.h"
+#include "platform/os/format.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
 #include "platform/ui/form_table.h"
 #include "registries/TfrmArchivioTipologie.h"
+#include "sales/TfrmGrigliaFatture.h"
 #include "sales/TfrmGrigliaNoteCredito.h"
 #include "sales/document_forms.h"
 #include "shared/Tform_DB.h"
@@ -75,7 +77,6 @@ const std::vector<Lancio>& lanci() {
          {"Edit1"}, nullptr, false, {"Edit1"}, {{&Tform_DB::TableAreeCimitero, ""}}},
         {&TForm1::btnAttivitaCalendario, "frmGrigliaCalendario", true, {}, {}, "BitBtn3", false, {},
          {{&Tform_DB::TableCalendario, ""}}},
-        {&TForm1::btnFattureClienti, "frmGrigliaFatture", true, {}, {}, "BitBtn3", true},
         {&TForm1::btnNoteCreditoFornitori, "frmGrigliaNoteCreditoFornitori", true,
          {{&Tform_DB::TableNotaCreditoFornitore, ""}},
          {"Edit1", "Edit2", "maskDaData", "maskAData", "DBLookupComboBox1", "maskADataRegistrazione",
@@ -173,6 +174,12 @@ void TForm1::CollegaPulsanti() {
             else
                 FunzioneNonDisponibile(application());
         };
+    btnFattureClienti.onClick = [this] {
+        if (auto* fatture = dynamic_cast<TfrmGrigliaFatture*>(application().findForm("frmGrigliaFatture")))
+            fatture->lista.open();
+        else
+            FunzioneNonDisponibile(application());
+    };
     btnTipologie.onClick = [this] { btnTipologieClick(); };
     btnAttivitaPrimaNota.onClick = [this] { btnAttivitaPrimaNotaClick(); };
     btnAttivitaChiusuraIva.onClick = [this] { btnAttivitaChiusuraIvaClick(); };
@@ -412,8 +419,15 @@ void TForm1::btnStoricoFattureClientiClick() {
                  {{&Tform_DB::Table3, periodo("select * from fattura ", "Data",
                                               " and FattNota = false and Carico = false order by num")}},
                  true,
-                 nullptr,
-                 [] { form_DB->Table3.setFilter(""); }});
+                 [this](ui::Form& lista) {
+                     // A new invoice of the history is numbered within the year shown.
+                     if (auto* fatture = dynamic_cast<TfrmGrigliaFatture*>(&lista))
+                         fatture->AnnoStorico = os::decode(*os::strToDate(maskDa.text())).year;
+                 },
+                 [] {
+                     form_DB->Table3.setFilter("");
+                     if (frmGrigliaFatture) frmGrigliaFatture->AnnoStorico = 0;
+                 }});
 }
 
 void TForm1::btnStoricoNoteCreditoClientiClick() {

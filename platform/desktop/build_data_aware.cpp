@@ -1,5 +1,7 @@
 // Builders of the data-aware family that has no plain twin: lookup boxes, DB pictures, navigators. (Data-aware
 // edits, memos, combo and check boxes are built as the controls they derive from.)
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <QComboBox>
@@ -65,8 +67,19 @@ Bound buildDBLookupComboBox(FormWindow& fw, ui::Control& c, QWidget* parent) {
         w->setCurrentIndex(i);
         user([lookup, i] { lookup->userChoose(i + 1); });
     });
-    b.refresh = [&fw, lookup, w, items] {
-        items->reload();
+    // The drop-down is told to read its items again only when the list's rows may have changed.
+    struct Letto {
+        bool fatto = false;
+        unsigned versione = 0;
+        std::string campo;
+        int indice = 0;
+    };
+    b.refresh = [&fw, lookup, w, items, letto = std::make_shared<Letto>()] {
+        if (!letto->fatto || letto->versione != lookup->listVersion() || letto->campo != lookup->listField ||
+            letto->indice != lookup->listFieldIndex) {
+            items->reload();
+            *letto = {true, lookup->listVersion(), lookup->listField, lookup->listFieldIndex};
+        }
         w->setMaxVisibleItems(lookup->dropDownRows);
         const QString text = qs(lookup->text());
         if (w->currentIndex() >= 0 && w->currentText() != text) w->setCurrentIndex(-1);

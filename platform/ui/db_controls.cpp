@@ -124,6 +124,7 @@ void DBLookupComboBox::setDataField(std::string f) {
 }
 
 void DBLookupComboBox::setListSource(db::DataSource* s) {
+    ++listVersion_;
     listLink_.setDataSource(s);
     showKey();
 }

@@ -154,6 +154,9 @@ public:
     int itemCount() const;
     std::string itemText(int listRecNo) const;
     int keyItem() const;
+    // Changes each time the list's rows may have changed (another list, rows re-read, filtered, edited): the
+    // texts need reading again only then.
+    unsigned listVersion() const { return listVersion_; }
     // The user picks a list row (its 1-based position in the list query, or its shown text): the list's
     // query moves to it, the bound row goes into edit state and gets the key; then onClick.
     void userChoose(int listRecNo);
@@ -177,8 +180,15 @@ private:
     class ListLink : public db::DataLink {
     public:
         explicit ListLink(DBLookupComboBox& box) : box_(box) {}
-        void activeChanged() override { box_.findKeyText(); }
-        void dataSetChanged() override { box_.findKeyText(); }
+        void activeChanged() override {
+            ++box_.listVersion_;
+            box_.findKeyText();
+        }
+        void dataSetChanged() override {
+            ++box_.listVersion_;
+            box_.findKeyText();
+        }
+        void recordChanged(db::Field*) override { ++box_.listVersion_; }
 
     private:
         DBLookupComboBox& box_;
@@ -188,6 +198,7 @@ private:
     db::Value keyValue_;
     std::string text_;
     bool locating_ = false;
+    unsigned listVersion_ = 0;
 };
 
 // Text of a field, read-only.

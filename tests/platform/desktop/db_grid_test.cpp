@@ -173,6 +173,32 @@ TEST_F(DBGridTest, ALookupOverManyRowsShowsItsKeyAndOpensOnItsRow) {
     box->hidePopup();
 }
 
+// The box reads its list again when the list's rows change (filtered, re-read, a name edited), and only then.
+TEST_F(DBGridTest, TheLookupBoxFollowsTheRowsOfItsList) {
+    auto* box = qobject_cast<QComboBox*>(backEnd.widget(form->cboBanca));
+    ASSERT_NE(box, nullptr);
+    const auto items = [box] {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+        return out;
+    };
+    const auto refreshed = [this] { form->cboBanca.setKeyValue(db::Value(1)); };
+    EXPECT_EQ(items(), (QStringList{"Banca 1", "Banca 2", "Banca 3"}));
+    list.setFilter("Id <> 2");
+    refreshed();
+    EXPECT_EQ(items(), (QStringList{"Banca 1", "Banca 3"}));
+    list.setFilter("");
+    list.edit();
+    list.fieldByName("Banca").setAsString("Prima");
+    list.post();
+    refreshed();
+    EXPECT_EQ(items(), (QStringList{"Prima", "Banca 2", "Banca 3"}));
+    connection.execute("update Banche set Banca = 'Quarta' where Id = 3");
+    list.requery();
+    refreshed();
+    EXPECT_EQ(items(), (QStringList{"Prima", "Banca 2", "Quarta"}));
+}
+
 TEST_F(DBGridTest, DrawnOffscreen) {
     const std::string png = std::string(TEST_PROGRAM_DIR) + "/../db_grid.png";
     desktop::renderFormToPng(*form, png);

@@ -1,0 +1,97 @@
+#include "sales/invoice_list.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "platform/os/datetime.h"
+#include "platform/os/format.h"
+#include "shared/date_box.h"
+#include "shared/text_helpers.h"
+
+namespace sales {
+
+namespace {
+
+// A complete date written back day/month/year from its value, so that nothing typed reaches the filter as such.
+std::string DataNelFiltro(const std::string& testo) {
+    const os::DateParts d = os::decode(*os::strToDate(testo));
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", d.day, d.month, d.year);
+    return buffer;
+}
+
+}  // namespace
+
+FiltroFatture CreaFiltroFatture(const RicercaFatture& r) {
+    FiltroFatture esito;
+    std::string& f = esito.filtro;
+    auto aggiungi = [&f](const std::string& criterio) {
+        if (!f.empty()) f += " and ";
+        f += criterio;
+    };
+    const struct {
+        const std::string& testo;
+        const char* criterio;
+        CampoRicercaFatture campo;
+    } numeri[] = {{r.daNumero, "Num >= ", CampoRicercaFatture::DaNumero},
+                  {r.aNumero, "Num <= ", CampoRicercaFatture::ANumero}};
+    for (const auto& n : numeri) {
+        if (n.testo.empty() || n.testo == "*") continue;
+        const std::optional<long long> numero = LeggiNumeroDocumento(n.testo);
+        if (!numero) return {"", kNumeroFatturaNonIntero, n.campo};
+        aggiungi(n.criterio + std::to_string(*numero));
+    }
+    const struct {
+        const std::string& testo;
+        const char* criterio;
+        CampoRicercaFatture campo;
+    } date[] = {{r.daData, "Data >= #", CampoRicercaFatture::DaData},
+                {r.aData, "Data <= #", CampoRicercaFatture::AData}};
+    for (const auto& d : date) {
+        const LetturaData data = LeggiCasellaData(d.testo);
+        if (data.stato == StatoData::NonValida) return {"", MessaggioDataErrata(data), d.campo};
+        if (data.stato == StatoData::Completa) aggiungi(d.criterio + DataNelFiltro(data.testo) + "#");
+    }
+    if (!r.serie.empty() && r.serie != "*") aggiungi("SerieFatturazione = '" + DuplicaApici(r.serie) + "'");
+    const std::pair<const std::optional<long long>&, const char*> chiavi[] = {
+        {r.cliente, "Cliente_ID = "}, {r.banca, "Banca_ID = "}, {r.modPagamento, "ModPagamento_Id = "}};
+    for (const auto& [chiave, criterio] : chiavi)
+        if (chiave) aggiungi(criterio + std::to_string(*chiave));
+    return esito;
+}
+
+Numerazione NumerazioneNuovaFattura(bool storico, int annoStorico, bool fatturazioneMultipla,
+                                    const std::optional<std::string>& serieScelta, bool numerazioneUnicaNoteCredito) {
+    Numerazione n;
+    n.storico = storico;
+    n.annoStorico = storico ? annoStorico : 0;
+    n.numerazioneUnicaNoteCredito = numerazioneUnicaNoteCredito;
+    if (!storico && fatturazioneMultipla) {
+        n.fatturazioneMultipla = true;
+        if (serieScelta && !serieScelta->empty()) n.serie = serieScelta;
+    }
+    return n;
+}
+
+std::string NumeroNelNomeFile(long long num, const std::string& serie) {
+    std::string testo = std::to_string(num);
+    if (serie.empty()) return testo;
+    testo += '_';
+    static const char cifre[] = "0123456789ABCDEF";
+    for (unsigned char c : serie) {
+        if (std::isalnum(c) && c < 0x80) {
+            testo += static_cast<char>(c);
+        } else {
+            testo += '%';
+            testo += cifre[c >> 4];
+            testo += cifre[c & 15];
+        }
+    }
+    return testo;
+}
+
+std::string OggettoEmailFattura(long long num, const std::string& data) {
+    return "Fattura numero" + std::to_string(num) + " del : " + data;
+}
+
+}  // namespace sales
