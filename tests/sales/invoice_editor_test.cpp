@@ -56,7 +56,8 @@ protected:
         app.createForm(mainWindow);
         std::vector<std::string> names{"form_DB"};
         for (const auto& part : {registries::forms(), accounting::forms(), sales::forms()})
-            for (const ui::FormEntry& e : part) names.push_back(e.name);
+            for (const ui::FormEntry& e : part)
+                if (e.name != "frmGrigliaFatture") names.push_back(e.name);  // the stand-in below takes its place
         programForms().create(app, names);
         app.createForm(list);
         form_DB->Connessione.connectionString = archive.connectionString();
