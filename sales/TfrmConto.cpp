@@ -25,11 +25,6 @@ namespace {
 db::Query& buono() { return form_DB->Table15; }
 bool buonoPresente() { return buono().active() && !buono().isEmpty(); }
 
-db::Query& aperta(db::Query& q) {
-    if (!q.active()) q.open();
-    return q;
-}
-
 const char* const kAvviso = "Messaggio di Avviso!!";
 
 }  // namespace
@@ -128,25 +123,9 @@ TfrmConto::TfrmConto(ui::Application& app)
     // Righe
     GroupBox1.align = ui::Align::Client;
     ToolBar1.align = ui::Align::Top;
-    spdEliminaDett.hint = listcard::hintElimina;
-    spdInserisciDett.hint = listcard::hintAggiungi;
-    spdArticoloNonArchivio.hint = "Inserisci un articolo non codificato nel tariffario";
-    spdAvantiDett.hint = listcard::hintSalva;
-    for (ui::SpeedButton* b : {&spdEliminaDett, &spdInserisciDett, &spdArticoloNonArchivio, &spdAvantiDett})
-        b->showHint = true;
-    spdEliminaDett.onClick = [this] { spdEliminaDettClick(); };
-    spdInserisciDett.onClick = [this] { righe.aggiungiDaArticoli(); };
-    SpeedButton18.onClick = [this] { righe.aggiungiSpesa(sales::Spesa::Trasporto); };
-    SpeedButton25.onClick = [this] { righe.aggiungiSpesa(sales::Spesa::Incasso); };
-    spdArticoloNonArchivio.onClick = [this] { righe.aggiungiRigaLibera(); };
-    spdAvantiDett.onClick = [this] { righe.modifica(); };
-    SpeedButton5.hint = "Scheda dell'articolo della riga";
-    SpeedButton7.hint = "Nuovo articolo";
-    for (ui::SpeedButton* b : {&SpeedButton5, &SpeedButton7}) b->showHint = true;
-    SpeedButton5.onClick = [this] { righe.schedaArticolo(); };
-    SpeedButton7.onClick = [] { Form2->nuovoArticolo(); };
+    righe.collega({spdEliminaDett, spdInserisciDett, SpeedButton18, SpeedButton25, spdArticoloNonArchivio,
+                   spdAvantiDett, SpeedButton5, SpeedButton7, DBGrid2});
     Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit1KeyDown(key); };
-    DBGrid2.readOnly = true;
     DBGrid2.tabStop = false;
     DBGrid2.addColumn("Um", "Quantità", 60);
     DBGrid2.addColumn("Codice", "Codice", 90);
@@ -155,41 +134,18 @@ TfrmConto::TfrmConto(ui::Application& app)
     DBGrid2.addColumn("Sconto", "Sconto", 60);
     DBGrid2.addColumn("ValoreTotale", "Prezzo Finale", 90);
     DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);
-    DBGrid2.align = ui::Align::Client;
-    DBGrid2.onDblClick = [this] { righe.modifica(); };
-    listcard::sortOnTitleClick(DBGrid2);
 }
 
 void TfrmConto::showVoucher(bool fresh) {
-    if (!buonoPresente()) return;
-    for (db::Query* q : {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->TableIva, &form_DB->TableReparti})
-        aperta(*q);
-    form_DB->Table1.setFilter("annullato = false");
-    righe.rileggi();
-    PageControl1.setActivePage(&TabSheet1);
-    salvataggio.failed = false;
-    if (fresh) {
-        salvataggio.showOnNewRow();
-    } else {
-        modified = false;
-        salvataggio.show();
-    }
+    righe.mostra(salvataggio, PageControl1, TabSheet1, fresh,
+                 {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->TableIva, &form_DB->TableReparti});
 }
 
 bool TfrmConto::controlliSuperati() {
     buono().updateRecord();
-    const std::pair<bool, std::pair<ui::Control*, const char*>> controlli[] = {
-        {DBEdit5.text().empty(), {&DBEdit5, "Attenzione manca il numero del Buono"}},
-        {DBEdit6.text().empty(), {&DBEdit6, "Attenzione manca la data del Buono"}},
-    };
-    for (const auto& [manca, dove] : controlli) {
-        if (!manca) continue;
-        application().messageBox(dove.second, "Messaggio di errore", ui::MB_OK);
-        PageControl1.setActivePage(&TabSheet1);
-        dove.first->setFocus();
-        return false;
-    }
-    return true;
+    return sales::ControlliTestataSuperati(*this, PageControl1, TabSheet1,
+                                           {{DBEdit5.text().empty(), &DBEdit5, "Attenzione manca il numero del Buono"},
+                                            {DBEdit6.text().empty(), &DBEdit6, "Attenzione manca la data del Buono"}});
 }
 
 void TfrmConto::spdSalvaClick() {
@@ -207,21 +163,7 @@ void TfrmConto::spdIndietroClick() {
     if (!salvataggio.failed) close();
 }
 
-void TfrmConto::spdAnnullaClick() {
-    if (!application().findForm("frmGrigliaConti")) return FunzioneNonDisponibile(application());
-    modified = false;
-    salvataggio.failed = false;
-    buono().cancel();  // what was typed goes with the voucher
-    EliminaSenzaConferma = true;
-    try {
-        formOffering<SalesDocumentList>(application(), "frmGrigliaConti").deleteDocument();
-    } catch (...) {
-        EliminaSenzaConferma = false;
-        throw;
-    }
-    EliminaSenzaConferma = false;
-    close();
-}
+void TfrmConto::spdAnnullaClick() { sales::AnnullaDocumentoNuovo(*this, salvataggio, "frmGrigliaConti"); }
 
 void TfrmConto::spdPrivacyClick() {
     if (!buonoPresente() || !SalvaRecord(buono(), "Id")) return;
@@ -230,22 +172,9 @@ void TfrmConto::spdPrivacyClick() {
 }
 
 void TfrmConto::RicalcolaTotaliBuono() {
-    if (!buonoPresente()) return;
-    db::Query& r = form_DB->Table14;
-    std::optional<db::Value> riga;
-    if (r.active() && !r.isEmpty() && r.state() == db::DataSetState::Browse) riga = r.fieldByName("IDX").value();
-    // The header as typed goes with its totals; the lines counted are the stored ones.
-    if (buono().state() != db::DataSetState::Browse && !SalvaRecord(buono(), "Id")) return;
-    db::Connection& c = form_DB->Connessione;
-    try {
-        sales::RicalcolaTotaliBuono(c, buono().fieldByName("Id").asLargeInt(), sales::LeggiOpzioniTotali(c));
-    } catch (const db::DatabaseError& e) {
-        application().messageBox(std::string("I totali non sono stati calcolati:\n") + e.what(), "Messaggio di errore",
-                                 ui::MB_OK | ui::MB_ICONERROR);
-        return;
-    }
-    buono().refresh();
-    if (riga && r.active()) r.locate("IDX", *riga);
+    // The lines counted are the stored ones: a line the line editor refused is never posted by the totals.
+    righe.ricalcola(
+        [](db::Connection& c, long long id) { sales::RicalcolaTotaliBuono(c, id, sales::LeggiOpzioniTotali(c)); });
 }
 
 void TfrmConto::DBLookupComboBox3Click() {
@@ -271,7 +200,8 @@ void TfrmConto::Edit1KeyDown(ui::Key& key) {
     if (Edit1.text().empty()) return;
     const std::string codice = Edit1.text();
     Edit1.clear();
-    const std::optional<long long> nuova = righe.aggiungiPerCodice(codice, "Codice non trovato!!!", "Errore di ricerca");
+    const std::optional<long long> nuova =
+        righe.aggiungiPerCodice(codice, "Codice non trovato!!!", "Errore di ricerca");
     if (!nuova) return;
     // A line by code also carries the article's shelf.
     form_DB->Connessione.execute(

@@ -126,71 +126,33 @@ TfrmDDT::TfrmDDT(ui::Application& app)
     // Righe
     GroupBox1.align = ui::Align::Client;
     ToolBar1.align = ui::Align::Top;
-    spdEliminaDett.hint = listcard::hintElimina;
-    spdInserisciDett.hint = listcard::hintAggiungi;
-    spdArticoloNonArchivio.hint = "Inserisci un articolo non codificato nel tariffario";
-    spdAvantiDett.hint = listcard::hintSalva;
-    for (ui::SpeedButton* b : {&spdEliminaDett, &spdInserisciDett, &spdArticoloNonArchivio, &spdAvantiDett})
-        b->showHint = true;
-    spdEliminaDett.onClick = [this] { spdEliminaDettClick(); };
-    spdInserisciDett.onClick = [this] { righe.aggiungiDaArticoli(); };
-    SpeedButton3.onClick = [this] { righe.aggiungiSpesa(sales::Spesa::Trasporto); };
-    SpeedButton25.onClick = [this] { righe.aggiungiSpesa(sales::Spesa::Incasso); };
-    spdArticoloNonArchivio.onClick = [this] { righe.aggiungiRigaLibera(); };
-    spdAvantiDett.onClick = [this] { righe.modifica(); };
-    SpeedButton4.hint = "Scheda dell'articolo della riga";
-    SpeedButton7.hint = "Nuovo articolo";
-    for (ui::SpeedButton* b : {&SpeedButton4, &SpeedButton7}) b->showHint = true;
-    SpeedButton4.onClick = [this] { righe.schedaArticolo(); };
-    SpeedButton7.onClick = [] { Form2->nuovoArticolo(); };
+    righe.collega({spdEliminaDett, spdInserisciDett, SpeedButton3, SpeedButton25, spdArticoloNonArchivio,
+                   spdAvantiDett, SpeedButton4, SpeedButton7, DBGrid1});
     Edit2.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit2KeyDown(key); };
-    DBGrid1.readOnly = true;
     DBGrid1.addColumn("Um", "Quantità", 60);
     DBGrid1.addColumn("Codice", "Codice", 90);
     DBGrid1.addColumn("Descrizione", "Descrizione", 400);
     DBGrid1.addColumn("ValoreTotale", "ValoreTotale", 90);
     DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
     DBGrid1.addColumn("Note", "Note", 200);
-    DBGrid1.align = ui::Align::Client;
-    DBGrid1.onDblClick = [this] { righe.modifica(); };
-    listcard::sortOnTitleClick(DBGrid1);
 }
 
 void TfrmDDT::showDeliveryNote(bool fresh) {
-    if (!ddtPresente()) return;
-    for (db::Query* q : {&form_DB->Table7, &form_DB->TableSerieFatturazione, &form_DB->TablePersonale,
-                         &form_DB->TableVettore, &form_DB->TableOpzioni, &form_DB->Table12, &form_DB->TableIva})
-        aperta(*q);
-    form_DB->Table1.setFilter("annullato = false");
-    righe.rileggi();
-    PageControl1.setActivePage(&TabSheet1);
-    salvataggio.failed = false;
-    if (fresh) {
-        salvataggio.showOnNewRow();
-    } else {
-        modified = false;
-        salvataggio.show();
-    }
+    righe.mostra(salvataggio, PageControl1, TabSheet1, fresh,
+                 {&form_DB->Table7, &form_DB->TableSerieFatturazione, &form_DB->TablePersonale, &form_DB->TableVettore,
+                  &form_DB->TableOpzioni, &form_DB->Table12, &form_DB->TableIva});
 }
 
 bool TfrmDDT::controlliSuperati() {
     ddt().updateRecord();
-    const std::pair<bool, std::pair<ui::Control*, const char*>> controlli[] = {
-        {DBEdit1.text().empty(), {&DBEdit1, "Attenzione manca il numero del D.D.T."}},
-        {DBEdit2.text().empty(), {&DBEdit2, "Attenzione manca la data del D.D.T."}},
-        {DBLookupComboBox1.text().empty(),
-         {&DBLookupComboBox1, "Attenzione manca il Cliente destinatario della merce"}},
-        {DBEdit15.text().empty(), {&DBEdit15, "Attenzione manca la natura della merce da trasportare"}},
-        {DBEdit16.text().empty(), {&DBEdit16, "Attenzione manca la Quantità della merce"}},
-    };
-    for (const auto& [manca, dove] : controlli) {
-        if (!manca) continue;
-        application().messageBox(dove.second, "Messaggio di errore", ui::MB_OK);
-        PageControl1.setActivePage(&TabSheet1);
-        dove.first->setFocus();
-        return false;
-    }
-    return true;
+    return sales::ControlliTestataSuperati(
+        *this, PageControl1, TabSheet1,
+        {{DBEdit1.text().empty(), &DBEdit1, "Attenzione manca il numero del D.D.T."},
+         {DBEdit2.text().empty(), &DBEdit2, "Attenzione manca la data del D.D.T."},
+         {DBLookupComboBox1.text().empty(), &DBLookupComboBox1,
+          "Attenzione manca il Cliente destinatario della merce"},
+         {DBEdit15.text().empty(), &DBEdit15, "Attenzione manca la natura della merce da trasportare"},
+         {DBEdit16.text().empty(), &DBEdit16, "Attenzione manca la Quantità della merce"}});
 }
 
 void TfrmDDT::spdSalvaClick() {
@@ -207,21 +169,7 @@ void TfrmDDT::spdIndietroClick() {
     if (!salvataggio.failed) close();
 }
 
-void TfrmDDT::spdAnnullaClick() {
-    if (!application().findForm("frmGrigliaDDT")) return FunzioneNonDisponibile(application());
-    modified = false;
-    salvataggio.failed = false;
-    ddt().cancel();  // what was typed goes with the note
-    EliminaSenzaConferma = true;
-    try {
-        formOffering<SalesDocumentList>(application(), "frmGrigliaDDT").deleteDocument();
-    } catch (...) {
-        EliminaSenzaConferma = false;
-        throw;
-    }
-    EliminaSenzaConferma = false;
-    close();
-}
+void TfrmDDT::spdAnnullaClick() { sales::AnnullaDocumentoNuovo(*this, salvataggio, "frmGrigliaDDT"); }
 
 void TfrmDDT::SpeedButton1Click() {
     if (!ddtPresente() || !SalvaRecord(ddt(), "Id")) return;
@@ -230,22 +178,8 @@ void TfrmDDT::SpeedButton1Click() {
 }
 
 void TfrmDDT::RicalcolaTotaliDDT() {
-    if (!ddtPresente()) return;
-    db::Query& r = form_DB->TableDDTRighe;
-    std::optional<db::Value> riga;
-    if (r.active() && !r.isEmpty() && r.state() == db::DataSetState::Browse) riga = r.fieldByName("ID").value();
-    // The header as typed goes with its totals.
-    if (ddt().state() != db::DataSetState::Browse && !SalvaRecord(ddt(), "Id")) return;
-    db::Connection& c = form_DB->Connessione;
-    try {
-        sales::RicalcolaTotaliDDT(c, ddt().fieldByName("Id").asLargeInt(), sales::LeggiOpzioniTotali(c));
-    } catch (const db::DatabaseError& e) {
-        application().messageBox(std::string("I totali non sono stati calcolati:\n") + e.what(), "Messaggio di errore",
-                                 ui::MB_OK | ui::MB_ICONERROR);
-        return;
-    }
-    ddt().refresh();
-    if (riga && r.active()) r.locate("ID", *riga);
+    righe.ricalcola(
+        [](db::Connection& c, long long id) { sales::RicalcolaTotaliDDT(c, id, sales::LeggiOpzioniTotali(c)); });
 }
 
 void TfrmDDT::DBLookupComboBox1Click() {

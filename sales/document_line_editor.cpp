@@ -6,6 +6,7 @@
 
 #include "platform/db/connection.h"
 #include "sales/ddt_voucher_lines.h"
+#include "sales/document_lines_page.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/line_helpers.h"
@@ -248,14 +249,7 @@ void EditorRigheDocumento::spdAnnullaClick() {
         FunzioneNonDisponibile(application());
         return;
     }
-    EliminaSenzaConferma = true;
-    try {
-        d->deleteCurrentLine();
-    } catch (...) {
-        EliminaSenzaConferma = false;
-        throw;
-    }
-    EliminaSenzaConferma = false;
+    EliminaSenzaChiedere([d] { d->deleteCurrentLine(); });
     close();
 }
 

@@ -6,12 +6,46 @@
 #include "platform/db/errors.h"
 #include "registries/TForm2.h"
 #include "registries/TForm3.h"
+#include "sales/document_forms.h"
 #include "sales/document_line_forms.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"
 
 namespace sales {
+
+bool ControlliTestataSuperati(ui::Form& form, ui::PageControl& pagine, ui::TabSheet& prima,
+                              const std::vector<ControlloTestata>& controlli) {
+    for (const ControlloTestata& c : controlli) {
+        if (!c.manca) continue;
+        form.application().messageBox(c.messaggio, "Messaggio di errore", ui::MB_OK);
+        pagine.setActivePage(&prima);
+        c.campo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void EliminaSenzaChiedere(const std::function<void()>& elimina) {
+    EliminaSenzaConferma = true;
+    try {
+        elimina();
+    } catch (...) {
+        EliminaSenzaConferma = false;
+        throw;
+    }
+    EliminaSenzaConferma = false;
+}
+
+void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista) {
+    ui::Application& app = editor.application();
+    if (!app.findForm(lista)) return FunzioneNonDisponibile(app);
+    editor.modified = false;
+    salvataggio.failed = false;
+    salvataggio.query().cancel();  // what was typed goes with the document
+    EliminaSenzaChiedere([&] { formOffering<SalesDocumentList>(app, lista).deleteDocument(); });
+    editor.close();
+}
 
 PaginaRighe::PaginaRighe(ui::Form& form, db::Query& testata, db::Query& righe, const TabellaRighe& tabella,
                          std::string editorRighe, std::function<void()> totali)
@@ -21,6 +55,63 @@ PaginaRighe::PaginaRighe(ui::Form& form, db::Query& testata, db::Query& righe, c
       t_(tabella),
       editorRighe_(std::move(editorRighe)),
       totali_(std::move(totali)) {}
+
+void PaginaRighe::collega(const ControlliRighe& c) {
+    c.elimina.hint = listcard::hintElimina;
+    c.aggiungi.hint = listcard::hintAggiungi;
+    c.rigaLibera.hint = "Inserisci un articolo non codificato nel tariffario";
+    c.modifica.hint = listcard::hintSalva;
+    c.schedaArticolo.hint = "Scheda dell'articolo della riga";
+    c.nuovoArticolo.hint = "Nuovo articolo";
+    for (ui::SpeedButton* b : {&c.elimina, &c.aggiungi, &c.rigaLibera, &c.modifica, &c.schedaArticolo,
+                               &c.nuovoArticolo})
+        b->showHint = true;
+    c.elimina.onClick = [this] { elimina(); };
+    c.aggiungi.onClick = [this] { aggiungiDaArticoli(); };
+    c.trasporto.onClick = [this] { aggiungiSpesa(Spesa::Trasporto); };
+    c.incasso.onClick = [this] { aggiungiSpesa(Spesa::Incasso); };
+    c.rigaLibera.onClick = [this] { aggiungiRigaLibera(); };
+    c.modifica.onClick = [this] { modifica(); };
+    c.schedaArticolo.onClick = [this] { schedaArticolo(); };
+    c.nuovoArticolo.onClick = [] { Form2->nuovoArticolo(); };
+    c.griglia.readOnly = true;
+    c.griglia.align = ui::Align::Client;
+    c.griglia.onDblClick = [this] { modifica(); };
+    listcard::sortOnTitleClick(c.griglia);
+}
+
+void PaginaRighe::ricalcola(const std::function<void(db::Connection&, long long)>& calcola) {
+    if (!documentoPresente()) return;
+    std::optional<db::Value> riga;
+    if (righePresenti() && righe_.state() == db::DataSetState::Browse) riga = righe_.fieldByName(t_.chiave).value();
+    if (testata_.state() != db::DataSetState::Browse && !SalvaRecord(testata_, "Id")) return;
+    try {
+        calcola(form_DB->Connessione, testata_.fieldByName("Id").asLargeInt());
+    } catch (const db::DatabaseError& e) {
+        form_.application().messageBox(std::string("I totali non sono stati calcolati:\n") + e.what(),
+                                       "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
+        return;
+    }
+    testata_.refresh();
+    if (riga && righe_.active()) righe_.locate(t_.chiave, *riga);
+}
+
+void PaginaRighe::mostra(listcard::CardSaving& salvataggio, ui::PageControl& pagine, ui::TabSheet& prima, bool nuovo,
+                         std::initializer_list<db::Query*> elenchi) {
+    if (!testata_.active() || testata_.isEmpty()) return;
+    for (db::Query* q : elenchi)
+        if (!q->active()) q->open();
+    form_DB->Table1.setFilter("annullato = false");
+    rileggi();
+    pagine.setActivePage(&prima);
+    salvataggio.failed = false;
+    if (nuovo) {
+        salvataggio.showOnNewRow();
+    } else {
+        form_.modified = false;
+        salvataggio.show();
+    }
+}
 
 bool PaginaRighe::documentoPresente() const {
     return testata_.active() && !testata_.isEmpty() && !testata_.fieldByName("Id").isNull();

@@ -4,21 +4,66 @@
 // editor names its queries, its line table, its line editor and its totals; each change of the lines ends with
 // the totals.
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
 #include "sales/ddt_voucher_lines.h"
+#include "shared/list_card.h"
 
 namespace db {
+class Connection;
 class Query;
-}
+}  // namespace db
 
 namespace sales {
+
+// The controls of a lines page that work the same in both editors.
+struct ControlliRighe {
+    ui::SpeedButton& elimina;
+    ui::SpeedButton& aggiungi;
+    ui::SpeedButton& trasporto;
+    ui::SpeedButton& incasso;
+    ui::SpeedButton& rigaLibera;
+    ui::SpeedButton& modifica;
+    ui::SpeedButton& schedaArticolo;
+    ui::SpeedButton& nuovoArticolo;
+    ui::DBGrid& griglia;
+};
+
+// A header check: when `manca`, the message and the field to go back to.
+struct ControlloTestata {
+    bool manca;
+    ui::Control* campo;
+    const char* messaggio;
+};
+// The first check that fails says so (caption "Messaggio di errore") and puts the focus on its field, on the
+// first page; false then.
+bool ControlliTestataSuperati(ui::Form& form, ui::PageControl& pagine, ui::TabSheet& prima,
+                              const std::vector<ControlloTestata>& controlli);
+
+// The new document dropped by Annulla through its list's delete, which asks nothing meanwhile; what was typed
+// goes with it, and the editor closes.
+void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista);
+
+// The deletion run with EliminaSenzaConferma set, cleared afterwards whatever happens.
+void EliminaSenzaChiedere(const std::function<void()>& elimina);
 
 class PaginaRighe {
 public:
     PaginaRighe(ui::Form& form, db::Query& testata, db::Query& righe, const TabellaRighe& tabella,
                 std::string editorRighe, std::function<void()> totali);
+
+    // The buttons and the grid wired to the operations below.
+    void collega(const ControlliRighe& c);
+
+    // The editor shown modally on its first page over the list's current document, its lists opened and its lines
+    // read; a new document opens modified, with Annulla.
+    void mostra(listcard::CardSaving& salvataggio, ui::PageControl& pagine, ui::TabSheet& prima, bool nuovo,
+                std::initializer_list<db::Query*> elenchi);
 
     bool documentoPresente() const;
     bool righePresenti() const;
@@ -35,6 +80,9 @@ public:
     // The current line, after the question unless EliminaSenzaConferma, with its stock given back.
     void elimina();
     void schedaArticolo();
+    // The header as typed stored, the document's totals computed from its stored lines by `calcola` and the header
+    // read again, the current line kept.
+    void ricalcola(const std::function<void(db::Connection&, long long)>& calcola);
 
 private:
     DocumentoRighe documento() const;
