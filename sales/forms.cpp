@@ -1,9 +1,13 @@
 #include "sales/forms.h"
 
 #include "sales/TForm7.h"
+#include "sales/TfrmConto.h"
+#include "sales/TfrmDDT.h"
 #include "sales/TfrmGrigliaDocumenti.h"
 #include "sales/TfrmGrigliaFatture.h"
 #include "sales/TfrmGrigliaNoteCredito.h"
+#include "sales/TfrmModificaCommesse.h"
+#include "sales/TfrmModificaDDTRighe.h"
 #include "sales/TfrmModificaFatture.h"
 #include "sales/TfrmPagaFatture.h"
 #include "sales/TfrmPagaFattureModPagamento.h"
@@ -16,7 +20,9 @@ namespace sales {
 std::vector<ui::FormEntry> forms() {
     using ui::formEntry;
     return {
+        formEntry(6, "frmDDT", frmDDT),
         formEntry(7, "Form7", Form7),
+        formEntry(9, "frmConto", frmConto),
         formEntry(19, "frmGrigliaFatture", frmGrigliaFatture),
         formEntry(33, "frmGrigliaPreventivi", frmGrigliaPreventivi),
         formEntry(34, "frmGrigliaDDT", frmGrigliaDDT),
@@ -25,7 +31,9 @@ std::vector<ui::FormEntry> forms() {
         formEntry(48, "frmSceltaSerieFatturazione", frmSceltaSerieFatturazione),
         formEntry(49, "frmSerieFatturazione", frmSerieFatturazione),
         formEntry(50, "frmSceltaFatturazioneNotaCr", frmSceltaFatturazioneNotaCr),
+        formEntry(53, "frmModificaCommesse", frmModificaCommesse),
         formEntry(54, "frmModificaFatture", frmModificaFatture),
+        formEntry(56, "frmModificaDDTRighe", frmModificaDDTRighe),
         formEntry(72, "frmTrovaFattura", frmTrovaFattura),
         formEntry(97, "frmGrigliaOrdiniClienti", frmGrigliaOrdiniClienti),
         formEntry(101, "frmSceltaSerieDdt", frmSceltaSerieDdt),

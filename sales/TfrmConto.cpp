@@ -1,0 +1,212 @@
+#include "sales/TfrmConto.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "registries/TForm2.h"
+#include "registries/TfrmClienti.h"
+#include "registries/TfrmClientiDett.h"
+#include "registries/card_lookups.h"
+#include "sales/TfrmGrigliaDocumenti.h"
+#include "sales/ddt_voucher_lines.h"
+#include "sales/document_totals.h"
+#include "shared/Tform_DB.h"
+#include "shared/form_services.h"
+#include "shared/record_persistence.h"
+
+TfrmConto* frmConto = nullptr;
+
+namespace {
+
+db::Query& buono() { return form_DB->Table15; }
+bool buonoPresente() { return buono().active() && !buono().isEmpty(); }
+
+const char* const kAvviso = "Messaggio di Avviso!!";
+
+}  // namespace
+
+TfrmConto::TfrmConto(ui::Application& app)
+    : ui::Form(app, "frmConto"),
+      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->Source15, "Fatturato", "Fatturato"),
+      DBCheckBox2(&TabSheet1, "DBCheckBox2", &form_DB->Source15, "Pagato", "Pagato"),
+      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->Source15, "Numero"),
+      DBEdit6(&TabSheet1, "DBEdit6", &form_DB->Source15, "Data"),
+      DBEdit8(&TabSheet1, "DBEdit8", &form_DB->Source15, "ImportoMarcaBollo"),
+      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->Source15, "TotImponibile"),
+      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->Source15, "TotImposta"),
+      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->Source15, "TotFattura"),
+      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->Source15, "Note"),
+      DBGrid2(&GroupBox1, "DBGrid2", &form_DB->Source14),
+      salvataggio(*this, ToolBar2,
+                  {.query = buono(),
+                   .body = &PageControl1,
+                   .pages = &PageControl1,
+                   .firstPage = &TabSheet1,
+                   .saveFirst =
+                       [this] {
+                           if (modified) spdSalvaClick();
+                           if (salvataggio.failed) return false;
+                           if (!righe.documentoPresente()) {
+                               application().messageBox(
+                                   "Attenzione: Prima di inserire le righe è necessario salvare la Testata!!!",
+                                   kAvviso, ui::MB_OK);
+                               return false;
+                           }
+                           return true;
+                       }}),
+      righe(*this, form_DB->Table15, form_DB->Table14, sales::RigheBuono(), "frmModificaCommesse",
+            [this] { RicalcolaTotaliBuono(); }) {
+    setCaption("Buoni");
+    helpContext = 6100;
+    clientWidth = 1085;
+    clientHeight = 686;
+
+    // The tool bar: Annulla, Salva (hidden), Aiuto, Stampa, Indietro.
+    ToolBar2.spdIndietro.setParent(nullptr);
+    ToolBar2.spdIndietro.setParent(&ToolBar2);
+    ToolBar2.spdSalva.onClick = [this] { spdSalvaClick(); };
+    ToolBar2.spdIndietro.onClick = [this] { spdIndietroClick(); };
+    ToolBar2.spdAnnulla.onClick = [this] { spdAnnullaClick(); };
+    spdPrivacy.hint = "Stampa della Privacy";
+    spdPrivacy.showHint = true;
+    spdPrivacy.onClick = [this] { spdPrivacyClick(); };
+
+    const std::pair<ui::Label*, ui::Control*> labelled[] = {
+        {&Label1, &DBEdit5}, {&Label2, &DBEdit6}, {&Label3, &DBLookupComboBox3}, {&Label4, &DBEdit8},
+        {&Label5, &DBEdit1}, {&Label6, &DBEdit3}, {&Label7, &DBEdit2},           {&Label8, &DBEdit4},
+        {&Label9, &Edit1}};
+    for (const auto& [label, control] : labelled) label->focusControl = control;
+    int ordine = 0;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBCheckBox1, &DBCheckBox2, &DBEdit5, &DBEdit6,
+                                                             &DBLookupComboBox3, &spdTrova, &SpeedButton4,
+                                                             &SpeedButton2, &DBEdit8, &DBEdit1, &DBEdit3, &DBEdit2,
+                                                             &DBEdit4})
+        c->tabOrder = ordine++;
+    for (ui::DBCheckBox* c : {&DBCheckBox1, &DBCheckBox2}) {
+        c->valueChecked = "True";
+        c->valueUnchecked = "False";
+        c->onClick = [this] { modified = true; };
+    }
+    DBEdit4.bounds.width = 400;
+
+    registries::bindLookup(DBLookupComboBox3, form_DB->Source15, "Cliente_Id", form_DB->Source7, "Id", "Cliente");
+    DBLookupComboBox3.onClick = [this] { DBLookupComboBox3Click(); };
+    // Backspace or Delete empties the customer; the voucher is saved with the rest of the header.
+    DBLookupComboBox3.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
+        modified = true;
+        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
+        key = ui::Key::None;
+        if (!buonoPresente()) return;
+        DBLookupComboBox3.clearValue();
+        buono().edit();
+        buono().fieldByName("Cliente_Id").clear();
+    };
+    spdTrova.onClick = [this] {
+        if (frmClienti->lista.pick()) DBLookupComboBox3Click();
+    };
+    SpeedButton2.hint = "Nuovo cliente";
+    SpeedButton4.hint = "Scheda del cliente";
+    for (ui::SpeedButton* b : {&SpeedButton2, &SpeedButton4}) b->showHint = true;
+    SpeedButton2.onClick = [] { frmClienti->lista.insert(); };
+    SpeedButton4.onClick = [] {
+        if (!buonoPresente()) return;
+        const long long cliente = buono().fieldByName("Cliente_Id").asLargeInt();
+        if (cliente < 1 || !form_DB->Table7.locate("Id", db::Value(cliente))) return;
+        frmClientiDett->PageControl1.setActivePageIndex(0);
+        frmClientiDett->salvataggio.show();
+    };
+
+    // Righe
+    GroupBox1.align = ui::Align::Client;
+    ToolBar1.align = ui::Align::Top;
+    righe.collega({spdEliminaDett, spdInserisciDett, SpeedButton18, SpeedButton25, spdArticoloNonArchivio,
+                   spdAvantiDett, SpeedButton5, SpeedButton7, DBGrid2});
+    Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit1KeyDown(key); };
+    DBGrid2.tabStop = false;
+    DBGrid2.addColumn("Um", "Quantità", 60);
+    DBGrid2.addColumn("Codice", "Codice", 90);
+    DBGrid2.addColumn("Descrizione", "Descrizione", 350);
+    DBGrid2.addColumn("ValoreUnitario", "Valore Unitario", 90);
+    DBGrid2.addColumn("Sconto", "Sconto", 60);
+    DBGrid2.addColumn("ValoreTotale", "Prezzo Finale", 90);
+    DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);
+}
+
+void TfrmConto::showVoucher(bool fresh) {
+    righe.mostra(salvataggio, PageControl1, TabSheet1, fresh,
+                 {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->TableIva, &form_DB->TableReparti});
+}
+
+bool TfrmConto::controlliSuperati() {
+    buono().updateRecord();
+    return sales::ControlliTestataSuperati(*this, PageControl1, TabSheet1,
+                                           {{DBEdit5.text().empty(), &DBEdit5, "Attenzione manca il numero del Buono"},
+                                            {DBEdit6.text().empty(), &DBEdit6, "Attenzione manca la data del Buono"}});
+}
+
+void TfrmConto::spdSalvaClick() {
+    salvataggio.failed = false;
+    if (!modified || !buonoPresente()) return;
+    if (!controlliSuperati()) {
+        salvataggio.failed = true;
+        return;
+    }
+    salvataggio.store();
+}
+
+void TfrmConto::spdIndietroClick() {
+    if (modified) spdSalvaClick();
+    if (!salvataggio.failed) close();
+}
+
+void TfrmConto::spdAnnullaClick() { sales::AnnullaDocumentoNuovo(*this, salvataggio, "frmGrigliaConti"); }
+
+void TfrmConto::spdPrivacyClick() {
+    if (!buonoPresente() || !SalvaRecord(buono(), "Id")) return;
+    CodiceStampa = sales::CodiceStampaBuono;
+    form_DB->Button2Click();
+}
+
+void TfrmConto::RicalcolaTotaliBuono() {
+    // The lines counted are the stored ones: a line the line editor refused is never posted by the totals.
+    righe.ricalcola(
+        [](db::Connection& c, long long id) { sales::RicalcolaTotaliBuono(c, id, sales::LeggiOpzioniTotali(c)); });
+}
+
+void TfrmConto::DBLookupComboBox3Click() {
+    db::Query& cliente = form_DB->Table7;
+    if (!buonoPresente() || !cliente.active() || cliente.isEmpty() || cliente.fieldByName("Id").isNull()) return;
+    buono().edit();
+    buono().fieldByName("Cliente_Id").setValue(cliente.fieldByName("Id").value());
+    modified = true;
+}
+
+void TfrmConto::Edit1KeyDown(ui::Key& key) {
+    if (key == ui::Key::F3) {
+        if (!Edit1.text().empty()) sales::TrovaRigaPerCodice(form_DB->Table14, Edit1.text());
+        return;
+    }
+    if (key != ui::Key::Enter) return;
+    key = ui::Key::None;
+    if (!righe.documentoPresente()) {
+        application().messageBox("Attenzione: Prima di inserire le righe è necessario salvare il Conto!!!", kAvviso,
+                                 ui::MB_OK);
+        return;
+    }
+    if (Edit1.text().empty()) return;
+    const std::string codice = Edit1.text();
+    Edit1.clear();
+    const std::optional<long long> nuova =
+        righe.aggiungiPerCodice(codice, "Codice non trovato!!!", "Errore di ricerca");
+    if (!nuova) return;
+    // A line by code also carries the article's shelf.
+    form_DB->Connessione.execute(
+        "UPDATE Conti SET Scaffale = (SELECT Scaffale FROM prezziar WHERE prezziar.Id = Conti.Articolo_ID) "
+        "WHERE IDX = " + std::to_string(*nuova));
+    righe.rileggi(nuova);
+    RicalcolaTotaliBuono();
+}

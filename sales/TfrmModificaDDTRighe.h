@@ -1,0 +1,10 @@
+#pragma once
+// The line editor of delivery notes, on the current line of form_DB->TableDDTRighe.
+#include "sales/document_line_editor.h"
+
+class TfrmModificaDDTRighe : public sales::EditorRigheDocumento {
+public:
+    explicit TfrmModificaDDTRighe(ui::Application& app);
+};
+
+extern TfrmModificaDDTRighe* frmModificaDDTRighe;

@@ -1,0 +1,92 @@
+#pragma once
+// The line editor of delivery notes and vouchers: one line, the current row of the document editor's lines query.
+// Indietro saves a modified line after its checks, takes the change of quantity of an article line out of stock
+// and has the document's totals recomputed; a fresh line can be dropped with Annulla. The two forms differ in
+// their table, their checks and a field or two.
+#include <optional>
+
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "sales/document_line_forms.h"
+#include "sales/invoice_lines.h"
+#include "sales/line_editor_rules.h"
+
+namespace db {
+class Query;
+class DataSource;
+}  // namespace db
+
+namespace sales {
+
+struct EditoreRighe {
+    const char* nome;     // instance name
+    const char* titolo;   // caption
+    int aiuto;            // help context
+    db::Query* righe;     // the document editor's lines query
+    db::DataSource* sorgente;
+    const TabellaRighe* tabella;
+    const char* editore;  // the document editor's instance name
+    bool ddt;             // delivery note: its checks, "Note", no "Reparto", an empty quantity counts 0
+};
+
+class EditorRigheDocumento : public ui::Form, public DocumentLineEditor {
+public:
+    EditorRigheDocumento(ui::Application& app, const EditoreRighe& e);
+
+    ui::ToolBar ToolBar1{this, "ToolBar1"};
+    ui::SpeedButton spdAnnulla{&ToolBar1, "spdAnnulla", "Annulla"};
+    ui::SpeedButton spdHelp{&ToolBar1, "spdHelp", "Aiuto"};
+    ui::SpeedButton spdIndietro{&ToolBar1, "spdIndietro", "Indietro"};
+    ui::Panel Panel1{this, "Panel1"};
+    ui::Label Label8{&Panel1, "Label8", "Codice"};
+    ui::DBEdit DBEdit8;
+    ui::Label Label7;
+    ui::DBEdit DBEdit7;
+    ui::Label Label1{&Panel1, "Label1", "Descrizione"};
+    ui::DBEdit DBEdit1;
+    ui::Label Label2{&Panel1, "Label2", "Quantità"};
+    ui::DBEdit DBEdit2;
+    ui::Label Label6{&Panel1, "Label6", "Valore Unitario"};
+    ui::DBEdit DBEdit6;
+    ui::Label Label5{&Panel1, "Label5", "Sconto"};
+    ui::DBEdit DBEdit5;
+    ui::Label Label3{&Panel1, "Label3", "Aliquota Iva"};
+    ui::DBLookupComboBox DBLookupComboBox1{&Panel1, "DBLookupComboBox1"};
+    ui::Label Label4{&Panel1, "Label4", "Valore Totale"};
+    ui::DBEdit DBEdit4;
+    ui::SpeedButton BitBtn1{&Panel1, "BitBtn1", "Calcola"};
+    ui::Label Label9{&Panel1, "Label9", "Reparto"};
+    ui::DBLookupComboBox DBLookupComboBox5{&Panel1, "DBLookupComboBox5"};
+    ui::Label Label11{&Panel1, "Label11", "Data Inizio"};
+    ui::DBEdit DBEdit9;
+    ui::Label Label12{&Panel1, "Label12", "Data Fine"};
+    ui::DBEdit DBEdit10;
+    ui::Label Label13{&Panel1, "Label13", "Rif. Amministraz."};
+    ui::DBEdit DBEdit11;
+    ui::Label Label14{&Panel1, "Label14", "Note"};
+    ui::DBEdit DBEdit3;
+
+    // The last save stopped at a check or was refused by the archive: Indietro keeps the window open. The form's
+    // `modified` is the line's modified flag.
+    bool RigaRifiutata = false;
+
+    void editLine(bool fresh) override;
+
+    void CalcoloClick();
+    void BitBtn1Click();
+    void DBLookupComboBox1Click();
+    void spdSalvaClick();
+    void spdIndietroClick();
+    void spdAnnullaClick();
+
+private:
+    bool conRiga() const;
+    RigaInModifica valori();
+    LinesDocumentEditor* editore();
+    void clearOnKey(ui::DBLookupComboBox& box, std::initializer_list<const char*> columns, bool recompute);
+
+    EditoreRighe e_;
+};
+
+}  // namespace sales
