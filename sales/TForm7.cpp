@@ -367,6 +367,9 @@ TForm7::TForm7(ui::Application& app)
     DBLookupComboBox13.setListSource(&form_DB->SourceContrattiFattura);
     DBLookupComboBox13.keyField = "IDX";
     DBLookupComboBox13.listField = "Scelta";
+    // Wide enough for the texts of the choices.
+    DBLookupComboBox13.bounds.width = 380;
+    DBLookupComboBox1.bounds.width = 260;
     DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
     DBLookupComboBox13.onClick = [this] { DBLookupComboBox13Click(); };
     BitBtn1.onClick = [this] { BitBtn1Click(); };
