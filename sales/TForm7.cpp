@@ -20,6 +20,7 @@
 #include "registries/TfrmModPagamDett.h"
 #include "registries/TfrmPorto.h"
 #include "registries/card_lookups.h"
+#include "sales/invoice_imports.h"
 #include "sales/invoice_instalments.h"
 #include "sales/invoice_lines.h"
 #include "sales/invoice_numbering.h"
@@ -172,7 +173,6 @@ TForm7::TForm7(ui::Application& app)
 
     // The pages' contents fill them; the imports' two groups side by side in light yellow.
     for (ui::GroupBox* g : {&GroupBox2, &GroupBox7, &GroupBox6, &GroupBox11, &GroupBox10}) g->align = ui::Align::Client;
-    Label26.align = ui::Align::Top;
     GroupBox12.align = ui::Align::Left;
     GroupBox12.bounds.width = 480;
     GroupBox5.align = ui::Align::Client;
@@ -360,10 +360,25 @@ TForm7::TForm7(ui::Application& app)
     spdModificaAllegato.onClick = [this] { spdModificaAllegatoClick(); };
     spdEliminaAllegato.onClick = [this] { spdEliminaAllegatoClick(); };
 
-    // Importing quotes and contract rows is not in the program yet.
-    for (ui::DBLookupComboBox* box : {&DBLookupComboBox13, &DBLookupComboBox1})
-        box->onClick = [this] { FunzioneNonDisponibile(application()); };
-    for (ui::BitBtn* b : {&BitBtn4, &BitBtn1}) b->onClick = [this] { FunzioneNonDisponibile(application()); };
+    // Importazioni: the lookups only choose a row of their lists.
+    DBLookupComboBox1.setListSource(&form_DB->SourcePreventiviFattura);
+    DBLookupComboBox1.keyField = "Id";
+    DBLookupComboBox1.listField = "Scelta";
+    DBLookupComboBox13.setListSource(&form_DB->SourceContrattiFattura);
+    DBLookupComboBox13.keyField = "IDX";
+    DBLookupComboBox13.listField = "Scelta";
+    // Wide enough for the texts of the choices.
+    DBLookupComboBox13.bounds.width = 380;
+    DBLookupComboBox1.bounds.width = 260;
+    DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
+    DBLookupComboBox13.onClick = [this] { DBLookupComboBox13Click(); };
+    BitBtn1.onClick = [this] { BitBtn1Click(); };
+    BitBtn4.onClick = [this] { BitBtn4Click(); };
+    // The frame's change of page first (the header saved, the pages hidden when refused), then the lists.
+    PageControl1.onChange = [this, frame = PageControl1.onChange] {
+        if (frame) frame();
+        PageControl1Change();
+    };
 
     // Lines.
     spdInserisciDett.onClick = [this] { spdInserisciDettClick(); };
@@ -785,3 +800,127 @@ void TForm7::SpeedButton13Click() {
 }
 
 void TForm7::SpeedButton14Click() { Form2->nuovoArticolo(); }
+
+// Importazioni
+
+namespace {
+
+sales::OpzioniImportazione opzioniImportazione() {
+    sales::OpzioniImportazione o = sales::LeggiOpzioniImportazione(form_DB->Connessione);
+    o.storico = StoricoAttivo;
+    o.duplicaPrimaNota = duplicaPrimaNota();
+    return o;
+}
+
+std::string righeImportate(int n) { return n == 1 ? "1 riga" : std::to_string(n) + " righe"; }
+
+// What an import or its undo did, with what the instalments had to say.
+std::string esito(const std::string& fatto, const sales::EsitoImportazione& e) {
+    std::string testo = fatto;
+    if (e.articoliMossi > 0)
+        testo += "\nGiacenza aggiornata per " +
+                 (e.articoliMossi == 1 ? std::string("1 articolo") : std::to_string(e.articoliMossi) + " articoli") +
+                 ".";
+    if (!e.avviso.empty()) testo += "\n" + e.avviso;
+    return testo;
+}
+
+std::string numeroDi(const db::Field& f) { return f.isNull() ? std::string() : " n° " + f.asString(); }
+
+}  // namespace
+
+void TForm7::PageControl1Change() {
+    if (PageControl1.activePage() != &TabSheet4 || !GroupBox7.visible() || !fatturaPresente()) return;
+    const long long cliente = fattura().fieldByName("Cliente_ID").asLargeInt();
+    apriSu(form_DB->TablePreventiviFattura, sales::SqlPreventiviDaFatturare(cliente));
+    apriSu(form_DB->TableContrattiFattura, sales::SqlRigheContrattoDaFatturare(cliente));
+    DBLookupComboBox1.setKeyValue(db::Value());
+    DBLookupComboBox13.setKeyValue(db::Value());
+}
+
+void TForm7::rileggiImportazioni() {
+    rileggiRighe(std::nullopt);
+    rileggiTestata();
+    for (db::Query* q : {&form_DB->Table16, &form_DB->TableContrattiRighe, &form_DB->TableFatturaPreventiviRighe,
+                         &form_DB->TableFatturaContrattiRighe})
+        if (q->active()) q->requery();
+    PageControl1Change();
+}
+
+// The import or its undo, as one write; what refused it is said and nothing is changed.
+bool TForm7::importa(const std::function<sales::EsitoImportazione()>& lavoro, const std::string& fatto) {
+    if (!registraTestata()) return false;
+    sales::EsitoImportazione e;
+    try {
+        e = lavoro();
+    } catch (const sales::DocumentoNonCalcolabile& x) {
+        rileggiImportazioni();
+        avvisa(application(), x.what());
+        return false;
+    } catch (const db::DatabaseError& x) {
+        rileggiImportazioni();
+        application().messageBox(std::string("L'importazione non è stata eseguita:\n") + x.what(),
+                                 "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
+        return false;
+    }
+    rileggiImportazioni();
+    avvisa(application(), esito(fatto + righeImportate(e.righe) + ".", e));
+    return true;
+}
+
+void TForm7::DBLookupComboBox1Click() {
+    db::Query& lista = form_DB->TablePreventiviFattura;
+    if (!fatturaPresente() || fattura().fieldByName("Id").isNull() || !lista.active() || lista.isEmpty() ||
+        lista.fieldByName("Id").isNull())
+        return avvisa(application(), sales::kSalvaFatturaPrimaDelPreventivo);
+    const long long preventivo = lista.fieldByName("Id").asLargeInt();
+    const std::string numero = numeroDi(lista.fieldByName("Numero"));
+    importa([this, preventivo] {
+        return sales::ImportaPreventivo(form_DB->Connessione, idFattura(), preventivo, opzioniImportazione());
+    }, "Preventivo" + numero + " importato: ");
+}
+
+void TForm7::BitBtn1Click() {
+    db::Query& link = form_DB->TableFatturaPreventiviRighe;
+    if (!fatturaPresente() || !link.active() || link.isEmpty() || link.fieldByName("Id").isNull()) return;
+    const long long preventivo = link.fieldByName("Preventivo_Id").asLargeInt();
+    const std::string numero = numeroDi(link.fieldByName("Numero"));
+    if (application().messageBox("Sei sicuro di voler annullare l'importazione del Preventivo" + numero + " ?",
+                                 "Messaggio di avviso", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+        return;
+    modified = true;
+    importa([this, preventivo] {
+        return sales::AnnullaImportazionePreventivo(form_DB->Connessione, idFattura(), preventivo,
+                                                    opzioniImportazione());
+    }, "Importazione del Preventivo" + numero + " annullata: eliminate ");
+}
+
+void TForm7::DBLookupComboBox13Click() {
+    db::Query& lista = form_DB->TableContrattiFattura;
+    if (!fatturaPresente() || fattura().fieldByName("Id").isNull() || !lista.active() || lista.isEmpty() ||
+        lista.fieldByName("IDX").isNull())
+        return avvisa(application(), sales::kSalvaFatturaPrimaDelContratto);
+    const long long riga = lista.fieldByName("IDX").asLargeInt();
+    const std::string numero = numeroDi(lista.fieldByName("Numero"));
+    const std::string numeroRiga = lista.fieldByName("NumeroRiga").asString();
+    importa([this, riga] {
+        return sales::ImportaRigaContratto(form_DB->Connessione, idFattura(), riga, opzioniImportazione());
+    }, "Riga " + numeroRiga + " del Contratto" + numero + " importata: ");
+}
+
+void TForm7::BitBtn4Click() {
+    db::Query& link = form_DB->TableFatturaContrattiRighe;
+    if (!fatturaPresente() || !link.active() || link.isEmpty() || link.fieldByName("Riga_ID").isNull()) return;
+    const long long riga = link.fieldByName("Riga_ID").asLargeInt();
+    const std::string numero = numeroDi(link.fieldByName("Numero"));
+    const std::string numeroRiga = link.fieldByName("NumeroRiga").asString();
+    if (application().messageBox("Sei sicuro di voler annullare l'importazione della riga " + numeroRiga +
+                                     " del Contratto" + numero + " ?",
+                                 "Messaggio di avviso", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+        return;
+    modified = true;
+    importa([this, riga] {
+        return sales::AnnullaImportazioneRigaContratto(form_DB->Connessione, idFattura(), riga,
+                                                       opzioniImportazione());
+    }, "Importazione della riga " + numeroRiga + " del Contratto" + numero + " annullata: eliminate ");
+}

@@ -2,6 +2,7 @@
 // The editor of one sales invoice: the current row of form_DB->Table3 with its lines, instalments, import links
 // and attachments, each on the data-module query its list re-read for it. The frame (modified and refused flags,
 // Indietro, Annulla of a new invoice, the header saved before another page is shown) is CardSaving's.
+#include <functional>
 #include <string>
 
 #include "platform/ui/application.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/db_controls.h"
 #include "platform/ui/menu.h"
 #include "sales/document_forms.h"
+#include "sales/invoice_imports.h"
 #include "shared/list_card.h"
 
 class TForm7 : public ui::Form, public InvoiceEditor {
@@ -89,7 +91,6 @@ public:
 
     // Importazioni
     ui::GroupBox GroupBox7{&TabSheet4, "GroupBox7"};
-    ui::Label Label26{&GroupBox7, "Label26", "Importazione da preventivi e contratti: funzione non ancora disponibile"};
     ui::GroupBox GroupBox12{&GroupBox7, "GroupBox12", "Importa da un precedente Contratto"};
     ui::Label Label16{&GroupBox12, "Label16", "Contratto"};
     ui::DBLookupComboBox DBLookupComboBox13{&GroupBox12, "DBLookupComboBox13"};
@@ -180,6 +181,14 @@ public:
     void spdModificaAllegatoClick();
     void spdEliminaAllegatoClick();
 
+    // Importazioni: the page's two lists filled for the invoice's customer on arriving there; a quote or a
+    // contract row chosen is imported, "Elimina Riga" undoes the import under the grid's cursor, after asking.
+    void PageControl1Change();
+    void DBLookupComboBox1Click();
+    void BitBtn1Click();
+    void DBLookupComboBox13Click();
+    void BitBtn4Click();
+
     // Lines.
     void spdInserisciDettClick();
     void spdArticoloNonArchivioClick();
@@ -198,6 +207,10 @@ private:
     // The header's row read again from the archive (what a rule wrote into it), with its instalments.
     void rileggiTestata();
     long long idFattura() const;
+    // What an import or its undo changed read again: lines, header, instalments, links and the page's lists.
+    void rileggiImportazioni();
+    // An import or its undo run as one write after the header is stored, then what it did is said.
+    bool importa(const std::function<sales::EsitoImportazione()>& lavoro, const std::string& fatto);
 };
 
 extern TForm7* Form7;

@@ -19,8 +19,6 @@ std::optional<os::DateTime> data(const db::Field& f) {
     if (f.isNull()) return std::nullopt;
     return f.asDateTime();
 }
-std::string testo(const std::optional<long long>& n) { return n ? std::to_string(*n) : ""; }
-std::string testo(const std::optional<os::DateTime>& d) { return d ? os::dateToStr(*d) : ""; }
 
 // The article's stock moved by the line's quantity in the direction; false when the line moves none.
 bool muovi(db::Connection& c, db::Query& riga, int direzione) {
@@ -80,34 +78,38 @@ long long righeFattura(db::Connection& c, long long idFattura) {
 
 }  // namespace
 
+std::string SqlPreventiviDaFatturare(long long idCliente) {
+    return "SELECT PreventiTestata.Id, 'N° ' & [Numero] & ' Data: ' & [Data] AS Scelta, Numero, Data, Cliente_Id "
+           "FROM PreventiTestata WHERE Fatturato = false AND Cliente_ID = " +
+           std::to_string(idCliente) + " ORDER BY Data, Numero";
+}
+
 std::vector<PreventivoDaFatturare> PreventiviDaFatturare(db::Connection& c, long long idCliente) {
-    auto q = apriQuery(c, "SELECT Id, Numero, Data FROM PreventiTestata WHERE Fatturato = false AND Cliente_ID = " +
-                              std::to_string(idCliente) + " ORDER BY Data, Numero");
+    auto q = apriQuery(c, SqlPreventiviDaFatturare(idCliente));
     std::vector<PreventivoDaFatturare> r;
-    for (q->first(); !q->eof(); q->next()) {
-        PreventivoDaFatturare p{q->fields(0).asLargeInt(), intero(q->fields(1)), data(q->fields(2)), ""};
-        p.scelta = "N° " + testo(p.numero) + " Data: " + testo(p.data);
-        r.push_back(std::move(p));
-    }
+    for (q->first(); !q->eof(); q->next())
+        r.push_back({q->fieldByName("Id").asLargeInt(), intero(q->fieldByName("Numero")),
+                     data(q->fieldByName("Data")), q->fieldByName("Scelta").asString()});
     return r;
 }
 
+std::string SqlRigheContrattoDaFatturare(long long idCliente) {
+    return "SELECT ' Num. Riga: ' & [ContrattiRighe].[NumeroRiga] & ' Data inizio:' & "
+           "[ContrattiRighe].[DataInizioPeriodo] & ' data fine: ' & [ContrattiRighe].[DataFinePeriodo] AS Scelta, "
+           "ContrattiRighe.IDX, ContrattiTestata.Id, ContrattiTestata.Numero, ContrattiTestata.Data, "
+           "ContrattiRighe.NumeroRiga FROM ContrattiRighe INNER JOIN ContrattiTestata ON ContrattiRighe.Testata_ID = "
+           "ContrattiTestata.Id WHERE ContrattiRighe.Fatturato = false AND ContrattiTestata.Cliente_ID = " +
+           std::to_string(idCliente) +
+           " ORDER BY ContrattiTestata.Data, ContrattiTestata.Numero, ContrattiRighe.NumeroRiga";
+}
+
 std::vector<RigaContrattoDaFatturare> RigheContrattoDaFatturare(db::Connection& c, long long idCliente) {
-    auto q = apriQuery(c,
-                       "SELECT ContrattiRighe.IDX, ContrattiTestata.Id, ContrattiTestata.Numero, ContrattiTestata.Data, "
-                       "ContrattiRighe.NumeroRiga, ContrattiRighe.DataInizioPeriodo, ContrattiRighe.DataFinePeriodo "
-                       "FROM ContrattiRighe INNER JOIN ContrattiTestata ON ContrattiRighe.Testata_ID = ContrattiTestata.Id "
-                       "WHERE ContrattiRighe.Fatturato = false AND ContrattiTestata.Cliente_ID = " +
-                           std::to_string(idCliente) +
-                           " ORDER BY ContrattiTestata.Data, ContrattiTestata.Numero, ContrattiRighe.NumeroRiga");
+    auto q = apriQuery(c, SqlRigheContrattoDaFatturare(idCliente));
     std::vector<RigaContrattoDaFatturare> r;
-    for (q->first(); !q->eof(); q->next()) {
-        RigaContrattoDaFatturare g{q->fields(0).asLargeInt(), q->fields(1).asLargeInt(), intero(q->fields(2)),
-                                   data(q->fields(3)), intero(q->fields(4)), ""};
-        g.scelta = " Num. Riga: " + testo(g.numeroRiga) + " Data inizio:" + testo(data(q->fields(5))) +
-                   " data fine: " + testo(data(q->fields(6)));
-        r.push_back(std::move(g));
-    }
+    for (q->first(); !q->eof(); q->next())
+        r.push_back({q->fieldByName("IDX").asLargeInt(), q->fieldByName("Id").asLargeInt(),
+                     intero(q->fieldByName("Numero")), data(q->fieldByName("Data")),
+                     intero(q->fieldByName("NumeroRiga")), q->fieldByName("Scelta").asString()});
     return r;
 }
 

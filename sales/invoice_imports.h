@@ -25,6 +25,8 @@ struct PreventivoDaFatturare {
 };
 // The customer's quotes not invoiced, of any year, by date and number.
 std::vector<PreventivoDaFatturare> PreventiviDaFatturare(db::Connection& c, long long idCliente);
+// The statement of that list for a lookup: Id, Scelta (the text shown), Numero, Data, Cliente_Id.
+std::string SqlPreventiviDaFatturare(long long idCliente);
 
 // A contract row the invoice may import.
 struct RigaContrattoDaFatturare {
@@ -37,6 +39,9 @@ struct RigaContrattoDaFatturare {
 };
 // The rows not invoiced of every contract of the customer, by contract date and number, then row number.
 std::vector<RigaContrattoDaFatturare> RigheContrattoDaFatturare(db::Connection& c, long long idCliente);
+// The statement of that list for a lookup: Scelta (the text shown), IDX, Id (the contract), Numero, Data,
+// NumeroRiga.
+std::string SqlRigheContrattoDaFatturare(long long idCliente);
 
 // The options an import reads.
 struct OpzioniImportazione {

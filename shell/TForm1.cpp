@@ -13,6 +13,7 @@
 #include "platform/os/files.h"
 #include "platform/os/password_hash.h"
 #include "platform/os/system_info.h"
+#include "platform/ui/form_table.h"
 #include "registries/TForm2.h"
 #include "registries/TFornitori.h"
 #include "registries/TfrmClienti.h"
@@ -560,6 +561,10 @@ void TForm1::btnModuliClick() {
         if (std::string(modulo) == "Scadenziario") tabScadenziario.setTabVisible(false);
         for (ui::Control* c : controlli) c->setVisible(false);
     }
+    // The invoice editor's import from quotes goes with the quotes.
+    if (!moduloAttivo("preventivi"))
+        if (ui::Form* fatture = application().findForm("Form7"))
+            if (ui::Control* gruppo = ui::findControl(*fatture, "GroupBox5")) gruppo->setVisible(false);
 }
 
 void TForm1::Promemoria() {

@@ -560,9 +560,6 @@ TEST_F(InvoiceEditor, WhatIsNotInTheProgramYetSaysSo) {
     edit(10, [&](TForm7& e) {
         backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
         click(e.spdFatturaElettronica);
-        e.PageControl1.userSelect(e.TabSheet4);
-        backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
-        click(e.BitBtn1);
         e.PageControl1.userSelect(e.TabSheet5);
         backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
         click(e.spdInserisciAllegato);

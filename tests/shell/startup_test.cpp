@@ -14,6 +14,7 @@
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmGrigliaBanche.h"
 #include "registries/TfrmGrigliaComuni.h"
+#include "sales/TForm7.h"
 #include "shell/TSplashForm.h"
 #include "shell/TfrmRealizzazione.h"
 
@@ -231,6 +232,10 @@ TEST_F(StartupTest, SwitchedOffModulesHideTheirButtonsAndKeepTheirQueriesClosed)
         EXPECT_FALSE(c->visible()) << c->name();
     EXPECT_FALSE(Form1->tabScadenziario.tabVisible());
     EXPECT_TRUE(Form1->btnBanche.visible());
+    // without quotes the invoice editor imports contract rows only
+    ASSERT_NE(Form7, nullptr);
+    EXPECT_FALSE(Form7->GroupBox5.visible());
+    EXPECT_TRUE(Form7->GroupBox12.visible());
     for (db::Query* q : {&form_DB->Table2, &form_DB->Table3, &form_DB->Table11, &form_DB->Table13,
                          &form_DB->TableContabilitaConti, &form_DB->TableContrattiTestata})
         EXPECT_FALSE(q->active()) << q->name;
