@@ -73,12 +73,6 @@ void avvisa(ui::Application& app, const std::string& testo) {
     app.messageBox(testo, "Messaggio di avviso", ui::MB_OK | ui::MB_ICONWARNING);
 }
 
-// The text of a count of paid instalments, as the instalments' regeneration says it.
-std::string ratePagateMantenute(int n) {
-    return "Attenzione: la fattura ha " + std::to_string(n) +
-           (n == 1 ? " rata già pagata, che è stata mantenuta." : " rate già pagate, che sono state mantenute.");
-}
-
 }  // namespace
 
 TForm7::TForm7(ui::Application& app)
@@ -288,19 +282,9 @@ TForm7::TForm7(ui::Application& app)
         DBLookupComboBox6.clearValue();
         modified = true;
         if (!fatturaPresente()) return;
-        const std::string id = std::to_string(idFattura());
-        const std::string nonPagate = "FROM FatturaScadenze WHERE Fattura_ID = " + id +
-                                      " AND (Pagato = False OR Pagato IS NULL) AND DataPagamento IS NULL";
-        db::Connection& c = form_DB->Connessione;
-        {
-            db::Transaction t(c);
-            c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN (SELECT Id " + nonPagate + ")");
-            c.execute("DELETE " + nonPagate);
-            t.commit();
-        }
+        const int rimaste = sales::EliminaScadenzeNonPagate(form_DB->Connessione, idFattura());
         if (scadenze().active()) scadenze().requery();
-        const int rimaste = scadenze().active() ? scadenze().recordCount() : 0;
-        if (rimaste > 0) avvisa(application(), ratePagateMantenute(rimaste));
+        if (rimaste > 0) avvisa(application(), sales::AvvisoRatePagateMantenute(rimaste, false));
     };
 
     // The buttons beside the lookups.

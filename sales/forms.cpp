@@ -5,6 +5,8 @@
 #include "sales/TfrmGrigliaFatture.h"
 #include "sales/TfrmGrigliaNoteCredito.h"
 #include "sales/TfrmModificaFatture.h"
+#include "sales/TfrmModificaNotaCreditoRighe.h"
+#include "sales/TfrmNotaCredito.h"
 #include "sales/TfrmPagaFatture.h"
 #include "sales/TfrmPagaFattureModPagamento.h"
 #include "sales/TfrmSerieFatturazione.h"
@@ -17,6 +19,7 @@ std::vector<ui::FormEntry> forms() {
     using ui::formEntry;
     return {
         formEntry(7, "Form7", Form7),
+        formEntry(8, "frmNotaCredito", frmNotaCredito),
         formEntry(19, "frmGrigliaFatture", frmGrigliaFatture),
         formEntry(33, "frmGrigliaPreventivi", frmGrigliaPreventivi),
         formEntry(34, "frmGrigliaDDT", frmGrigliaDDT),
@@ -27,6 +30,7 @@ std::vector<ui::FormEntry> forms() {
         formEntry(50, "frmSceltaFatturazioneNotaCr", frmSceltaFatturazioneNotaCr),
         formEntry(54, "frmModificaFatture", frmModificaFatture),
         formEntry(72, "frmTrovaFattura", frmTrovaFattura),
+        formEntry(73, "frmModificaNotaCreditoRighe", frmModificaNotaCreditoRighe),
         formEntry(97, "frmGrigliaOrdiniClienti", frmGrigliaOrdiniClienti),
         formEntry(101, "frmSceltaSerieDdt", frmSceltaSerieDdt),
         formEntry(102, "frmPagaFatture", frmPagaFatture),
