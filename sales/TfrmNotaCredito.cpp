@@ -21,6 +21,7 @@
 #include "registries/card_lookups.h"
 #include "sales/TfrmTrovaFattura.h"
 #include "sales/credit_note_lines.h"
+#include "sales/document_editor_steps.h"
 #include "sales/invoice_instalments.h"
 #include "sales/invoice_numbering.h"
 #include "sales/invoice_recalc.h"
@@ -582,67 +583,28 @@ void TfrmNotaCredito::ControllaDataNotaCreditoPrecedente() {
 // Instalments
 
 void TfrmNotaCredito::spdInserisciPiccoloClick() {
-    if (!notaPresente()) return;
-    db::Query& s = scadenze();
-    s.setFilter("");
-    db::Query& n = nota();
-    const int numero = s.recordCount() + 1;
-    const bool inserita = listcard::insertRow(s, "Id", [&n, numero](db::Query& q) {
-        q.fieldByName("Numero").setAsInteger(numero);
-        q.fieldByName("Fattura_ID").setValue(n.fieldByName("Id").value());
-        q.fieldByName("DataScadenza").setAsDateTime(os::today());
-        q.fieldByName("Tipo").setAsString("N");
-        q.fieldByName("Pagato").setAsBoolean(false);
-        for (const char* c : {"ModPagamento_Id", "Banca_ID"})
-            q.fieldByName(c).setAsInteger(n.fieldByName(c).asInteger());
-        q.fieldByName("Cliente_id").setAsInteger(n.fieldByName("Cliente_ID").asInteger());
-        q.fieldByName("Importo").setAsFloat(0);
-    });
-    if (!inserita) return;
-    frmScadenziarioDettaglio->modoCliente(true);
-    frmScadenziarioDettaglio->salvataggio.showOnNewRow();
+    sales::AggiungiScadenza(nota(), "N");
 }
 
 void TfrmNotaCredito::spdModificaPiccoloClick() {
-    if (!scadenze().active() || scadenze().isEmpty()) return;
-    frmScadenziarioDettaglio->modoCliente(true);
-    frmScadenziarioDettaglio->salvataggio.show();
+    sales::ModificaScadenza();
 }
 
 void TfrmNotaCredito::spdEliminaPiccoloClick() {
-    db::Query& s = scadenze();
-    if (!s.active() || s.isEmpty()) return;
-    if (application().messageBox("Sei sicuro di voler eliminare il Record?", "Messaggio di avviso",
-                                 ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
-    db::Connection& c = form_DB->Connessione;
-    db::Transaction t(c);
-    if (duplicaPrimaNota())
-        c.execute("delete from finanzia where FatturaScadenze_Id = " + std::to_string(s.fieldByName("Id").asLargeInt()));
-    EliminaRecord(s, "Id");
-    t.commit();
+    sales::EliminaScadenza(application(), duplicaPrimaNota());
 }
 
-// Attachments: the attachment form is not in the program yet.
 
 void TfrmNotaCredito::spdInserisciAllegatoClick() {
-    if (!notaPresente()) return;
-    FunzioneNonDisponibile(application());
+    if (notaPresente()) sales::AggiungiAllegato(application());
 }
 
 void TfrmNotaCredito::spdModificaAllegatoClick() {
-    db::Query& a = form_DB->TableFatturaAllegati;
-    if (!a.active() || a.isEmpty()) return;
-    FunzioneNonDisponibile(application());
+    sales::ModificaAllegato(application());
 }
 
 void TfrmNotaCredito::spdEliminaAllegatoClick() {
-    db::Query& a = form_DB->TableFatturaAllegati;
-    if (!a.active() || a.isEmpty()) return;
-    if (application().messageBox("Sei sicuro di voler eliminare il Record dell'Allegato ?", "Messaggio di avviso",
-                                 ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
-    EliminaRecord(a, "ID");
+    sales::EliminaAllegato(application());
 }
 
 // Lines
@@ -658,43 +620,20 @@ void TfrmNotaCredito::modificaRiga(bool fresh) {
 
 void TfrmNotaCredito::spdInserisciDettClick() {
     if (!notaPresente()) return;
-    const char* const nonAnnullati = "annullato = false";
-    form_DB->Table1.setFilter(nonAnnullati);
-    const bool scelti = Form2->scegliArticoli(nonAnnullati, false);
-    std::vector<long long> nuove;
-    if (scelti) {
-        db::Connection& c = form_DB->Connessione;
-        try {
-            const std::vector<long long> articoli =
-                sales::ArticoliScelti(c, WhereArticoliScelti, form_DB->Table1.sort());
-            nuove = sales::AggiungiRigheDaArticoli(c, sales::RigheNotaCredito(), sales::DocumentoCorrente(nota()),
-                                                   articoli, sales::LeggiOpzioniRighe(c), os::today());
-        } catch (const db::DatabaseError& e) {
-            SegnalaSalvataggioFallito(e);
-        }
-    }
-    Form2->BitBtn3Click();
-    form_DB->Table1.setFilter(nonAnnullati);
+    const std::vector<long long> nuove = sales::AggiungiArticoliScelti(sales::RigheNotaCredito(), nota());
     if (nuove.empty()) return;
     rileggiRighe(nuove.back());
     modificaRiga(true);
 }
 
 void TfrmNotaCredito::aggiungiPerCodice() {
-    const std::string codice = Edit1.text();
-    db::Connection& c = form_DB->Connessione;
-    std::optional<long long> nuova;
-    try {
-        nuova = sales::AggiungiRigaDaCodice(c, sales::RigheNotaCredito(), sales::DocumentoCorrente(nota()), codice,
-                                            sales::LeggiOpzioniRighe(c), os::today());
-    } catch (const sales::RigaNonAggiunta& e) {
-        application().messageBox(e.what(), "Messaggio di avviso", ui::MB_OK);
+    const std::optional<long long> nuova =
+        sales::AggiungiArticoloPerCodice(application(), sales::RigheNotaCredito(), nota(), Edit1.text());
+    // The box keeps the code of a line added, and is emptied when none was.
+    if (!nuova) {
         Edit1.clear();
-    } catch (const db::DatabaseError& e) {
-        SegnalaSalvataggioFallito(e);
+        return;
     }
-    form_DB->Table1.setFilter("annullato = false");
-    if (!nuova) return;
     rileggiRighe(nuova);
     SpeedButton10Click();
 }
@@ -711,15 +650,8 @@ void TfrmNotaCredito::Edit1KeyDown(ui::Key& key) {
 
 void TfrmNotaCredito::spdArticoloNonArchivioClick() {
     if (!notaPresente()) return;
-    db::Connection& c = form_DB->Connessione;
-    long long nuova = 0;
-    try {
-        nuova = sales::AggiungiRigaLibera(c, sales::RigheNotaCredito(), sales::DocumentoCorrente(nota()),
-                                          sales::LeggiOpzioniRighe(c), os::today());
-    } catch (const db::DatabaseError& e) {
-        SegnalaSalvataggioFallito(e);
-        return;
-    }
+    const std::optional<long long> nuova = sales::AggiungiArticoloLibero(sales::RigheNotaCredito(), nota());
+    if (!nuova) return;
     rileggiRighe(nuova);
     modificaRiga(true);
 }
