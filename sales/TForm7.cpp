@@ -20,6 +20,7 @@
 #include "registries/TfrmModPagamDett.h"
 #include "registries/TfrmPorto.h"
 #include "registries/card_lookups.h"
+#include "sales/document_editor_steps.h"
 #include "sales/invoice_imports.h"
 #include "sales/invoice_instalments.h"
 #include "sales/invoice_lines.h"
@@ -72,12 +73,6 @@ void apriSu(db::Query& q, const std::string& sql) {
 
 void avvisa(ui::Application& app, const std::string& testo) {
     app.messageBox(testo, "Messaggio di avviso", ui::MB_OK | ui::MB_ICONWARNING);
-}
-
-// The text of a count of paid instalments, as the instalments' regeneration says it.
-std::string ratePagateMantenute(int n) {
-    return "Attenzione: la fattura ha " + std::to_string(n) +
-           (n == 1 ? " rata già pagata, che è stata mantenuta." : " rate già pagate, che sono state mantenute.");
 }
 
 }  // namespace
@@ -288,19 +283,9 @@ TForm7::TForm7(ui::Application& app)
         DBLookupComboBox6.clearValue();
         modified = true;
         if (!fatturaPresente()) return;
-        const std::string id = std::to_string(idFattura());
-        const std::string nonPagate = "FROM FatturaScadenze WHERE Fattura_ID = " + id +
-                                      " AND (Pagato = False OR Pagato IS NULL) AND DataPagamento IS NULL";
-        db::Connection& c = form_DB->Connessione;
-        {
-            db::Transaction t(c);
-            c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN (SELECT Id " + nonPagate + ")");
-            c.execute("DELETE " + nonPagate);
-            t.commit();
-        }
+        const int rimaste = sales::EliminaScadenzeNonPagate(form_DB->Connessione, idFattura());
         if (scadenze().active()) scadenze().requery();
-        const int rimaste = scadenze().active() ? scadenze().recordCount() : 0;
-        if (rimaste > 0) avvisa(application(), ratePagateMantenute(rimaste));
+        if (rimaste > 0) avvisa(application(), sales::AvvisoRatePagateMantenute(rimaste, false));
     };
 
     // The buttons beside the lookups.
@@ -602,67 +587,28 @@ void TForm7::ControllaDataFatturaPrecedente() {
 // Instalments
 
 void TForm7::spdInserisciPiccoloClick() {
-    if (!fatturaPresente()) return;
-    db::Query& s = scadenze();
-    s.setFilter("");
-    db::Query& f = fattura();
-    const int numero = s.recordCount() + 1;
-    const bool inserita = listcard::insertRow(s, "Id", [&f, numero](db::Query& q) {
-        q.fieldByName("Numero").setAsInteger(numero);
-        q.fieldByName("Fattura_ID").setValue(f.fieldByName("Id").value());
-        q.fieldByName("DataScadenza").setAsDateTime(os::today());
-        q.fieldByName("Tipo").setAsString("F");
-        q.fieldByName("Pagato").setAsBoolean(false);
-        for (const char* c : {"ModPagamento_Id", "Banca_ID"})
-            q.fieldByName(c).setAsInteger(f.fieldByName(c).asInteger());
-        q.fieldByName("Cliente_id").setAsInteger(f.fieldByName("Cliente_ID").asInteger());
-        q.fieldByName("Importo").setAsFloat(0);
-    });
-    if (!inserita) return;
-    frmScadenziarioDettaglio->modoCliente(true);
-    frmScadenziarioDettaglio->salvataggio.showOnNewRow();
+    sales::AggiungiScadenza(fattura(), "F");
 }
 
 void TForm7::spdModificaPiccoloClick() {
-    if (!scadenze().active() || scadenze().isEmpty()) return;
-    frmScadenziarioDettaglio->modoCliente(true);
-    frmScadenziarioDettaglio->salvataggio.show();
+    sales::ModificaScadenza();
 }
 
 void TForm7::spdEliminaPiccoloClick() {
-    db::Query& s = scadenze();
-    if (!s.active() || s.isEmpty()) return;
-    if (application().messageBox("Sei sicuro di voler eliminare il Record?", "Messaggio di avviso",
-                                 ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
-    db::Connection& c = form_DB->Connessione;
-    db::Transaction t(c);
-    if (duplicaPrimaNota())
-        c.execute("delete from finanzia where FatturaScadenze_Id = " + std::to_string(s.fieldByName("Id").asLargeInt()));
-    EliminaRecord(s, "Id");
-    t.commit();
+    sales::EliminaScadenza(application(), duplicaPrimaNota());
 }
 
-// Attachments: the attachment form is not in the program yet.
 
 void TForm7::spdInserisciAllegatoClick() {
-    if (!fatturaPresente()) return;
-    FunzioneNonDisponibile(application());
+    if (fatturaPresente()) sales::AggiungiAllegato(application());
 }
 
 void TForm7::spdModificaAllegatoClick() {
-    db::Query& a = form_DB->TableFatturaAllegati;
-    if (!a.active() || a.isEmpty()) return;
-    FunzioneNonDisponibile(application());
+    sales::ModificaAllegato(application());
 }
 
 void TForm7::spdEliminaAllegatoClick() {
-    db::Query& a = form_DB->TableFatturaAllegati;
-    if (!a.active() || a.isEmpty()) return;
-    if (application().messageBox("Sei sicuro di voler eliminare il Record dell'Allegato ?", "Messaggio di avviso",
-                                 ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
-    EliminaRecord(a, "ID");
+    sales::EliminaAllegato(application());
 }
 
 // Lines
@@ -670,15 +616,6 @@ void TForm7::spdEliminaAllegatoClick() {
 namespace {
 
 db::Query& righe() { return form_DB->Table4; }
-
-sales::DocumentoRighe documentoRighe() {
-    db::Query& f = fattura();
-    sales::DocumentoRighe d;
-    d.id = f.fieldByName("Id").asLargeInt();
-    d.cliente = f.fieldByName("Cliente_ID").asLargeInt();
-    if (const db::Field& data = f.fieldByName("Data"); !data.isNull()) d.data = data.asDateTime();
-    return d;
-}
 
 // The lines read again, on the line of that key.
 void rileggiRighe(std::optional<long long> riga) {
@@ -692,42 +629,16 @@ const char* const kLineEditor = "frmModificaFatture";
 
 void TForm7::spdInserisciDettClick() {
     if (!fatturaPresente()) return;
-    const char* const nonAnnullati = "annullato = false";
-    form_DB->Table1.setFilter(nonAnnullati);
-    const bool scelti = Form2->scegliArticoli(nonAnnullati, false);
-    std::vector<long long> nuove;
-    if (scelti) {
-        db::Connection& c = form_DB->Connessione;
-        try {
-            const std::vector<long long> articoli =
-                sales::ArticoliScelti(c, WhereArticoliScelti, form_DB->Table1.sort());
-            nuove = sales::AggiungiRigheDaArticoli(c, sales::RigheFattura(), documentoRighe(),
-                                                   articoli, sales::LeggiOpzioniRighe(c), os::today());
-        } catch (const db::DatabaseError& e) {
-            SegnalaSalvataggioFallito(e);
-        }
-    }
-    Form2->BitBtn3Click();
-    form_DB->Table1.setFilter(nonAnnullati);
+    const std::vector<long long> nuove = sales::AggiungiArticoliScelti(sales::RigheFattura(), fattura());
     if (nuove.empty()) return;
     rileggiRighe(nuove.back());
     SpeedButton3Click();
 }
 
 void TForm7::aggiungiPerCodice() {
-    const std::string codice = Edit1.text();
-    db::Connection& c = form_DB->Connessione;
-    std::optional<long long> nuova;
-    try {
-        nuova = sales::AggiungiRigaDaCodice(c, sales::RigheFattura(), documentoRighe(), codice,
-                                            sales::LeggiOpzioniRighe(c), os::today());
-    } catch (const sales::RigaNonAggiunta& e) {
-        application().messageBox(e.what(), "Messaggio di avviso", ui::MB_OK);
-    } catch (const db::DatabaseError& e) {
-        SegnalaSalvataggioFallito(e);
-    }
+    const std::optional<long long> nuova =
+        sales::AggiungiArticoloPerCodice(application(), sales::RigheFattura(), fattura(), Edit1.text());
     Edit1.clear();
-    form_DB->Table1.setFilter("annullato = false");
     if (!nuova) return;
     rileggiRighe(nuova);
     SpeedButton3Click();
@@ -745,15 +656,8 @@ void TForm7::Edit1KeyDown(ui::Key& key) {
 
 void TForm7::spdArticoloNonArchivioClick() {
     if (!fatturaPresente()) return;
-    db::Connection& c = form_DB->Connessione;
-    long long nuova = 0;
-    try {
-        nuova = sales::AggiungiRigaLibera(c, sales::RigheFattura(), documentoRighe(), sales::LeggiOpzioniRighe(c),
-                                          os::today());
-    } catch (const db::DatabaseError& e) {
-        SegnalaSalvataggioFallito(e);
-        return;
-    }
+    const std::optional<long long> nuova = sales::AggiungiArticoloLibero(sales::RigheFattura(), fattura());
+    if (!nuova) return;
     rileggiRighe(nuova);
     if (application().findForm(kLineEditor)) {
         formOffering<InvoiceLineEditor>(application(), kLineEditor).editLine(true);

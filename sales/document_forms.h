@@ -60,9 +60,25 @@ public:
     // Instalments and cash-book rows generated afresh from the payment method, then the note saved without the
     // checks, and the note marked modified (DBLookupComboBox6Click), as the list's new note asks.
     virtual void paymentMethodChosen() = 0;
+    // Totals from the lines, written into the note, its instalments brought up to date (SpeedButton10Click).
+    virtual void recalculateTotals() = 0;
+    // The current line of form_DB->TableNCRighe deleted, its quantity taken off stock again; without asking while
+    // EliminaSenzaConferma is set (spdEliminaDettClick).
+    virtual void deleteCurrentLine() = 0;
 
 protected:
     ~CreditNoteEditor() = default;
+};
+
+// The line editor of credit notes (frmModificaNotaCreditoRighe), on the current line of form_DB->TableNCRighe.
+class CreditNoteLineEditor {
+public:
+    // Shown modally; with `fresh` (a line just added) its modified flag is set and Annulla is visible while it is
+    // open, otherwise the flag is cleared.
+    virtual void editLine(bool fresh) = 0;
+
+protected:
+    ~CreditNoteLineEditor() = default;
 };
 
 // The credit-note list (frmGrigliaNoteCredito).

@@ -9,6 +9,8 @@
 #include "sales/TfrmModificaCommesse.h"
 #include "sales/TfrmModificaDDTRighe.h"
 #include "sales/TfrmModificaFatture.h"
+#include "sales/TfrmModificaNotaCreditoRighe.h"
+#include "sales/TfrmNotaCredito.h"
 #include "sales/TfrmPagaFatture.h"
 #include "sales/TfrmPagaFattureModPagamento.h"
 #include "sales/TfrmSerieFatturazione.h"
@@ -22,6 +24,7 @@ std::vector<ui::FormEntry> forms() {
     return {
         formEntry(6, "frmDDT", frmDDT),
         formEntry(7, "Form7", Form7),
+        formEntry(8, "frmNotaCredito", frmNotaCredito),
         formEntry(9, "frmConto", frmConto),
         formEntry(19, "frmGrigliaFatture", frmGrigliaFatture),
         formEntry(33, "frmGrigliaPreventivi", frmGrigliaPreventivi),
@@ -35,6 +38,7 @@ std::vector<ui::FormEntry> forms() {
         formEntry(54, "frmModificaFatture", frmModificaFatture),
         formEntry(56, "frmModificaDDTRighe", frmModificaDDTRighe),
         formEntry(72, "frmTrovaFattura", frmTrovaFattura),
+        formEntry(73, "frmModificaNotaCreditoRighe", frmModificaNotaCreditoRighe),
         formEntry(97, "frmGrigliaOrdiniClienti", frmGrigliaOrdiniClienti),
         formEntry(101, "frmSceltaSerieDdt", frmSceltaSerieDdt),
         formEntry(102, "frmPagaFatture", frmPagaFatture),

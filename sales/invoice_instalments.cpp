@@ -337,4 +337,24 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
     return esito;
 }
 
+int EliminaScadenzeNonPagate(db::Connection& c, long long idDocumento) {
+    const std::string id = std::to_string(idDocumento);
+    const std::string nonPagate = "SELECT Id FROM FatturaScadenze WHERE Fattura_ID = " + id +
+                                  " AND (Pagato = False OR Pagato IS NULL) AND DataPagamento IS NULL";
+    db::Transaction t(c);
+    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN (" + nonPagate + ")");
+    c.execute("DELETE FROM finanzia WHERE FatturaScadenze_Id IN (" + nonPagate + ")");
+    c.execute("DELETE FROM FatturaScadenze WHERE Id IN (" + nonPagate + ")");
+    auto rimaste = apriQuery(c, "SELECT Count(*) FROM FatturaScadenze WHERE Fattura_ID = " + id);
+    const int n = rimaste->isEmpty() ? 0 : rimaste->fields(0).asInteger();
+    t.commit();
+    return n;
+}
+
+std::string AvvisoRatePagateMantenute(int n, bool notaCredito) {
+    return std::string(notaCredito ? "Attenzione: la nota di credito ha " : "Attenzione: la fattura ha ") +
+           std::to_string(n) +
+           (n == 1 ? " rata già pagata, che è stata mantenuta." : " rate già pagate, che sono state mantenute.");
+}
+
 }  // namespace sales

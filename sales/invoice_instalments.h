@@ -110,4 +110,10 @@ inline EsitoScadenze GeneraScadenzeEPrimaNotaNotaCredito(db::Connection& c, long
     return GeneraScadenzeEPrimaNotaFattura(c, idNota, modo, duplicaPrimaNota, true);
 }
 
+// The payment method emptied, in one transaction: the document's instalments still owed go, with any cash-book row
+// and cumulative-payment choice of theirs; the paid ones stay with their payments. Returns how many stay.
+int EliminaScadenzeNonPagate(db::Connection& c, long long idDocumento);
+// What the user is told of the paid instalments that stayed (n > 0).
+std::string AvvisoRatePagateMantenute(int n, bool notaCredito);
+
 }  // namespace sales

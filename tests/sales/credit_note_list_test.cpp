@@ -42,6 +42,8 @@ protected:
         void paymentMethodChosen() override {
             calls.push_back("payment " + form_DB->TableNotaCredito.fieldByName("Num").asString());
         }
+        void recalculateTotals() override {}
+        void deleteCurrentLine() override {}
         std::vector<std::string> calls;
         std::function<void()> onShow;
     };
@@ -51,7 +53,8 @@ protected:
         app.createForm(mainWindow);
         std::vector<std::string> names{"form_DB"};
         for (const ui::FormEntry& e : registries::forms()) names.push_back(e.name);
-        for (const ui::FormEntry& e : sales::forms()) names.push_back(e.name);
+        for (const ui::FormEntry& e : sales::forms())
+            if (e.name != "frmNotaCredito") names.push_back(e.name);  // the stand-in takes its place
         programForms().create(app, names);
         form_DB->Connessione.connectionString = archive.connectionString();
         form_DB->Connessione.open();

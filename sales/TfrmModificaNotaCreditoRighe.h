@@ -1,0 +1,23 @@
+#pragma once
+// The line editor of customer credit notes: one line, the current row of the data module's TableNCRighe, opened
+// by the credit-note editor (frmNotaCredito) on a line of its lines page. Left through Indietro, which saves a
+// modified line after the line rules' checks, puts the change of quantity back into stock (a credit note gives
+// goods back) and has the note's totals recomputed; a fresh line can be dropped with Annulla.
+#include "sales/document_forms.h"
+#include "sales/line_editor_form.h"
+
+class TfrmModificaNotaCreditoRighe : public sales::LineEditorForm, public CreditNoteLineEditor {
+public:
+    explicit TfrmModificaNotaCreditoRighe(ui::Application& app);
+
+    ui::DBEdit& DBEdit1 = DBEditNote;
+    bool& RigaNotaCreditoNonValida = rigaNonValida;
+
+    void editLine(bool fresh) override { mostraRiga(fresh); }
+
+protected:
+    void totaliDocumento() override;
+    bool eliminaRigaDalDocumento() override;
+};
+
+extern TfrmModificaNotaCreditoRighe* frmModificaNotaCreditoRighe;

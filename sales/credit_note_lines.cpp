@@ -1,0 +1,28 @@
+#include "sales/credit_note_lines.h"
+
+#include "platform/db/query.h"
+#include "sales/document_totals.h"
+#include "sales/query_open.h"
+
+namespace sales {
+
+const TabellaRighe& RigheNotaCredito() {
+    static const TabellaRighe t{"NotaCreditoRighe", "IDX", "NotaCredito_ID", tipo_documento::NotaCreditoCliente,
+                                GiacenzaInEntrata, false};
+    return t;
+}
+
+OpzioniImportazione LeggiOpzioniImportazioneNotaCredito(db::Connection& c) {
+    OpzioniImportazione o;
+    o.totali = LeggiOpzioniTotali(c);
+    auto q = apriQuery(c, "SELECT * FROM opzioni");
+    if (q->isEmpty()) return o;
+    o.conti.merce = q->fieldByName("conto_ID_Predefinito_su_NoteCreditoVendita_Merce").asLargeInt();
+    o.conti.speseIncasso = q->fieldByName("conto_ID_Predefinito_su_NoteCreditoVendita_SpeseIncasso").asLargeInt();
+    o.conti.speseTrasporto = q->fieldByName("conto_ID_Predefinito_su_NoteCreditoVendita_SpeseTrasporto").asLargeInt();
+    o.incrementaNumeroRiga = q->fieldByName("IncrementaNumeroRigaArticoli").asBoolean();
+    o.duplicaPrimaNota = q->fieldByName("DuplicaFatturazioneInPrimaNota").asBoolean();
+    return o;
+}
+
+}  // namespace sales

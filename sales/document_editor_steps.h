@@ -1,0 +1,40 @@
+#pragma once
+// The steps the sales document editors share on their instalments, attachments and lines pages, each on the
+// data-module queries those pages show (form_DB->TableFatturaScadenze, TableFatturaAllegati) and the document's
+// header query; the editors wire their buttons to them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/application.h"
+#include "sales/invoice_lines.h"
+
+namespace db {
+class Query;
+}
+
+namespace sales {
+
+// A new instalment of the document (kind "F" for an invoice, "N" for a credit note), numbered after the others,
+// due today with the document's payment method, bank and customer, stored and opened in the instalment card.
+void AggiungiScadenza(db::Query& testata, const char* tipo);
+// The current instalment in its card; nothing without one.
+void ModificaScadenza();
+// The current instalment deleted after the question, with its cash-book row when the cash book follows the
+// documents, in one transaction.
+void EliminaScadenza(ui::Application& app, bool duplicaPrimaNota);
+
+// Attachments: the attachment form is not in the program yet; the delete asks first.
+void AggiungiAllegato(ui::Application& app);
+void ModificaAllegato(ui::Application& app);
+void EliminaAllegato(ui::Application& app);
+
+// The articles chosen in the article list become lines of the document (the list reset after); their keys.
+std::vector<long long> AggiungiArticoliScelti(const TabellaRighe& t, db::Query& testata);
+// The line of the article with the code; nullopt after telling the user (no such article, or refused).
+std::optional<long long> AggiungiArticoloPerCodice(ui::Application& app, const TabellaRighe& t, db::Query& testata,
+                                                   const std::string& codice);
+// A free line "Articolo da inserire"; nullopt when the archive refused it (the user was told).
+std::optional<long long> AggiungiArticoloLibero(const TabellaRighe& t, db::Query& testata);
+
+}  // namespace sales
