@@ -399,6 +399,7 @@ void TfrmContrattiDettaglio::spdArticoloNonArchivioClick() {
 void TfrmContrattiDettaglio::spdAvantiDettClick() {
     if (!conRighe()) return;
     if (!frmModificaContratti) return FunzioneNonDisponibile(application());
+    modified = false;  // the header was stored on the way to this page
     frmModificaContratti->modifica(false);
 }
 

@@ -55,7 +55,7 @@ long long AggiungiRigaContrattoLibera(db::Connection& c, const sales::DocumentoR
 }
 
 bool PagatoDaDataPagamento(const std::string& testoData) {
-    return testoData.find_first_not_of(" /_") != std::string::npos;
+    return testoData.find_first_not_of(' ') != std::string::npos;
 }
 
 }  // namespace cemetery

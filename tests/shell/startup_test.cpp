@@ -483,6 +483,7 @@ const char* const restoredLayouts[] = {"Form2_Griglia",
                                        "frmGrigliaContabilitaRaggruppamenti",
                                        "frmGrigliaIva",
                                        "frmGrigliaContratti",
+                                       "frmContrattiDettaglio",
                                        "frmGrigliaOrdiniClienti",
                                        "frmTrovaPA",
                                        "frmGrigliaRicercheVeloci"};
