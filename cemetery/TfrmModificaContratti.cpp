@@ -5,6 +5,7 @@
 
 #include "cemetery/TfrmContrattiDettaglio.h"
 #include "cemetery/contract_rows.h"
+#include "sales/line_editing.h"
 #include "platform/db/connection.h"
 #include "platform/os/datetime.h"
 #include "shared/Tform_DB.h"
@@ -21,12 +22,6 @@ db::Query& riga() { return form_DB->TableContrattiRighe; }
 
 // The editor acts only on a row (the window drawn without one, for a picture, has none).
 bool conRiga() { return riga().active() && !riga().isEmpty(); }
-
-std::optional<double> numero(db::Query& q, const char* colonna) {
-    const db::Field& f = q.fieldByName(colonna);
-    if (f.isNull()) return std::nullopt;
-    return f.asFloat();
-}
 
 void avviso(ui::Application& app, const std::string& testo) { app.messageBox(testo, "Messaggio di avviso", ui::MB_OK); }
 
@@ -143,21 +138,9 @@ void TfrmModificaContratti::modifica(bool fresh) {
     if (riga().active() && riga().state() != db::DataSetState::Browse) riga().cancel();
 }
 
-sales::RigaInModifica TfrmModificaContratti::valori() {
-    db::Query& r = riga();
-    r.updateRecord();
-    return {numero(r, "Um"),          numero(r, "ValoreUnitario"), numero(r, "Sconto"),
-            numero(r, "AliquotaIva"), numero(r, "ValoreTotale"),   r.fieldByName("Descrizione").asString()};
-}
-
 void TfrmModificaContratti::CalcoloClick() {
     if (!conRiga() || DBLookupComboBox1.text().empty() || DBEdit6.text().empty()) return;
-    const std::optional<double> totale = sales::TotaleRigaInModifica(valori());
-    if (!totale) return;
-    db::Query& r = riga();
-    r.edit();
-    r.fieldByName("ValoreTotale").setAsFloat(*totale);
-    modified = true;
+    if (sales::RicalcolaTotaleInModifica(riga())) modified = true;
 }
 
 void TfrmModificaContratti::BitBtn1Click() {
@@ -166,28 +149,17 @@ void TfrmModificaContratti::BitBtn1Click() {
     db::Query& opzioni = form_DB->TableOpzioni;
     if (!opzioni.active()) opzioni.open();
     const double aliquotaOpzioni = opzioni.isEmpty() ? 0 : opzioni.fieldByName("AliquotaIva").asFloat();
-    double prezzo = 0;
     try {
-        prezzo = sales::ValoreUnitarioDaTotale(valori(), aliquotaOpzioni);
+        sales::ValoreUnitarioInModifica(riga(), aliquotaOpzioni);
     } catch (const sales::RigaNonValida& e) {
         avviso(application(), e.what());
-        return;
     }
-    db::Query& r = riga();
-    r.edit();
-    r.fieldByName("ValoreUnitario").setAsFloat(prezzo);
 }
 
 void TfrmModificaContratti::DBLookupComboBox1Click() {
     if (!conRiga()) return;
     modified = true;
-    db::Query& iva = form_DB->TableIva;
-    if (!iva.active() || iva.isEmpty()) return;
-    db::Query& r = riga();
-    r.edit();
-    r.fieldByName("AliquotaIva").setValue(iva.fieldByName("Iva").value());
-    r.fieldByName("Iva_Id").setValue(iva.fieldByName("Id").value());
-    CalcoloClick();
+    sales::AliquotaIvaScelta(riga(), form_DB->TableIva);
 }
 
 void TfrmModificaContratti::Button1Click() {
@@ -216,7 +188,7 @@ void TfrmModificaContratti::spdSalvaClick() {
     if (!conRiga()) return;
     RigaContrattoNonValida = false;
     db::Query& r = riga();
-    const sales::RigaInModifica v = valori();
+    const sales::RigaInModifica v = sales::ValoriInModifica(r);
     // A refused row stays as typed, unposted: the closed state is read from the stored rows only.
     if (auto rifiuto = sales::ControllaRiga(v); rifiuto && rifiuto->campo != sales::CampoRiga::Descrizione) {
         avviso(application(), rifiuto->messaggio);
@@ -237,22 +209,8 @@ void TfrmModificaContratti::spdSalvaClick() {
     if (!pagato) r.fieldByName("DataPagamento").clear();
     r.fieldByName("TotaleImponibile").setAsFloat(importi.totaleImponibile);
     r.fieldByName("ValoreTotale").setAsFloat(importi.valoreTotale);
-    bool registrata = false;
-    {
-        // The stored quantity, the row and its stock movement together: no other workstation writes in between.
-        db::Transaction insieme(form_DB->Connessione);
-        db::Query salvata(&form_DB->Connessione);
-        salvata.sql.setText("SELECT Um FROM ContrattiRighe WHERE IDX =" +
-                            std::to_string(r.fieldByName("IDX").asLargeInt()));
-        salvata.open();
-        const std::optional<double> quantitaSalvata =
-            salvata.isEmpty() || salvata.fields(0).isNull() ? std::nullopt : std::optional(salvata.fields(0).asFloat());
-        if (r.fieldByName("TipoRiga").asString() == "N")
-            AggiornaGiacenzaRiga(r, form_DB->Table1, GiacenzaInUscita,
-                                 sales::QuantitaPrecedente(quantitaSalvata, *v.quantita));
-        registrata = SalvaRecord(r, "IDX");
-        if (registrata) insieme.commit();
-    }
+    const bool registrata =
+        sales::RegistraRigaConGiacenza(r, cemetery::RigheContratto().tabella, form_DB->Table1, GiacenzaInUscita);
     if (!registrata) {
         // The user was told why; the row stays as typed and the stock as it was.
         RigaContrattoNonValida = true;

@@ -8,7 +8,6 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/line_editor_rules.h"
 
 class TfrmModificaContratti : public ui::Form {
 public:
@@ -67,7 +66,6 @@ public:
     void spdAnnullaClick();
 
 private:
-    sales::RigaInModifica valori();
     void clearOnKey(ui::DBLookupComboBox& box, const std::vector<const char*>& columns, bool recompute);
     // The contract's closed state, on the card.
     void aggiornaChiusura();

@@ -4,6 +4,7 @@
 #include "shared/Tform_DB.h"
 #include "shared/account_picker.h"
 #include "shared/form_services.h"
+#include "sales/line_editing.h"
 #include "shared/line_helpers.h"
 #include "shared/list_card.h"
 #include "shared/record_persistence.h"
@@ -16,12 +17,6 @@ db::Query& riga() { return form_DB->Table4; }
 
 // The editor acts only on a line (the window drawn without one, for a picture, has none).
 bool conRiga() { return riga().active() && !riga().isEmpty(); }
-
-std::optional<double> numero(db::Query& q, const char* colonna) {
-    const db::Field& f = q.fieldByName(colonna);
-    if (f.isNull()) return std::nullopt;
-    return f.asFloat();
-}
 
 void avviso(ui::Application& app, const std::string& testo) {
     app.messageBox(testo, "Messaggio di avviso", ui::MB_OK);
@@ -135,21 +130,8 @@ void TfrmModificaFatture::editLine(bool fresh) {
     if (r.active() && r.state() != db::DataSetState::Browse) r.cancel();
 }
 
-sales::RigaInModifica TfrmModificaFatture::valori() {
-    db::Query& r = riga();
-    r.updateRecord();
-    return {numero(r, "Um"),          numero(r, "ValoreUnitario"), numero(r, "Sconto"),
-            numero(r, "AliquotaIva"), numero(r, "ValoreTotale"),   r.fieldByName("Descrizione").asString()};
-}
-
 void TfrmModificaFatture::CalcoloClick() {
-    if (!conRiga()) return;
-    const std::optional<double> totale = sales::TotaleRigaInModifica(valori());
-    if (!totale) return;
-    db::Query& r = riga();
-    r.edit();
-    r.fieldByName("ValoreTotale").setAsFloat(*totale);
-    modified = true;
+    if (conRiga() && sales::RicalcolaTotaleInModifica(riga())) modified = true;
 }
 
 void TfrmModificaFatture::BitBtn1Click() {
@@ -158,28 +140,17 @@ void TfrmModificaFatture::BitBtn1Click() {
     db::Query& opzioni = form_DB->TableOpzioni;
     if (!opzioni.active()) opzioni.open();
     const double aliquotaOpzioni = opzioni.isEmpty() ? 0 : opzioni.fieldByName("AliquotaIva").asFloat();
-    double prezzo = 0;
     try {
-        prezzo = sales::ValoreUnitarioDaTotale(valori(), aliquotaOpzioni);
+        sales::ValoreUnitarioInModifica(riga(), aliquotaOpzioni);
     } catch (const sales::RigaNonValida& e) {
         avviso(application(), e.what());
-        return;
     }
-    db::Query& r = riga();
-    r.edit();
-    r.fieldByName("ValoreUnitario").setAsFloat(prezzo);
 }
 
 void TfrmModificaFatture::DBLookupComboBox1Click() {
     if (!conRiga()) return;
     modified = true;
-    db::Query& iva = form_DB->TableIva;
-    if (!iva.active() || iva.isEmpty()) return;
-    db::Query& r = riga();
-    r.edit();
-    r.fieldByName("AliquotaIva").setValue(iva.fieldByName("Iva").value());
-    r.fieldByName("Iva_Id").setValue(iva.fieldByName("Id").value());
-    CalcoloClick();
+    sales::AliquotaIvaScelta(riga(), form_DB->TableIva);
 }
 
 void TfrmModificaFatture::clearOnKey(ui::DBLookupComboBox& box, const std::vector<const char*>& columns,
@@ -225,7 +196,7 @@ void TfrmModificaFatture::spdSalvaClick() {
     if (!conRiga()) return;
     RigaFatturaNonValida = false;
     db::Query& r = riga();
-    const sales::RigaInModifica v = valori();
+    const sales::RigaInModifica v = sales::ValoriInModifica(r);
     // A refused line stays as typed, unposted: nothing of it reaches the archive or the invoice's totals.
     if (const auto rifiuto = sales::ControllaRiga(v)) {
         avviso(application(), rifiuto->messaggio);
@@ -243,22 +214,7 @@ void TfrmModificaFatture::spdSalvaClick() {
     r.edit();
     r.fieldByName("TotaleImponibile").setAsFloat(importi.totaleImponibile);
     r.fieldByName("ValoreTotale").setAsFloat(importi.valoreTotale);
-    bool registrata = false;
-    {
-        // The stored quantity, the line and its stock movement together: no other workstation writes in between.
-        db::Transaction insieme(form_DB->Connessione);
-        db::Query salvata(&form_DB->Connessione);
-        salvata.sql.setText("SELECT Um FROM Fattdett WHERE IDX =" +
-                            std::to_string(r.fieldByName("IDX").asLargeInt()));
-        salvata.open();
-        const std::optional<double> quantitaSalvata =
-            salvata.isEmpty() || salvata.fields(0).isNull() ? std::nullopt : std::optional(salvata.fields(0).asFloat());
-        if (r.fieldByName("TipoRiga").asString() == "N")
-            AggiornaGiacenzaRiga(r, form_DB->Table1, GiacenzaInUscita,
-                                 sales::QuantitaPrecedente(quantitaSalvata, *v.quantita));
-        registrata = SalvaRecord(r, "IDX");
-        if (registrata) insieme.commit();
-    }
+    const bool registrata = sales::RegistraRigaConGiacenza(r, "Fattdett", form_DB->Table1, GiacenzaInUscita);
     if (!registrata) {
         // The user was told why; the line stays as typed and the stock as it was.
         RigaFatturaNonValida = true;

@@ -68,7 +68,6 @@ public:
     void spdAnnullaClick();
 
 private:
-    sales::RigaInModifica valori();
     void clearOnKey(ui::DBLookupComboBox& box, const std::vector<const char*>& columns, bool recompute);
 };
 
