@@ -410,6 +410,33 @@ TEST_F(ContractCardScreen, TheDeceasedAlreadyInAContractIsAskedForAndALinkRemove
     EXPECT_EQ(value("select count(*) from Defunti"), "1");
 }
 
+TEST_F(ContractCardScreen, ANewDeceasedRegisteredFromTheCardIsLinkedToTheContract) {
+    card([&](TfrmContrattiDettaglio& c) {
+        c.PageControl1.userSelect(c.TabSheet3);
+        onModal<TfrmDefuntiDettaglio>("frmDefuntiDettaglio", [](TfrmDefuntiDettaglio& d) {
+            type(d.DBEdit1, "Neri");
+            type(d.DBEdit2, "Eva");
+            click(d.ToolBar1.spdIndietro);
+        });
+        click(c.SpeedButton8);
+        EXPECT_FALSE(DefuntoDaContratto);
+        EXPECT_EQ(form_DB->TableContrattiDefunti.fieldByName("Defunto").asString(), "Neri Eva");
+        // A double click on a row opens it in the row editor, as Modifica does.
+        c.PageControl1.userSelect(c.TabSheet2);
+        byCode(c, "F10");
+        bool edited = false;
+        onModal<TfrmModificaContratti>("frmModificaContratti", [&](TfrmModificaContratti& r) {
+            edited = true;
+            EXPECT_FALSE(r.spdAnnulla.visible());
+            click(r.spdIndietro);
+        });
+        ui::test::dblClick(c.DBGrid1);
+        EXPECT_TRUE(edited);
+        click(c.ToolBar1.spdIndietro);
+    });
+    EXPECT_EQ(rows("select Testata_ID, Defunto from ContrattiDefunti"), (std::vector<std::string>{id() + "|Neri Eva"}));
+}
+
 TEST_F(ContractCardScreen, AnnullaDropsANewContractWithItsRows) {
     onModal<TfrmContrattiDettaglio>("frmContrattiDettaglio", [&](TfrmContrattiDettaglio& c) {
         EXPECT_TRUE(c.ToolBar1.spdAnnulla.visible());
