@@ -152,6 +152,10 @@ TEST_F(ContractCardScreen, TwoRowsAndOneDeceasedThenClosedWhenItsRowsAre) {
             click(r.spdIndietro);
         });
         EXPECT_EQ(form_DB->TableContrattiRighe.recordCount(), 2);
+        // Another free row dropped with Annulla goes without a question.
+        editRow(c.spdArticoloNonArchivio, [&](TfrmModificaContratti& r) { click(r.spdAnnulla); });
+        EXPECT_EQ(form_DB->TableContrattiRighe.recordCount(), 2);
+        EXPECT_FALSE(EliminaSenzaConferma);
 
         // The deceased, picked from the deceased list.
         c.PageControl1.userSelect(c.TabSheet3);
