@@ -3,6 +3,7 @@
 // form table, with the queries the deceased forms show open and a stand-in for the shell's picture viewer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,12 +30,14 @@ protected:
         std::vector<std::string> shown;
     };
 
-    CemeteryFormsTest() {
+    // The forms in `leftOut` are not created: a test's stand-in takes their place.
+    explicit CemeteryFormsTest(const std::vector<std::string>& leftOut = {}) {
         app.helpFile = "quiescia.chm";
         app.createForm(mainWindow);
         std::vector<std::string> names{"form_DB"};
         for (const ui::FormEntry& e : registries::forms()) names.push_back(e.name);
-        for (const ui::FormEntry& e : cemetery::forms()) names.push_back(e.name);
+        for (const ui::FormEntry& e : cemetery::forms())
+            if (std::find(leftOut.begin(), leftOut.end(), e.name) == leftOut.end()) names.push_back(e.name);
         programForms().create(app, names);
         app.createForm(viewer);
         form_DB->Connessione.connectionString = archive.connectionString();

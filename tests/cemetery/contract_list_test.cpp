@@ -34,7 +34,8 @@ struct Card : ui::Form, ContractCard {
 
 class ContractListScreen : public CemeteryFormsTest {
 protected:
-    ContractListScreen() {
+    // The list's tests show their own stand-in for the card.
+    ContractListScreen() : CemeteryFormsTest({"frmContrattiDettaglio", "frmModificaContratti"}) {
         bianchi = insert("insert into Clienti (NominativoVisualizzato, NominativoDocumenti, Via, Annullato) values "
                          "('Bianchi Carlo', 'Bianchi Carlo', 'Via Roma 3', false)");
         rossi = insert("insert into Clienti (NominativoVisualizzato, NominativoDocumenti, Via, Annullato) values "

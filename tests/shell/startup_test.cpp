@@ -492,6 +492,7 @@ const char* const restoredLayouts[] = {"Form2_Griglia",
                                        "frmGrigliaContabilitaRaggruppamenti",
                                        "frmGrigliaIva",
                                        "frmGrigliaContratti",
+                                       "frmContrattiDettaglio",
                                        "frmGrigliaOrdiniClienti",
                                        "frmTrovaPA",
                                        "frmGrigliaRicercheVeloci"};

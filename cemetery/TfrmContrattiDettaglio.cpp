@@ -1,0 +1,494 @@
+#include "cemetery/TfrmContrattiDettaglio.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cemetery/TfrmDefuntiDettaglio.h"
+#include "cemetery/TfrmGrigliaDefunti.h"
+#include "cemetery/TfrmModificaContratti.h"
+#include "cemetery/contract_rows.h"
+#include "cemetery/contract_rules.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/os/datetime.h"
+#include "platform/os/format.h"
+#include "registries/TForm2.h"
+#include "registries/TForm3.h"
+#include "registries/TfrmClienti.h"
+#include "registries/TfrmClientiDett.h"
+#include "registries/card_lookups.h"
+#include "sales/document_forms.h"
+#include "shared/Tform_DB.h"
+#include "shared/form_services.h"
+#include "shared/record_persistence.h"
+
+TfrmContrattiDettaglio* frmContrattiDettaglio = nullptr;
+
+namespace {
+
+db::Query& contratto() { return form_DB->TableContrattiTestata; }
+db::Query& righe() { return form_DB->TableContrattiRighe; }
+db::Query& defunti() { return form_DB->TableContrattiDefunti; }
+
+db::Query& aperta(db::Query& q) {
+    if (!q.active()) q.open();
+    return q;
+}
+
+bool conRighe() { return righe().active() && !righe().isEmpty(); }
+
+void avvisa(ui::Application& app, const std::string& testo) {
+    app.messageBox(testo, "Messaggio di avviso", ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+bool chiedi(ui::Application& app, const std::string& domanda) {
+    return app.messageBox(domanda, "Messaggio di avviso", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
+}
+
+sales::DocumentoRighe documentoRighe() { return sales::DocumentoCorrente(contratto()); }
+
+const char* const kNonAnnullati = "annullato = false";
+
+}  // namespace
+
+TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
+    : ui::Form(app, "frmContrattiDettaglio"),
+      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->SourceContrattiTestata, "Numero"),
+      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->SourceContrattiTestata, "Data"),
+      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->SourceContrattiTestata, "Note"),
+      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->SourceContrattiTestata, "NumeroRicevuta"),
+      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->SourceContrattiTestata, "DataRicevuta"),
+      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->SourceContrattiTestata, "Chiuso", "Chiuso"),
+      DBGrid1(&GroupBox2, "DBGrid1", &form_DB->SourceContrattiRighe),
+      DBGrid2(&GroupBox3, "DBGrid2", &form_DB->SourceContrattiDefunti),
+      salvataggio(*this, ToolBar1,
+                  {.query = contratto(),
+                   .body = &PageControl1,
+                   .pages = &PageControl1,
+                   .firstPage = &TabSheet1,
+                   .saveFirst =
+                       [this] {
+                           const ui::TabSheet* verso = PageControl1.activePage();
+                           GroupBox2.setVisible(true);
+                           if (modified) spdSalvaClick();
+                           if (!salvataggio.failed) return true;
+                           // Only the rows hang on a valid header: the deceased page stays usable.
+                           if (verso == &TabSheet3) {
+                               GroupBox2.setVisible(false);
+                               return true;
+                           }
+                           return false;
+                       }}) {
+    setCaption("Contratti");
+    helpContext = 21100;
+    clientWidth = 900;
+    clientHeight = 560;
+
+    // The tool bar: Annulla, Salva (hidden), Aiuto, Stampa, Ricevuta, Indietro.
+    ToolBar1.spdIndietro.setParent(nullptr);
+    ToolBar1.spdIndietro.setParent(&ToolBar1);
+    ToolBar1.spdAnnulla.hint = listcard::hintAnnulla;
+    ToolBar1.spdSalva.hint = listcard::hintSalva;
+    ToolBar1.spdAnnulla.setVisible(false);
+    SpeedButton1.hint = SpeedButton3.hint = "Stampa il documento";
+    for (ui::SpeedButton* b : {&ToolBar1.spdAnnulla, &ToolBar1.spdSalva, &SpeedButton1, &SpeedButton3})
+        b->showHint = true;
+    ToolBar1.spdSalva.onClick = [this] { spdSalvaClick(); };
+    ToolBar1.spdIndietro.onClick = [this] { spdIndietroClick(); };
+    ToolBar1.spdAnnulla.onClick = [this] { spdAnnullaClick(); };
+    ToolBar1.spdHelp.onClick = [this] { listcard::pressHelpKey(*this); };
+    SpeedButton1.onClick = [this] { SpeedButton1Click(); };
+    SpeedButton3.onClick = [this] { SpeedButton3Click(); };
+
+    const std::pair<ui::Label*, ui::Control*> etichette[] = {
+        {&Label1, &DBEdit1}, {&Label2, &DBEdit2}, {&Label3, &DBLookupComboBox1}, {&Label4, &DBEdit3},
+        {&Label5, &DBEdit4}, {&Label6, &DBEdit5}, {&Label7, &Edit1}};
+    for (const auto& [etichetta, campo] : etichette) etichetta->focusControl = campo;
+    DBEdit3.bounds.width = 500;
+    DBLookupComboBox1.bounds.width = 320;
+
+    // Customer.
+    registries::bindLookup(DBLookupComboBox1, form_DB->SourceContrattiTestata, "Cliente_ID", form_DB->Source7, "Id",
+                           "NominativoVisualizzato");
+    DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
+    DBLookupComboBox1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
+        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
+        key = ui::Key::None;
+        if (!contrattoPresente()) return;
+        DBLookupComboBox1.clearValue();
+        db::Query& c = contratto();
+        c.edit();
+        c.fieldByName("Cliente").clear();
+        c.fieldByName("Cliente_ID").clear();
+        modified = true;
+    };
+    spdTrova.onClick = [this] { spdTrovaClick(); };
+    SpeedButton2.onClick = [] {
+        const long long cliente = contratto().fieldByName("Cliente_ID").asLargeInt();
+        if (cliente < 1 || !form_DB->Table7.locate("Id", db::Value(cliente))) return;
+        frmClientiDett->PageControl1.setActivePageIndex(0);
+        frmClientiDett->salvataggio.show();
+    };
+    SpeedButton4.onClick = [] { frmClienti->lista.insert(); };
+    for (ui::SpeedButton* b : {&spdTrova, &SpeedButton2, &SpeedButton4}) b->tabStop = false;
+
+    DBCheckBox1.onClick = [this] { modified = true; };
+    Button1.onClick = [this] { Button1Click(); };
+    Button2.onClick = [this] { Button2Click(); };
+
+    // Rows: the box fills its page, the grid the box.
+    GroupBox2.align = ui::Align::Client;
+    DBGrid1.readOnly = true;
+    DBGrid1.align = ui::Align::Client;
+    DBGrid1.addColumn("DataInizioPeriodo", "Data inizio", 80);
+    DBGrid1.addColumn("DataFinePeriodo", "Data Fine", 80);
+    DBGrid1.addColumn("DataPagamento", "Data Pagamento", 90);
+    DBGrid1.addColumn("Um", "Quantità", 60);
+    DBGrid1.addColumn("Codice", "Codice", 80);
+    DBGrid1.addColumn("Descrizione", "Descrizione", 250);
+    DBGrid1.addColumn("ValoreUnitario", "Valore Unitario", 90);
+    DBGrid1.addColumn("Sconto", "Sconto", 60);
+    DBGrid1.addColumn("ValoreTotale", "Prezzo Finale", 90);
+    DBGrid1.addColumn("NumeroRiga", "N° Riga", 50);
+    DBGrid1.addColumn("Note", "Note", 120);
+    DBGrid1.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
+        style.background = righe().fieldByName("Pagato").asBoolean() ? ui::clWhite : ui::clRed;
+        style.font.color = ui::clBlack;
+    };
+    DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
+    DBGrid1.onTitleClick = [](ui::GridColumn& column) {
+        if (column.fieldName == "Descrizione") return;
+        righe().setSort(listcard::toggledSort(righe().sort(), column.fieldName));
+    };
+    VisualizzalaFattura1.onClick = [this] { VisualizzalaFattura1Click(); };
+
+    spdEliminaDett.hint = listcard::hintElimina;
+    spdInserisciDett.hint = listcard::hintAggiungi;
+    spdArticoloNonArchivio.hint = "Inserisci un articolo non codificato nel tariffario";
+    spdAvantiDett.hint = listcard::hintSalva;
+    SpeedButton13.hint = "Apri la scheda dell'articolo";
+    SpeedButton14.hint = "Nuovo articolo";
+    for (ui::SpeedButton* b : {&spdEliminaDett, &spdInserisciDett, &spdArticoloNonArchivio, &spdAvantiDett,
+                               &SpeedButton13, &SpeedButton14})
+        b->showHint = true;
+    spdInserisciDett.onClick = [this] { spdInserisciDettClick(); };
+    spdArticoloNonArchivio.onClick = [this] { spdArticoloNonArchivioClick(); };
+    spdAvantiDett.onClick = [this] { spdAvantiDettClick(); };
+    spdEliminaDett.onClick = [this] { spdEliminaDettClick(); };
+    SpeedButton13.onClick = [this] { SpeedButton13Click(); };
+    SpeedButton14.onClick = [this] { SpeedButton14Click(); };
+    Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit1KeyDown(key); };
+
+    // Deceased.
+    GroupBox3.align = ui::Align::Client;
+    DBGrid2.readOnly = true;
+    DBGrid2.align = ui::Align::Client;
+    DBGrid2.addColumn("Defunto", "Defunto", 400);
+    DBGrid2.onDblClick = [this] { SpeedButton7Click(); };
+    SpeedButton10.hint = listcard::hintAggiungi;
+    SpeedButton9.hint = listcard::hintElimina;
+    SpeedButton7.hint = "Apri la scheda del defunto";
+    SpeedButton8.hint = "Registra un nuovo defunto per il contratto";
+    for (ui::SpeedButton* b : {&SpeedButton10, &SpeedButton9, &SpeedButton7, &SpeedButton8}) b->showHint = true;
+    SpeedButton10.onClick = [this] { SpeedButton10Click(); };
+    SpeedButton9.onClick = [this] { SpeedButton9Click(); };
+    SpeedButton7.onClick = [this] { SpeedButton7Click(); };
+    SpeedButton8.onClick = [this] { SpeedButton8Click(); };
+}
+
+bool TfrmContrattiDettaglio::contrattoPresente() const { return contratto().active() && !contratto().isEmpty(); }
+
+void TfrmContrattiDettaglio::showContract(bool fresh) {
+    if (!contrattoPresente()) return;
+    for (db::Query* q : {&form_DB->Table7, &form_DB->Table1, &form_DB->TableIva, &form_DB->TableReparti,
+                         &form_DB->TableOpzioni})
+        aperta(*q);
+    form_DB->Table1.setFilter("Annullato = false");
+    PageControl1.setActivePage(&TabSheet1);
+    GroupBox2.setVisible(true);
+    // The grid shows the description's first characters.
+    if (righe().active())
+        righe().fieldByName("Descrizione").onGetText = [](db::Field& f, std::string& text, bool display) {
+            form_DB->ConvertiMemo(f, text, display);
+        };
+    salvataggio.failed = false;
+    if (fresh) {
+        salvataggio.showOnNewRow();
+    } else {
+        modified = false;
+        salvataggio.show();
+    }
+    PageControl1.setActivePage(&TabSheet1);
+    form_DB->Table1.setFilter("Annullato = false");
+}
+
+bool TfrmContrattiDettaglio::controlliSuperati() {
+    contratto().updateRecord();
+    const std::pair<bool, std::pair<ui::Control*, const char*>> controlli[] = {
+        {DBEdit1.text().empty(), {&DBEdit1, "Attenzione manca il numero del Contratto"}},
+        {DBEdit2.text().empty(), {&DBEdit2, "Attenzione manca la data del Contratto"}},
+        {DBLookupComboBox1.text().empty(), {&DBLookupComboBox1, "Attenzione manca il Cliente del Contratto"}},
+    };
+    for (const auto& [manca, dove] : controlli) {
+        if (!manca) continue;
+        application().messageBox(dove.second, "Messaggio di errore", ui::MB_OK);
+        PageControl1.setActivePage(&TabSheet1);
+        dove.first->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TfrmContrattiDettaglio::spdSalvaClick() {
+    salvataggio.failed = false;
+    if (!controlliSuperati()) {
+        salvataggio.failed = true;
+        return;
+    }
+    if (modified && contrattoPresente()) salvataggio.store();
+}
+
+void TfrmContrattiDettaglio::spdIndietroClick() {
+    if (modified) spdSalvaClick();
+    if (!salvataggio.failed) close();
+}
+
+void TfrmContrattiDettaglio::spdAnnullaClick() {
+    if (!application().findForm("frmGrigliaContratti")) return FunzioneNonDisponibile(application());
+    modified = false;
+    salvataggio.failed = false;
+    contratto().cancel();  // what was typed goes with the contract
+    EliminaSenzaConferma = true;
+    try {
+        formOffering<ContractList>(application(), "frmGrigliaContratti").deleteContract();
+    } catch (...) {
+        EliminaSenzaConferma = false;
+        throw;
+    }
+    EliminaSenzaConferma = false;
+    close();
+}
+
+void TfrmContrattiDettaglio::stampa(int codice) {
+    if (!contrattoPresente()) return;
+    if (!SalvaRecord(contratto(), "Id")) return;
+    modified = false;
+    CodiceStampa = codice;
+    form_DB->Button2Click();
+}
+
+void TfrmContrattiDettaglio::SpeedButton1Click() { stampa(68); }
+void TfrmContrattiDettaglio::SpeedButton3Click() { stampa(7); }
+
+void TfrmContrattiDettaglio::DBLookupComboBox1Click() {
+    db::Query& cliente = form_DB->Table7;
+    if (!contrattoPresente() || !cliente.active() || cliente.isEmpty()) return;
+    db::Query& c = contratto();
+    c.edit();
+    c.fieldByName("Cliente").setValue(cliente.fieldByName("NominativoDocumenti").value());
+    c.fieldByName("Cliente_ID").setValue(cliente.fieldByName("ID").value());
+    if (const long long pagamento = cliente.fieldByName("Pagamento_ID").asLargeInt(); pagamento > 0)
+        c.fieldByName("ModPagamento_Id").setValue(db::Value(pagamento));
+    modified = true;
+}
+
+void TfrmContrattiDettaglio::spdTrovaClick() {
+    if (!frmClienti->lista.pick()) return;
+    DBLookupComboBox1Click();
+}
+
+void TfrmContrattiDettaglio::Button1Click() {
+    if (!contrattoPresente()) return;
+    contratto().edit();
+    contratto().fieldByName("DataRicevuta").setAsDateTime(os::today());
+    modified = true;
+}
+
+void TfrmContrattiDettaglio::Button2Click() {
+    if (!contrattoPresente()) return;
+    db::Query& c = contratto();
+    c.updateRecord();
+    const int anno = cemetery::AnnoRicevuta(c.fieldByName("DataRicevuta").value(), os::decode(os::today()).year);
+    const long long numero = cemetery::ProssimoNumeroRicevuta(form_DB->Connessione, anno);
+    c.edit();
+    c.fieldByName("NumeroRicevuta").setValue(db::Value(numero));
+    modified = true;
+}
+
+// Rows
+
+void TfrmContrattiDettaglio::rileggiRighe(long long riga) {
+    righe().requery();
+    righe().locate("IDX", db::Value(riga));
+}
+
+void TfrmContrattiDettaglio::AggiornaChiusuraContratto() {
+    if (!contrattoPresente()) return;
+    std::optional<db::Value> riga;
+    if (conRighe()) riga = righe().fieldByName("IDX").value();
+    cemetery::AggiornaChiusuraContratto(contratto());
+    if (riga && righe().active() && righe().state() == db::DataSetState::Browse) righe().locate("IDX", *riga);
+}
+
+void TfrmContrattiDettaglio::spdInserisciDettClick() {
+    if (!contrattoPresente()) return;
+    form_DB->Table1.setFilter(kNonAnnullati);
+    const bool scelti = Form2->scegliArticoli(kNonAnnullati, false);
+    std::vector<long long> nuove;
+    if (scelti) {
+        db::Connection& c = form_DB->Connessione;
+        try {
+            const std::vector<long long> articoli =
+                sales::ArticoliScelti(c, WhereArticoliScelti, form_DB->Table1.sort());
+            nuove = cemetery::AggiungiRigheContratto(c, documentoRighe(), articoli, os::today());
+        } catch (const db::DatabaseError& e) {
+            SegnalaSalvataggioFallito(e);
+        }
+    }
+    Form2->BitBtn3Click();
+    form_DB->Table1.setFilter(kNonAnnullati);
+    if (nuove.empty()) return;
+    rileggiRighe(nuove.back());
+    AggiornaChiusuraContratto();
+}
+
+void TfrmContrattiDettaglio::Edit1KeyDown(ui::Key& key) {
+    if (Edit1.text().empty() || !contrattoPresente()) return;
+    if (key == ui::Key::F3) {
+        sales::TrovaRigaPerCodice(righe(), Edit1.text());
+        return;
+    }
+    if (key != ui::Key::Enter) return;
+    key = ui::Key::None;
+    std::optional<long long> nuova;
+    try {
+        nuova = cemetery::AggiungiRigaContrattoDaCodice(form_DB->Connessione, documentoRighe(), Edit1.text(),
+                                                        os::today());
+    } catch (const sales::RigaNonAggiunta& e) {
+        avvisa(application(), e.what());
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+    }
+    Edit1.clear();
+    form_DB->Table1.setFilter(kNonAnnullati);
+    if (!nuova) return;
+    rileggiRighe(*nuova);
+    AggiornaChiusuraContratto();
+}
+
+void TfrmContrattiDettaglio::spdArticoloNonArchivioClick() {
+    if (!contrattoPresente()) return;
+    long long nuova = 0;
+    try {
+        nuova = cemetery::AggiungiRigaContrattoLibera(form_DB->Connessione, documentoRighe(), os::today());
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+        return;
+    }
+    rileggiRighe(nuova);
+    if (frmModificaContratti) {
+        frmModificaContratti->modifica(true);
+    } else {
+        AggiornaChiusuraContratto();
+        FunzioneNonDisponibile(application());
+    }
+}
+
+void TfrmContrattiDettaglio::spdAvantiDettClick() {
+    if (!conRighe()) return;
+    if (!frmModificaContratti) return FunzioneNonDisponibile(application());
+    modified = false;  // the header was stored on the way to this page
+    frmModificaContratti->modifica(false);
+}
+
+void TfrmContrattiDettaglio::spdEliminaDettClick() {
+    db::Query& r = righe();
+    if (!r.active() || r.isEmpty()) return;
+    if (!EliminaSenzaConferma && !chiedi(application(), sales::kConfermaEliminazioneRiga)) return;
+    const bool conArticolo = r.fieldByName("TipoRiga").asString() == "N" && r.fieldByName("Articolo_ID").asLargeInt() > 0;
+    try {
+        sales::EliminaRigaCorrente(r, cemetery::RigheContratto());
+    } catch (const db::DatabaseError& e) {
+        application().messageBox(std::string("La riga non è stata eliminata:\n") + e.what(), "Messaggio di errore",
+                                 ui::MB_OK | ui::MB_ICONERROR);
+        return;
+    }
+    if (conArticolo && form_DB->Table1.active() && form_DB->Table1.state() == db::DataSetState::Browse)
+        form_DB->Table1.refresh();
+    AggiornaChiusuraContratto();
+}
+
+void TfrmContrattiDettaglio::SpeedButton13Click() {
+    if (!conRighe() || righe().fieldByName("Articolo_ID").isNull()) return;
+    db::Query& articoli = form_DB->Table1;
+    articoli.setFiltered(true);
+    if (!articoli.locate("Id", db::Value(righe().fieldByName("Articolo_ID").asLargeInt()))) return;
+    Form3->PageControl1.setActivePageIndex(0);
+    Form3->salvataggio.show();
+}
+
+void TfrmContrattiDettaglio::SpeedButton14Click() { Form2->nuovoArticolo(); }
+
+void TfrmContrattiDettaglio::VisualizzalaFattura1Click() {
+    if (!conRighe()) return;
+    const long long fattura = righe().fieldByName("Fattura_ID").asLargeInt();
+    if (fattura < 1) {
+        application().messageBox("Attenzione il contratto non risulta essere fatturato!!!", "Messaggio di avviso",
+                                 ui::MB_OK);
+        return;
+    }
+    if (!application().findForm("frmGrigliaFatture")) return FunzioneNonDisponibile(application());
+    formOffering<InvoiceList>(application(), "frmGrigliaFatture").showInvoiceById(fattura);
+}
+
+// Deceased
+
+void TfrmContrattiDettaglio::SpeedButton10Click() {
+    if (!contrattoPresente() || !defunti().active()) return;
+    if (!frmGrigliaDefunti->lista.pick()) return;
+    db::Query& scelto = form_DB->TableDefunti;
+    const long long id = scelto.fieldByName("Id").asLargeInt();
+    const std::string nome = scelto.fieldByName("NominativoVisualizzato").asString();
+    db::Query gia(&form_DB->Connessione);
+    gia.sql.setText("SELECT ContrattiTestata.Numero, ContrattiTestata.Data FROM ContrattiDefunti INNER JOIN "
+                    "ContrattiTestata ON ContrattiDefunti.Testata_ID = ContrattiTestata.Id where "
+                    "ContrattiDefunti.Defunto_ID = " + std::to_string(id));
+    gia.open();
+    if (!gia.isEmpty()) {
+        const db::Field& data = gia.fieldByName("Data");
+        const std::string domanda = "Attenzione il defunto " + nome + " è già presente nel contratto numero: " +
+                                    gia.fieldByName("Numero").asString() + " del: " +
+                                    (data.isNull() ? std::string() : os::dateToStr(data.asDateTime())) +
+                                    "Vuoi registrarlo ugualmente?";
+        if (!chiedi(application(), domanda)) return;
+    }
+    const db::Value testata = contratto().fieldByName("Id").value();
+    listcard::insertRow(defunti(), "IDX", [&](db::Query& q) {
+        q.fieldByName("Testata_ID").setValue(testata);
+        q.fieldByName("Defunto_ID").setValue(db::Value(id));
+        q.fieldByName("Defunto").setAsString(nome);
+    });
+}
+
+void TfrmContrattiDettaglio::SpeedButton9Click() {
+    if (!defunti().active() || defunti().isEmpty()) return;
+    if (!chiedi(application(), "Sei sicuro di voler eliminare il Defunto?")) return;
+    EliminaRecord(defunti(), "IDX");
+}
+
+void TfrmContrattiDettaglio::SpeedButton7Click() {
+    if (!defunti().active() || defunti().isEmpty() || defunti().fieldByName("Defunto_ID").isNull()) return;
+    db::Query& d = form_DB->TableDefunti;
+    aperta(d);
+    d.setFiltered(true);
+    if (!d.locate("Id", db::Value(defunti().fieldByName("Defunto_ID").asLargeInt()))) return;
+    frmDefuntiDettaglio->salvataggio.show();
+}
+
+void TfrmContrattiDettaglio::SpeedButton8Click() {
+    if (!contrattoPresente()) return;
+    DefuntoDaContratto = true;
+    if (!frmGrigliaDefunti->lista.insert()) DefuntoDaContratto = false;
+}

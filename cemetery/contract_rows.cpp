@@ -1,0 +1,61 @@
+#include "cemetery/contract_rows.h"
+
+#include "platform/db/connection.h"
+#include "shared/line_helpers.h"
+
+namespace cemetery {
+
+namespace {
+
+// What the line operations leave to the row's own table: a new row is open, unpaid and not billed, and pays for
+// the current calendar year.
+void completaRighe(db::Connection& c, const std::vector<long long>& righe, os::DateTime oggi) {
+    const int anno = os::decode(oggi).year;
+    const std::string periodo = "DataInizioPeriodo = #1/1/" + std::to_string(anno) + "#, DataFinePeriodo = #12/31/" +
+                                std::to_string(anno) + "#";
+    for (long long riga : righe)
+        c.execute("UPDATE ContrattiRighe SET Fatturato = False, Chiuso = False, Pagato = False, Storico = False, " +
+                  periodo + " WHERE IDX = " + std::to_string(riga));
+}
+
+}  // namespace
+
+const sales::TabellaRighe& RigheContratto() {
+    static const sales::TabellaRighe t{"ContrattiRighe", "IDX", "Testata_ID", tipo_documento::Contratto,
+                                       GiacenzaInUscita, false};
+    return t;
+}
+
+std::vector<long long> AggiungiRigheContratto(db::Connection& c, const sales::DocumentoRighe& d,
+                                              const std::vector<long long>& articoli, os::DateTime oggi) {
+    db::Transaction t(c);
+    const std::vector<long long> righe =
+        sales::AggiungiRigheDaArticoli(c, RigheContratto(), d, articoli, sales::LeggiOpzioniRighe(c), oggi);
+    completaRighe(c, righe, oggi);
+    t.commit();
+    return righe;
+}
+
+long long AggiungiRigaContrattoDaCodice(db::Connection& c, const sales::DocumentoRighe& d, const std::string& codice,
+                                        os::DateTime oggi) {
+    db::Transaction t(c);
+    const long long riga =
+        sales::AggiungiRigaDaCodice(c, RigheContratto(), d, codice, sales::LeggiOpzioniRighe(c), oggi);
+    completaRighe(c, {riga}, oggi);
+    t.commit();
+    return riga;
+}
+
+long long AggiungiRigaContrattoLibera(db::Connection& c, const sales::DocumentoRighe& d, os::DateTime oggi) {
+    db::Transaction t(c);
+    const long long riga = sales::AggiungiRigaLibera(c, RigheContratto(), d, sales::LeggiOpzioniRighe(c), oggi);
+    completaRighe(c, {riga}, oggi);
+    t.commit();
+    return riga;
+}
+
+bool PagatoDaDataPagamento(const std::string& testoData) {
+    return testoData.find_first_not_of(' ') != std::string::npos;
+}
+
+}  // namespace cemetery
