@@ -5,10 +5,13 @@
 #include "sales/TfrmGrigliaFatture.h"
 #include "sales/TfrmGrigliaNoteCredito.h"
 #include "sales/TfrmModificaFatture.h"
+#include "sales/TfrmOrdiniClienti.h"
 #include "sales/TfrmPagaFatture.h"
 #include "sales/TfrmPagaFattureModPagamento.h"
+#include "sales/TfrmPreventivi.h"
 #include "sales/TfrmSerieFatturazione.h"
 #include "sales/TfrmTrovaFattura.h"
+#include "sales/sales_line_editor.h"
 #include "sales/series_choosers.h"
 
 namespace sales {
@@ -16,6 +19,7 @@ namespace sales {
 std::vector<ui::FormEntry> forms() {
     using ui::formEntry;
     return {
+        formEntry(4, "frmPreventivi", frmPreventivi),
         formEntry(7, "Form7", Form7),
         formEntry(19, "frmGrigliaFatture", frmGrigliaFatture),
         formEntry(33, "frmGrigliaPreventivi", frmGrigliaPreventivi),
@@ -26,8 +30,11 @@ std::vector<ui::FormEntry> forms() {
         formEntry(49, "frmSerieFatturazione", frmSerieFatturazione),
         formEntry(50, "frmSceltaFatturazioneNotaCr", frmSceltaFatturazioneNotaCr),
         formEntry(54, "frmModificaFatture", frmModificaFatture),
+        formEntry(55, "frmModificaPreventiviRighe", frmModificaPreventiviRighe),
         formEntry(72, "frmTrovaFattura", frmTrovaFattura),
         formEntry(97, "frmGrigliaOrdiniClienti", frmGrigliaOrdiniClienti),
+        formEntry(98, "frmOrdiniClienti", frmOrdiniClienti),
+        formEntry(99, "frmModificaOrdiniClientiRighe", frmModificaOrdiniClientiRighe),
         formEntry(101, "frmSceltaSerieDdt", frmSceltaSerieDdt),
         formEntry(102, "frmPagaFatture", frmPagaFatture),
         formEntry(103, "frmPagaFattureModPagamento", frmPagaFattureModPagamento),
