@@ -3,8 +3,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "registries/TForm2.h"
-#include "registries/TfrmClienti.h"
 #include "registries/card_lookups.h"
 #include "sales/quote_order_lines.h"
 #include "shared/Tform_DB.h"
@@ -52,20 +50,31 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
                         .editorRighe = "frmModificaOrdiniClientiRighe",
                         .lista = "frmGrigliaOrdiniClienti",
                         .codiceNonTrovato = "Codice non trovato!!!",
-                        .titoloCodiceNonTrovato = "Errore di ricerca"}) {
+                        .titoloCodiceNonTrovato = "Errore di ricerca",
+                        .salvataggio = salvataggio,
+                        .pagine = PageControl1,
+                        .paginaTestata = TabSheet1}) {
     setCaption("Ordini Clienti");
     helpContext = 13500;
     clientWidth = 900;
     clientHeight = 560;
 
-    // The tool bar: Annulla, Salva (hidden), Aiuto, Stampa, Indietro.
-    ToolBar2.spdIndietro.setParent(nullptr);
-    ToolBar2.spdIndietro.setParent(&ToolBar2);
-    ToolBar2.spdAnnulla.hint = listcard::hintAnnulla;
-    ToolBar2.spdSalva.hint = listcard::hintSalva;
-    ToolBar2.spdIndietro.onClick = [this] { spdIndietroClick(); };
-    ToolBar2.spdAnnulla.onClick = [this] { spdAnnullaClick(); };
-    ToolBar2.spdHelp.onClick = [this] { listcard::pressHelpKey(*this); };
+    // The tool bar (Annulla, Salva hidden, Aiuto, Stampa, Indietro), the customer and the lines.
+    documento.collega({.barra = ToolBar2,
+                       .cliente = DBLookupComboBox1,
+                       .cercaCliente = spdTrova,
+                       .nuovoCliente = SpeedButton3,
+                       .schedaCliente = SpeedButton1,
+                       .righe = GroupBox1,
+                       .barraRighe = ToolBar1,
+                       .elimina = spdEliminaDett,
+                       .aggiungi = spdInserisciDett,
+                       .rigaLibera = spdArticoloNonArchivio,
+                       .modifica = spdAvantiDett,
+                       .schedaArticolo = SpeedButton4,
+                       .nuovoArticolo = SpeedButton7,
+                       .codice = Edit1,
+                       .griglia = DBGrid2});
     SpeedButton2.onClick = [this] { documento.stampa(89); };
 
     const std::pair<ui::Label*, ui::Control*> etichette[] = {
@@ -79,44 +88,10 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
 
     registries::bindLookup(DBLookupComboBox1, form_DB->SourceOrdiniClientiTestata, "Cliente_ID", form_DB->Source7,
                            "Id", "NominativoVisualizzato");
-    DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
-    DBLookupComboBox1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        modified = true;
-        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-        key = ui::Key::None;
-        if (!documento.documentoPresente()) return;
-        DBLookupComboBox1.clearValue();
-        ordine().edit();
-        ordine().fieldByName("Cliente").clear();
-        ordine().fieldByName("Cliente_ID").clear();
-    };
-    spdTrova.onClick = [this] { spdTrovaClick(); };
-    SpeedButton1.onClick = [this] { documento.schedaCliente(); };
-    SpeedButton3.onClick = [] { frmClienti->lista.insert(); };
     DBCheckBox1.onClick = [this] { modified = true; };
 
-    // Righe.
-    GroupBox1.align = ui::Align::Client;
-    ToolBar1.align = ui::Align::Top;
-    spdEliminaDett.hint = listcard::hintElimina;
-    spdInserisciDett.hint = listcard::hintAggiungi;
-    spdArticoloNonArchivio.hint = "Inserisci un articolo non codificato nel tariffario";
-    spdAvantiDett.hint = listcard::hintSalva;
-    SpeedButton4.hint = "Scheda dell'articolo della riga";
-    SpeedButton7.hint = "Nuovo articolo";
-    for (ui::SpeedButton* b :
-         {&spdEliminaDett, &spdInserisciDett, &spdArticoloNonArchivio, &spdAvantiDett, &SpeedButton4, &SpeedButton7})
-        b->showHint = true;
-    spdEliminaDett.onClick = [this] { documento.eliminaRiga(); };
-    spdInserisciDett.onClick = [this] { documento.inserisciArticoli(); };
-    spdArticoloNonArchivio.onClick = [this] { documento.rigaLibera(); };
-    spdAvantiDett.onClick = [this] { documento.modificaRiga(); };
-    SpeedButton4.onClick = [this] { documento.schedaArticolo(); };
-    SpeedButton7.onClick = [] { Form2->nuovoArticolo(); };
-    Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit1KeyDown(key); };
-
+    // The lines.
     PopupMenu1.SalvaGriglia1.caption = "Salva la Griglia";
-    DBGrid2.readOnly = true;
     DBGrid2.addColumn("Codice", "Codice", 90);
     DBGrid2.addColumn("Descrizione", "Descrizione", 300);
     DBGrid2.addColumn("Um", "Quantità", 60);
@@ -125,62 +100,17 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
     DBGrid2.addColumn("AliquotaIva", "Iva", 50);
     DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);
     DBGrid2.addColumn("ValoreTotale", "Prezzo Totale", 90);
-    DBGrid2.align = ui::Align::Client;
-    DBGrid2.onDblClick = [this] { documento.modificaRiga(); };
     listcard::sortOnTitleClick(DBGrid2);
 }
 
-void TfrmOrdiniClienti::showOrder(bool fresh) {
-    if (!documento.documentoPresente()) return;
-    for (db::Query* q : {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1})
-        if (!q->active()) q->open();
-    documento.leggiRighe();
-    PageControl1.setActivePage(&TabSheet1);
-    salvataggio.failed = false;
-    if (fresh) {
-        salvataggio.showOnNewRow();
-    } else {
-        modified = false;
-        salvataggio.show();
-    }
-    PageControl1.setActivePage(&TabSheet1);
-}
+void TfrmOrdiniClienti::showOrder(bool fresh) { documento.mostra(fresh); }
 
 bool TfrmOrdiniClienti::controlliSuperati() {
     ordine().updateRecord();
-    const std::pair<bool, std::pair<ui::Control*, const char*>> controlli[] = {
-        {DBEdit2.text().empty(), {&DBEdit2, "Attenzione: è necessario salvare il numero di Ordine!!!"}},
-        {DBEdit6.text().empty(), {&DBEdit6, "Attenzione: è necessario salvare il numero interno di Ordine!!!"}},
-        {DBEdit1.text().empty(), {&DBEdit1, "Attenzione: è necessario salvare la data di Ordine!!!"}},
-        {DBLookupComboBox1.text().empty(), {&DBLookupComboBox1, "Attenzione: è necessario salvare il Cliente!!!"}},
-    };
-    for (const auto& [manca, dove] : controlli) {
-        if (!manca) continue;
-        application().messageBox(dove.second, "Messaggio di Avviso!!", ui::MB_OK);
-        PageControl1.setActivePage(&TabSheet1);
-        dove.first->setFocus();
-        return false;
-    }
-    return true;
-}
-
-void TfrmOrdiniClienti::spdIndietroClick() { salvataggio.back(); }
-
-void TfrmOrdiniClienti::spdAnnullaClick() {
-    salvataggio.failed = false;
-    documento.annulla();
-}
-
-void TfrmOrdiniClienti::spdTrovaClick() {
-    if (!documento.documentoPresente() || !frmClienti->lista.pick()) return;
-    DBLookupComboBox1Click();
-}
-
-void TfrmOrdiniClienti::Edit1KeyDown(ui::Key& key) {
-    if (key == ui::Key::Enter) {
-        key = ui::Key::None;
-        documento.aggiungiPerCodice(Edit1);
-    } else if (key == ui::Key::F3) {
-        documento.trovaPerCodice(Edit1);
-    }
+    return documento.controlli(
+        {{DBEdit2.text().empty(), &DBEdit2, "Attenzione: è necessario salvare il numero di Ordine!!!"},
+         {DBEdit6.text().empty(), &DBEdit6, "Attenzione: è necessario salvare il numero interno di Ordine!!!"},
+         {DBEdit1.text().empty(), &DBEdit1, "Attenzione: è necessario salvare la data di Ordine!!!"},
+         {DBLookupComboBox1.text().empty(), &DBLookupComboBox1, "Attenzione: è necessario salvare il Cliente!!!"}},
+        "Messaggio di Avviso!!");
 }

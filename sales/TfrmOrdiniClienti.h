@@ -74,12 +74,6 @@ public:
     void recalculateTotals() override { documento.ricalcola(); }
     void deleteCurrentLine() override { documento.eliminaRiga(); }
 
-    void spdIndietroClick();
-    void spdAnnullaClick();
-    void DBLookupComboBox1Click() { documento.clienteScelto(); }
-    void spdTrovaClick();
-    void Edit1KeyDown(ui::Key& key);
-
 private:
     bool controlliSuperati();
 };

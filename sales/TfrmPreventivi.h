@@ -72,12 +72,6 @@ public:
     void recalculateTotals() override { documento.ricalcola(); }
     void deleteCurrentLine() override { documento.eliminaRiga(); }
 
-    void spdIndietroClick();
-    void spdAnnullaClick();
-    void DBLookupComboBox2Click() { documento.clienteScelto(); }
-    void spdTrovaClick();
-    void Edit2KeyDown(ui::Key& key);
-
 private:
     bool controlliSuperati();
 };

@@ -8,6 +8,7 @@
 #include "platform/os/datetime.h"
 #include "registries/TForm2.h"
 #include "registries/TForm3.h"
+#include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
 #include "sales/document_forms.h"
 #include "sales/quote_order_forms.h"
@@ -31,6 +32,54 @@ void errore(ui::Application& app, const std::string& prima, const db::DatabaseEr
 
 EditorDocumento::EditorDocumento(ui::Form& form, DichiarazioneEditorDocumento d) : form_(form), d_(d) {}
 
+void EditorDocumento::collega(const ControlliEditorDocumento& c) {
+    c.barra.spdIndietro.setParent(nullptr);
+    c.barra.spdIndietro.setParent(&c.barra);
+    c.barra.spdAnnulla.hint = listcard::hintAnnulla;
+    c.barra.spdSalva.hint = listcard::hintSalva;
+    c.barra.spdIndietro.onClick = [this] { d_.salvataggio.back(); };
+    c.barra.spdAnnulla.onClick = [this] { annulla(); };
+    c.barra.spdHelp.onClick = [this] { listcard::pressHelpKey(form_); };
+
+    // The customer: chosen, cleared with Backspace or Delete, searched, added, its card.
+    c.cliente.onClick = [this] { clienteScelto(); };
+    c.cliente.onKeyDown = [this, &box = c.cliente](ui::Key& key, ui::ShiftState) {
+        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
+        key = ui::Key::None;
+        if (!documentoPresente()) return;
+        box.clearValue();
+        d_.testata.edit();
+        d_.testata.fieldByName("Cliente").clear();
+        d_.testata.fieldByName("Cliente_ID").clear();
+        form_.modified = true;
+    };
+    c.cercaCliente.onClick = [this] { cercaCliente(); };
+    c.nuovoCliente.onClick = [] { frmClienti->lista.insert(); };
+    c.schedaCliente.onClick = [this] { schedaCliente(); };
+
+    c.righe.align = ui::Align::Client;
+    c.barraRighe.align = ui::Align::Top;
+    c.elimina.hint = listcard::hintElimina;
+    c.aggiungi.hint = listcard::hintAggiungi;
+    c.rigaLibera.hint = "Inserisci un articolo non codificato nel tariffario";
+    c.modifica.hint = listcard::hintSalva;
+    c.schedaArticolo.hint = "Scheda dell'articolo della riga";
+    c.nuovoArticolo.hint = "Nuovo articolo";
+    for (ui::SpeedButton* b :
+         {&c.elimina, &c.aggiungi, &c.rigaLibera, &c.modifica, &c.schedaArticolo, &c.nuovoArticolo})
+        b->showHint = true;
+    c.elimina.onClick = [this] { eliminaRiga(); };
+    c.aggiungi.onClick = [this] { inserisciArticoli(); };
+    c.rigaLibera.onClick = [this] { this->rigaLibera(); };
+    c.modifica.onClick = [this] { modificaRiga(); };
+    c.schedaArticolo.onClick = [this] { schedaArticolo(); };
+    c.nuovoArticolo.onClick = [] { Form2->nuovoArticolo(); };
+    c.codice.onKeyDown = [this, &codice = c.codice](ui::Key& key, ui::ShiftState) { tastoCodice(codice, key); };
+    c.griglia.readOnly = true;
+    c.griglia.align = ui::Align::Client;
+    c.griglia.onDblClick = [this] { modificaRiga(); };
+}
+
 bool EditorDocumento::documentoPresente() const { return d_.testata.active() && !d_.testata.isEmpty(); }
 
 long long EditorDocumento::id() const { return d_.testata.fieldByName("Id").asLargeInt(); }
@@ -44,6 +93,51 @@ void EditorDocumento::leggiRighe() {
     r.sql.setText("select * from " + d_.tabella.tabella + " where " + d_.tabella.documento + " = " +
                   std::to_string(documentoPresente() ? id() : 0) + " order by NumeroRiga");
     r.open();
+}
+
+void EditorDocumento::mostra(bool nuovo) {
+    if (!documentoPresente()) return;
+    for (db::Query* q : {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1})
+        if (!q->active()) q->open();
+    leggiRighe();
+    // The grid shows the description's first characters.
+    d_.righe.fieldByName("Descrizione").onGetText = [](db::Field& f, std::string& text, bool display) {
+        form_DB->ConvertiMemo(f, text, display);
+    };
+    d_.pagine.setActivePage(&d_.paginaTestata);
+    d_.salvataggio.failed = false;
+    if (nuovo) {
+        d_.salvataggio.showOnNewRow();
+    } else {
+        form_.modified = false;
+        d_.salvataggio.show();
+    }
+    d_.pagine.setActivePage(&d_.paginaTestata);
+}
+
+bool EditorDocumento::controlli(std::initializer_list<ControlloTestata> c, const char* titolo) {
+    for (const ControlloTestata& k : c) {
+        if (!k.manca) continue;
+        form_.application().messageBox(k.messaggio, titolo, ui::MB_OK);
+        d_.pagine.setActivePage(&d_.paginaTestata);
+        k.campo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void EditorDocumento::tastoCodice(ui::Edit& codice, ui::Key& key) {
+    if (key == ui::Key::Enter) {
+        key = ui::Key::None;
+        aggiungiPerCodice(codice);
+    } else if (key == ui::Key::F3) {
+        trovaPerCodice(codice);
+    }
+}
+
+void EditorDocumento::cercaCliente() {
+    if (!documentoPresente() || !frmClienti->lista.pick()) return;
+    clienteScelto();
 }
 
 void EditorDocumento::ricalcola() {
@@ -206,6 +300,7 @@ void EditorDocumento::annulla() {
     ui::Application& app = form_.application();
     if (!app.findForm(d_.lista)) return FunzioneNonDisponibile(app);
     form_.modified = false;
+    d_.salvataggio.failed = false;
     if (d_.testata.state() != db::DataSetState::Browse) d_.testata.cancel();  // what was typed goes with it
     EliminaSenzaConferma = true;
     try {

@@ -3,7 +3,7 @@
 // its lines page (lines from the article picker, from a typed code and free lines, the line editor, the delete
 // with its question, the article card), the totals after every change of the lines, the customer chosen and its
 // card, the print and Annulla through the list. Each editor keeps one as a member and wires its controls to it.
-#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/db/query.h"
@@ -11,6 +11,7 @@
 #include "platform/ui/controls.h"
 #include "sales/document_totals.h"
 #include "sales/invoice_lines.h"
+#include "shared/list_card.h"
 
 namespace sales {
 
@@ -24,17 +25,56 @@ struct DichiarazioneEditorDocumento {
     // The message and caption of a typed code that no article has.
     const char* codiceNonTrovato;
     const char* titoloCodiceNonTrovato;
+    // The editor's frame, and the header page its checks go back to.
+    listcard::CardSaving& salvataggio;
+    ui::PageControl& pagine;
+    ui::TabSheet& paginaTestata;
+};
+
+// A check of the header: when `manca`, the message is shown and the focus goes to the control.
+struct ControlloTestata {
+    bool manca;
+    ui::Control* campo;
+    const char* messaggio;
+};
+
+// The controls an editor wires to its document.
+struct ControlliEditorDocumento {
+    listcard::CardToolBar& barra;
+    ui::DBLookupComboBox& cliente;
+    ui::SpeedButton& cercaCliente;
+    ui::SpeedButton& nuovoCliente;
+    ui::SpeedButton& schedaCliente;
+    ui::GroupBox& righe;
+    ui::ToolBar& barraRighe;
+    ui::SpeedButton& elimina;
+    ui::SpeedButton& aggiungi;
+    ui::SpeedButton& rigaLibera;
+    ui::SpeedButton& modifica;
+    ui::SpeedButton& schedaArticolo;
+    ui::SpeedButton& nuovoArticolo;
+    ui::Edit& codice;
+    ui::DBGrid& griglia;
 };
 
 class EditorDocumento {
 public:
     EditorDocumento(ui::Form& form, DichiarazioneEditorDocumento d);
 
+    // The tool bar (Indietro last), the customer's lookup and buttons, the lines page's buttons, code and grid.
+    void collega(const ControlliEditorDocumento& c);
+
     bool documentoPresente() const;
     long long id() const;
     bool conRighe() const;
     // The document's lines read into the lines query, in line order.
     void leggiRighe();
+    // Shown modally on the header page, its lines read first; a fresh document opens modified, with Annulla.
+    void mostra(bool nuovo);
+    // The first check that fails, told with that caption, back on the header page; false then.
+    bool controlli(std::initializer_list<ControlloTestata> c, const char* titolo);
+    // Enter adds the line of the typed code, F3 finds the line with it.
+    void tastoCodice(ui::Edit& codice, ui::Key& key);
 
     // The totals from the stored lines into the header, the header read again and the line found again. A line
     // the line editor holds in edit is not posted by this.
@@ -53,6 +93,8 @@ public:
 
     // The customer chosen in the lookup or the picker: key and name, the withholding flag for quotes.
     void clienteScelto();
+    // The customer list as a picker, then the customer chosen.
+    void cercaCliente();
     // The customer card on the document's customer, found by its key.
     void schedaCliente();
 
