@@ -288,6 +288,26 @@ TEST_F(QuoteOrderEditors, TheQuotesChecksAndItsCustomerCardByKey) {
               "4|2|Anna Rossi|False");
 }
 
+TEST_F(QuoteOrderEditors, StampaPrintsTheWholeQuoteWithCodeFiveAfterStoringTheHeader) {
+    exec("update opzioni set PrezzoPreventivo = true, DocumentiRigaIvato = false");
+    form_DB->TableOpzioni.requery();
+    exec("insert into PreventiTestata (Id, Numero, Data, Cliente_ID, Cliente, Storico, Fatturato) values "
+         "(7, 3, #3/1/2026#, 2, 'Anna Rossi', false, false)");
+    form_DB->Table16.requery();
+    frmGrigliaPreventivi->lista.query().locate("Id", db::Value(7));
+    onQuote([&](TfrmPreventivi& e) {
+        type(e.DBEdit6, "urgente");
+        expectPrint();
+        click(e.SpeedButton3);
+        EXPECT_EQ(value("select Note from PreventiTestata where Id = 7"), "urgente");
+        EXPECT_EQ(value("select NomeReport from TempStampa"), os::programFolder() + "PreventiviNoRigaIva.rpt");
+        EXPECT_NE(value("select Query from TempStampa").find("7"), std::string::npos);
+        click(e.ToolBar2.spdIndietro);
+    });
+    click(frmGrigliaPreventivi->ToolBar1.spdAvanti);
+    EXPECT_EQ(CodiceStampa, 5);
+}
+
 TEST_F(QuoteOrderEditors, AnOrderWithCigAndCupIsMadeFromTheListAndPrinted) {
     onOrder([&](TfrmOrdiniClienti& e) {
         EXPECT_EQ(e.caption(), "Ordini Clienti");
@@ -335,19 +355,22 @@ TEST_F(QuoteOrderEditors, AnOrderWithCigAndCupIsMadeFromTheListAndPrinted) {
 
 TEST_F(QuoteOrderEditors, AnUnchangedOrderIsNotPostedAndAChangedOneIsChecked) {
     exec("insert into OrdiniClientiTestata (Id, Numero, NumeroInterno, Data, Cliente_ID, Cliente, Fatturato, "
-         "Note) values (5, '12', 4, #3/1/2026#, 1, 'Mario Rossi', false, 'prima')");
+         "Note) values (5, '12', null, #3/1/2026#, 1, 'Mario Rossi', false, 'prima')");
     form_DB->TableOrdiniClientiTestata.requery();
     frmGrigliaOrdiniClienti->lista.query().locate("Id", db::Value(5));
-    // Another workstation changes the note meanwhile: leaving the unchanged order writes nothing over it.
+    // Left unchanged, the order is neither checked nor stored: no message for its missing internal number, and
+    // what another workstation wrote meanwhile stays.
     onOrder([&](TfrmOrdiniClienti& e) {
         exec("update OrdiniClientiTestata set Note = 'dopo'");
         click(e.ToolBar2.spdIndietro);
+        EXPECT_FALSE(e.visible());
     });
     click(frmGrigliaOrdiniClienti->ToolBar1.spdAvanti);
-    EXPECT_EQ(value("select Note from OrdiniClientiTestata"), "dopo");
+    EXPECT_TRUE(backEnd.shownMessages().empty());
+    EXPECT_EQ(value("select Note, NumeroInterno from OrdiniClientiTestata"), "dopo|");
     form_DB->TableOrdiniClientiTestata.refresh();
     onOrder([&](TfrmOrdiniClienti& e) {
-        retype(e.DBEdit6, "");
+        type(e.DBEdit7, "Z1");
         backEnd.expectMessage("Attenzione: è necessario salvare il numero interno di Ordine!!!", ui::IDOK,
                               "Messaggio di Avviso!!");
         click(e.ToolBar2.spdIndietro);
