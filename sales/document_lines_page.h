@@ -12,6 +12,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "sales/ddt_voucher_lines.h"
+#include "sales/header_checks.h"
 #include "shared/list_card.h"
 
 namespace db {
@@ -34,12 +35,6 @@ struct ControlliRighe {
     ui::DBGrid& griglia;
 };
 
-// A header check: when `manca`, the message and the field to go back to.
-struct ControlloTestata {
-    bool manca;
-    ui::Control* campo;
-    const char* messaggio;
-};
 // The first check that fails says so (caption "Messaggio di errore") and puts the focus on its field, on the
 // first page; false then.
 bool ControlliTestataSuperati(ui::Form& form, ui::PageControl& pagine, ui::TabSheet& prima,

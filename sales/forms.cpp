@@ -11,10 +11,13 @@
 #include "sales/TfrmModificaFatture.h"
 #include "sales/TfrmModificaNotaCreditoRighe.h"
 #include "sales/TfrmNotaCredito.h"
+#include "sales/TfrmOrdiniClienti.h"
 #include "sales/TfrmPagaFatture.h"
 #include "sales/TfrmPagaFattureModPagamento.h"
+#include "sales/TfrmPreventivi.h"
 #include "sales/TfrmSerieFatturazione.h"
 #include "sales/TfrmTrovaFattura.h"
+#include "sales/sales_line_editor.h"
 #include "sales/series_choosers.h"
 
 namespace sales {
@@ -22,6 +25,7 @@ namespace sales {
 std::vector<ui::FormEntry> forms() {
     using ui::formEntry;
     return {
+        formEntry(4, "frmPreventivi", frmPreventivi),
         formEntry(6, "frmDDT", frmDDT),
         formEntry(7, "Form7", Form7),
         formEntry(8, "frmNotaCredito", frmNotaCredito),
@@ -36,10 +40,13 @@ std::vector<ui::FormEntry> forms() {
         formEntry(50, "frmSceltaFatturazioneNotaCr", frmSceltaFatturazioneNotaCr),
         formEntry(53, "frmModificaCommesse", frmModificaCommesse),
         formEntry(54, "frmModificaFatture", frmModificaFatture),
+        formEntry(55, "frmModificaPreventiviRighe", frmModificaPreventiviRighe),
         formEntry(56, "frmModificaDDTRighe", frmModificaDDTRighe),
         formEntry(72, "frmTrovaFattura", frmTrovaFattura),
         formEntry(73, "frmModificaNotaCreditoRighe", frmModificaNotaCreditoRighe),
         formEntry(97, "frmGrigliaOrdiniClienti", frmGrigliaOrdiniClienti),
+        formEntry(98, "frmOrdiniClienti", frmOrdiniClienti),
+        formEntry(99, "frmModificaOrdiniClientiRighe", frmModificaOrdiniClientiRighe),
         formEntry(101, "frmSceltaSerieDdt", frmSceltaSerieDdt),
         formEntry(102, "frmPagaFatture", frmPagaFatture),
         formEntry(103, "frmPagaFattureModPagamento", frmPagaFattureModPagamento),

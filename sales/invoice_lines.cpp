@@ -198,7 +198,7 @@ EsitoEliminazioneRiga EliminaRiga(db::Connection& c, const TabellaRighe& t, long
     const std::string tipoRiga = riga->fieldByName("TipoRiga").asString();
 
     // A contract row's line took nothing from stock when it was imported, so it gives nothing back.
-    if (!um.isNull() && um.asFloat() != 0 && MuoveGiacenza(tipoRiga) && articolo > 0 && contratto <= 0) {
+    if (t.muoveGiacenza && !um.isNull() && um.asFloat() != 0 && MuoveGiacenza(tipoRiga) && articolo > 0 && contratto <= 0) {
         const int restituzione = t.direzioneGiacenza == GiacenzaInUscita ? GiacenzaInEntrata : GiacenzaInUscita;
         esito.giacenzaRestituita = SpostaGiacenza(c, articolo, MovimentoGiacenza(restituzione, um.asFloat()));
     }

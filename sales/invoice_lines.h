@@ -28,6 +28,7 @@ struct TabellaRighe {
     int tipoDocumento = tipo_documento::FatturaVendita;
     int direzioneGiacenza = GiacenzaInUscita;  // where the quantity of an article line goes
     bool importazioniFattura = false;          // lines may come from quotes, contract rows and movements
+    bool muoveGiacenza = true;                 // false: the kind's lines never touch stock
 };
 
 // The sales invoice's lines.

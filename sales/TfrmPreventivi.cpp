@@ -1,0 +1,109 @@
+#include "sales/TfrmPreventivi.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "registries/card_lookups.h"
+#include "sales/quote_order_lines.h"
+#include "shared/Tform_DB.h"
+
+TfrmPreventivi* frmPreventivi = nullptr;
+
+namespace {
+
+db::Query& preventivo() { return form_DB->Table16; }
+
+}  // namespace
+
+TfrmPreventivi::TfrmPreventivi(ui::Application& app)
+    : ui::Form(app, "frmPreventivi"),
+      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->Source16, "Numero"),
+      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->Source16, "Data"),
+      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->Source16, "TotImponibile"),
+      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->Source16, "TotImposta"),
+      DBEdit9(&TabSheet1, "DBEdit9", &form_DB->Source16, "RitenutaAcconto"),
+      DBEdit8(&TabSheet1, "DBEdit8", &form_DB->Source16, "ImportoMarcaBollo"),
+      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->Source16, "TotalePreventivo"),
+      DBEdit6(&TabSheet1, "DBEdit6", &form_DB->Source16, "Note"),
+      DBCheckBox6(&TabSheet1, "DBCheckBox6", &form_DB->Source16, "RitAccontoAziende", "Rit. Acconto"),
+      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->Source16, "Fatturato", "Fatturato"),
+      DBText1(&GroupBox1, "DBText1", &form_DB->Source16, "TotalePreventivo"),
+      DBGrid1(&GroupBox1, "DBGrid1", &form_DB->Source11),
+      salvataggio(*this, ToolBar2,
+                  {.query = preventivo(),
+                   .body = &PageControl1,
+                   .check = [this] { return controlliSuperati(); },
+                   .pages = &PageControl1,
+                   .firstPage = &TabSheet1}),
+      documento(*this, {.tipo = sales::DocumentoVendita::Preventivo,
+                        .testata = preventivo(),
+                        .righe = form_DB->Table11,
+                        .tabella = sales::RighePreventivo(),
+                        .editorRighe = "frmModificaPreventiviRighe",
+                        .lista = "frmGrigliaPreventivi",
+                        .codiceNonTrovato = sales::kCodiceNonInArchivio,
+                        .titoloCodiceNonTrovato = "Messaggio di avviso",
+                        .salvataggio = salvataggio,
+                        .pagine = PageControl1,
+                        .paginaTestata = TabSheet1}) {
+    setCaption("Preventivi");
+    helpContext = 2100;
+    clientWidth = 900;
+    clientHeight = 560;
+
+    // The tool bar (Annulla, Salva hidden, Aiuto, Stampa, St. Metà, Indietro), the customer and the lines.
+    documento.collega({.barra = ToolBar2,
+                       .cliente = DBLookupComboBox2,
+                       .cercaCliente = spdTrova,
+                       .nuovoCliente = SpeedButton1,
+                       .schedaCliente = SpeedButton4,
+                       .righe = GroupBox1,
+                       .barraRighe = ToolBar1,
+                       .elimina = spdEliminaDett,
+                       .aggiungi = spdInserisciDett,
+                       .rigaLibera = spdArticoloNonArchivio,
+                       .modifica = spdAvantiDett,
+                       .schedaArticolo = SpeedButton5,
+                       .nuovoArticolo = SpeedButton7,
+                       .codice = Edit2,
+                       .griglia = DBGrid1});
+    SpeedButton3.onClick = [this] { documento.stampa(5); };
+    SpeedButton6.onClick = [this] { documento.stampa(6); };
+
+    const std::pair<ui::Label*, ui::Control*> etichette[] = {
+        {&Label1, &DBEdit2}, {&Label2, &DBEdit3}, {&Label3, &DBLookupComboBox2}, {&Label4, &DBEdit5},
+        {&Label5, &DBEdit4}, {&Label6, &DBEdit9}, {&Label7, &DBEdit8},           {&Label8, &DBEdit1},
+        {&Label9, &DBEdit6}, {&Label10, &DBText1}, {&Label11, &Edit2}};
+    for (const auto& [etichetta, campo] : etichette) etichetta->focusControl = campo;
+    DBEdit6.bounds.width = 500;
+
+    registries::bindLookup(DBLookupComboBox2, form_DB->Source16, "Cliente_ID", form_DB->Source7, "Id",
+                           "NominativoVisualizzato");
+    for (ui::DBCheckBox* c : {&DBCheckBox6, &DBCheckBox1}) c->onClick = [this] { modified = true; };
+
+    // The lines.
+    DBGrid1.addColumn("Um", "Quantità", 60);
+    DBGrid1.addColumn("Codice", "Codice", 90);
+    DBGrid1.addColumn("Descrizione", "Descrizione", 300);
+    DBGrid1.addColumn("Reparto", "Reparto", 90);
+    DBGrid1.addColumn("ValoreUnitario", "Val. Unitario", 90);
+    DBGrid1.addColumn("Sconto", "Sconto", 60);
+    DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
+    DBGrid1.addColumn("ValoreTotale", "Prezzo Finale", 90);
+    DBGrid1.onTitleClick = [](ui::GridColumn& column) {
+        if (column.fieldName == "Descrizione") return;
+        db::Query& righe = form_DB->Table11;
+        righe.setSort(listcard::toggledSort(righe.sort(), column.fieldName));
+    };
+}
+
+void TfrmPreventivi::showQuote(bool fresh) { documento.mostra(fresh); }
+
+bool TfrmPreventivi::controlliSuperati() {
+    preventivo().updateRecord();
+    return documento.controlli(
+        {{DBEdit2.text().empty(), &DBEdit2, "Attenzione manca il numero di preventivo"},
+         {DBEdit3.text().empty(), &DBEdit3, "Attenzione manca la data del preventivo"},
+         {DBLookupComboBox2.text().empty(), &DBLookupComboBox2, "Attenzione manca il cliente del preventivo"}},
+        "Messaggio di errore");
+}

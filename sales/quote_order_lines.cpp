@@ -1,0 +1,43 @@
+#include "sales/quote_order_lines.h"
+
+namespace sales {
+
+const TabellaRighe& RighePreventivo() {
+    static const TabellaRighe t{"PreventiRighe", "Id", "Prev_ID", tipo_documento::Preventivo, GiacenzaInUscita,
+                                false, false};
+    return t;
+}
+
+const TabellaRighe& RigheOrdineCliente() {
+    static const TabellaRighe t{"OrdiniClientiRighe", "ID", "Ordine_ID", tipo_documento::OrdineCliente,
+                                GiacenzaInUscita, false, false};
+    return t;
+}
+
+std::optional<double> TotaleRigaPreventivo(const RigaInModifica& r) {
+    RigaInModifica q = r;
+    if (!q.quantita) q.quantita = 1;
+    return TotaleRigaInModifica(q);
+}
+
+std::optional<double> TotaleRigaOrdine(const RigaInModifica& r) { return TotaleRigaInModifica(r); }
+
+double ValoreUnitarioPreventivoDaTotale(const RigaInModifica& r, double aliquotaIvaOpzioni) {
+    return ValoreUnitarioDaTotale(r, aliquotaIvaOpzioni);
+}
+
+double ValoreUnitarioOrdineDaTotale(const RigaInModifica& r, double aliquotaIvaOpzioni) {
+    if (!r.valoreTotale) throw RigaNonValida(kMancaValoreIvato);
+    if (!r.quantita || *r.quantita <= 0) return 0;
+    RigaInModifica q = r;
+    if (q.sconto && *q.sconto <= 0) q.sconto.reset();
+    return ValoreUnitarioDaTotale(q, aliquotaIvaOpzioni);
+}
+
+std::optional<RifiutoRiga> ControllaRigaDocumento(const RigaInModifica& r) {
+    std::optional<RifiutoRiga> rifiuto = ControllaRiga(r);
+    if (rifiuto && rifiuto->campo == CampoRiga::Descrizione) return std::nullopt;
+    return rifiuto;
+}
+
+}  // namespace sales

@@ -1,0 +1,106 @@
+#pragma once
+// What the editors of quotes and customer orders share: their document on the header query the list positioned,
+// its lines page (lines from the article picker, from a typed code and free lines, the line editor, the delete
+// with its question, the article card), the totals after every change of the lines, the customer chosen and its
+// card, the print and Annulla through the list. Each editor keeps one as a member and wires its controls to it.
+#include <initializer_list>
+#include <string>
+
+#include "platform/db/query.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "sales/document_totals.h"
+#include "sales/header_checks.h"
+#include "sales/invoice_lines.h"
+#include "shared/list_card.h"
+
+namespace sales {
+
+struct DichiarazioneEditorDocumento {
+    DocumentoVendita tipo;
+    db::Query& testata;
+    db::Query& righe;
+    const TabellaRighe& tabella;
+    const char* editorRighe;  // the line editor's instance name
+    const char* lista;        // the list's instance name, whose delete Annulla uses
+    // The message and caption of a typed code that no article has.
+    const char* codiceNonTrovato;
+    const char* titoloCodiceNonTrovato;
+    // The editor's frame, and the header page its checks go back to.
+    listcard::CardSaving& salvataggio;
+    ui::PageControl& pagine;
+    ui::TabSheet& paginaTestata;
+};
+
+
+// The controls an editor wires to its document.
+struct ControlliEditorDocumento {
+    listcard::CardToolBar& barra;
+    ui::DBLookupComboBox& cliente;
+    ui::SpeedButton& cercaCliente;
+    ui::SpeedButton& nuovoCliente;
+    ui::SpeedButton& schedaCliente;
+    ui::GroupBox& righe;
+    ui::ToolBar& barraRighe;
+    ui::SpeedButton& elimina;
+    ui::SpeedButton& aggiungi;
+    ui::SpeedButton& rigaLibera;
+    ui::SpeedButton& modifica;
+    ui::SpeedButton& schedaArticolo;
+    ui::SpeedButton& nuovoArticolo;
+    ui::Edit& codice;
+    ui::DBGrid& griglia;
+};
+
+class EditorDocumento {
+public:
+    EditorDocumento(ui::Form& form, DichiarazioneEditorDocumento d);
+
+    // The tool bar (Indietro last), the customer's lookup and buttons, the lines page's buttons, code and grid.
+    void collega(const ControlliEditorDocumento& c);
+
+    bool documentoPresente() const;
+    long long id() const;
+    bool conRighe() const;
+    // The document's lines read into the lines query, in line order.
+    void leggiRighe();
+    // Shown modally on the header page, its lines read first; a fresh document opens modified, with Annulla.
+    void mostra(bool nuovo);
+    // The first check that fails, told with that caption, back on the header page; false then.
+    bool controlli(std::initializer_list<ControlloTestata> c, const char* titolo);
+    // Enter adds the line of the typed code, F3 finds the line with it.
+    void tastoCodice(ui::Edit& codice, ui::Key& key);
+
+    // The totals from the stored lines into the header, the header read again and the line found again. A line
+    // the line editor holds in edit is not posted by this.
+    void ricalcola();
+
+    void inserisciArticoli();
+    // Enter in the code field: the line of the article with that code; nothing for an empty field.
+    void aggiungiPerCodice(ui::Edit& codice);
+    // F3: the line with that code.
+    void trovaPerCodice(ui::Edit& codice);
+    void rigaLibera();
+    void modificaRiga();
+    // The question first, unless EliminaSenzaConferma; no stock moves.
+    void eliminaRiga();
+    void schedaArticolo();
+
+    // The customer chosen in the lookup or the picker: key and name, the withholding flag for quotes.
+    void clienteScelto();
+    // The customer list as a picker, then the customer chosen.
+    void cercaCliente();
+    // The customer card on the document's customer, found by its key.
+    void schedaCliente();
+
+    // The header stored without the checks, then the print request of that code.
+    void stampa(int codice);
+    // The document deleted with its lines through its list, without a question, and the editor closed.
+    void annulla();
+
+private:
+    ui::Form& form_;
+    DichiarazioneEditorDocumento d_;
+};
+
+}  // namespace sales
