@@ -71,7 +71,10 @@ long long rigaDaArticolo(db::Connection& c, const TabellaRighe& t, const Documen
     q->fieldByName("ValoreUnitario").setAsFloat(v.prezzo);
     q->fieldByName("TotaleImponibile").setAsFloat(v.prezzo);
     q->fieldByName("ValoreTotale").setAsFloat(v.totale);
-    return registra(*q, t);
+    const long long riga = registra(*q, t);
+    // The line's quantity leaves (or, for a credit note, enters) the stock with it, as its deletion gives it back.
+    if (t.muoveGiacenza) SpostaGiacenza(c, articolo, MovimentoGiacenza(t.direzioneGiacenza, 1));
+    return riga;
 }
 
 }  // namespace

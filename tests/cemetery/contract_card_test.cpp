@@ -187,8 +187,8 @@ TEST_F(ContractCardScreen, TwoRowsAndOneDeceasedThenClosedWhenItsRowsAre) {
                   "A||Articolo da inserire|1|1|10|1,1|01/03/2025|" + period + "|False|True|False"}));
     EXPECT_EQ(rows("select Testata_ID, Defunto_ID, Defunto from ContrattiDefunti"),
               (std::vector<std::string>{id() + "|" + std::to_string(verdi) + "|Verdi Ugo"}));
-    // Adding rows moves no stock.
-    EXPECT_EQ(value("select Giacenza from prezziar where Id = 1"), "10");
+    // The article row took its one piece out of stock; the free row none.
+    EXPECT_EQ(value("select Giacenza from prezziar where Id = 1"), "9");
 
     // A new open row reopens the contract; deleting it closes it again.
     card([&](TfrmContrattiDettaglio& c) {
@@ -236,20 +236,20 @@ TEST_F(ContractCardScreen, TheRowEditorChecksPaysAndMovesStockByTheChangeOfQuant
         });
         EXPECT_EQ(value("select Um, TotaleImponibile, ValoreTotale, Pagato, DataPagamento from ContrattiRighe"),
                   "3|135|148,5|True|" + os::dateToStr(os::today()));
-        EXPECT_EQ(value("select Giacenza from prezziar where Id = 2"), "8");
+        EXPECT_EQ(value("select Giacenza from prezziar where Id = 2"), "7");
         // Unchanged: Indietro saves nothing and moves nothing; the payment date cleared makes the row unpaid.
         editRow(c.spdAvantiDett, [&](TfrmModificaContratti& r) {
             EXPECT_FALSE(r.modified);
             click(r.spdIndietro);
         });
-        EXPECT_EQ(value("select Giacenza from prezziar where Id = 2"), "8");
+        EXPECT_EQ(value("select Giacenza from prezziar where Id = 2"), "7");
         editRow(c.spdAvantiDett, [&](TfrmModificaContratti& r) {
             retype(r.DBEdit1, "");
             retype(r.DBEdit2, "1");
             click(r.spdIndietro);
         });
         EXPECT_EQ(value("select Um, Pagato, DataPagamento from ContrattiRighe"), "1|False|");
-        EXPECT_EQ(value("select Giacenza from prezziar where Id = 2"), "10");
+        EXPECT_EQ(value("select Giacenza from prezziar where Id = 2"), "9");
         ui::CellStyle style;
         c.DBGrid1.onDrawColumnCell(0, c.DBGrid1.shownColumns()[0], style);
         EXPECT_EQ(style.background, ui::clRed);
@@ -258,10 +258,10 @@ TEST_F(ContractCardScreen, TheRowEditorChecksPaysAndMovesStockByTheChangeOfQuant
             retype(r.DBEdit2, "4");
             click(r.spdIndietro);
         });
-        EXPECT_EQ(value("select Giacenza from prezziar where Id = 2"), "7");
+        EXPECT_EQ(value("select Giacenza from prezziar where Id = 2"), "6");
         backEnd.expectMessage("Sei sicuro di voler eliminare la riga?", ui::IDYES, "Messaggio di avviso");
         click(c.spdEliminaDett);
-        EXPECT_EQ(value("select Giacenza from prezziar where Id = 2"), "11");
+        EXPECT_EQ(value("select Giacenza from prezziar where Id = 2"), "10");
         click(c.ToolBar1.spdIndietro);
     });
 }

@@ -166,7 +166,7 @@ TEST_F(DeliveryNotesAndVouchers, ADeliveryNoteWithBothTransportChargesAndItsQuan
         type(e.Edit2, "A22");
         pressKey(e.Edit2, ui::Key::Enter);
         EXPECT_EQ(form_DB->TableDDTRighe.recordCount(), 1);
-        EXPECT_EQ(stock(), "10");  // adding a line moves no stock
+        EXPECT_EQ(stock(), "9");  // the new line takes its one piece out of stock
         // The quantity raised to 2 in the line editor: one more piece goes out.
         onLineEditor("frmModificaDDTRighe", [&](sales::EditorRigheDocumento& r) {
             EXPECT_EQ(r.caption(), "Modifica DDT righe");
@@ -176,7 +176,7 @@ TEST_F(DeliveryNotesAndVouchers, ADeliveryNoteWithBothTransportChargesAndItsQuan
             click(r.spdIndietro);
         });
         dblClick(e.DBGrid1);
-        EXPECT_EQ(stock(), "9");
+        EXPECT_EQ(stock(), "8");
         EXPECT_EQ(e.TotImp.text(), "200");
 
         // 10 % of the taxable 200 as transport charge, then the fixed one of 12,20 with VAT.
@@ -200,7 +200,7 @@ TEST_F(DeliveryNotesAndVouchers, ADeliveryNoteWithBothTransportChargesAndItsQuan
     click(frmGrigliaDDT->ToolBar1.spdInserisci);
     EXPECT_EQ(value("select Cliente, Natura, Quantita, TotImponibile, TotImposta, TotDDT from Ddt"),
               "Mario Rossi|Vasi|4 PZ|230|50,6|280,6");
-    EXPECT_EQ(stock(), "9");
+    EXPECT_EQ(stock(), "8");
 }
 
 TEST_F(DeliveryNotesAndVouchers, ARefusedLineIsNeverPostedAndAnnullaDropsItAndItsRefusal) {
@@ -253,7 +253,7 @@ TEST_F(DeliveryNotesAndVouchers, AVoucherPaidAndUnpaidWithItsStockOutAndBack) {
             click(r.spdIndietro);
         });
         click(e.spdAvantiDett);
-        EXPECT_EQ(stock(), "8");
+        EXPECT_EQ(stock(), "7");
         EXPECT_EQ(e.DBEdit2.text(), "366");
         e.PageControl1.userSelect(e.TabSheet1);
         click(e.DBCheckBox2);
@@ -270,10 +270,10 @@ TEST_F(DeliveryNotesAndVouchers, AVoucherPaidAndUnpaidWithItsStockOutAndBack) {
         e.PageControl1.userSelect(e.TabSheet2);
         backEnd.expectMessage("Sei sicuro di voler eliminare la riga?", ui::IDNO, "Messaggio di avviso");
         click(e.spdEliminaDett);
-        EXPECT_EQ(stock(), "8");
+        EXPECT_EQ(stock(), "7");
         backEnd.expectMessage("Sei sicuro di voler eliminare la riga?", ui::IDYES, "Messaggio di avviso");
         click(e.spdEliminaDett);
-        EXPECT_EQ(stock(), "11");
+        EXPECT_EQ(stock(), "10");
         EXPECT_EQ(e.DBEdit2.text(), "0");
         click(e.ToolBar2.spdIndietro);
     });

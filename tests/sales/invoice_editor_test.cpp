@@ -618,8 +618,8 @@ TEST_F(InvoiceLinesPage, TheWorkedExampleTypedCodeByCode) {
               "197,54|29,5|39,51|2|True|189,53");
     EXPECT_EQ(stored("select Importo, DataScadenza from FatturaScadenze where Fattura_ID = 10 order by Numero"),
               (std::vector<std::string>{"63,18|28/02/2025", "63,18|31/03/2025", "63,17|30/04/2025"}));
-    // Adding lines moves no stock.
-    EXPECT_EQ(value("select Giacenza from prezziar where Id = 1"), "10");
+    // Each article line took its one piece out of stock.
+    EXPECT_EQ(value("select Giacenza from prezziar where Id = 1"), "7");
 }
 
 TEST_F(InvoiceLinesPage, TheTotalsCountTheStoredLinesAndLeaveARefusedLinePending) {
@@ -705,7 +705,9 @@ TEST_F(InvoiceLinesPage, DeletingALineAsksGivesTheStockBackAndTotalsAgain) {
     edit(10, [&](TForm7& e) {
         e.PageControl1.userSelect(e.TabSheet2);
         for (const char* code : {"A22", "B10", "E50"}) byCode(e, code);
-        exec("update fattdett set Um = 3 where Codice = 'A22'");  // as the line editor leaves it
+        // As the line editor leaves it: quantity 3, two more pieces out.
+        exec("update fattdett set Um = 3 where Codice = 'A22'");
+        exec("update prezziar set Giacenza = Giacenza - 2 where Id = 1");
         form_DB->Table4.requery();
         ui::test::clickRow(e.DBGrid2, 1);
         backEnd.expectMessage("Sei sicuro di voler eliminare la riga?", ui::IDNO, "Messaggio di avviso");
@@ -720,7 +722,7 @@ TEST_F(InvoiceLinesPage, DeletingALineAsksGivesTheStockBackAndTotalsAgain) {
         EXPECT_EQ(e.DBEdit5.text(), "51,11");
         click(e.ToolBar1.spdIndietro);
     });
-    EXPECT_EQ(value("select Giacenza from prezziar where Id = 1"), "13");
+    EXPECT_EQ(value("select Giacenza from prezziar where Id = 1"), "10");
 }
 
 TEST_F(InvoiceLinesPage, AFreeLineOpensTheLineEditorWhoseAnnullaDeletesItWithoutAsking) {

@@ -97,7 +97,8 @@ TEST_F(InvoiceLines, ChosenArticlesBecomeLinesFilledFromTheArticleAndTheCustomer
                                            "|1|10|5|10|10|10,45|N|False|15/03/2025|01/01/2026|31/12/2026|" + c);
     EXPECT_EQ(line(righe[2], colonne), f + "|4|B1|Beta|" + std::to_string(beta) +
                                            "|1|50|10|22|50|54,9|N|False|15/03/2025|01/01/2026|31/12/2026|" + c);
-    EXPECT_EQ(scalar("SELECT Giacenza FROM prezziar WHERE Id = " + std::to_string(zeta)), "10");  // no stock moves
+    // Each line takes its one piece out of stock.
+    EXPECT_EQ(scalar("SELECT Giacenza FROM prezziar WHERE Id = " + std::to_string(zeta)), "9");
 }
 
 TEST_F(InvoiceLines, WithoutIncrementingEveryNewLineIsNumberOneAndAnUndatedInvoiceGivesToday) {

@@ -110,7 +110,8 @@ TEST_F(InvoiceScreens, ANewInvoiceIsNumberedFilledTotalledKeptAndDeleted) {
             type(e.Edit1, "VAS");
             pressKey(e.Edit1, ui::Key::Enter);
             EXPECT_EQ(rows("select Um, Codice, Descrizione, ValoreUnitario from fattdett"), "1|VAS|Vaso|50");
-            EXPECT_EQ(rows("select Giacenza from prezziar where Id = 1"), "10");
+            // The new line's one piece leaves the stock of 10 with it.
+            EXPECT_EQ(rows("select Giacenza from prezziar where Id = 1"), "9");
             editLine(e, [&](TfrmModificaFatture& r) {
                 EXPECT_FALSE(r.spdAnnulla.visible());
                 retype(r.DBEdit2, "3");
@@ -136,7 +137,7 @@ TEST_F(InvoiceScreens, ANewInvoiceIsNumberedFilledTotalledKeptAndDeleted) {
                    "from fattdett"),
               "3|40|10|108|131,76|22|1");
     EXPECT_EQ(rows("select Importo from FatturaScadenze order by Numero"), "65,88;65,88");
-    EXPECT_EQ(rows("select Giacenza from prezziar where Id = 1"), "8");
+    EXPECT_EQ(rows("select Giacenza from prezziar where Id = 1"), "7");
 
     // Deleted from the list, after asking: the lines and the instalments go, the line's whole quantity comes back.
     const int stock = std::stoi(rows("select Giacenza from prezziar where Id = 1"));
@@ -161,8 +162,8 @@ TEST_F(InvoiceScreens, ANewInvoiceGivenUpWithAnnullaLeavesNothingBehind) {
                 retype(r.DBEdit2, "4");
                 click(r.spdIndietro);
             });
-            EXPECT_EQ(rows("select Giacenza from prezziar where Id = 1"), "7");
-            stock = 7;
+            EXPECT_EQ(rows("select Giacenza from prezziar where Id = 1"), "6");
+            stock = 6;
             click(e.ToolBar1.spdAnnulla);
             EXPECT_FALSE(e.visible());
         });
