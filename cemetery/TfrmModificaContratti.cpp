@@ -114,7 +114,9 @@ TfrmModificaContratti::TfrmModificaContratti(ui::Application& app)
     BitBtn1.tabStop = false;
     BitBtn1.onClick = [this] { BitBtn1Click(); };
     Button1.onClick = [this] { Button1Click(); };
-    for (ui::DBCheckBox* c : {&DBCheckBox1, &DBCheckBox2}) c->onClick = [this] { modified = true; };
+    DBCheckBox1.onClick = [this] { modified = true; };
+    // Billed follows the invoice that billed the row (its import, undo and delete), never a hand tick.
+    DBCheckBox2.setEnabled(false);
 
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit2, &DBEdit6, &DBEdit5, &DBLookupComboBox1})
         c->onExit = [this] { CalcoloClick(); };

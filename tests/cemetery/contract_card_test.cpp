@@ -240,6 +240,8 @@ TEST_F(ContractCardScreen, TheRowEditorChecksPaysAndMovesStockByTheChangeOfQuant
         // Unchanged: Indietro saves nothing and moves nothing; the payment date cleared makes the row unpaid.
         editRow(c.spdAvantiDett, [&](TfrmModificaContratti& r) {
             EXPECT_FALSE(r.modified);
+            // Billed is the invoice's to set: the box cannot be ticked by hand.
+            EXPECT_FALSE(r.DBCheckBox2.enabled());
             click(r.spdIndietro);
         });
         EXPECT_EQ(value("select Giacenza from prezziar where Id = 2"), "7");
