@@ -200,13 +200,13 @@ void TfrmConto::Edit1KeyDown(ui::Key& key) {
     if (Edit1.text().empty()) return;
     const std::string codice = Edit1.text();
     Edit1.clear();
-    const std::optional<long long> nuova =
-        righe.aggiungiPerCodice(codice, "Codice non trovato!!!", "Errore di ricerca");
-    if (!nuova) return;
     // A line by code also carries the article's shelf.
-    form_DB->Connessione.execute(
-        "UPDATE Conti SET Scaffale = (SELECT Scaffale FROM prezziar WHERE prezziar.Id = Conti.Articolo_ID) "
-        "WHERE IDX = " + std::to_string(*nuova));
+    const std::optional<long long> nuova = righe.aggiungiPerCodice(
+        codice, "Codice non trovato!!!", "Errore di ricerca", [](db::Connection& c, long long riga) {
+            c.execute("UPDATE Conti SET Scaffale = (SELECT Scaffale FROM prezziar WHERE prezziar.Id = "
+                      "Conti.Articolo_ID) WHERE IDX = " + std::to_string(riga));
+        });
+    if (!nuova) return;
     righe.rileggi(nuova);
     RicalcolaTotaliBuono();
 }

@@ -155,12 +155,17 @@ void PaginaRighe::aggiungiDaArticoli() {
     totali_();
 }
 
-std::optional<long long> PaginaRighe::aggiungiPerCodice(const std::string& codice, const char* nonTrovato,
-                                                       const char* titolo) {
+std::optional<long long> PaginaRighe::aggiungiPerCodice(
+    const std::string& codice, const char* nonTrovato, const char* titolo,
+    const std::function<void(db::Connection&, long long)>& completa) {
     db::Connection& c = form_DB->Connessione;
     std::optional<long long> nuova;
     try {
-        nuova = AggiungiRigaDaCodice(c, t_, documento(), codice, LeggiOpzioniRighe(c), os::today());
+        db::Transaction t(c);
+        const long long riga = AggiungiRigaDaCodice(c, t_, documento(), codice, LeggiOpzioniRighe(c), os::today());
+        if (completa) completa(c, riga);
+        t.commit();
+        nuova = riga;
     } catch (const RigaNonAggiunta&) {
         form_.application().messageBox(nonTrovato, titolo, ui::MB_OK);
     } catch (const db::DatabaseError& e) {

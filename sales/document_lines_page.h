@@ -67,7 +67,9 @@ public:
 
     void aggiungiDaArticoli();
     // The article line of the code, its key; none, after `nonTrovato` (caption `titolo`), when no article has it.
-    std::optional<long long> aggiungiPerCodice(const std::string& codice, const char* nonTrovato, const char* titolo);
+    // `completa` finishes the new line in the same write: when it fails, no line is left.
+    std::optional<long long> aggiungiPerCodice(const std::string& codice, const char* nonTrovato, const char* titolo,
+                                               const std::function<void(db::Connection&, long long)>& completa = {});
     // A charge or free line, then the line editor on it as a fresh line.
     void aggiungiSpesa(Spesa s);
     void aggiungiRigaLibera();

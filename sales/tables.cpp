@@ -283,7 +283,7 @@ void declareTables(db::SchemaRegistry& schema) {
                         "collegamenti tra fatture e contratti");
     schema.refuseDelete("FatturaContrattiRighe", "Riga_ID", "ContrattiRighe", "collegamenti tra fatture e contratti");
     schema.refuseDelete("FatturaContiRighe", "Fattura_ID", "fattura", "conti delle fatture");
-    schema.refuseDelete("FatturaContiRighe", "Conto_ID", "ContabilitaConti", "conti delle fatture");
+    schema.refuseDelete("FatturaContiRighe", "Conto_ID", "TotaliCo", "conti delle fatture");
     schema.refuseDelete("PreventiTestata", "Cliente_ID", "Clienti", "preventivi");
     schema.refuseDelete("OrdiniClientiTestata", "Cliente_ID", "Clienti", "ordini dei clienti");
     schema.refuseDelete("Ddt", "Cliente_ID", "Clienti", "documenti di trasporto");

@@ -233,6 +233,26 @@ TEST_F(DeliveryNotesAndVouchers, ARefusedLineIsNeverPostedAndAnnullaDropsItAndIt
     click(frmGrigliaDDT->ToolBar1.spdAvanti);
 }
 
+TEST_F(DeliveryNotesAndVouchers, AVoucherLineByCodeWhoseShelfCannotBeWrittenLeavesNoLineAndNoStockMoved) {
+    // Without the shelf column the line by code cannot be completed: nothing of it may stay.
+    exec("ALTER TABLE Conti DROP COLUMN Scaffale");
+    backEnd.onModal("frmConto", [&](ui::Form& f) {
+        auto& e = static_cast<TfrmConto&>(f);
+        e.DBLookupComboBox3.userChoose("Rossi");
+        e.PageControl1.userSelect(e.TabSheet2);
+        ASSERT_EQ(e.PageControl1.activePage(), &e.TabSheet2);
+        type(e.Edit1, "A22");
+        backEnd.expectMessage("Il record non è stato salvato:\nno such column: Scaffale", ui::IDOK,
+                              "Messaggio di errore");
+        pressKey(e.Edit1, ui::Key::Enter);
+        EXPECT_EQ(value("select count(*) from Conti"), "0");
+        EXPECT_EQ(stock(), "10");
+        EXPECT_EQ(form_DB->Table14.recordCount(), 0);
+        click(e.ToolBar2.spdIndietro);
+    });
+    click(frmGrigliaConti->ToolBar1.spdInserisci);
+}
+
 TEST_F(DeliveryNotesAndVouchers, AVoucherPaidAndUnpaidWithItsStockOutAndBack) {
     backEnd.onModal("frmConto", [&](ui::Form& f) {
         auto& e = static_cast<TfrmConto&>(f);

@@ -282,6 +282,22 @@ TEST_F(DocumentLists, DeleteAsksThenTakesTheLinesAndGivesTheStockBack) {
     EXPECT_EQ(colonna(q, "Numero"), std::vector<std::string>{"1"});
 }
 
+// A voucher billed by an invoice keeps its link's target: its delete is refused and nothing goes.
+TEST_F(DocumentLists, AVoucherLinkedToAnInvoiceIsNotDeleted) {
+    const std::string buono = std::to_string(exec("INSERT INTO TotaliCo (Numero, Storico) VALUES (1, false)"));
+    exec("INSERT INTO Conti (Testata_ID, Descrizione) VALUES (" + buono + ", 'Vaso')");
+    const std::string fattura = std::to_string(exec("INSERT INTO fattura (Num) VALUES (4)"));
+    exec("INSERT INTO FatturaContiRighe (Fattura_ID, Conto_ID) VALUES (" + fattura + ", " + buono + ")");
+    form_DB->Table15.requery();
+    backEnd.expectMessage("Sei sicuro di voler eliminare il Buono ??", ui::IDYES, "Messaggio di avviso");
+    backEnd.expectMessage("Impossibile eliminare il documento:\nImpossibile eliminare: ci sono ancora conti delle "
+                          "fatture che vi fanno riferimento (FatturaContiRighe.Conto_ID).",
+                          ui::IDOK, "Messaggio di errore");
+    click(frmGrigliaConti->ToolBar1.spdElimina);
+    EXPECT_EQ(scalar("SELECT count(*) FROM TotaliCo"), "1");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Conti"), "1");
+}
+
 TEST_F(DocumentLists, UnpaidVouchersAreRed) {
     exec("INSERT INTO TotaliCo (Numero, Pagato, Storico) VALUES (1, true, false)");
     exec("INSERT INTO TotaliCo (Numero, Pagato, Storico) VALUES (2, false, false)");
