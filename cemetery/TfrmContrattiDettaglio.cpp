@@ -144,7 +144,7 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
     DBGrid1.align = ui::Align::Client;
     DBGrid1.addColumn("DataInizioPeriodo", "Data inizio", 80);
     DBGrid1.addColumn("DataFinePeriodo", "Data Fine", 80);
-    DBGrid1.addColumn("DataPagamento", "Data Pagamento", 90);
+    DBGrid1.addColumn("DataPagamento", "Data Pagamento", 104);
     DBGrid1.addColumn("Um", "Quantità", 60);
     DBGrid1.addColumn("Codice", "Codice", 80);
     DBGrid1.addColumn("Descrizione", "Descrizione", 250);
