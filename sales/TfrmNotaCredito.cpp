@@ -175,7 +175,7 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
 
     // Grids.
     DBGrid3.readOnly = DBGrid4.readOnly = DBGrid1.readOnly = true;
-    DBGrid3.hint = "Le righe azzurre sono state già pagate";
+    DBGrid3.hint = "Modifica e visualizza le date relative alla scadenza dei pagamenti";
     DBGrid3.showHint = true;
     DBGrid3.addColumn("Operazione", "Operazione", 330);
     DBGrid3.addColumn("DataScadenza", "Data Scadenza", 100);
