@@ -154,6 +154,10 @@ TEST_F(CreditNoteEditorTest, ItsTabsButtonsAndGrids) {
         EXPECT_EQ(columns, (std::vector<std::string>{"Quantita", "Codice", "Descrizione", "Valore Unitario", "Iva",
                                                      "Sconto", "Totale", "N°Riga", "Note"}));
         EXPECT_EQ(e.DBGrid3.hint, "Modifica e visualizza le date relative alla scadenza dei pagamenti");
+        std::string gridLabel;
+        for (ui::Control* c : e.GroupBox1.children())
+            if (auto* l = dynamic_cast<ui::Label*>(c); l && l->focusControl == &e.DBGrid3) gridLabel = l->caption();
+        EXPECT_EQ(gridLabel, "Scadenza Pagamenti");
         EXPECT_EQ(e.DBLookupComboBox3.text(), "Rossi Mario");
         click(e.ToolBar1.spdIndietro);
     });
