@@ -169,6 +169,8 @@ void TfrmGrigliaNoteCredito::spdInserisciClick() {
     }
     sales::NuovaFattura v;
     v.data = os::today();
+    // In history mode the note belongs to the year shown, whose numbers it follows.
+    if (StoricoAttivo && os::decode(v.data).year != n.annoStorico) v.data = os::encodeDate(n.annoStorico, 12, 31);
     v.ritAccontoAziende = opzioni.fieldByName("RitenutaAcconto").asBoolean();
     v.bancaId = opzioni.fieldByName("Bank_ID").asLargeInt();
     v.modPagamentoId = opzioni.fieldByName("ModPagamento_Id").asLargeInt();

@@ -155,7 +155,7 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
         {&Label16, &DBText1},  {&Label17, &DBText2},  {&Label18, &DBText3},  {&Label19, &DBText4},
         {&Label20, &DBText5},  {&Label21, &DBLookupComboBox7},  {&Label22, &DBLookupComboBox8},
         {&Label23, &DBLookupComboBox10}, {&Label24, &DBLookupComboBox9}, {&Label25, &DBEdit11},
-        {&Label26, &DBEdit12}, {&Label27, &DBEdit13}, {&Label28, &DBEdit14}};
+        {&Label26, &DBEdit12}, {&Label27, &DBEdit13}, {&Label28, &DBEdit14}, {&Label29, &DBGrid3}};
     for (const auto& [label, control] : labelled) label->focusControl = control;
     for (ui::DBText* t : {&DBText1, &DBText2, &DBText3, &DBText4, &DBText5}) t->bounds.width = 120;
 
@@ -175,7 +175,7 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
 
     // Grids.
     DBGrid3.readOnly = DBGrid4.readOnly = DBGrid1.readOnly = true;
-    DBGrid3.hint = "Le righe azzurre sono state già pagate";
+    DBGrid3.hint = "Modifica e visualizza le date relative alla scadenza dei pagamenti";
     DBGrid3.showHint = true;
     DBGrid3.addColumn("Operazione", "Operazione", 330);
     DBGrid3.addColumn("DataScadenza", "Data Scadenza", 100);

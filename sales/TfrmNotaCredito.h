@@ -62,6 +62,7 @@ public:
     ui::SpeedButton spdInserisciPiccolo{&Panel1, "spdInserisciPiccolo", "+"};
     ui::SpeedButton spdModificaPiccolo{&Panel1, "spdModificaPiccolo", "..."};
     ui::SpeedButton spdEliminaPiccolo{&Panel1, "spdEliminaPiccolo", "-"};
+    ui::Label Label29{&GroupBox1, "Label29", "Scadenza Pagamenti"};
     ui::DBGrid DBGrid3;
     listcard::LayoutMenu PopupMenu1{this, DBGrid3, "frmNotaCreditoDBGrid3"};
     ui::Label Label9{&TabSheet1, "Label9", "Importo Bollo"};

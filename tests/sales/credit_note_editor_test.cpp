@@ -153,6 +153,11 @@ TEST_F(CreditNoteEditorTest, ItsTabsButtonsAndGrids) {
         for (int i = 0; i < e.DBGrid1.columnCount(); ++i) columns.push_back(e.DBGrid1.column(i).title);
         EXPECT_EQ(columns, (std::vector<std::string>{"Quantita", "Codice", "Descrizione", "Valore Unitario", "Iva",
                                                      "Sconto", "Totale", "N°Riga", "Note"}));
+        EXPECT_EQ(e.DBGrid3.hint, "Modifica e visualizza le date relative alla scadenza dei pagamenti");
+        std::string gridLabel;
+        for (ui::Control* c : e.GroupBox1.children())
+            if (auto* l = dynamic_cast<ui::Label*>(c); l && l->focusControl == &e.DBGrid3) gridLabel = l->caption();
+        EXPECT_EQ(gridLabel, "Scadenza Pagamenti");
         EXPECT_EQ(e.DBLookupComboBox3.text(), "Rossi Mario");
         click(e.ToolBar1.spdIndietro);
     });

@@ -252,6 +252,12 @@ TEST_F(CreditNotes, ANewNoteInASeriesAndInHistoryMode) {
     EXPECT_EQ(editor->calls, (std::vector<std::string>{"payment 7", "fresh 7 lines 0"}));
     EXPECT_EQ(value("SELECT Storico FROM fattura WHERE FattNota = true AND Num = 7"), "True");
     EXPECT_EQ(value("SELECT DatiTrasmissione_NumeroInterno FROM fattura WHERE FattNota = true AND Num = 7"), "1");
+    // Dated within the year shown, so that the next note of that year follows it instead of taking 7 again.
+    EXPECT_EQ(value("SELECT Year(Data) FROM fattura WHERE FattNota = true AND Num = 7"), "2024");
+    StoricoAttivo = true;
+    inList([&](TfrmGrigliaNoteCredito& l) { click(l.ToolBar1.spdInserisci); });
+    StoricoAttivo = false;
+    EXPECT_EQ(editor->calls.back(), "fresh 8 lines 0");
     // The list's own statement is back, without the archived note.
     EXPECT_EQ(shown(), "1 2 3 4 4");
 }
