@@ -176,16 +176,24 @@ void TfrmGrigliaNoteCredito::spdInserisciClick() {
     v.modPagamentoId = opzioni.fieldByName("ModPagamento_Id").asLargeInt();
 
     // The numbers are read and the note stored under the archive's write lock: no other workstation takes them.
-    db::Transaction t(form_DB->Connessione);
-    const bool salvata = listcard::insertRow(note(), "Id", [&](db::Query& q) {
-        sales::NumeriFattura numeri;
-        numeri.num = sales::ProssimoNumeroFattura(form_DB->Connessione, n);
-        numeri.numeroInterno = sales::ProssimoNumeroTrasmissione(form_DB->Connessione, n);
-        sales::CompilaNuovaFattura(q, n, v, numeri);
-        ApplicaPersonalizzazioni("fatturaNotaCredito", q, form_DB->TablePersonalizzazioni);
-    });
-    if (!salvata) return;
-    t.commit();
+    try {
+        db::Transaction t(form_DB->Connessione);
+        const bool salvata = listcard::insertRow(note(), "Id", [&](db::Query& q) {
+            sales::NumeriFattura numeri;
+            numeri.num = sales::ProssimoNumeroFattura(form_DB->Connessione, n);
+            numeri.numeroInterno = sales::ProssimoNumeroTrasmissione(form_DB->Connessione, n);
+            sales::CompilaNuovaFattura(q, n, v, numeri);
+            ApplicaPersonalizzazioni("fatturaNotaCredito", q, form_DB->TablePersonalizzazioni);
+        });
+        if (!salvata) return;
+        t.commit();
+    } catch (const std::exception& errore) {
+        // The archive could not give the numbers (another workstation holding it, a read refused): nothing stays.
+        if (note().state() == db::DataSetState::Insert) note().cancel();
+        application().messageBox(std::string("La nota di credito non è stata creata:\n") + errore.what(),
+                                 "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
+        return;
+    }
 
     // A note the list's statement does not show (in history mode, dated today outside the period shown) is opened
     // on a statement of its own, so that the editor works on it and on no other note.

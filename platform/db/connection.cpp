@@ -205,7 +205,7 @@ std::string savepointName(int depth) { return "livello" + std::to_string(depth);
 
 void run(sqlite3* h, const std::string& sql) {
     if (sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw DatabaseError(sqlite3_errmsg(h), sql);
+        throw DatabaseError(archiveErrorMessage(h), sql);
 }
 
 }  // namespace
@@ -226,7 +226,7 @@ void Connection::commit() {
     --depth_;
     if (depth_ == 0) {
         if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            const std::string message = sqlite3_errmsg(db_);
+            const std::string message = archiveErrorMessage(db_);
             if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             throw DatabaseError(message, "COMMIT");
         }

@@ -2,9 +2,11 @@
 // editor, the delete with its question, the search of the reference invoice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/db/connection.h"
 #include "platform/ui/application.h"
 #include "platform/ui/test_back_end.h"
 #include "registries/forms.h"
@@ -223,6 +225,30 @@ TEST_F(CreditNotes, ANewNoteIsNumberedAndHandedToTheEditor) {
         click(l.ToolBar1.spdInserisci);
         EXPECT_EQ(editor->calls, (std::vector<std::string>{"payment 10", "fresh 10 lines 0"}));  // after invoice 9
     });
+}
+
+// Another workstation holding the archive's write lock past the wait: the note is not created and the user is told.
+TEST_F(CreditNotes, ANoteTheArchiveCannotNumberIsNotCreatedAndTheUserIsTold) {
+    withEditor();
+    const std::string note = value("SELECT count(*) FROM fattura WHERE FattNota = true");
+    db::Connection altra;
+    altra.connectionString = form_DB->Connessione.connectionString;
+    altra.open();
+    altra.beginTransaction();
+    altra.execute("UPDATE opzioni SET RitenutaAcconto = RitenutaAcconto");
+    inList([&](TfrmGrigliaNoteCredito& l) {
+        backEnd.expectMessage("La nota di credito non è stata creata:\nL'archivio '" +
+                                  std::filesystem::weakly_canonical(archive.archivePath()).string() +
+                                  "' è bloccato da un'altra postazione o da un altro programma: l'operazione non è "
+                                  "stata eseguita. Riprovare tra poco; se il blocco resta, chiudere gli altri "
+                                  "programmi che lo usano.",
+                              ui::IDOK, "Messaggio di errore");
+        click(l.ToolBar1.spdInserisci);
+        EXPECT_TRUE(editor->calls.empty());
+        EXPECT_EQ(form_DB->TableNotaCredito.state(), db::DataSetState::Browse);
+    });
+    altra.rollback();
+    EXPECT_EQ(value("SELECT count(*) FROM fattura WHERE FattNota = true"), note);
 }
 
 // With several series the note is numbered in the one chosen; in history mode after the archived notes of the
