@@ -19,6 +19,7 @@
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
 #include "registries/card_lookups.h"
+#include "sales/document_editor_steps.h"
 #include "sales/document_forms.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
@@ -256,19 +257,8 @@ void TfrmContrattiDettaglio::spdIndietroClick() {
 }
 
 void TfrmContrattiDettaglio::spdAnnullaClick() {
-    if (!application().findForm("frmGrigliaContratti")) return FunzioneNonDisponibile(application());
-    modified = false;
-    salvataggio.failed = false;
-    contratto().cancel();  // what was typed goes with the contract
-    EliminaSenzaConferma = true;
-    try {
-        formOffering<ContractList>(application(), "frmGrigliaContratti").deleteContract();
-    } catch (...) {
-        EliminaSenzaConferma = false;
-        throw;
-    }
-    EliminaSenzaConferma = false;
-    close();
+    sales::AnnullaDocumentoNuovo(*this, salvataggio, "frmGrigliaContratti",
+                                 [](ui::Form& l) { dynamic_cast<ContractList&>(l).deleteContract(); });
 }
 
 void TfrmContrattiDettaglio::stampa(int codice) {

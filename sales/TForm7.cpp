@@ -459,19 +459,8 @@ void TForm7::spdIndietroClick() {
 }
 
 void TForm7::spdAnnullaClick() {
-    if (!application().findForm("frmGrigliaFatture")) return FunzioneNonDisponibile(application());
-    modified = false;
-    salvataggio.failed = false;
-    fattura().cancel();  // what was typed goes with the invoice
-    EliminaSenzaConferma = true;
-    try {
-        formOffering<InvoiceList>(application(), "frmGrigliaFatture").deleteInvoice();
-    } catch (...) {
-        EliminaSenzaConferma = false;
-        throw;
-    }
-    EliminaSenzaConferma = false;
-    close();
+    sales::AnnullaDocumentoNuovo(*this, salvataggio, "frmGrigliaFatture",
+                                 [](ui::Form& l) { dynamic_cast<InvoiceList&>(l).deleteInvoice(); });
 }
 
 bool TForm7::registraTestata() { return fatturaPresente() && SalvaRecord(fattura(), "Id"); }

@@ -406,19 +406,8 @@ void TfrmNotaCredito::spdIndietroClick() {
 }
 
 void TfrmNotaCredito::spdAnnullaClick() {
-    if (!application().findForm("frmGrigliaNoteCredito")) return FunzioneNonDisponibile(application());
-    modified = false;
-    salvataggio.failed = false;
-    nota().cancel();  // what was typed goes with the note
-    EliminaSenzaConferma = true;
-    try {
-        formOffering<CreditNoteList>(application(), "frmGrigliaNoteCredito").deleteCreditNote();
-    } catch (...) {
-        EliminaSenzaConferma = false;
-        throw;
-    }
-    EliminaSenzaConferma = false;
-    close();
+    sales::AnnullaDocumentoNuovo(*this, salvataggio, "frmGrigliaNoteCredito",
+                                 [](ui::Form& l) { dynamic_cast<CreditNoteList&>(l).deleteCreditNote(); });
 }
 
 bool TfrmNotaCredito::registraNota() { return notaPresente() && SalvaRecord(nota(), "Id"); }

@@ -121,4 +121,27 @@ std::optional<long long> AggiungiArticoloLibero(const TabellaRighe& t, db::Query
     }
 }
 
+void EliminaSenzaChiedere(const std::function<void()>& elimina) {
+    EliminaSenzaConferma = true;
+    try {
+        elimina();
+    } catch (...) {
+        EliminaSenzaConferma = false;
+        throw;
+    }
+    EliminaSenzaConferma = false;
+}
+
+void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista,
+                           const std::function<void(ui::Form& lista)>& elimina) {
+    ui::Application& app = editor.application();
+    ui::Form* elenco = app.findForm(lista);
+    if (!elenco) return FunzioneNonDisponibile(app);
+    editor.modified = false;
+    salvataggio.failed = false;
+    if (salvataggio.query().state() != db::DataSetState::Browse) salvataggio.query().cancel();
+    EliminaSenzaChiedere([&] { elimina(*elenco); });
+    editor.close();
+}
+
 }  // namespace sales

@@ -2,12 +2,14 @@
 // The steps the sales document editors share on their instalments, attachments and lines pages, each on the
 // data-module queries those pages show (form_DB->TableFatturaScadenze, TableFatturaAllegati) and the document's
 // header query; the editors wire their buttons to them.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/application.h"
 #include "sales/invoice_lines.h"
+#include "shared/list_card.h"
 
 namespace db {
 class Query;
@@ -36,5 +38,14 @@ std::optional<long long> AggiungiArticoloPerCodice(ui::Application& app, const T
                                                    const std::string& codice);
 // A free line "Articolo da inserire"; nullopt when the archive refused it (the user was told).
 std::optional<long long> AggiungiArticoloLibero(const TabellaRighe& t, db::Query& testata);
+
+// The deletion run with EliminaSenzaConferma set, cleared afterwards whatever happens.
+void EliminaSenzaChiedere(const std::function<void()>& elimina);
+
+// Annulla of a document its list has just added: what was typed dropped, the document deleted with its cascade by
+// the list's own delete (`elimina`, on the list `lista`, run without its question), the editor closed. While the
+// program lacks the list, the function is said not to be available.
+void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista,
+                           const std::function<void(ui::Form& lista)>& elimina);
 
 }  // namespace sales

@@ -6,6 +6,7 @@
 #include "platform/db/errors.h"
 #include "registries/TForm2.h"
 #include "registries/TForm3.h"
+#include "sales/document_editor_steps.h"
 #include "sales/document_forms.h"
 #include "sales/document_line_forms.h"
 #include "shared/Tform_DB.h"
@@ -26,25 +27,9 @@ bool ControlliTestataSuperati(ui::Form& form, ui::PageControl& pagine, ui::TabSh
     return true;
 }
 
-void EliminaSenzaChiedere(const std::function<void()>& elimina) {
-    EliminaSenzaConferma = true;
-    try {
-        elimina();
-    } catch (...) {
-        EliminaSenzaConferma = false;
-        throw;
-    }
-    EliminaSenzaConferma = false;
-}
-
 void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista) {
-    ui::Application& app = editor.application();
-    if (!app.findForm(lista)) return FunzioneNonDisponibile(app);
-    editor.modified = false;
-    salvataggio.failed = false;
-    salvataggio.query().cancel();  // what was typed goes with the document
-    EliminaSenzaChiedere([&] { formOffering<SalesDocumentList>(app, lista).deleteDocument(); });
-    editor.close();
+    AnnullaDocumentoNuovo(editor, salvataggio, lista,
+                          [](ui::Form& l) { dynamic_cast<SalesDocumentList&>(l).deleteDocument(); });
 }
 
 PaginaRighe::PaginaRighe(ui::Form& form, db::Query& testata, db::Query& righe, const TabellaRighe& tabella,

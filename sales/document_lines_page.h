@@ -44,9 +44,6 @@ bool ControlliTestataSuperati(ui::Form& form, ui::PageControl& pagine, ui::TabSh
 // goes with it, and the editor closes.
 void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista);
 
-// The deletion run with EliminaSenzaConferma set, cleared afterwards whatever happens.
-void EliminaSenzaChiedere(const std::function<void()>& elimina);
-
 class PaginaRighe {
 public:
     PaginaRighe(ui::Form& form, db::Query& testata, db::Query& righe, const TabellaRighe& tabella,

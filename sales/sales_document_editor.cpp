@@ -10,6 +10,7 @@
 #include "registries/TForm3.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
+#include "sales/document_editor_steps.h"
 #include "sales/document_forms.h"
 #include "sales/quote_order_forms.h"
 #include "shared/Tform_DB.h"
@@ -297,20 +298,8 @@ void EditorDocumento::stampa(int codice) {
 }
 
 void EditorDocumento::annulla() {
-    ui::Application& app = form_.application();
-    if (!app.findForm(d_.lista)) return FunzioneNonDisponibile(app);
-    form_.modified = false;
-    d_.salvataggio.failed = false;
-    if (d_.testata.state() != db::DataSetState::Browse) d_.testata.cancel();  // what was typed goes with it
-    EliminaSenzaConferma = true;
-    try {
-        formOffering<SalesDocumentList>(app, d_.lista).deleteDocument();
-    } catch (...) {
-        EliminaSenzaConferma = false;
-        throw;
-    }
-    EliminaSenzaConferma = false;
-    form_.close();
+    AnnullaDocumentoNuovo(form_, d_.salvataggio, d_.lista,
+                          [](ui::Form& l) { dynamic_cast<SalesDocumentList&>(l).deleteDocument(); });
 }
 
 }  // namespace sales
