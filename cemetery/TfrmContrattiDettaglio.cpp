@@ -21,6 +21,7 @@
 #include "registries/card_lookups.h"
 #include "sales/document_editor_steps.h"
 #include "sales/document_forms.h"
+#include "sales/header_checks.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"
@@ -227,28 +228,15 @@ void TfrmContrattiDettaglio::showContract(bool fresh) {
 
 bool TfrmContrattiDettaglio::controlliSuperati() {
     contratto().updateRecord();
-    const std::pair<bool, std::pair<ui::Control*, const char*>> controlli[] = {
-        {DBEdit1.text().empty(), {&DBEdit1, "Attenzione manca il numero del Contratto"}},
-        {DBEdit2.text().empty(), {&DBEdit2, "Attenzione manca la data del Contratto"}},
-        {DBLookupComboBox1.text().empty(), {&DBLookupComboBox1, "Attenzione manca il Cliente del Contratto"}},
-    };
-    for (const auto& [manca, dove] : controlli) {
-        if (!manca) continue;
-        application().messageBox(dove.second, "Messaggio di errore", ui::MB_OK);
-        PageControl1.setActivePage(&TabSheet1);
-        dove.first->setFocus();
-        return false;
-    }
-    return true;
+    return sales::ControlliTestataSuperati(*this, PageControl1, TabSheet1, {
+        {DBEdit1.text().empty(), &DBEdit1, "Attenzione manca il numero del Contratto"},
+        {DBEdit2.text().empty(), &DBEdit2, "Attenzione manca la data del Contratto"},
+        {DBLookupComboBox1.text().empty(), &DBLookupComboBox1, "Attenzione manca il Cliente del Contratto"},
+    });
 }
 
 void TfrmContrattiDettaglio::spdSalvaClick() {
-    salvataggio.failed = false;
-    if (!controlliSuperati()) {
-        salvataggio.failed = true;
-        return;
-    }
-    if (modified && contrattoPresente()) salvataggio.store();
+    sales::SalvaTestataDocumento(*this, salvataggio, false, [this] { return controlliSuperati(); });
 }
 
 void TfrmContrattiDettaglio::spdIndietroClick() {

@@ -21,6 +21,7 @@
 #include "registries/TfrmPorto.h"
 #include "registries/card_lookups.h"
 #include "sales/document_editor_steps.h"
+#include "sales/header_checks.h"
 #include "sales/invoice_imports.h"
 #include "sales/invoice_instalments.h"
 #include "sales/invoice_lines.h"
@@ -421,36 +422,17 @@ bool TForm7::controlliSuperati() {
     const bool bolloSenzaNumero = opzione("MarcaDaBolloDocumenti") &&
                                   fattura().fieldByName("ImportoMarcaBollo").asFloat() > 0 &&
                                   !DBCheckBox1.checked() && DBEdit7.text().empty();
-    const std::pair<bool, std::pair<ui::Control*, const char*>> controlli[] = {
-        {DBEdit1.text().empty(), {&DBEdit1, "Attenzione manca la data"}},
-        {DBEdit2.text().empty(), {&DBEdit2, "Attenzione manca il numero di fattura"}},
-        {DBLookupComboBox2.text().empty(), {&DBLookupComboBox2, "Attenzione manca il cliente della fattura"}},
-        {DBLookupComboBox6.text().empty(), {&DBLookupComboBox6, "Attenzione manca la Modalità di pagamento"}},
-        {bolloSenzaNumero, {&DBEdit7, "Attenzione manca il numero della marca da bollo"}},
-    };
-    for (const auto& [manca, dove] : controlli) {
-        if (!manca) continue;
-        application().messageBox(dove.second, "Messaggio di errore", ui::MB_OK);
-        PageControl1.setActivePage(&TabSheet1);
-        dove.first->setFocus();
-        return false;
-    }
-    return true;
+    return sales::ControlliTestataSuperati(*this, PageControl1, TabSheet1, {
+        {DBEdit1.text().empty(), &DBEdit1, "Attenzione manca la data"},
+        {DBEdit2.text().empty(), &DBEdit2, "Attenzione manca il numero di fattura"},
+        {DBLookupComboBox2.text().empty(), &DBLookupComboBox2, "Attenzione manca il cliente della fattura"},
+        {DBLookupComboBox6.text().empty(), &DBLookupComboBox6, "Attenzione manca la Modalità di pagamento"},
+        {bolloSenzaNumero, &DBEdit7, "Attenzione manca il numero della marca da bollo"},
+    });
 }
 
 void TForm7::spdSalvaClick() {
-    if (!FatturaSenzaControlli) {
-        salvataggio.failed = false;
-        if (!controlliSuperati()) {
-            salvataggio.failed = true;
-            return;
-        }
-    }
-    if (!modified || !fatturaPresente()) return;
-    // Without the checks the refused mark stays as the last checked save left it.
-    const bool rifiutata = salvataggio.failed;
-    salvataggio.store();
-    if (FatturaSenzaControlli && !salvataggio.failed) salvataggio.failed = rifiutata;
+    sales::SalvaTestataDocumento(*this, salvataggio, FatturaSenzaControlli, [this] { return controlliSuperati(); });
 }
 
 void TForm7::spdIndietroClick() {

@@ -22,6 +22,7 @@
 #include "sales/TfrmTrovaFattura.h"
 #include "sales/credit_note_lines.h"
 #include "sales/document_editor_steps.h"
+#include "sales/header_checks.h"
 #include "sales/invoice_instalments.h"
 #include "sales/invoice_numbering.h"
 #include "sales/invoice_recalc.h"
@@ -354,20 +355,12 @@ void TfrmNotaCredito::showCreditNote(bool fresh) {
 
 bool TfrmNotaCredito::controlliSuperati() {
     nota().updateRecord();
-    const std::pair<bool, std::pair<ui::Control*, const char*>> controlli[] = {
-        {DBEdit1.text().empty(), {&DBEdit1, "Attenzione manca la data"}},
-        {DBLookupComboBox6.text().empty(), {&DBLookupComboBox6, "Attenzione manca la Modalità di pagamento"}},
-        {DBEdit2.text().empty(), {&DBEdit2, "Attenzione manca il numero di nota credito"}},
-        {DBLookupComboBox3.text().empty(), {&DBLookupComboBox3, "Attenzione manca il Cliente"}},
-    };
-    for (const auto& [manca, dove] : controlli) {
-        if (!manca) continue;
-        application().messageBox(dove.second, "Messaggio di errore", ui::MB_OK);
-        PageControl1.setActivePage(&TabSheet1);
-        dove.first->setFocus();
-        return false;
-    }
-    return true;
+    return sales::ControlliTestataSuperati(*this, PageControl1, TabSheet1, {
+        {DBEdit1.text().empty(), &DBEdit1, "Attenzione manca la data"},
+        {DBLookupComboBox6.text().empty(), &DBLookupComboBox6, "Attenzione manca la Modalità di pagamento"},
+        {DBEdit2.text().empty(), &DBEdit2, "Attenzione manca il numero di nota credito"},
+        {DBLookupComboBox3.text().empty(), &DBLookupComboBox3, "Attenzione manca il Cliente"},
+    });
 }
 
 bool TfrmNotaCredito::controlloPagine() {
@@ -386,18 +379,8 @@ bool TfrmNotaCredito::controlloPagine() {
 }
 
 void TfrmNotaCredito::spdSalvaClick() {
-    if (!NotaCreditoSenzaControlli) {
-        salvataggio.failed = false;
-        if (!controlliSuperati()) {
-            salvataggio.failed = true;
-            return;
-        }
-    }
-    if (!modified || !notaPresente()) return;
-    // Without the checks the refused mark stays as the last checked save left it.
-    const bool rifiutata = salvataggio.failed;
-    salvataggio.store();
-    if (NotaCreditoSenzaControlli && !salvataggio.failed) salvataggio.failed = rifiutata;
+    sales::SalvaTestataDocumento(*this, salvataggio, NotaCreditoSenzaControlli,
+                                 [this] { return controlliSuperati(); });
 }
 
 void TfrmNotaCredito::spdIndietroClick() {

@@ -5,6 +5,7 @@
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
 #include "registries/TForm2.h"
+#include "sales/header_checks.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/list_card.h"
@@ -142,6 +143,36 @@ void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, 
     if (salvataggio.query().state() != db::DataSetState::Browse) salvataggio.query().cancel();
     EliminaSenzaChiedere([&] { elimina(*elenco); });
     editor.close();
+}
+
+bool ControlliTestataSuperati(ui::Form& form, ui::PageControl& pagine, ui::TabSheet& prima,
+                              const std::vector<ControlloTestata>& controlli, const char* titolo) {
+    for (const ControlloTestata& c : controlli) {
+        if (!c.manca) continue;
+        form.application().messageBox(c.messaggio, titolo, ui::MB_OK);
+        pagine.setActivePage(&prima);
+        c.campo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool SalvaTestataDocumento(ui::Form& editor, listcard::CardSaving& salvataggio, bool senzaControlli,
+                           const std::function<bool()>& controlli) {
+    if (!senzaControlli) {
+        salvataggio.failed = false;
+        if (!controlli()) {
+            salvataggio.failed = true;
+            return false;
+        }
+    }
+    db::Query& testata = salvataggio.query();
+    if (!editor.modified || !testata.active() || testata.isEmpty()) return !salvataggio.failed;
+    // Without the checks the refused mark stays as the last checked save left it.
+    const bool rifiutata = salvataggio.failed;
+    salvataggio.store();
+    if (senzaControlli && !salvataggio.failed) salvataggio.failed = rifiutata;
+    return !salvataggio.failed;
 }
 
 }  // namespace sales

@@ -39,6 +39,11 @@ std::optional<long long> AggiungiArticoloPerCodice(ui::Application& app, const T
 // A free line "Articolo da inserire"; nullopt when the archive refused it (the user was told).
 std::optional<long long> AggiungiArticoloLibero(const TabellaRighe& t, db::Query& testata);
 
+// Save of a document's header: its checks unless `senzaControlli` (the refused mark then stays as the last checked
+// save left it), then the header stored when the editor holds changes; false when the header stays refused.
+bool SalvaTestataDocumento(ui::Form& editor, listcard::CardSaving& salvataggio, bool senzaControlli,
+                           const std::function<bool()>& controlli);
+
 // The deletion run with EliminaSenzaConferma set, cleared afterwards whatever happens.
 void EliminaSenzaChiedere(const std::function<void()>& elimina);
 

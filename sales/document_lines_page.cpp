@@ -15,18 +15,6 @@
 
 namespace sales {
 
-bool ControlliTestataSuperati(ui::Form& form, ui::PageControl& pagine, ui::TabSheet& prima,
-                              const std::vector<ControlloTestata>& controlli) {
-    for (const ControlloTestata& c : controlli) {
-        if (!c.manca) continue;
-        form.application().messageBox(c.messaggio, "Messaggio di errore", ui::MB_OK);
-        pagine.setActivePage(&prima);
-        c.campo->setFocus();
-        return false;
-    }
-    return true;
-}
-
 void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista) {
     AnnullaDocumentoNuovo(editor, salvataggio, lista,
                           [](ui::Form& l) { dynamic_cast<SalesDocumentList&>(l).deleteDocument(); });

@@ -35,10 +35,6 @@ struct ControlliRighe {
     ui::DBGrid& griglia;
 };
 
-// The first check that fails says so (caption "Messaggio di errore") and puts the focus on its field, on the
-// first page; false then.
-bool ControlliTestataSuperati(ui::Form& form, ui::PageControl& pagine, ui::TabSheet& prima,
-                              const std::vector<ControlloTestata>& controlli);
 
 // The new document dropped by Annulla through its list's delete, which asks nothing meanwhile; what was typed
 // goes with it, and the editor closes.

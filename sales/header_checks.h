@@ -1,8 +1,13 @@
 #pragma once
-// A check of a document's header, as the editors run them in order before a save.
+// The checks of a document's header, as the editors run them in order before a save.
+#include <vector>
+
 namespace ui {
 class Control;
-}
+class Form;
+class PageControl;
+class TabSheet;
+}  // namespace ui
 
 namespace sales {
 
@@ -12,5 +17,11 @@ struct ControlloTestata {
     ui::Control* campo;
     const char* messaggio;
 };
+
+// The first check that fails says so (with the caption given), brings the first page forward and puts the focus
+// on its field; false then.
+bool ControlliTestataSuperati(ui::Form& form, ui::PageControl& pagine, ui::TabSheet& prima,
+                              const std::vector<ControlloTestata>& controlli,
+                              const char* titolo = "Messaggio di errore");
 
 }  // namespace sales

@@ -117,14 +117,7 @@ void EditorDocumento::mostra(bool nuovo) {
 }
 
 bool EditorDocumento::controlli(std::initializer_list<ControlloTestata> c, const char* titolo) {
-    for (const ControlloTestata& k : c) {
-        if (!k.manca) continue;
-        form_.application().messageBox(k.messaggio, titolo, ui::MB_OK);
-        d_.pagine.setActivePage(&d_.paginaTestata);
-        k.campo->setFocus();
-        return false;
-    }
-    return true;
+    return ControlliTestataSuperati(form_, d_.pagine, d_.paginaTestata, c, titolo);
 }
 
 void EditorDocumento::tastoCodice(ui::Edit& codice, ui::Key& key) {
