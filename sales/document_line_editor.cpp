@@ -7,7 +7,7 @@
 #include "platform/db/connection.h"
 #include "sales/ddt_voucher_lines.h"
 #include "sales/document_editor_steps.h"
-#include "sales/document_lines_page.h"
+#include "documents/lines_page.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/line_helpers.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/document_line_forms.h"
+#include "documents/document_services.h"
 
 namespace db {
 class Query;

@@ -197,7 +197,7 @@ void RigaDocumentoInModifica::spdSalvaClick() {
     }
     modified = false;
     if (r.state() != db::DataSetState::Browse) r.cancel();
-    if (auto* editor = dynamic_cast<SalesDocumentLines*>(application().findForm(d_.editor)))
+    if (auto* editor = dynamic_cast<LinesDocumentEditor*>(application().findForm(d_.editor)))
         editor->recalculateTotals();
 }
 
@@ -210,7 +210,7 @@ void RigaDocumentoInModifica::spdAnnullaClick() {
     RigaRifiutata = false;
     modified = false;
     if (conRiga() && d_.riga.state() != db::DataSetState::Browse) d_.riga.cancel();
-    auto* editor = dynamic_cast<SalesDocumentLines*>(application().findForm(d_.editor));
+    auto* editor = dynamic_cast<LinesDocumentEditor*>(application().findForm(d_.editor));
     if (!editor) {
         FunzioneNonDisponibile(application());
         return;

@@ -10,7 +10,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/quote_order_forms.h"
+#include "documents/document_services.h"
 
 namespace sales {
 
@@ -29,7 +29,7 @@ struct DichiarazioneRigaDocumento {
     double (*prezzoDaTotale)(const RigaInModifica&, double aliquotaIvaOpzioni);
 };
 
-class RigaDocumentoInModifica : public ui::Form, public SalesLineEditor {
+class RigaDocumentoInModifica : public ui::Form, public DocumentLineEditor {
 public:
     RigaDocumentoInModifica(ui::Application& app, DichiarazioneRigaDocumento d);
 
