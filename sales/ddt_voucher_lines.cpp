@@ -12,6 +12,14 @@ const TabellaRighe& RigheBuono() {
     return t;
 }
 
+std::optional<double> TotaleRigaDdt(const RigaInModifica& r) { return TotaleRigaInModifica(r); }
+
+std::optional<double> TotaleRigaBuono(const RigaInModifica& r) {
+    RigaInModifica v = r;
+    if (!v.quantita) v.quantita = 1;
+    return TotaleRigaInModifica(v);
+}
+
 std::optional<RifiutoRiga> ControllaRigaDdt(const RigaInModifica& r) {
     if (!r.quantita) return RifiutoRiga{"Attenzione manca la quantità", CampoRiga::Quantita};
     if (r.descrizione.empty()) return RifiutoRiga{"Attenzione manca la Descrizione", CampoRiga::Descrizione};

@@ -15,6 +15,11 @@ namespace sales {
 const TabellaRighe& RigheDdt();
 const TabellaRighe& RigheBuono();
 
+// The total while a line is edited: an empty quantity counts as none on a delivery note, as one piece on a
+// voucher.
+std::optional<double> TotaleRigaDdt(const RigaInModifica& r);
+std::optional<double> TotaleRigaBuono(const RigaInModifica& r);
+
 // The first check that a line fails before it is saved: a delivery-note line needs its quantity and
 // description, a voucher line its quantity, unit price and VAT rate.
 std::optional<RifiutoRiga> ControllaRigaDdt(const RigaInModifica& r);
