@@ -5,6 +5,7 @@
 #include "platform/ui/controls.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
+#include "shared/record_persistence.h"
 
 namespace sales {
 
@@ -59,6 +60,16 @@ bool SalvaTestataDocumento(ui::Form& editor, listcard::CardSaving& salvataggio, 
     salvataggio.store();
     if (senzaControlli && !salvataggio.failed) salvataggio.failed = rifiutata;
     return !salvataggio.failed;
+}
+
+bool StampaCodice(int codice) {
+    CodiceStampa = codice;
+    return form_DB->Button2Click();
+}
+
+void StampaDocumento(db::Query& testata, int codice) {
+    if (!testata.active() || testata.isEmpty() || !SalvaRecord(testata, "Id")) return;
+    StampaCodice(codice);
 }
 
 }  // namespace sales

@@ -172,11 +172,7 @@ void TfrmConto::spdIndietroClick() {
 
 void TfrmConto::spdAnnullaClick() { sales::AnnullaDocumentoNuovo(*this, salvataggio, "frmGrigliaConti"); }
 
-void TfrmConto::spdPrivacyClick() {
-    if (!buonoPresente() || !SalvaRecord(buono(), "Id")) return;
-    CodiceStampa = sales::CodiceStampaBuono;
-    form_DB->Button2Click();
-}
+void TfrmConto::spdPrivacyClick() { sales::StampaDocumento(buono(), sales::CodiceStampaBuono); }
 
 void TfrmConto::RicalcolaTotaliBuono() { righe.ricalcola(); }
 

@@ -176,11 +176,7 @@ void TfrmDDT::spdIndietroClick() {
 
 void TfrmDDT::spdAnnullaClick() { sales::AnnullaDocumentoNuovo(*this, salvataggio, "frmGrigliaDDT"); }
 
-void TfrmDDT::SpeedButton1Click() {
-    if (!ddtPresente() || !SalvaRecord(ddt(), "Id")) return;
-    CodiceStampa = 106;
-    form_DB->Button2Click();
-}
+void TfrmDDT::SpeedButton1Click() { sales::StampaDocumento(ddt(), 106); }
 
 void TfrmDDT::RicalcolaTotaliDDT() { righe.ricalcola(); }
 

@@ -118,11 +118,7 @@ void EditorDocumento::schedaCliente() {
     frmClientiDett->salvataggio.show();
 }
 
-void EditorDocumento::stampa(int codice) {
-    if (!documentoPresente() || !SalvaRecord(d_.documento.testata, "Id")) return;
-    CodiceStampa = codice;
-    form_DB->Button2Click();
-}
+void EditorDocumento::stampa(int codice) { StampaDocumento(d_.documento.testata, codice); }
 
 void EditorDocumento::annulla() {
     AnnullaDocumentoNuovo(form_, d_.salvataggio, d_.documento.lista);
