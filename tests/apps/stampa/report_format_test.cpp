@@ -121,6 +121,14 @@ TEST(ReportFormat, TemplatesTakeFieldsAndLeaveOutEmptyParts) {
         SCOPED_TRACE(sbagliato);
         EXPECT_THROW(stampa::EspandiModello(sbagliato, cerca), stampa::ErroreReport);
     }
+    // Optional parts nest up to 64 deep; deeper, and 50.000 deep, the template is refused, not the stack.
+    const auto annidati = [](int n) { return std::string(n, '[') + "{Via}" + std::string(n, ']'); };
+    EXPECT_EQ(stampa::EspandiModello(annidati(64), cerca), "Via Roma");
+    for (int n : {65, 50000}) {
+        EXPECT_THROW(stampa::EspandiModello(annidati(n), cerca), stampa::ErroreReport) << n;
+        EXPECT_THROW(stampa::CampiDelModello(annidati(n)), stampa::ErroreReport) << n;
+        EXPECT_THROW(stampa::CampiDelModello(std::string(n, '[')), stampa::ErroreReport) << n;
+    }
     EXPECT_EQ(stampa::CampiDelModello("{Cap} {Citta}[ ({Provincia:testo})] {Natura/AliquotaIva:percentuale}"),
               (std::vector<std::string>{"Cap", "Citta", "Provincia", "Natura", "AliquotaIva"}));
     EXPECT_EQ(stampa::CampiDelModello("[?ScissionePagamenti IVA versata dal cliente {Nota}]"),
