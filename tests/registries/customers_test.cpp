@@ -684,7 +684,7 @@ TEST_F(Customers, TheCategoryButtonsOpenTheCustomersCategoryOrAddOne) {
         ui::test::pressKey(card.DBLookupComboBox4, ui::Key::Delete);
         click(card.SpeedButton4);
         // Without the cumulative-payment form in the program, Paga fatture says so.
-        backEnd.expectMessage("Funzione non ancora disponibile.", ui::IDOK, "Messaggio di avviso");
+        backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
         click(card.btnAssegnoFornitori);
         click(card.ToolBar1.spdIndietro);
     });
