@@ -749,6 +749,13 @@ Value Field::cell() const {
     return r.empty() ? Value() : r.value(index_);
 }
 
+Value Field::oldValue() const {
+    const Query& q = owner_;
+    if (q.state_ == DataSetState::Insert) return Value();
+    if (q.state_ == DataSetState::Edit) return q.impl_->original[index_];
+    return cell();
+}
+
 void Field::setValue(const Value& v) {
     Query& q = owner_;
     q.refuseWhilePeeking();
