@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "documents/document_totals.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "registries/TForm2.h"
@@ -13,7 +14,6 @@
 #include "registries/card_lookups.h"
 #include "sales/TfrmGrigliaDocumenti.h"
 #include "sales/ddt_voucher_lines.h"
-#include "sales/document_totals.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"

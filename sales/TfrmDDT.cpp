@@ -5,14 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "documents/document_totals.h"
+#include "documents/numbering.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "registries/TForm2.h"
 #include "registries/TfrmClienti.h"
 #include "registries/card_lookups.h"
 #include "sales/ddt_voucher_lines.h"
-#include "sales/document_totals.h"
-#include "sales/invoice_numbering.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"

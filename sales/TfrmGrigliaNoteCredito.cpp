@@ -3,11 +3,11 @@
 #include <exception>
 #include <optional>
 
+#include "documents/numbering.h"
 #include "platform/os/datetime.h"
 #include "platform/ui/form_table.h"
 #include "sales/credit_note_delete.h"
 #include "sales/credit_note_filter.h"
-#include "sales/invoice_numbering.h"
 #include "sales/series_choosers.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"

@@ -2,10 +2,10 @@
 // The editor of one customer order: the current row of form_DB->TableOrdiniClientiTestata with its lines on
 // TableOrdiniClientiRighe, as the order list positioned them. Built as the quote editor: the frame is CardSaving's,
 // the lines page and the totals EditorDocumento's.
+#include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/document_forms.h"
 #include "sales/quote_order_forms.h"
 #include "sales/sales_document_editor.h"
 #include "shared/list_card.h"

@@ -2,10 +2,10 @@
 // The editor of one quote: the current row of form_DB->Table16 with its lines on Table11, as the quote list
 // positioned them. The frame (modified and refused flags, Indietro, the header saved before the lines are shown)
 // is CardSaving's; the lines page and the totals are EditorDocumento's.
+#include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/document_forms.h"
 #include "sales/quote_order_forms.h"
 #include "sales/sales_document_editor.h"
 #include "shared/list_card.h"

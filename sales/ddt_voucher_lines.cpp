@@ -1,8 +1,8 @@
 #include "sales/ddt_voucher_lines.h"
 
+#include "documents/query_open.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
-#include "sales/query_open.h"
 #include "shared/line_helpers.h"
 #include "shared/money.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 // The lines of delivery notes and vouchers: where they are kept, their charge lines (transport and collection)
 // and the checks their line editors make before a line is saved. Article lines, free lines and deletes are the
-// shared line operations (invoice_lines.h) on these tables.
+// shared line operations (documents/line_tables.h) on these tables.
 #include <optional>
 #include <string>
 
+#include "documents/line_rules.h"
+#include "documents/line_tables.h"
 #include "platform/os/datetime.h"
-#include "sales/invoice_lines.h"
-#include "sales/line_editor_rules.h"
 
 namespace db {
 class Connection;

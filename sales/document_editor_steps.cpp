@@ -1,11 +1,11 @@
 #include "sales/document_editor_steps.h"
 
 #include "accounting/TfrmScadenziarioDettaglio.h"
+#include "documents/header_checks.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
 #include "registries/TForm2.h"
-#include "sales/header_checks.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/list_card.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "documents/line_tables.h"
 #include "platform/ui/application.h"
-#include "sales/invoice_lines.h"
 #include "shared/list_card.h"
 
 namespace db {

@@ -5,12 +5,12 @@
 // their table, their checks and a field or two.
 #include <optional>
 
+#include "documents/line_rules.h"
+#include "documents/line_tables.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "sales/document_line_forms.h"
-#include "sales/invoice_lines.h"
-#include "sales/line_editor_rules.h"
 
 namespace db {
 class Query;

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "documents/document_services.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "registries/TForm2.h"
 #include "registries/TForm3.h"
 #include "sales/document_editor_steps.h"
-#include "sales/document_forms.h"
 #include "sales/document_line_forms.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "documents/header_checks.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "sales/ddt_voucher_lines.h"
-#include "sales/header_checks.h"
 #include "shared/list_card.h"
 
 namespace db {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "documents/document_services.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
@@ -11,7 +12,6 @@
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
 #include "sales/document_editor_steps.h"
-#include "sales/document_forms.h"
 #include "sales/quote_order_forms.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"

@@ -6,12 +6,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "documents/document_totals.h"
+#include "documents/header_checks.h"
+#include "documents/line_tables.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
-#include "sales/document_totals.h"
-#include "sales/header_checks.h"
-#include "sales/invoice_lines.h"
 #include "shared/list_card.h"
 
 namespace sales {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "documents/line_rules.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/line_editor_rules.h"
 #include "sales/quote_order_forms.h"
 
 namespace sales {

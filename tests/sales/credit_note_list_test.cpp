@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "documents/document_services.h"
 #include "platform/db/connection.h"
 #include "platform/ui/application.h"
 #include "platform/ui/test_back_end.h"
 #include "registries/forms.h"
 #include "sales/TfrmGrigliaNoteCredito.h"
 #include "sales/TfrmTrovaFattura.h"
-#include "sales/document_forms.h"
 #include "sales/forms.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"

@@ -12,6 +12,7 @@
 
 #include "accounting/TfrmScadenziarioDettaglio.h"
 #include "accounting/forms.h"
+#include "documents/document_services.h"
 #include "platform/os/datetime.h"
 #include "platform/os/system_info.h"
 #include "platform/ui/application.h"
@@ -22,7 +23,6 @@
 #include "registries/TfrmPorto.h"
 #include "registries/forms.h"
 #include "sales/TfrmModificaFatture.h"
-#include "sales/document_forms.h"
 #include "sales/forms.h"
 #include "shared/Tform_DB.h"
 #include "shell/quiescia_program.h"

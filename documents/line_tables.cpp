@@ -1,9 +1,9 @@
-#include "sales/invoice_lines.h"
+#include "documents/line_tables.h"
 
+#include "documents/query_open.h"
+#include "documents/totals.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
-#include "sales/invoice_totals.h"
-#include "sales/query_open.h"
 #include "shared/text_helpers.h"
 
 namespace sales {
