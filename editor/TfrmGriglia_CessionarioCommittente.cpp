@@ -29,6 +29,10 @@ TfrmGriglia_CessionarioCommittente::TfrmGriglia_CessionarioCommittente(ui::Appli
     listcard::arrangeSearchFields(
         {{&Label1, &Edit2}, {&Label2, &Edit5}, {&Label3, &Edit3}, {&Label4, &Edit4}, {&Label5, &Edit6}});
 
+    int ordine = 0;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Edit2, &Edit5, &Edit3, &Edit4, &Edit6, &Button1})
+        c->tabOrder = ordine++;
+
     // The customer's own columns.
     DBGrid1.align = ui::Align::Client;
     DBGrid1.readOnly = true;

@@ -5,6 +5,7 @@
 #include "billora_fixture.h"
 #include "editor/TfrmDescrizioneFunzionali.h"
 #include "editor/TfrmGriglia_CessionarioCommittente.h"
+#include "editor/pickers.h"
 
 namespace {
 
@@ -275,6 +276,39 @@ TEST_F(BilloraLookupsTest, HelpOpensAtEachWindowsContextAndLaterFunctionsSaySoFo
     ASSERT_EQ(backEnd.helpRequests().size(), 2u);
     EXPECT_EQ(backEnd.helpRequests()[0], (ui::test::HelpRequest{folder() + "help-billora", 100}));
     EXPECT_EQ(backEnd.helpRequests()[1], (ui::test::HelpRequest{folder() + "help-billora", 200}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BilloraLookupsTest, TheReasonAndLinePickersReportAChoiceOnlyThroughSalva) {
+    sql("insert into PA_FE_Body_DatiBeniServizi_DettaglioLinee (PA_FE_Body_Id, NumeroLinea, Descrizione) values "
+        "(1, 1, 'Prima')");
+    started();
+    auto& causali = *billora::frmGrigliaRitenute_CausalePagamento;
+    db::Query& q = form_DB->TablePa_Ritenute_CausalePagamento;
+    backEnd.onModal("frmGrigliaRitenute_CausalePagamento", [&](ui::Form&) {
+        q.locate("Codice", db::Value("B"));
+        ui::test::click(causali.spdSalva);
+    });
+    billora::CausaleScelta = false;
+    causali.showModal();
+    EXPECT_TRUE(billora::CausaleScelta);
+    EXPECT_EQ(q.fieldByName("Codice").asString(), "B");
+    backEnd.onModal("frmGrigliaRitenute_CausalePagamento", [&](ui::Form&) { ui::test::click(causali.spdModifica); });
+    causali.showModal();
+    EXPECT_FALSE(billora::CausaleScelta);
+
+    auto& linee = *billora::frmGriglia_CercaLineeFattura;
+    form_DB->TableCercaLinee.sql.setText(
+        "select * from PA_FE_Body_DatiBeniServizi_DettaglioLinee where PA_FE_Body_Id = 1 order by NumeroLinea");
+    form_DB->TableCercaLinee.open();
+    backEnd.onModal("frmGriglia_CercaLineeFattura", [&](ui::Form&) { ui::test::dblClick(linee.DBGrid1); });
+    billora::LineaScelta = false;
+    linee.showModal();
+    EXPECT_TRUE(billora::LineaScelta);
+    EXPECT_EQ(form_DB->TableCercaLinee.fieldByName("Descrizione").asString(), "Prima");
 }
 
 }  // namespace
