@@ -157,12 +157,6 @@ std::vector<db::Query*> Tform_DB::queries() {
     return result;
 }
 
-std::string Tform_DB::designStatement(const db::Query& query) {
-    for (const DesignStatement& d : designStatements)
-        if (form_DB && &(form_DB->*d.query) == &query) return d.sql;
-    return {};
-}
-
 std::vector<db::Query*> Tform_DB::reopenOrder() {
     std::vector<db::Query*> result;
     for (auto member : reopened) result.push_back(&(this->*member));

@@ -143,8 +143,6 @@ public:
 
     // Every query, with the statement it shows until a window sets its own.
     std::vector<db::Query*> queries();
-    // The statements the child queries and the lookups were designed with.
-    static std::string designStatement(const db::Query& query);
     // The queries the first activation reopens, in its order (all but TableCercaLinee).
     std::vector<db::Query*> reopenOrder();
 

@@ -36,6 +36,15 @@ TEST_F(BilloraTest, AnyArgumentStartsOnTheArchivesOfPercorsoAndOpensTheQueries) 
     EXPECT_TRUE(billora::Form1->primaAttivazione());
 }
 
+TEST_F(BilloraTest, AFreshProgramFolderWithoutPercorsoOpensItsOwnArchives) {
+    os::deleteFile(folder() + "percorso.txt");
+    started();
+    EXPECT_EQ(billora::PercorsoDatabase, folder() + "archivio.mdb");
+    EXPECT_TRUE(billora::form_DB->TablePA_TipoDocumento.active());
+    EXPECT_EQ(billora::form_DB->TablePA_TipoDocumento.recordCount(), 19);
+    EXPECT_FALSE(os::fileExists(folder() + "percorso.txt"));
+}
+
 TEST_F(BilloraTest, PercorsoMissingOrBlankMeansTheProgramFolderAndIsNeverWritten) {
     for (const char* contenuto : {"", " \r\n\r\n"}) {
         SCOPED_TRACE(contenuto);

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
             ui::test::TestBackEnd billoraBackEnd;
             ui::Application billora(billoraBackEnd);
             billora::CreaProgramma(billora, {"7"});
-            ScriviPagineAiuto(billora::programForms(), billora::CartellaAiuto(std::string(argv[1]) + "/"));
+            ScriviPagineAiuto(billora::programForms(), billora::CartellaAiuto(std::string(argv[1]) + "/"), "Billora");
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
