@@ -79,7 +79,6 @@ public:
     void Edit1KeyDown(ui::Key& key);
 
 private:
-    bool controlliSuperati();
 };
 
 extern TfrmConto* frmConto;

@@ -242,10 +242,7 @@ void EditorDocumento::modificaRiga() {
 void EditorDocumento::eliminaRiga() {
     if (!conRighe()) return;
     ui::Application& app = form_.application();
-    if (!EliminaSenzaConferma &&
-        app.messageBox(kConfermaEliminazioneRiga, "Messaggio di avviso", ui::MB_YESNO | ui::MB_ICONQUESTION) !=
-            ui::IDYES)
-        return;
+    // The line goes at once, without a question.
     try {
         EliminaRigaCorrente(d_.righe, d_.tabella);
     } catch (const db::DatabaseError& e) {

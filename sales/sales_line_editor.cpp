@@ -182,7 +182,7 @@ void RigaDocumentoInModifica::spdSalvaClick() {
     db::Query& r = d_.riga;
     const RigaInModifica v = valori();
     // A refused line stays as typed, unposted: nothing of it reaches the archive or the document's totals.
-    if (const auto rifiuto = ControllaRigaDocumento(v)) {
+    if (const auto rifiuto = d_.controlli ? ControllaRigaDocumento(v) : std::nullopt) {
         avviso(application(), rifiuto->messaggio);
         RigaRifiutata = true;
         return;
@@ -254,4 +254,5 @@ TfrmModificaOrdiniClientiRighe::TfrmModificaOrdiniClientiRighe(ui::Application& 
                                     .separatoreDecimale = false,
                                     .etichettaTotale = "Prezzo Finale",
                                     .totale = sales::TotaleRigaOrdine,
-                                    .prezzoDaTotale = sales::ValoreUnitarioOrdineDaTotale}) {}
+                                    .prezzoDaTotale = sales::ValoreUnitarioOrdineDaTotale,
+                                    .controlli = false}) {}

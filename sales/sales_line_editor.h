@@ -27,6 +27,7 @@ struct DichiarazioneRigaDocumento {
     const char* etichettaTotale;
     std::optional<double> (*totale)(const RigaInModifica&);
     double (*prezzoDaTotale)(const RigaInModifica&, double aliquotaIvaOpzioni);
+    bool controlli = true;  // the save refuses an empty quantity, unit price or VAT rate (the order's checks nothing)
 };
 
 class RigaDocumentoInModifica : public ui::Form, public SalesLineEditor {
