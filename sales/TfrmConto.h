@@ -6,8 +6,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/document_line_forms.h"
-#include "sales/document_lines_page.h"
+#include "documents/lines_page.h"
 #include "shared/list_card.h"
 
 class TfrmConto : public ui::Form, public VoucherEditor, public LinesDocumentEditor {
