@@ -299,6 +299,37 @@ TEST_F(BilloraEditorTest, ANoToTheQuestionKeepsTheEditorOpenOnItsTab) {
     ui::test::click(Form1->spdInserisci);
 }
 
+// Ticking "Dati Bollo" or "Esportato", or typing in "Progressivo Invio", is a change that Indietro saves.
+TEST_F(BilloraEditorTest, EveryChangeOfTheHeaderIsSavedByIndietro) {
+    sql("insert into PA_FE_Body (DatiGenerali_TipoDocumento, DatiGenerali_Divisa, DatiGenerali_Data, "
+        "DatiGenerali_Numero, DatiTrasmissione_ProgressivoInvio, CessionarioCommittente_ID, "
+        "DatiGenerali_DatiBollo_BolloVirtuale) values ('TD01', 'EUR', #12/1/2026#, '5', '00009', 2, 'SI')");
+    sql("insert into PA_FE_Body_DatiBeniServizi_DettaglioLinee (PA_FE_Body_Id) values (1)");
+    sql("insert into PA_FE_Body_DatiBeniServizi_DatiRiepilogo (PA_FE_Body_Id) values (1)");
+    started();
+    const struct {
+        std::function<void(TfrmModifica_PA_Body&)> change;
+        const char* colonna;
+        const char* atteso;
+    } cases[] = {
+        {[](auto& e) { spunta(e, "Esportato"); }, "Esportato", "True"},
+        {[](auto& e) { spunta(e, "DatiGenerali_DatiBollo"); }, "DatiGenerali_DatiBollo", "True"},
+        {[](auto& e) { scrivi(e, "DatiTrasmissione_ProgressivoInvio", "00010"); }, "DatiTrasmissione_ProgressivoInvio",
+         "00010"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colonna);
+        inEditor([&](TfrmModifica_PA_Body& e) {
+            c.change(e);
+            EXPECT_TRUE(e.CorpoModificato);
+            ui::test::click(e.ToolBar1.spdIndietro);
+            EXPECT_FALSE(e.inModal());
+        });
+        ui::test::click(Form1->spdModifica);
+        EXPECT_EQ(valore(c.colonna), c.atteso);
+    }
+}
+
 TEST_F(BilloraEditorTest, ARowTheArchiveRefusesStaysOnScreenWithTheReason) {
     sql("insert into PA_FE_Body (DatiGenerali_TipoDocumento, DatiGenerali_Divisa, DatiGenerali_Data, "
         "DatiGenerali_Numero, DatiTrasmissione_ProgressivoInvio, CessionarioCommittente_ID) values ('TD01', 'EUR', "
