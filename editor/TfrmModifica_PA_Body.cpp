@@ -207,6 +207,11 @@ TfrmModifica_PA_Body::TfrmModifica_PA_Body(ui::Application& app)
     aggiungiBlocco(tabAllegati, "Allegati", 13, "PA_FE_Body_Allegati", form_DB->SourcePA_FE_Body_Allegati,
                    C{{"NomeAttachment", "Nome"}, {"DescrizioneAttachment", "Descrizione"},
                      {"PercorsoCompleto", "Percorso"}});
+    // A block alone on its tab takes the tab's height.
+    for (const char* solo : {"PA_FE_Body_DatiBeniServizi_DettaglioLinee", "PA_FE_Body_DatiBeniServizi_DatiRiepilogo",
+                             "PA_FE_Body_DatiPagamento", "PA_FE_Body_DatiDDT", "PA_FE_Body_DatiSAL",
+                             "PA_FE_Body_Allegati"})
+        blocco(solo).griglia.bounds.height = 420;
     // The blocks' own windows, the automatic summary and the export come with later parts of the program.
     btnCreaRiepilogo.onClick = [this] { FunzioneNonDisponibile(application()); };
     ToolBar1.spdFatturaElettronica.onClick = [this] { FunzioneNonDisponibile(application()); };
@@ -298,7 +303,8 @@ BloccoCorpo& TfrmModifica_PA_Body::aggiungiBlocco(ui::Control& dove, const char*
     BloccoCorpo& b = *blocco;
     b.griglia.setDataSource(&sorgente);
     for (auto [colonna, titoloColonna] : colonne)
-        b.griglia.addColumn(colonna, *titoloColonna ? titoloColonna : colonna, 110);
+        b.griglia.addColumn(colonna, *titoloColonna ? titoloColonna : colonna,
+                            std::string_view(colonna).find("Descrizione") != std::string_view::npos ? 260 : 110);
     if (ordina) listcard::sortOnTitleClick(b.griglia);
     for (ui::SpeedButton* bottone : {&b.elimina, &b.aggiungi, &b.modifica})
         bottone->onClick = [this] { FunzioneNonDisponibile(application()); };
