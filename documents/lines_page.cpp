@@ -14,8 +14,8 @@
 namespace sales {
 
 void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista) {
-    AnnullaDocumentoNuovo(editor, salvataggio, lista,
-                          [](ui::Form& l) { dynamic_cast<SalesDocumentList&>(l).deleteDocument(); });
+    ChiudiDocumentoNuovo(editor, salvataggio, lista,
+                         [](ui::Form& l) { dynamic_cast<SalesDocumentList&>(l).deleteDocument(false); });
 }
 
 PaginaRighe::PaginaRighe(ui::Form& form, DocumentKind tipo)
@@ -202,9 +202,9 @@ void PaginaRighe::modifica() {
     editor->editLine(false);
 }
 
-void PaginaRighe::elimina() {
+void PaginaRighe::elimina(bool chiedi) {
     if (!righePresenti()) return;
-    if (!EliminaSenzaConferma &&
+    if (chiedi &&
         form_.application().messageBox(kConfermaEliminazioneRiga, "Messaggio di avviso",
                                        ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return;

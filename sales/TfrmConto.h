@@ -66,7 +66,7 @@ public:
     void showVoucher(bool fresh) override { documento.mostra(fresh); }
     // LinesDocumentEditor
     void recalculateTotals() override { documento.righe.ricalcola(); }
-    void deleteCurrentLine() override { documento.righe.elimina(); }
+    void deleteCurrentLine(bool ask) override { documento.righe.elimina(ask); }
 
     void Edit1KeyDown(ui::Key& key);
 

@@ -71,7 +71,7 @@ public:
     void showOrder(bool fresh) override;
     // LinesDocumentEditor
     void recalculateTotals() override { documento.righe.ricalcola(); }
-    void deleteCurrentLine() override { documento.righe.elimina(); }
+    void deleteCurrentLine(bool ask) override { documento.righe.elimina(ask); }
 
 private:
     bool controlliSuperati();
