@@ -143,8 +143,8 @@ class LinesDocumentEditor {
 public:
     // The document's totals from its stored lines, written into the header.
     virtual void recalculateTotals() = 0;
-    // The current line deleted (with its stock, for the kinds that move it), after the question when `ask`.
-    virtual void deleteCurrentLine(bool ask) = 0;
+    // The current line deleted without a question (with its stock, for the kinds that move it).
+    virtual void deleteCurrentLine() = 0;
 
 protected:
     ~LinesDocumentEditor() = default;

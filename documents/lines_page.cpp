@@ -202,12 +202,9 @@ void PaginaRighe::modifica() {
     editor->editLine(false);
 }
 
-void PaginaRighe::elimina(bool chiedi) {
+void PaginaRighe::elimina() {
     if (!righePresenti()) return;
-    if (chiedi &&
-        form_.application().messageBox(kConfermaEliminazioneRiga, "Messaggio di avviso",
-                                       ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
+    // The line goes at once, without a question.
     try {
         EliminaRigaCorrente(righe_, t_);
     } catch (const db::DatabaseError& e) {

@@ -74,8 +74,8 @@ public:
     void aggiungiSpesa(Spesa s);
     void aggiungiRigaLibera();
     void modifica();
-    // The current line, after the question when `chiedi`, with its stock given back when the kind moves stock.
-    void elimina(bool chiedi = true);
+    // The current line, without a question, with its stock given back when the kind moves stock.
+    void elimina();
     void schedaArticolo();
     // The header as typed stored, the document's totals computed from its stored lines and the header read again,
     // the current line kept. A line the line editor holds in edit is not posted by this.

@@ -38,7 +38,6 @@ TfrmConto::TfrmConto(ui::Application& app)
       salvataggio(*this, ToolBar2,
                   {.query = buono(),
                    .body = &PageControl1,
-                   .check = [this] { return controlliSuperati(); },
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1,
                    .saveFirst =
@@ -124,13 +123,6 @@ TfrmConto::TfrmConto(ui::Application& app)
     DBGrid2.addColumn("Sconto", "Sconto", 60);
     DBGrid2.addColumn("ValoreTotale", "Prezzo Finale", 90);
     DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);
-}
-
-bool TfrmConto::controlliSuperati() {
-    buono().updateRecord();
-    return sales::ControlliTestataSuperati(*this, PageControl1, TabSheet1,
-                                           {{DBEdit5.text().empty(), &DBEdit5, "Attenzione manca il numero del Buono"},
-                                            {DBEdit6.text().empty(), &DBEdit6, "Attenzione manca la data del Buono"}});
 }
 
 void TfrmConto::Edit1KeyDown(ui::Key& key) {

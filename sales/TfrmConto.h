@@ -66,12 +66,9 @@ public:
     void showVoucher(bool fresh) override { documento.mostra(fresh); }
     // LinesDocumentEditor
     void recalculateTotals() override { documento.righe.ricalcola(); }
-    void deleteCurrentLine(bool ask) override { documento.righe.elimina(ask); }
+    void deleteCurrentLine() override { documento.righe.elimina(); }
 
     void Edit1KeyDown(ui::Key& key);
-
-private:
-    bool controlliSuperati();
 };
 
 extern TfrmConto* frmConto;

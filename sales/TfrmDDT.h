@@ -80,7 +80,7 @@ public:
     void showDeliveryNote(bool fresh) override { documento.mostra(fresh); }
     // LinesDocumentEditor
     void recalculateTotals() override { documento.righe.ricalcola(); }
-    void deleteCurrentLine(bool ask) override { documento.righe.elimina(ask); }
+    void deleteCurrentLine() override { documento.righe.elimina(); }
 
     void ControllaDataDDTPrecedente();
     void Edit2KeyDown(ui::Key& key);

@@ -69,7 +69,7 @@ public:
     void showQuote(bool fresh) override;
     // LinesDocumentEditor
     void recalculateTotals() override { documento.righe.ricalcola(); }
-    void deleteCurrentLine(bool ask) override { documento.righe.elimina(ask); }
+    void deleteCurrentLine() override { documento.righe.elimina(); }
 
 private:
     bool controlliSuperati();
