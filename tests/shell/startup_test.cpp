@@ -497,6 +497,7 @@ const char* const restoredLayouts[] = {"Form2_Griglia",
                                        "frmGrigliaOrdiniClienti",
                                        "frmOrdiniClienti",
                                        "frmTrovaPA",
+                                       "frmGrigliaErroriFatturazioneElettronica",
                                        "frmGrigliaRicercheVeloci"};
 
 TEST_F(StartupTest, EachWorkstationClearsAndSeesOnlyItsOwnTemporaryRows) {
