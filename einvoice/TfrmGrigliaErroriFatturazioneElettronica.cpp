@@ -20,6 +20,8 @@ TfrmGrigliaErroriFatturazioneElettronica::TfrmGrigliaErroriFatturazioneElettroni
     ToolBar1.spdElimina.setVisible(false);
     ToolBar1.arrange({&ToolBar1.spdHelp, &ToolBar1.spdAggiorna, &ToolBar1.spdIndietro, &ToolBar1.spdAvanti});
     ToolBar1.spdAggiorna.hint = "Ricarica i dati dal database";
+    ToolBar1.spdHelp.hint = "Guida in linea del programma";
+    ToolBar1.spdHelp.showHint = true;
     ToolBar1.spdIndietro.hint = "Torna indietro";
     ToolBar1.spdAvanti.hint = "và avanti";
     ToolBar1.spdAvanti.onClick = [this] { spdAvantiClick(); };

@@ -37,6 +37,8 @@ TfrmModifica_Fattura_Allegati::TfrmModifica_Fattura_Allegati(ui::Application& ap
     clientWidth = 620;
     for (ui::Control* c : {&DBEdit1, &DBEdit4, &DBEdit7}) c->bounds.width = 400;
     Cerca.hint = "Cerca";
+    ToolBar2.spdHelp.hint = "Guida in linea del programma";
+    ToolBar2.spdHelp.showHint = true;
     Cerca.showHint = true;
     Cerca.onClick = [this] { CercaClick(); };
 }

@@ -201,6 +201,27 @@ const Caso casi[] = {
          EXPECT_EQ(f.testo(d + "/CodiceFiscale"), "RSSMRA80A01H501U");
          EXPECT_EQ(f.figli(d + "/Anagrafica"), (Strings{"Nome", "Cognome"}));
      }},
+    {"a carrier, with the goods' appearance left without a description",
+     [](Esportazione& t) {
+         t.exec("insert into Personale (Id, Personale, Iva, IdPaese, NumeroLicenzaGuida, Annullato) values "
+                "(9, 'Trasporti Neri Srl', '02456789011', 'IT', 'CN1234567', false)");
+         t.exec("insert into FatturaAspetto (Id, Descrizione) values (4, '')");
+         t.exec("insert into FatturaPorto (id, Codice, Descrizione) values (5, 'EXW', 'Franco fabbrica')");
+         testata(t, ", DatiTrasporto, Personale_ID, Colli, Aspetto_ID, Porto_ID, DataTrasporto",
+                 ", true, 9, 3, 4, 5, #3/11/2024#");
+         riga(t, 1, "Lapide", 1, 900, 0, 900, 22, 101);
+         totali(t, "900", "198", "1098");
+     },
+     [](const FileXml& f) {
+         const std::string d = B + "/DatiGenerali/DatiTrasporto";
+         EXPECT_EQ(f.figli(d), (Strings{"DatiAnagraficiVettore", "NumeroColli", "DataInizioTrasporto", "TipoResa"}));
+         EXPECT_EQ(f.testo(d + "/DatiAnagraficiVettore/IdFiscaleIVA/IdCodice"), "02456789011");
+         EXPECT_EQ(f.testo(d + "/DatiAnagraficiVettore/Anagrafica/Denominazione"), "Trasporti Neri Srl");
+         EXPECT_EQ(f.testo(d + "/DatiAnagraficiVettore/NumeroLicenzaGuida"), "CN1234567");
+         EXPECT_EQ(f.testo(d + "/NumeroColli"), "3");
+         EXPECT_EQ(f.testo(d + "/DataInizioTrasporto"), "2024-03-11");
+         EXPECT_EQ(f.testo(d + "/TipoResa"), "EXW");
+     }},
     {"twelve instalments with a bank",
      [](Esportazione& t) {
          testata(t);
