@@ -36,6 +36,12 @@ inline std::string cartellaSchema() { return std::string(TEST_SOURCE_DIR) + "/..
 class FileXml {
 public:
     explicit FileXml(const std::string& percorso) : doc_(xmlReadFile(percorso.c_str(), nullptr, XML_PARSE_NONET)) {}
+    // The file's text itself rather than its path.
+    struct Testo {
+        std::string xml;
+    };
+    explicit FileXml(const Testo& t)
+        : doc_(xmlReadMemory(t.xml.data(), static_cast<int>(t.xml.size()), "fattura.xml", nullptr, XML_PARSE_NONET)) {}
     ~FileXml() {
         if (doc_) xmlFreeDoc(doc_);
     }
