@@ -200,7 +200,7 @@ void EditorRigheDocumento::spdSalvaClick() {
     db::Query& r = e_.righe;
     const RigaInModifica v = valori();
     // A refused line stays as typed, unposted: nothing of it reaches the archive or the document's totals.
-    if (const auto rifiuto = e_.controlla(v)) {
+    if (const auto rifiuto = e_.controlla ? e_.controlla(v) : std::nullopt) {
         avviso(application(), rifiuto->messaggio);
         RigaRifiutata = true;
         if (e_.fuocoSulRifiuto) (rifiuto->campo == CampoRiga::Quantita ? DBEdit2 : DBEdit1).setFocus();

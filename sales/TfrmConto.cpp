@@ -148,20 +148,10 @@ void TfrmConto::showVoucher(bool fresh) {
     righe.mostra(salvataggio, PageControl1, TabSheet1, fresh);
 }
 
-bool TfrmConto::controlliSuperati() {
-    buono().updateRecord();
-    return sales::ControlliTestataSuperati(*this, PageControl1, TabSheet1,
-                                           {{DBEdit5.text().empty(), &DBEdit5, "Attenzione manca il numero del Buono"},
-                                            {DBEdit6.text().empty(), &DBEdit6, "Attenzione manca la data del Buono"}});
-}
-
 void TfrmConto::spdSalvaClick() {
+    // The voucher's save tests no field.
     salvataggio.failed = false;
     if (!modified || !buonoPresente()) return;
-    if (!controlliSuperati()) {
-        salvataggio.failed = true;
-        return;
-    }
     salvataggio.store();
 }
 

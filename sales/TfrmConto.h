@@ -78,7 +78,6 @@ public:
     void Edit1KeyDown(ui::Key& key);
 
 private:
-    bool controlliSuperati();
 };
 
 extern TfrmConto* frmConto;

@@ -142,11 +142,11 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     spdFatturaElettronica.onClick = [this] { spdFatturaElettronicaClick(); };
     SpeedButton1.onClick = [this] { SpeedButton1Click(); };
     SpeedButton10.onClick = [this] { SpeedButton10Click(); };
-    // Closed by its frame, the note is saved as Indietro saves it.
-    onCloseQuery = [this](bool& canClose) {
-        if (!modified || !notaPresente()) return;
-        spdSalvaClick();
-        canClose = !salvataggio.failed;
+    // Closed by its frame, the note is neither checked nor saved: what was typed and not saved is dropped, so
+    // that no later post writes it unchecked.
+    onCloseQuery = [this](bool&) {
+        if (notaPresente() && nota().state() != db::DataSetState::Browse) nota().cancel();
+        modified = false;
     };
 
     const std::pair<ui::Label*, ui::Control*> labelled[] = {
@@ -369,7 +369,7 @@ bool TfrmNotaCredito::controlloPagine() {
         {DBEdit2.text().empty(), "Attenzione: Prima di inserire le righe è necessario salvare il numero di Nota Credito!!!"},
         {DBEdit1.text().empty(), "Attenzione: Prima di inserire le righe è necessario salvare la data di Nota Credito!!!"},
         {DBLookupComboBox3.text().empty(),
-         "Attenzione: Prima di inserire le righe è necessario scegliere il Cliente di Nota Credito!!!"},
+         "Attenzione: Prima di inserire le righe è necessario salvare la Fattura di riferimento!!!"},
     };
     for (const auto& [manca, testo] : controlli) {
         if (!manca) continue;
