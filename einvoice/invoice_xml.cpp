@@ -174,10 +174,10 @@ private:
         else
             n.testo("FormatoTrasmissione", f);
         const std::string codice = CodiceDestinatario(doc_, cliente_);
-        if (f == "FPA12" && !(codice.size() == 6 && fatturapa::Controlla(codice, Testo::Base).errore == std::nullopt &&
-                               std::all_of(codice.begin(), codice.end(), [](char c) {
-                                   return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'Z');
-                               })))
+        const bool ufficio = codice.size() == 6 && std::all_of(codice.begin(), codice.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'Z');
+        });
+        if (f == "FPA12" && !ufficio)
             problema("Codice Univoco Ufficio", "scheda del Cliente", "deve essere di sei lettere maiuscole o cifre");
         else
             n.testo("CodiceDestinatario", codice);

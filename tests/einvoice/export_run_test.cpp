@@ -69,6 +69,12 @@ TEST_F(EsportazioneInterrotta, EachStopSaysWhyWritesNothingAndLeavesTheFlag) {
          "VerificaCoerenza_FattureElett_PrimaEsportazione = true",
          "Il totale imponibile della fattura: ha un imponibile di : 99 diverso da quello calcolato: 100\n",
          "Messaggio di errore vuoi proseguire lo stesso ?", false},
+        {"a line whose stored net is not its quantity times its price",
+         "update fattdett set Um = 3, ValoreUnitario = 3.3333, TotaleImponibile = 10 where NumFatt = 50; "
+         "update fattura set TotImponibile = 10, TotImposta = 2.2, TotFattura = 12.2 where Id = 50",
+         "VerificaCoerenza_FattureElett_PrimaEsportazione = true",
+         "La riga numero:1 ha un imponibile di : 10 diverso da quello calcolato: 9,9999\n",
+         "Messaggio di errore vuoi proseguire lo stesso ?", false},
         {"an empty tax regime of the company", "update ditta set RegimeFiscale = ''", "",
          "Il file della fattura elettronica non è stato scritto: il sistema di interscambio lo scarterebbe. "
          "Correggere:\n- «Regime fiscale» (scheda della Ditta) è vuoto",
@@ -80,7 +86,12 @@ TEST_F(EsportazioneInterrotta, EachStopSaysWhyWritesNothingAndLeavesTheFlag) {
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        exec(c.sql);
+        const std::string sql = c.sql;
+        for (std::size_t inizio = 0, fine; inizio < sql.size(); inizio = fine + 2) {
+            fine = sql.find("; ", inizio);
+            exec(sql.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio));
+            if (fine == std::string::npos) break;
+        }
         if (*c.opzioni) opzione(c.opzioni);
         form_DB->Table7.requery();
         form_DB->Table12.requery();
@@ -96,7 +107,7 @@ TEST_F(EsportazioneInterrotta, EachStopSaysWhyWritesNothingAndLeavesTheFlag) {
         exec("insert into fattdett (NumFatt, NumeroRiga, Descrizione, Um, ValoreUnitario, Sconto, TotaleImponibile, "
              "AliquotaIva, Iva_ID) values (50, 1, 'Servizio', 1, 100, 0, 100, 22, 101)");
         exec("update Clienti set PubblicaAmministrazione = false, Codice = 'ABC1234' where Id = 1");
-        exec("update fattura set TotImponibile = 100 where Id = 50");
+        exec("update fattura set TotImponibile = 100, TotImposta = 22, TotFattura = 122 where Id = 50");
         exec("update ditta set RegimeFiscale = 'RF01'");
         opzione("VerificaCoerenza_FattureElett_PrimaEsportazione = false");
     }
