@@ -505,6 +505,7 @@ const char* const restoredLayouts[] = {"Form2_Griglia",
                                        "frmContabilitaChiusuraIvaMensile_DBGrid2",
                                        "frmGrigliaContabilitaChiusuraIvaMensile",
                                        "frmTrovaPA",
+                                       "frmGrigliaErroriFatturazioneElettronica",
                                        "frmGrigliaRicercheVeloci"};
 
 TEST_F(StartupTest, EachWorkstationClearsAndSeesOnlyItsOwnTemporaryRows) {
