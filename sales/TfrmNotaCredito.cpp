@@ -182,7 +182,7 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     DBGrid3.addColumn("Operazione", "Operazione", 330);
     DBGrid3.addColumn("DataScadenza", "Data Scadenza", 100);
     DBGrid3.addColumn("Importo", "Importo", 90);
-    DBGrid3.bounds.height = 150;
+    DBGrid3.bounds.height = 110;
     DBGrid3.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
         if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
         style.font.color = ui::clBlack;
