@@ -117,31 +117,41 @@ std::vector<RigaDocumento> LeggiRighe(db::Connection& c, Fonte fonte, const std:
     std::vector<RigaDocumento> out;
     out.reserve(q.recordCount());
     const bool acquisto = Carico(fonte);
+    // The columns once, not by name on every row.
+    auto campo = [&q](const char* nome) { return &q.fieldByName(nome); };
+    db::Field *fDoc = campo("Documento"), *fScissione = campo("ScissionePagamenti"), *fConto = campo("ContabilitaConti_ID"),
+              *fIva = campo("Iva_ID"), *fAliquota = campo("AliquotaIva"), *fNatura = campo("Pa_Natura_Codice"),
+              *fDescrizioneIva = campo("DescrizioneIva"), *fUm = campo("Um"), *fPrezzo = campo("ValoreUnitario"),
+              *fSconto = campo("Sconto"), *fDescrizione = campo("Descrizione"), *fTotaleRiga = campo("TotaleRiga"),
+              *fImponibile = campo("TotaleImponibile"), *fData = campo("Data"),
+              *fDataRegistrazione = campo("DataRegistrazione"), *fNum = campo("Num"),
+              *fProgressivo = campo("ProgressivoCarico"), *fNumeroCarico = campo("NumeroCarico"),
+              *fSerie = campo("SerieFatturazione"), *fSoggetto = campo(acquisto ? "Fornitore" : "Cliente");
+    db::Field *fSconto2 = t.quattroSconti ? campo("Sconto2") : nullptr, *fSconto3 = t.quattroSconti ? campo("Sconto3") : nullptr,
+              *fSconto4 = t.quattroSconti ? campo("Sconto4") : nullptr;
+    auto num = [](const db::Field* f) { return !f || f->isNull() ? 0.0 : f->asFloat(); };
+    auto txt = [](const db::Field* f) { return f->isNull() ? std::string() : f->asString(); };
     for (q.first(); !q.eof(); q.next()) {
         RigaDocumento d;
         d.fonte = fonte;
-        d.documento = q.fieldByName("Documento").asLargeInt();
-        d.scissione = !acquisto && !q.fieldByName("ScissionePagamenti").isNull() &&
-                      q.fieldByName("ScissionePagamenti").asBoolean();
-        d.conto = q.fieldByName("ContabilitaConti_ID").isNull() ? 0 : q.fieldByName("ContabilitaConti_ID").asLargeInt();
-        const db::Field& iva = q.fieldByName("Iva_ID");
-        if (!iva.isNull() && iva.asLargeInt() > 0) d.iva = iva.asLargeInt();
-        d.aliquota = numero(q, "AliquotaIva");
-        d.natura = testo(q, "Pa_Natura_Codice");
-        d.descrizioneIva = testo(q, "DescrizioneIva");
-        d.netto = t.quattroSconti ? NettoRiga(numero(q, "Um"), numero(q, "ValoreUnitario"), numero(q, "Sconto"),
-                                              numero(q, "Sconto2"), numero(q, "Sconto3"), numero(q, "Sconto4"))
-                                  : NettoRiga(numero(q, "Um"), numero(q, "ValoreUnitario"), numero(q, "Sconto"), 0, 0, 0);
-        d.descrizione = testo(q, "Descrizione");
-        d.totaleRigaSalvato = numero(q, "TotaleRiga");
-        d.imponibileSalvato = numero(q, "TotaleImponibile");
-        d.data = q.fieldByName("Data").value();
-        d.dataRegistrazione = q.fieldByName("DataRegistrazione").value();
-        d.num = q.fieldByName("Num").value();
-        d.progressivo = q.fieldByName("ProgressivoCarico").value();
-        d.numeroCarico = testo(q, "NumeroCarico");
-        d.serie = testo(q, "SerieFatturazione");
-        d.soggetto = testo(q, acquisto ? "Fornitore" : "Cliente");
+        d.documento = fDoc->asLargeInt();
+        d.scissione = !acquisto && !fScissione->isNull() && fScissione->asBoolean();
+        d.conto = fConto->isNull() ? 0 : fConto->asLargeInt();
+        if (!fIva->isNull() && fIva->asLargeInt() > 0) d.iva = fIva->asLargeInt();
+        d.aliquota = num(fAliquota);
+        d.natura = txt(fNatura);
+        d.descrizioneIva = txt(fDescrizioneIva);
+        d.netto = NettoRiga(num(fUm), num(fPrezzo), num(fSconto), num(fSconto2), num(fSconto3), num(fSconto4));
+        d.descrizione = txt(fDescrizione);
+        d.totaleRigaSalvato = num(fTotaleRiga);
+        d.imponibileSalvato = num(fImponibile);
+        d.data = fData->value();
+        d.dataRegistrazione = fDataRegistrazione->value();
+        d.num = fNum->value();
+        d.progressivo = fProgressivo->value();
+        d.numeroCarico = txt(fNumeroCarico);
+        d.serie = txt(fSerie);
+        d.soggetto = txt(fSoggetto);
         out.push_back(std::move(d));
     }
     return out;
@@ -192,16 +202,16 @@ std::vector<RigaRegistro> RigheRegistro(const std::vector<RigaDocumento>& righe)
     }
     // Rows of one rate of a document on one account that the exact percentages split are merged again.
     std::vector<RigaRegistro> uniti;
+    std::map<std::tuple<long long, long long, long long>, size_t> posizione;
     for (const RigaRegistro& r : out) {
-        auto u = std::find_if(uniti.begin(), uniti.end(), [&](const RigaRegistro& x) {
-            return x.documento == r.documento && x.conto == r.conto && x.iva == r.iva;
-        });
-        if (u == uniti.end()) {
+        auto [it, nuovo] = posizione.try_emplace(std::make_tuple(r.documento, r.conto, r.iva), uniti.size());
+        if (nuovo) {
             uniti.push_back(r);
         } else {
-            u->imponibile = ArrotondaEuro(u->imponibile + r.imponibile);
-            u->imposta = ArrotondaEuro(u->imposta + r.imposta);
-            u->totale = ArrotondaEuro(u->totale + r.totale);
+            RigaRegistro& u = uniti[it->second];
+            u.imponibile = ArrotondaEuro(u.imponibile + r.imponibile);
+            u.imposta = ArrotondaEuro(u.imposta + r.imposta);
+            u.totale = ArrotondaEuro(u.totale + r.totale);
         }
     }
     return uniti;
@@ -537,17 +547,21 @@ void ScriviRegistro(db::Connection& c, bool acquisti, const std::vector<RigaRegi
     q.open();
     double somme[5][3] = {};
     bool conRighe[5] = {};
+    db::Field &fTrimestre = q.fieldByName("TempTrimestreNumero"), &fConto = q.fieldByName("ContabilitaConti_ID"),
+              &fDocumento = q.fieldByName("Fattura_ID"), &fNome = q.fieldByName("NomeComputer"),
+              &fIva = q.fieldByName("Iva_ID"), &fImponibile = q.fieldByName("TotaleImponibile"),
+              &fImposta = q.fieldByName("TotaleImposta"), &fTotale = q.fieldByName("Totale");
     for (const RigaRegistro& r : righe) {
         const int trimestre = TrimestreDi(date[r.documento], anno);
         q.append();
-        if (trimestre > 0) q.fieldByName("TempTrimestreNumero").setAsInteger(trimestre);
-        if (r.conto) q.fieldByName("ContabilitaConti_ID").setValue(db::Value(r.conto));
-        q.fieldByName("Fattura_ID").setValue(db::Value(r.documento));
-        q.fieldByName("NomeComputer").setAsString(nomeComputer);
-        q.fieldByName("Iva_ID").setValue(db::Value(r.iva));
-        q.fieldByName("TotaleImponibile").setAsFloat(r.imponibile);
-        q.fieldByName("TotaleImposta").setAsFloat(r.imposta);
-        q.fieldByName("Totale").setAsFloat(r.totale);
+        if (trimestre > 0) fTrimestre.setAsInteger(trimestre);
+        if (r.conto) fConto.setValue(db::Value(r.conto));
+        fDocumento.setValue(db::Value(r.documento));
+        fNome.setAsString(nomeComputer);
+        fIva.setValue(db::Value(r.iva));
+        fImponibile.setAsFloat(r.imponibile);
+        fImposta.setAsFloat(r.imposta);
+        fTotale.setAsFloat(r.totale);
         q.post();
         somme[trimestre][0] += r.imponibile;
         somme[trimestre][1] += r.imposta;
