@@ -1,7 +1,7 @@
 #include "sales/credit_note_filter.h"
 
+#include "documents/numbering.h"
 #include "platform/os/datetime.h"
-#include "sales/invoice_numbering.h"
 #include "shared/text_helpers.h"
 
 namespace sales {

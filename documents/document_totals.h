@@ -1,11 +1,11 @@
 #pragma once
 // The totals of quotes, customer orders, delivery notes and vouchers, on the invoice's convention
-// (invoice_totals.h): each line's VAT at its exact rate, the sums rounded to cents once, the stamp duty of the
+// (documents/totals.h): each line's VAT at its exact rate, the sums rounded to cents once, the stamp duty of the
 // options. A quote also carries the withholding tax; a delivery note also the text of its quantity of goods.
 #include <string>
 #include <vector>
 
-#include "sales/invoice_totals.h"
+#include "documents/totals.h"
 
 namespace db {
 class Connection;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "invoice_archive.h"
+#include "documents/instalments.h"
 #include "platform/db/errors.h"
 #include "platform/os/format.h"
-#include "sales/invoice_instalments.h"
+#include "support/invoice_archive.h"
 
 using sales::DocumentoScadenze;
 using sales::ModalitaPagamento;

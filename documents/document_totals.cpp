@@ -1,4 +1,4 @@
-#include "sales/document_totals.h"
+#include "documents/document_totals.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"

@@ -1,6 +1,6 @@
 // The lines page's operations on an invoice: lines from chosen articles, from a typed code and free lines, the
 // line found by its code, and the delete that gives back stock and what the line was imported from.
-#include "sales/invoice_lines.h"
+#include "documents/line_tables.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "invoice_archive.h"
 #include "platform/os/datetime.h"
+#include "support/invoice_archive.h"
 
 namespace {
 

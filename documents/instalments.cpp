@@ -1,16 +1,16 @@
-#include "sales/invoice_instalments.h"
+#include "documents/instalments.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
 
+#include "documents/query_open.h"
+#include "documents/totals.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
-#include "sales/query_open.h"
 #include "platform/os/format.h"
 #include "shared/due_dates.h"
-#include "sales/invoice_totals.h"
 #include "shared/money.h"
 
 namespace sales {

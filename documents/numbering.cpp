@@ -1,11 +1,11 @@
-#include "sales/invoice_numbering.h"
+#include "documents/numbering.h"
 
 #include <cctype>
 #include <memory>
 
+#include "documents/query_open.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
-#include "sales/query_open.h"
 #include "platform/os/format.h"
 #include "shared/text_helpers.h"
 

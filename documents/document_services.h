@@ -125,6 +125,31 @@ protected:
     ~VoucherEditor() = default;
 };
 
+// A line editor of a document (the quotes', orders', delivery notes' and vouchers'), on the current line of its
+// document's lines query.
+class DocumentLineEditor {
+public:
+    // Shown modally; with `fresh` (a line just added) the line opens modified and Annulla is visible while it is
+    // open, otherwise it opens clean.
+    virtual void editLine(bool fresh) = 0;
+
+protected:
+    ~DocumentLineEditor() = default;
+};
+
+// The document editor whose lines a line editor edits.
+class LinesDocumentEditor {
+public:
+    // The document's totals from its stored lines, written into the header.
+    virtual void recalculateTotals() = 0;
+    // The current line deleted (with its stock, for the kinds that move it); without asking while
+    // EliminaSenzaConferma is set.
+    virtual void deleteCurrentLine() = 0;
+
+protected:
+    ~LinesDocumentEditor() = default;
+};
+
 // The lists of quotes, customer orders, delivery notes and vouchers (frmGrigliaPreventivi,
 // frmGrigliaOrdiniClienti, frmGrigliaDDT, frmGrigliaConti).
 class SalesDocumentList {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "sales/invoice_totals.h"
+#include "documents/totals.h"
 
 using sales::CalcolaTotaliFattura;
 using sales::OpzioniTotali;

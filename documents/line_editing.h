@@ -4,7 +4,7 @@
 // moves the article's stock by the change of quantity.
 #include <string>
 
-#include "sales/line_editor_rules.h"
+#include "documents/line_rules.h"
 
 namespace db {
 class Query;

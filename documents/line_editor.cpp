@@ -1,13 +1,11 @@
-#include "sales/document_line_editor.h"
+#include "documents/line_editor.h"
 
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "documents/header_checks.h"
 #include "platform/db/connection.h"
-#include "sales/ddt_voucher_lines.h"
-#include "sales/document_editor_steps.h"
-#include "sales/document_lines_page.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/line_helpers.h"
@@ -38,18 +36,20 @@ void rileggiArticoli() {
 
 EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRighe& e)
     : ui::Form(app, e.nome),
-      DBEdit8(&Panel1, "DBEdit8", e.sorgente, "Codice"),
-      Label7(&Panel1, "Label7", e.ddt ? "Numero di riga" : "Numero riga"),
-      DBEdit7(&Panel1, "DBEdit7", e.sorgente, "NumeroRiga"),
-      DBEdit1(&Panel1, "DBEdit1", e.sorgente, "Descrizione"),
-      DBEdit2(&Panel1, "DBEdit2", e.sorgente, "Um"),
-      DBEdit6(&Panel1, "DBEdit6", e.sorgente, "ValoreUnitario"),
-      DBEdit5(&Panel1, "DBEdit5", e.sorgente, "Sconto"),
-      DBEdit4(&Panel1, "DBEdit4", e.sorgente, "ValoreTotale"),
-      DBEdit9(&Panel1, "DBEdit9", e.sorgente, "DataInizioPeriodo"),
-      DBEdit10(&Panel1, "DBEdit10", e.sorgente, "DataFinePeriodo"),
-      DBEdit11(&Panel1, "DBEdit11", e.sorgente, "RiferimentoAmministrazione"),
-      DBEdit3(&Panel1, "DBEdit3", e.sorgente, "Note"),
+      DBEdit8(&Panel1, "DBEdit8", &e.sorgente, "Codice"),
+      Label7(&Panel1, "Label7", e.etichettaNumeroRiga),
+      DBEdit7(&Panel1, "DBEdit7", &e.sorgente, "NumeroRiga"),
+      DBMemo1(e.memo ? std::make_unique<ui::DBMemo>(&Panel1, "DBMemo1", &e.sorgente, "Descrizione") : nullptr),
+      DBEdit1(&Panel1, "DBEdit1", e.memo ? nullptr : &e.sorgente, "Descrizione"),
+      DBEdit2(&Panel1, "DBEdit2", &e.sorgente, "Um"),
+      DBEdit6(&Panel1, "DBEdit6", &e.sorgente, "ValoreUnitario"),
+      DBEdit5(&Panel1, "DBEdit5", &e.sorgente, "Sconto"),
+      Label4(&Panel1, "Label4", e.etichettaTotale),
+      DBEdit4(&Panel1, "DBEdit4", &e.sorgente, "ValoreTotale"),
+      DBEdit9(&Panel1, "DBEdit9", &e.sorgente, "DataInizioPeriodo"),
+      DBEdit10(&Panel1, "DBEdit10", &e.sorgente, "DataFinePeriodo"),
+      DBEdit11(&Panel1, "DBEdit11", &e.sorgente, "RiferimentoAmministrazione"),
+      DBEdit3(&Panel1, "DBEdit3", e.note ? &e.sorgente : nullptr, "Note"),
       e_(e) {
     setCaption(e.titolo);
     position = ui::FormPosition::ScreenCenter;
@@ -60,28 +60,33 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
 
     ToolBar1.align = ui::Align::Top;
     Panel1.align = ui::Align::Client;
-    spdAnnulla.hint = "Torna indietro senza salvare";
+    spdAnnulla.hint = listcard::hintAnnulla;
     spdAnnulla.setVisible(false);
     spdAnnulla.onClick = [this] { spdAnnullaClick(); };
     spdHelp.onClick = [this] { listcard::pressHelpKey(*this); };
     spdIndietro.onClick = [this] { spdIndietroClick(); };
     for (ui::SpeedButton* b : {&spdAnnulla, &spdHelp, &spdIndietro}) b->showHint = true;
 
+    ui::Control* descrizione = DBMemo1 ? static_cast<ui::Control*>(DBMemo1.get()) : &DBEdit1;
+    DBEdit1.setVisible(!DBMemo1);
     const std::pair<ui::Label*, ui::Control*> etichette[] = {
-        {&Label8, &DBEdit8},  {&Label7, &DBEdit7},   {&Label1, &DBEdit1},  {&Label2, &DBEdit2},
+        {&Label8, &DBEdit8},  {&Label7, &DBEdit7},   {&Label1, descrizione}, {&Label2, &DBEdit2},
         {&Label6, &DBEdit6},  {&Label5, &DBEdit5},   {&Label3, &DBLookupComboBox1},
         {&Label4, &DBEdit4},  {&Label9, &DBLookupComboBox5},
         {&Label11, &DBEdit9}, {&Label12, &DBEdit10}, {&Label13, &DBEdit11}, {&Label14, &DBEdit3}};
     for (auto [etichetta, campo] : etichette) etichetta->focusControl = campo;
-    for (ui::DBEdit* d : {&DBEdit2, &DBEdit6, &DBEdit5, &DBEdit4}) d->numeric = true;
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit1, &DBLookupComboBox1, &DBLookupComboBox5,
-                                                             &DBEdit11, &DBEdit3})
+    if (e.numerici)
+        for (ui::DBEdit* d : {&DBEdit2, &DBEdit6, &DBEdit5, &DBEdit4}) d->numeric = true;
+    descrizione->bounds.width = e.larghezzaDescrizione;
+    if (DBMemo1) DBMemo1->bounds.height = 60;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBLookupComboBox1, &DBLookupComboBox5, &DBEdit11,
+                                                             &DBEdit3})
         c->bounds.width = 280;
-    // The delivery note's line has a note and no department; the voucher's the other way round.
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&Label9, &DBLookupComboBox5}) c->setVisible(!e.ddt);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&Label14, &DBEdit3}) c->setVisible(e.ddt);
+    // A kind shows either a note or a department.
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Label9, &DBLookupComboBox5}) c->setVisible(!e.note);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Label14, &DBEdit3}) c->setVisible(e.note);
 
-    DBLookupComboBox1.setDataSource(e.sorgente);
+    DBLookupComboBox1.setDataSource(&e.sorgente);
     DBLookupComboBox1.setDataField("Iva_ID");
     DBLookupComboBox1.keyField = "Id";
     DBLookupComboBox1.listField = "Descrizione";
@@ -89,9 +94,9 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
     DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
     DBLookupComboBox1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
         if (key == ui::Key::Backspace || key == ui::Key::Delete)
-            clearOnKey(DBLookupComboBox1, {"AliquotaIva", "Iva_Id"}, e_.ddt);
+            clearOnKey(DBLookupComboBox1, {"AliquotaIva", "Iva_Id"}, e_.ricalcolaSenzaIva);
     };
-    DBLookupComboBox5.setDataSource(e.sorgente);
+    DBLookupComboBox5.setDataSource(&e.sorgente);
     DBLookupComboBox5.setDataField("Reparto");
     DBLookupComboBox5.keyField = "Descrizione";
     DBLookupComboBox5.listField = "Descrizione";
@@ -108,7 +113,7 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
         c->onExit = [this] { CalcoloClick(); };
 }
 
-bool EditorRigheDocumento::conRiga() const { return e_.righe->active() && !e_.righe->isEmpty(); }
+bool EditorRigheDocumento::conRiga() const { return e_.righe.active() && !e_.righe.isEmpty(); }
 
 LinesDocumentEditor* EditorRigheDocumento::editore() {
     return dynamic_cast<LinesDocumentEditor*>(application().findForm(e_.editore));
@@ -116,7 +121,8 @@ LinesDocumentEditor* EditorRigheDocumento::editore() {
 
 void EditorRigheDocumento::editLine(bool fresh) {
     if (!conRiga()) return;
-    db::Query& r = *e_.righe;
+    db::Query& r = e_.righe;
+    RigaRifiutata = false;
     modified = fresh;
     spdAnnulla.setVisible(fresh);
     try {
@@ -131,7 +137,7 @@ void EditorRigheDocumento::editLine(bool fresh) {
 }
 
 RigaInModifica EditorRigheDocumento::valori() {
-    db::Query& r = *e_.righe;
+    db::Query& r = e_.righe;
     r.updateRecord();
     return {numero(r, "Um"),          numero(r, "ValoreUnitario"), numero(r, "Sconto"),
             numero(r, "AliquotaIva"), numero(r, "ValoreTotale"),   r.fieldByName("Descrizione").asString()};
@@ -139,12 +145,9 @@ RigaInModifica EditorRigheDocumento::valori() {
 
 void EditorRigheDocumento::CalcoloClick() {
     if (!conRiga()) return;
-    RigaInModifica v = valori();
-    // While the quantity is empty a voucher line counts one piece, a delivery-note line none.
-    if (!v.quantita && !e_.ddt) v.quantita = 1;
-    const std::optional<double> totale = TotaleRigaInModifica(v);
+    const std::optional<double> totale = e_.totale(valori());
     if (!totale) return;
-    db::Query& r = *e_.righe;
+    db::Query& r = e_.righe;
     r.edit();
     r.fieldByName("ValoreTotale").setAsFloat(*totale);
     modified = true;
@@ -158,12 +161,12 @@ void EditorRigheDocumento::BitBtn1Click() {
     const double aliquotaOpzioni = opzioni.isEmpty() ? 0 : opzioni.fieldByName("AliquotaIva").asFloat();
     double prezzo = 0;
     try {
-        prezzo = ValoreUnitarioDaTotale(valori(), aliquotaOpzioni);
+        prezzo = e_.prezzoDaTotale(valori(), aliquotaOpzioni);
     } catch (const RigaNonValida& ex) {
         avviso(application(), ex.what());
         return;
     }
-    db::Query& r = *e_.righe;
+    db::Query& r = e_.righe;
     r.edit();
     r.fieldByName("ValoreUnitario").setAsFloat(prezzo);
 }
@@ -173,7 +176,7 @@ void EditorRigheDocumento::DBLookupComboBox1Click() {
     modified = true;
     db::Query& iva = form_DB->TableIva;
     if (!iva.active() || iva.isEmpty()) return;
-    db::Query& r = *e_.righe;
+    db::Query& r = e_.righe;
     r.edit();
     r.fieldByName("AliquotaIva").setValue(iva.fieldByName("Iva").value());
     r.fieldByName("Iva_Id").setValue(iva.fieldByName("Id").value());
@@ -184,7 +187,7 @@ void EditorRigheDocumento::clearOnKey(ui::DBLookupComboBox& box, std::initialize
                                       bool recompute) {
     if (!conRiga()) return;
     box.clearValue();
-    db::Query& r = *e_.righe;
+    db::Query& r = e_.righe;
     r.edit();
     for (const char* c : columns) r.fieldByName(c).clear();
     modified = true;
@@ -194,13 +197,13 @@ void EditorRigheDocumento::clearOnKey(ui::DBLookupComboBox& box, std::initialize
 void EditorRigheDocumento::spdSalvaClick() {
     if (!conRiga()) return;
     RigaRifiutata = false;
-    db::Query& r = *e_.righe;
+    db::Query& r = e_.righe;
     const RigaInModifica v = valori();
     // A refused line stays as typed, unposted: nothing of it reaches the archive or the document's totals.
-    if (const auto rifiuto = e_.ddt ? ControllaRigaDdt(v) : ControllaRigaBuono(v)) {
+    if (const auto rifiuto = e_.controlla(v)) {
         avviso(application(), rifiuto->messaggio);
         RigaRifiutata = true;
-        if (e_.ddt) (rifiuto->campo == CampoRiga::Quantita ? DBEdit2 : DBEdit1).setFocus();
+        if (e_.fuocoSulRifiuto) (rifiuto->campo == CampoRiga::Quantita ? DBEdit2 : DBEdit1).setFocus();
         return;
     }
 
@@ -208,32 +211,34 @@ void EditorRigheDocumento::spdSalvaClick() {
     r.edit();
     r.fieldByName("TotaleImponibile").setAsFloat(importi.totaleImponibile);
     r.fieldByName("ValoreTotale").setAsFloat(importi.valoreTotale);
-    const TabellaRighe& t = *e_.tabella;
-    bool registrata = false;
-    {
-        // The stored quantity, the line and its stock movement together: no other workstation writes in between.
-        db::Transaction insieme(form_DB->Connessione);
-        db::Query salvata(&form_DB->Connessione);
-        salvata.sql.setText("SELECT Um FROM " + t.tabella + " WHERE " + t.chiave + " = " +
-                            std::to_string(r.fieldByName(t.chiave).asLargeInt()));
-        salvata.open();
-        const std::optional<double> quantitaSalvata =
-            salvata.isEmpty() || salvata.fields(0).isNull() ? std::nullopt : std::optional(salvata.fields(0).asFloat());
-        if (r.fieldByName("TipoRiga").asString() == "N")
-            AggiornaGiacenzaRiga(r, form_DB->Table1, t.direzioneGiacenza,
-                                 QuantitaPrecedente(quantitaSalvata, *v.quantita));
-        registrata = SalvaRecord(r, t.chiave);
-        if (registrata) insieme.commit();
-    }
+    const bool registrata = e_.tabella.muoveGiacenza ? salvaConGiacenza(v) : SalvaRecord(r, e_.tabella.chiave);
     if (!registrata) {
         // The user was told why; the line stays as typed and the stock as it was.
         RigaRifiutata = true;
-        rileggiArticoli();
+        if (e_.tabella.muoveGiacenza) rileggiArticoli();
         return;
     }
     modified = false;
     if (r.state() != db::DataSetState::Browse) r.cancel();  // the posted line, no longer held in edit
     if (LinesDocumentEditor* d = editore()) d->recalculateTotals();
+}
+
+bool EditorRigheDocumento::salvaConGiacenza(const RigaInModifica& v) {
+    db::Query& r = e_.righe;
+    const TabellaRighe& t = e_.tabella;
+    // The stored quantity, the line and its stock movement together: no other workstation writes in between.
+    db::Transaction insieme(form_DB->Connessione);
+    db::Query salvata(&form_DB->Connessione);
+    salvata.sql.setText("SELECT Um FROM " + t.tabella + " WHERE " + t.chiave + " = " +
+                        std::to_string(r.fieldByName(t.chiave).asLargeInt()));
+    salvata.open();
+    const std::optional<double> quantitaSalvata =
+        salvata.isEmpty() || salvata.fields(0).isNull() ? std::nullopt : std::optional(salvata.fields(0).asFloat());
+    if (r.fieldByName("TipoRiga").asString() == "N")
+        AggiornaGiacenzaRiga(r, form_DB->Table1, t.direzioneGiacenza, QuantitaPrecedente(quantitaSalvata, *v.quantita));
+    if (!SalvaRecord(r, t.chiave)) return false;
+    insieme.commit();
+    return true;
 }
 
 void EditorRigheDocumento::spdIndietroClick() {
@@ -244,7 +249,7 @@ void EditorRigheDocumento::spdIndietroClick() {
 void EditorRigheDocumento::spdAnnullaClick() {
     RigaRifiutata = false;
     modified = false;
-    if (conRiga() && e_.righe->state() != db::DataSetState::Browse) e_.righe->cancel();
+    if (conRiga() && e_.righe.state() != db::DataSetState::Browse) e_.righe.cancel();
     LinesDocumentEditor* d = editore();
     if (!d) {
         FunzioneNonDisponibile(application());

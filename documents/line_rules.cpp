@@ -1,8 +1,8 @@
-#include "sales/line_editor_rules.h"
+#include "documents/line_rules.h"
 
+#include "documents/query_open.h"
 #include "platform/db/query.h"
 #include "platform/os/format.h"
-#include "sales/query_open.h"
 #include "shared/money.h"
 
 namespace sales {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "invoice_archive.h"
+#include "documents/document_totals.h"
 #include "platform/db/errors.h"
-#include "sales/document_totals.h"
+#include "support/invoice_archive.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sales/line_editing.h"
+#include "documents/line_editing.h"
 
 #include <optional>
 

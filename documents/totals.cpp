@@ -1,4 +1,4 @@
-#include "sales/invoice_totals.h"
+#include "documents/totals.h"
 
 #include <algorithm>
 #include <tuple>

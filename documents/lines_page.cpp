@@ -1,14 +1,12 @@
-#include "sales/document_lines_page.h"
+#include "documents/lines_page.h"
 
 #include <vector>
 
+#include "documents/document_services.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "registries/TForm2.h"
 #include "registries/TForm3.h"
-#include "sales/document_editor_steps.h"
-#include "sales/document_forms.h"
-#include "sales/document_line_forms.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"
@@ -20,16 +18,12 @@ void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, 
                           [](ui::Form& l) { dynamic_cast<SalesDocumentList&>(l).deleteDocument(); });
 }
 
-PaginaRighe::PaginaRighe(ui::Form& form, db::Query& testata, db::Query& righe, const TabellaRighe& tabella,
-                         std::string editorRighe, std::function<void()> totali)
-    : form_(form),
-      testata_(testata),
-      righe_(righe),
-      t_(tabella),
-      editorRighe_(std::move(editorRighe)),
-      totali_(std::move(totali)) {}
+PaginaRighe::PaginaRighe(ui::Form& form, DocumentKind tipo)
+    : form_(form), k_(std::move(tipo)), testata_(k_.testata), righe_(k_.righe), t_(k_.linee.tabella) {}
 
 void PaginaRighe::collega(const ControlliRighe& c) {
+    c.gruppo.align = ui::Align::Client;
+    c.barra.align = ui::Align::Top;
     c.elimina.hint = listcard::hintElimina;
     c.aggiungi.hint = listcard::hintAggiungi;
     c.rigaLibera.hint = "Inserisci un articolo non codificato nel tariffario";
@@ -41,8 +35,8 @@ void PaginaRighe::collega(const ControlliRighe& c) {
         b->showHint = true;
     c.elimina.onClick = [this] { elimina(); };
     c.aggiungi.onClick = [this] { aggiungiDaArticoli(); };
-    c.trasporto.onClick = [this] { aggiungiSpesa(Spesa::Trasporto); };
-    c.incasso.onClick = [this] { aggiungiSpesa(Spesa::Incasso); };
+    if (c.trasporto) c.trasporto->onClick = [this] { aggiungiSpesa(Spesa::Trasporto); };
+    if (c.incasso) c.incasso->onClick = [this] { aggiungiSpesa(Spesa::Incasso); };
     c.rigaLibera.onClick = [this] { aggiungiRigaLibera(); };
     c.modifica.onClick = [this] { modifica(); };
     c.schedaArticolo.onClick = [this] { schedaArticolo(); };
@@ -53,26 +47,30 @@ void PaginaRighe::collega(const ControlliRighe& c) {
     listcard::sortOnTitleClick(c.griglia);
 }
 
-void PaginaRighe::ricalcola(const std::function<void(db::Connection&, long long)>& calcola) {
+void PaginaRighe::ricalcola() {
     if (!documentoPresente()) return;
     std::optional<db::Value> riga;
     if (righePresenti() && righe_.state() == db::DataSetState::Browse) riga = righe_.fieldByName(t_.chiave).value();
+    // What the header holds on screen goes into the archive first: the totals are written over the stored row.
     if (testata_.state() != db::DataSetState::Browse && !SalvaRecord(testata_, "Id")) return;
     try {
-        calcola(form_DB->Connessione, testata_.fieldByName("Id").asLargeInt());
+        k_.totali(form_DB->Connessione, testata_.fieldByName("Id").asLargeInt());
     } catch (const db::DatabaseError& e) {
         form_.application().messageBox(std::string("I totali non sono stati calcolati:\n") + e.what(),
                                        "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
         return;
     }
     testata_.refresh();
-    if (riga && righe_.active()) righe_.locate(t_.chiave, *riga);
+    if (riga && righe_.active()) {
+        if (righe_.state() == db::DataSetState::Browse) righe_.requery();
+        righe_.locate(t_.chiave, *riga);
+    }
 }
 
-void PaginaRighe::mostra(listcard::CardSaving& salvataggio, ui::PageControl& pagine, ui::TabSheet& prima, bool nuovo,
-                         std::initializer_list<db::Query*> elenchi) {
+void PaginaRighe::mostra(listcard::CardSaving& salvataggio, ui::PageControl& pagine, ui::TabSheet& prima,
+                         bool nuovo) {
     if (!testata_.active() || testata_.isEmpty()) return;
-    for (db::Query* q : elenchi)
+    for (db::Query* q : k_.elenchi)
         if (!q->active()) q->open();
     form_DB->Table1.setFilter("annullato = false");
     rileggi();
@@ -84,6 +82,7 @@ void PaginaRighe::mostra(listcard::CardSaving& salvataggio, ui::PageControl& pag
         form_.modified = false;
         salvataggio.show();
     }
+    pagine.setActivePage(&prima);
 }
 
 bool PaginaRighe::documentoPresente() const {
@@ -101,6 +100,10 @@ void PaginaRighe::rileggi(std::optional<long long> riga) {
     righe_.sql.setText("select * from " + t_.tabella + " where " + t_.documento + " = " + std::to_string(id) +
                        " order by NumeroRiga");
     righe_.open();
+    if (k_.linee.descrizioneBreve)
+        righe_.fieldByName("Descrizione").onGetText = [](db::Field& f, std::string& text, bool display) {
+            form_DB->ConvertiMemo(f, text, display);
+        };
     if (riga) righe_.locate(t_.chiave, db::Value(*riga));
 }
 
@@ -125,7 +128,7 @@ void PaginaRighe::aggiungiDaArticoli() {
     form_DB->Table1.setFilter(nonAnnullati);
     if (!trovati) return;
     if (!nuove.empty()) rileggi(nuove.back());
-    totali_();
+    ricalcola();
 }
 
 std::optional<long long> PaginaRighe::aggiungiPerCodice(
@@ -151,11 +154,11 @@ std::optional<long long> PaginaRighe::aggiungiPerCodice(
 
 void PaginaRighe::apriEditorRighe(long long riga) {
     rileggi(riga);
-    if (auto* editor = dynamic_cast<DocumentLineEditor*>(form_.application().findForm(editorRighe_))) {
+    if (auto* editor = dynamic_cast<DocumentLineEditor*>(form_.application().findForm(k_.linee.editor))) {
         editor->editLine(true);
     } else {
         // Without the line editor the new line is counted at once.
-        totali_();
+        ricalcola();
         FunzioneNonDisponibile(form_.application());
     }
 }
@@ -179,7 +182,12 @@ void PaginaRighe::aggiungiRigaLibera() {
     db::Connection& c = form_DB->Connessione;
     long long nuova = 0;
     try {
+        db::Transaction t(c);
         nuova = AggiungiRigaLibera(c, t_, documento(), LeggiOpzioniRighe(c), os::today());
+        if (k_.linee.codiceRigaLibera)
+            c.execute("UPDATE " + t_.tabella + " SET Codice = '" + k_.linee.codiceRigaLibera + "' WHERE " + t_.chiave +
+                      " = " + std::to_string(nuova));
+        t.commit();
     } catch (const db::DatabaseError& e) {
         SegnalaSalvataggioFallito(e);
         return;
@@ -189,7 +197,7 @@ void PaginaRighe::aggiungiRigaLibera() {
 
 void PaginaRighe::modifica() {
     if (!righePresenti()) return;
-    auto* editor = dynamic_cast<DocumentLineEditor*>(form_.application().findForm(editorRighe_));
+    auto* editor = dynamic_cast<DocumentLineEditor*>(form_.application().findForm(k_.linee.editor));
     if (!editor) return FunzioneNonDisponibile(form_.application());
     editor->editLine(false);
 }
@@ -207,7 +215,7 @@ void PaginaRighe::elimina() {
                                        "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
         return;
     }
-    totali_();
+    ricalcola();
 }
 
 void PaginaRighe::schedaArticolo() {
@@ -217,6 +225,51 @@ void PaginaRighe::schedaArticolo() {
     if (!articoli.locate("Id", db::Value(righe_.fieldByName("Articolo_ID").asLargeInt()))) return;
     Form3->PageControl1.setActivePageIndex(0);
     Form3->salvataggio.show();
+}
+
+std::vector<long long> AggiungiArticoliScelti(const TabellaRighe& t, db::Query& testata) {
+    const char* const nonAnnullati = "annullato = false";
+    form_DB->Table1.setFilter(nonAnnullati);
+    const bool scelti = Form2->scegliArticoli(nonAnnullati, false);
+    std::vector<long long> nuove;
+    if (scelti) {
+        db::Connection& c = form_DB->Connessione;
+        try {
+            const std::vector<long long> articoli = ArticoliScelti(c, WhereArticoliScelti, form_DB->Table1.sort());
+            nuove = AggiungiRigheDaArticoli(c, t, DocumentoCorrente(testata), articoli, LeggiOpzioniRighe(c),
+                                            os::today());
+        } catch (const db::DatabaseError& e) {
+            SegnalaSalvataggioFallito(e);
+        }
+    }
+    Form2->BitBtn3Click();
+    form_DB->Table1.setFilter(nonAnnullati);
+    return nuove;
+}
+
+std::optional<long long> AggiungiArticoloPerCodice(ui::Application& app, const TabellaRighe& t, db::Query& testata,
+                                                   const std::string& codice) {
+    db::Connection& c = form_DB->Connessione;
+    std::optional<long long> nuova;
+    try {
+        nuova = AggiungiRigaDaCodice(c, t, DocumentoCorrente(testata), codice, LeggiOpzioniRighe(c), os::today());
+    } catch (const RigaNonAggiunta& e) {
+        app.messageBox(e.what(), "Messaggio di avviso", ui::MB_OK);
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+    }
+    form_DB->Table1.setFilter("annullato = false");
+    return nuova;
+}
+
+std::optional<long long> AggiungiArticoloLibero(const TabellaRighe& t, db::Query& testata) {
+    db::Connection& c = form_DB->Connessione;
+    try {
+        return AggiungiRigaLibera(c, t, DocumentoCorrente(testata), LeggiOpzioniRighe(c), os::today());
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+        return std::nullopt;
+    }
 }
 
 }  // namespace sales

@@ -1,16 +1,17 @@
 #pragma once
-// The line editor of delivery notes and vouchers: one line, the current row of the document editor's lines query.
-// Indietro saves a modified line after its checks, takes the change of quantity of an article line out of stock
-// and has the document's totals recomputed; a fresh line can be dropped with Annulla. The two forms differ in
-// their table, their checks and a field or two.
+// The line editor every document kind shares: one line, the current row of the document editor's lines query.
+// Indietro saves a modified line after the kind's checks, takes the change of quantity of an article line out of
+// stock for the kinds that move it, and has the document's totals recomputed; a fresh line can be dropped with
+// Annulla. A kind declares its table, its rules and the fields it shows.
+#include <memory>
 #include <optional>
 
+#include "documents/document_services.h"
+#include "documents/line_rules.h"
+#include "documents/line_tables.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/document_line_forms.h"
-#include "sales/invoice_lines.h"
-#include "sales/line_editor_rules.h"
 
 namespace db {
 class Query;
@@ -20,14 +21,27 @@ class DataSource;
 namespace sales {
 
 struct EditoreRighe {
-    const char* nome;     // instance name
-    const char* titolo;   // caption
-    int aiuto;            // help context
-    db::Query* righe;     // the document editor's lines query
-    db::DataSource* sorgente;
-    const TabellaRighe* tabella;
+    const char* nome;    // instance name
+    const char* titolo;  // caption
+    int aiuto;           // help context
+    db::Query& righe;    // the document editor's lines query
+    db::DataSource& sorgente;
+    const TabellaRighe& tabella;
     const char* editore;  // the document editor's instance name
-    bool ddt;             // delivery note: its checks, "Note", no "Reparto", an empty quantity counts 0
+    // The kind's rules: the total while the line is edited (with its rule for an empty quantity), the unit price
+    // from the total, the checks before a save.
+    std::optional<double> (*totale)(const RigaInModifica&);
+    double (*prezzoDaTotale)(const RigaInModifica&, double aliquotaIvaOpzioni);
+    std::optional<RifiutoRiga> (*controlla)(const RigaInModifica&);
+    // What the kind shows.
+    const char* etichettaNumeroRiga = "Numero di riga";
+    const char* etichettaTotale = "Valore Totale";
+    bool memo = false;      // the description on several lines
+    bool numerici = true;   // "." types the decimal comma in the amounts
+    bool note = false;      // "Note" instead of "Reparto"
+    int larghezzaDescrizione = 280;
+    bool fuocoSulRifiuto = false;    // a refused line puts the focus on the quantity or the description
+    bool ricalcolaSenzaIva = false;  // emptying the VAT rate recomputes the total
 };
 
 class EditorRigheDocumento : public ui::Form, public DocumentLineEditor {
@@ -44,6 +58,7 @@ public:
     ui::Label Label7;
     ui::DBEdit DBEdit7;
     ui::Label Label1{&Panel1, "Label1", "Descrizione"};
+    std::unique_ptr<ui::DBMemo> DBMemo1;  // the description on several lines, when the kind has it
     ui::DBEdit DBEdit1;
     ui::Label Label2{&Panel1, "Label2", "Quantità"};
     ui::DBEdit DBEdit2;
@@ -53,7 +68,7 @@ public:
     ui::DBEdit DBEdit5;
     ui::Label Label3{&Panel1, "Label3", "Aliquota Iva"};
     ui::DBLookupComboBox DBLookupComboBox1{&Panel1, "DBLookupComboBox1"};
-    ui::Label Label4{&Panel1, "Label4", "Valore Totale"};
+    ui::Label Label4;
     ui::DBEdit DBEdit4;
     ui::SpeedButton BitBtn1{&Panel1, "BitBtn1", "Calcola"};
     ui::Label Label9{&Panel1, "Label9", "Reparto"};
@@ -84,6 +99,8 @@ private:
     bool conRiga() const;
     RigaInModifica valori();
     LinesDocumentEditor* editore();
+    // The line stored with the change of its quantity taken out of stock, in one transaction; false when refused.
+    bool salvaConGiacenza(const RigaInModifica& v);
     void clearOnKey(ui::DBLookupComboBox& box, std::initializer_list<const char*> columns, bool recompute);
 
     EditoreRighe e_;

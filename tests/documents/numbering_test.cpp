@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "invoice_archive.h"
+#include "documents/numbering.h"
 #include "platform/os/format.h"
-#include "sales/invoice_numbering.h"
 #include "shared/text_helpers.h"
+#include "support/invoice_archive.h"
 
 using sales::Numerazione;
 
