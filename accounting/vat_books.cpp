@@ -685,8 +685,13 @@ void ScriviStoriaContabilita(db::Connection& c, const std::string& da, const std
                              const std::string& nomeComputer) {
     const std::string nome = "'" + DuplicaApici(nomeComputer) + "'";
     db::Query scelti(&c);
-    scelti.sql.setText("SELECT DISTINCT ContabilitaConti_ID FROM tempStoriaContabilitaTestata WHERE NomeComputer = " +
-                       nome);
+    // Each chosen account once, and only those with a grouping of a class, as the list shows them.
+    scelti.sql.setText("SELECT DISTINCT tempStoriaContabilitaTestata.ContabilitaConti_ID FROM "
+                       "((tempStoriaContabilitaTestata INNER JOIN ContabilitaConti ON "
+                       "tempStoriaContabilitaTestata.ContabilitaConti_ID = ContabilitaConti.ID) INNER JOIN "
+                       "ContabilitaRaggruppamenti ON ContabilitaConti.Raggruppamento_ID = ContabilitaRaggruppamenti.Id) "
+                       "INNER JOIN ContabilitaClassi ON ContabilitaRaggruppamenti.Classe_ID = ContabilitaClassi.Id "
+                       "WHERE tempStoriaContabilitaTestata.NomeComputer = " + nome);
     scelti.open();
     std::vector<long long> conti;
     for (scelti.first(); !scelti.eof(); scelti.next())

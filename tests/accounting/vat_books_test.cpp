@@ -11,6 +11,7 @@
 #include "accounting/TfrmStoriaContabilita.h"
 #include "accounting/vat_books.h"
 #include "accounting_forms_fixture.h"
+#include "platform/os/datetime.h"
 #include "platform/os/system_info.h"
 #include "shared/vat_summary.h"
 #include "vat_books_archive.h"
@@ -419,6 +420,42 @@ TEST_F(VatRegisters, TheSituationAndTheHistoryOfAnAccount) {
                      "Imponibile"),
               (std::vector<std::string>{"54", "100"}));
     EXPECT_EQ(docs.id("select count(*) from tempStoriaContabilitaRighe where NomeComputer = 'ALTRO'"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VatBooks, TheListAddsFiltersAndCancelsPeriods) {
+    db::Query& quarters = form_DB->TableContabilitaChiusuraIvaTrimestre;
+    // With no period yet, Aggiungi starts at quarter 1 of this year with no credit; Annulla after a Calcola takes
+    // the period and its rows away.
+    docs.document(Kind::Sale, "1/10/" + std::to_string(os::decode(os::today()).year),
+                  {{1, 10, 0, docs.iva22, 22, docs.contoA}});
+    onModal<SchedaChiusuraIva>("frmContabilitaChiusuraIva", [this](SchedaChiusuraIva& s) {
+        EXPECT_TRUE(s.ToolBar1.spdAnnulla.visible());
+        EXPECT_EQ(s.DBEdit2.text(), std::to_string(os::decode(os::today()).year));
+        EXPECT_EQ(s.DBLookupComboBox10.text(), "1° Trimestre (gennaio - marzo)");
+        EXPECT_EQ(s.DBEdit11.text(), "0");
+        backEnd.expectMessage("Sei sicuro di voler ricalcolare questo Trimestre ?", ui::IDYES);
+        click(s.SpeedButton3);
+        click(s.ToolBar1.spdAnnulla);
+    });
+    click(frmGrigliaContabilitaChiusuraIva->ToolBar1.spdInserisci);
+    EXPECT_EQ(docs.id("select count(*) from ContabilitaChiusuraIvaTrimestre"), 0);
+    EXPECT_EQ(docs.id("select count(*) from ContabilitaChiusuraIvaTrimestreRighe"), 0);
+    // The year box narrows the list; "*", nothing or a text that is no number show every year.
+    exec("insert into ContabilitaChiusuraIvaTrimestre (Anno, Trimestre) values (2023, 4), (2024, 1), (2024, 2)");
+    quarters.requery();
+    ui::Edit& anno = frmGrigliaContabilitaChiusuraIva->Edit1;
+    for (const auto& [text, count] : {std::pair{"2024", 2}, {"*", 3}, {"", 3}, {"20x4", 3}, {"2023", 1}}) {
+        anno.setText(text);
+        EXPECT_EQ(quarters.recordCount(), count) << text;
+    }
+    // Elimina answered No keeps the period.
+    backEnd.expectMessage("Sei sicuro di voler eliminare questo Trimestre ?", ui::IDNO);
+    click(frmGrigliaContabilitaChiusuraIva->ToolBar1.spdElimina);
+    EXPECT_EQ(docs.id("select count(*) from ContabilitaChiusuraIvaTrimestre"), 3);
 }
 
 }  // namespace
