@@ -140,6 +140,14 @@ SchedaChiusuraIva::SchedaChiusuraIva(ui::Application& app, std::string name, Tip
             }
             modified = true;
         };
+        DBLookupComboBox10.onKeyDown = [this](ui::Key& k, ui::ShiftState) {
+            if (k != ui::Key::Backspace && k != ui::Key::Delete) return;
+            DBLookupComboBox10.clearValue();
+            db::Query& testata = tipo.testata;
+            if (testata.state() == db::DataSetState::Browse) testata.edit();
+            testata.fieldByName("DescrizioneMese").clear();
+            modified = true;
+        };
     } else {
         accounting::bindLookup(DBLookupComboBox10, t.sorgenteTestata, "Trimestre", form_DB->SourceContabilitaTrimestri,
                                "Numero", "Descrizione", 260);

@@ -459,3 +459,35 @@ TEST_F(VatBooks, TheListAddsFiltersAndCancelsPeriods) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VatBooks, TheMonthlyCardNamesItsMonth) {
+    exec("insert into ContabilitaChiusuraIvaMensile (Anno, Mese) values (2024, 1)");
+    form_DB->TableContabilitaChiusuraIvaMensile.requery();
+    onModal<SchedaChiusuraIva>("frmContabilitaChiusuraIvaMensile", [this](SchedaChiusuraIva& s) {
+        EXPECT_EQ(s.caption(), "Chiusura Iva Mensile");
+        EXPECT_FALSE(s.TabSheet7.tabVisible());
+        s.DBLookupComboBox10.userChoose("Marzo");
+        EXPECT_EQ(form_DB->TableContabilitaChiusuraIvaMensile.fieldByName("DescrizioneMese").asString(), "Marzo");
+        click(s.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaContabilitaChiusuraIvaMensile->ToolBar1.spdAvanti);
+    EXPECT_EQ(stored("select * from ContabilitaChiusuraIvaMensile", "Mese"), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(stored("select * from ContabilitaChiusuraIvaMensile", "DescrizioneMese"),
+              (std::vector<std::string>{"Marzo"}));
+    // Backspace empties the month, and Indietro then refuses the period.
+    onModal<SchedaChiusuraIva>("frmContabilitaChiusuraIvaMensile", [this](SchedaChiusuraIva& s) {
+        ui::test::pressKey(s.DBLookupComboBox10, ui::Key::Backspace);
+        backEnd.expectMessage("Attenzione manca il mese", ui::IDOK, "Messaggio di Errore");
+        click(s.ToolBar1.spdIndietro);
+        EXPECT_TRUE(s.salvataggio.failed);
+        s.DBLookupComboBox10.userChoose("Aprile");
+        click(s.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaContabilitaChiusuraIvaMensile->ToolBar1.spdAvanti);
+    EXPECT_EQ(stored("select * from ContabilitaChiusuraIvaMensile", "DescrizioneMese"),
+              (std::vector<std::string>{"Aprile"}));
+}
+
+}  // namespace
