@@ -262,6 +262,25 @@ std::string ElencoRigheSenzaIva(const std::vector<const RigaDocumento*>& righe) 
     return out;
 }
 
+std::string ElencoRigheFuoriBilancio(const std::vector<const RigaDocumento*>& righe) {
+    if (righe.empty()) return {};
+    std::string out = "Le seguenti righe non hanno un conto del piano dei conti e non sono state conteggiate nel "
+                      "bilancio:\n";
+    for (const RigaDocumento* r : righe)
+        out += std::string(Nota(r->fonte) ? "Nota di credito " : "Fattura ") + rigaElenco(*r, false);
+    return out;
+}
+
+std::string ElencoCorrispettiviSenzaIva(const std::vector<Corrispettivo>& corrispettivi) {
+    std::string out;
+    for (const Corrispettivo& k : corrispettivi)
+        if (!k.iva && k.lordo != 0) {
+            db::Value importo(k.lordo);
+            out += "Corrispettivo del " + dataBreve(k.data) + ": " + importo.asString() + "\n";
+        }
+    return out.empty() ? out : "I seguenti corrispettivi non hanno l'aliquota Iva e non sono stati conteggiati:\n" + out;
+}
+
 int TrimestreDi(const db::Value& data, int anno) {
     if (data.isNull()) return 0;
     const os::DateParts d = os::decode(data.asDateTime());
@@ -270,13 +289,14 @@ int TrimestreDi(const db::Value& data, int anno) {
 
 std::vector<Corrispettivo> LeggiCorrispettivi(db::Connection& c, const std::string& condizioneData) {
     db::Query q(&c);
-    q.sql.setText("SELECT finanzia.Iva_Id, finanzia.AliquotaIva, finanzia.Entrata, finanzia.Uscita, "
+    q.sql.setText("SELECT finanzia.Data, finanzia.Iva_Id, finanzia.AliquotaIva, finanzia.Entrata, finanzia.Uscita, "
                   "Iva.Pa_Natura_Codice, Iva.Descrizione AS DescrizioneIva FROM finanzia LEFT JOIN Iva ON "
                   "finanzia.Iva_Id = Iva.Id WHERE finanzia.Corrispettivi = true and " + condizioneData);
     q.open();
     std::vector<Corrispettivo> out;
     for (q.first(); !q.eof(); q.next()) {
         Corrispettivo k;
+        k.data = q.fieldByName("Data").value();
         const db::Field& iva = q.fieldByName("Iva_Id");
         if (!iva.isNull() && iva.asLargeInt() > 0) k.iva = iva.asLargeInt();
         k.aliquota = numero(q, "AliquotaIva");
@@ -441,7 +461,7 @@ Chiusura RicalcolaChiusura(db::Connection& c, const PeriodoChiusura& p, std::str
         righe.insert(righe.end(), std::make_move_iterator(r.begin()), std::make_move_iterator(r.end()));
     }
     const std::vector<Corrispettivo> corrispettivi = LeggiCorrispettivi(c, CondizionePeriodo("finanzia.Data", periodo));
-    senzaIva = ElencoRigheSenzaIva(SenzaIva(righe));
+    senzaIva = ElencoRigheSenzaIva(SenzaIva(righe)) + ElencoCorrispettiviSenzaIva(corrispettivi);
     const Chiusura ch = CalcolaChiusura(righe, corrispettivi);
 
     db::Transaction tr(c);

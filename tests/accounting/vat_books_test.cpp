@@ -96,17 +96,19 @@ protected:
     }
 
     // Aggiungi on the list, then Calcola on the card it opens, then Indietro.
-    void addAndCompute(ListaChiusureIva& list, const char* card, const char* question) {
-        onModal<SchedaChiusuraIva>(card, [this, question](SchedaChiusuraIva& s) {
+    void addAndCompute(ListaChiusureIva& list, const char* card, const char* question,
+                       const std::string& leftOut = "") {
+        onModal<SchedaChiusuraIva>(card, [this, question, leftOut](SchedaChiusuraIva& s) {
             backEnd.expectMessage(question, ui::IDYES, "Messaggio di avviso");
+            if (!leftOut.empty()) backEnd.expectMessage(leftOut, ui::IDOK, "Messaggio di avviso!!");
             click(s.SpeedButton3);
             click(s.ToolBar1.spdIndietro);
         });
         click(list.ToolBar1.spdInserisci);
     }
-    void addQuarter() {
+    void addQuarter(const std::string& leftOut = "") {
         addAndCompute(*frmGrigliaContabilitaChiusuraIva, "frmContabilitaChiusuraIva",
-                      "Sei sicuro di voler ricalcolare questo Trimestre ?");
+                      "Sei sicuro di voler ricalcolare questo Trimestre ?", leftOut);
     }
     void addMonth() {
         addAndCompute(*frmGrigliaContabilitaChiusuraIvaMensile, "frmContabilitaChiusuraIvaMensile",
@@ -210,9 +212,14 @@ TEST_F(VatBooks, RatesNegativeLinesAndRatesNotSubjectToVat) {
     docs.document(Kind::Sale, "4/3/2024", {{1, 999, 0, docs.iva22, 22, docs.contoA}}, true);
     docs.document(Kind::Purchase, "5/3/2024", {{1, 40, 0, docs.n21, 0, docs.contoA}});
     docs.taking("6/30/2024", 12, docs.n22, 0);
+    // A line and a taking without a rate are named, not counted.
+    docs.document(Kind::Sale, "5/20/2024", {{1, 33, 0, 0, 22, docs.contoA}});
+    docs.taking("5/15/2024", 50, 0, 22);
     exec("insert into ContabilitaChiusuraIvaTrimestre (Anno, Trimestre) values (2024, 1)");
     form_DB->TableContabilitaChiusuraIvaTrimestre.requery();
-    addQuarter();
+    addQuarter("Le seguenti righe non hanno l'aliquota Iva e non sono state conteggiate:\nFattura Data:20/05/2024  "
+               "Numero:4  Cliente:Rossi Mario\nI seguenti corrispettivi non hanno l'aliquota Iva e non sono stati "
+               "conteggiati:\nCorrispettivo del 15/05/2024: 50\n");
     const long long q2 = settlement("ContabilitaChiusuraIvaTrimestre", "Trimestre", 2024, 2);
     EXPECT_EQ(rows("ContabilitaChiusuraIvaTrimestreRighe", "ContabilitaChiusuraIvaTrimestre_ID", q2),
               (std::vector<std::string>{"vendite Esente N4 15 0", "vendite Iva 10% 50 5", "vendite Iva 22% 90 19,8",
@@ -379,6 +386,11 @@ TEST_F(VatRegisters, TheBalanceTakesEachSourceOnce) {
          "(#5/1/2024#, 200, 0, 'A', " + a + ", false), (#5/2/2024#, 0, 50, 'A', " + a + ", false), "
          "(#5/3/2024#, 131.76, 0, '1', " + a + ", false), (#5/4/2024#, 131.76, 0, 'F', " + a + ", false)");
     setOption("conto_ID_Predefinito_su_Corrispettivi = " + std::to_string(docs.contoC));
+    // A line without an account is named and left out.
+    docs.document(Kind::Purchase, "3/6/2024", {{1, 77, 0, docs.iva22, 22, 0}});
+    backEnd.expectMessage("Le seguenti righe non hanno un conto del piano dei conti e non sono state conteggiate nel "
+                          "bilancio:\nFattura Data Registrazione:06/03/2024  Numero:F6  Fornitore:Marmi Srl\n",
+                          ui::IDOK, "Messaggio di avviso!!");
     expectPrintRequest();
     click(frmStampaContabilita->btnContabilita);
     EXPECT_EQ(stored("select * from TempBilancio where NomeComputer = 'PC' order by ContabilitaConti_ID, "
