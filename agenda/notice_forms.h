@@ -65,7 +65,7 @@ public:
     ui::SpeedButton spdHelp{&ToolBar1, "spdHelp", "Aiuto"};
     ui::SpeedButton spdIndietro{&ToolBar1, "spdIndietro", "Indietro"};
     ui::SpeedButton btnContinua{&ToolBar1, "btnContinua", "Continua"};
-    ui::Panel Panel1{this, "Panel1", "Filtri:"};
+    ui::GroupBox Panel1{this, "Panel1", "Filtri:"};
     ui::Label Label1{&Panel1, "Label1", "Mod. di pagamento"};
     ui::DBLookupComboBox DBLookupComboBox1{&Panel1, "DBLookupComboBox1"};
     ui::Label Label2{&Panel1, "Label2", "Categoria"};

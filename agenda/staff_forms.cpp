@@ -383,8 +383,8 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(ui::Application& app)
                        }}) {
     setCaption("Personale");
     helpContext = 2100;
-    clientWidth = 900;
-    clientHeight = 560;
+    clientWidth = 1020;
+    clientHeight = 600;
     const std::pair<ui::Label*, ui::Control*> etichette[] = {
         {&lblId, &DBEditId}, {&lblCodice, &DBEditCodice}, {&lblPersonale, &DBEditPersonale},
         {&lblCognome, &DBEditCognome}, {&lblNome, &DBEditNome}, {&lblTitolo, &DBEditTitolo},
@@ -404,7 +404,7 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(ui::Application& app)
         {&lblRilascio, &DBEditRilascio}};
     for (const auto& [etichetta, campo] : etichette) {
         etichetta->focusControl = campo;
-        campo->bounds.width = 260;
+        campo->bounds.width = 220;
     }
     for (ui::Control* corto : std::initializer_list<ui::Control*>{&DBEditId, &DBEditNumero, &DBEditCap})
         corto->bounds.width = 90;
@@ -490,12 +490,12 @@ TfrmPersonaleDettaglio::TfrmPersonaleDettaglio(ui::Application& app)
     DBGrid4.addColumn("TipologiaCosto", "Tipologia", 200);
     DBGrid4.addColumn("Importo", "Importo", 100);
     DBGrid4.addColumn("Note", "Note", 300);
-    for (const auto& [campo, titolo] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"Anno", "Anno"}, {"Mese", "Mese"}, {"ImportoBonifico", "Importo Bonifico"},
-             {"DataPagamento", "Data Pag."}, {"Giorni", "Giorni"}, {"Trasferta", "Trasferta"}, {"Base", "Base"},
-             {"Assegni", "Assegni f."}, {"Addebiti", "Addebiti"}, {"Accrediti", "Accrediti"},
-             {"TotaleParziale", "Tot.Parz."}, {"Note", "Note"}})
-        DBGrid1.addColumn(campo, titolo, 80);
+    for (const auto& [campo, titolo, larghezza] : std::initializer_list<std::tuple<const char*, const char*, int>>{
+             {"Anno", "Anno", 50}, {"Mese", "Mese", 45}, {"ImportoBonifico", "Importo Bonifico", 110},
+             {"DataPagamento", "Data Pag.", 80}, {"Giorni", "Giorni", 55}, {"Trasferta", "Trasferta", 75},
+             {"Base", "Base", 75}, {"Assegni", "Assegni f.", 75}, {"Addebiti", "Addebiti", 75},
+             {"Accrediti", "Accrediti", 75}, {"TotaleParziale", "Tot.Parz.", 80}, {"Note", "Note", 180}})
+        DBGrid1.addColumn(campo, titolo, larghezza);
     // An open deadline whose notice date is past is red.
     DBGrid2.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& stile) {
         db::Query& s = form_DB->TablePersonaleScadenze;

@@ -175,25 +175,25 @@ public:
     // Scadenze, Costi, Stipendi.
     ui::GroupBox GroupBox1{&TabSheet4, "GroupBox1"};
     ui::ToolBar ToolBar2{&GroupBox1, "ToolBar2"};
-    ui::SpeedButton spdAvantiDett{&ToolBar2, "spdAvantiDett", "Modifica"};
     ui::SpeedButton spdInserisciDett{&ToolBar2, "spdInserisciDett", "Aggiungi"};
     ui::SpeedButton spdEliminaDett{&ToolBar2, "spdEliminaDett", "Elimina"};
+    ui::SpeedButton spdAvantiDett{&ToolBar2, "spdAvantiDett", "Modifica"};
     ui::SpeedButton SpeedButton6{&ToolBar2, "SpeedButton6", "Stampa"};
     ui::DBGrid DBGrid2;
     listcard::LayoutMenu PopupMenuScadenze{this, DBGrid2, "frmPersonaleDettaglio_DBGrid2"};
     ui::GroupBox GroupBox2{&TabSheet5, "GroupBox2"};
     ui::ToolBar ToolBar3{&GroupBox2, "ToolBar3"};
-    ui::SpeedButton SpeedButton21{&ToolBar3, "SpeedButton21", "Modifica"};
     ui::SpeedButton SpeedButton19{&ToolBar3, "SpeedButton19", "Aggiungi"};
     ui::SpeedButton SpeedButton18{&ToolBar3, "SpeedButton18", "Elimina"};
+    ui::SpeedButton SpeedButton21{&ToolBar3, "SpeedButton21", "Modifica"};
     ui::SpeedButton SpeedButton23{&ToolBar3, "SpeedButton23", "Stampa"};
     ui::DBGrid DBGrid4;
     listcard::LayoutMenu PopupMenuCosti{this, DBGrid4, "frmPersonaleDettaglio_DBGrid4"};
     ui::GroupBox GroupBox3{&TabSheet6, "GroupBox3"};
     ui::ToolBar ToolBar4{&GroupBox3, "ToolBar4"};
-    ui::SpeedButton SpeedButton16{&ToolBar4, "SpeedButton16", "Modifica"};
     ui::SpeedButton SpeedButton14{&ToolBar4, "SpeedButton14", "Aggiungi"};
     ui::SpeedButton SpeedButton13{&ToolBar4, "SpeedButton13", "Elimina"};
+    ui::SpeedButton SpeedButton16{&ToolBar4, "SpeedButton16", "Modifica"};
     ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenuStipendi{this, DBGrid1, "frmPersonaleDettaglio_DBGrid1"};
 
