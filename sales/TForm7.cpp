@@ -323,11 +323,13 @@ TForm7::TForm7(ui::Application& app)
     };
     SpeedButton8.onClick = [schedaSu] { schedaSu(*frmPorto, form_DB->TablePorto, "Porto_ID", "ID"); };
     SpeedButton10.onClick = [schedaSu] { schedaSu(*frmAspetto, form_DB->TableAspetto, "Aspetto_ID", "Id"); };
-    // The staff's list and card are not in the program yet.
-    SpeedButton11.onClick = [this] { FunzioneNonDisponibile(application()); };
+    // The carrier: a new staff member, or the card of the one the document names.
+    SpeedButton11.onClick = [this] {
+        if (StaffRegister* r = registroPersonale(application())) r->addStaffMember();
+    };
     SpeedButton12.onClick = [this] {
-        if (fattura().fieldByName("Personale_ID").asLargeInt() < 1) return;
-        FunzioneNonDisponibile(application());
+        if (StaffRegister* r = registroPersonale(application()))
+            r->showStaffCard(fattura().fieldByName("Personale_ID").asLargeInt());
     };
 
     // Date order.

@@ -283,11 +283,13 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     };
     SpeedButton8.onClick = [schedaSu] { schedaSu(*frmPorto, form_DB->TablePorto, "Porto_ID", "ID"); };
     SpeedButton11.onClick = [schedaSu] { schedaSu(*frmAspetto, form_DB->TableAspetto, "Aspetto_ID", "Id"); };
-    // The staff's list and card are not in the program yet.
-    SpeedButton15.onClick = [this] { FunzioneNonDisponibile(application()); };
+    // The carrier: a new staff member, or the card of the one the document names.
+    SpeedButton15.onClick = [this] {
+        if (StaffRegister* r = registroPersonale(application())) r->addStaffMember();
+    };
     SpeedButton16.onClick = [this] {
-        if (nota().fieldByName("Personale_ID").asLargeInt() < 1) return;
-        FunzioneNonDisponibile(application());
+        if (StaffRegister* r = registroPersonale(application()))
+            r->showStaffCard(nota().fieldByName("Personale_ID").asLargeInt());
     };
 
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit1, &DBEdit2, &DBEdit15})
