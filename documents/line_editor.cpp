@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "documents/header_checks.h"
 #include "platform/db/connection.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
@@ -200,7 +199,7 @@ void EditorRigheDocumento::spdSalvaClick() {
     db::Query& r = e_.righe;
     const RigaInModifica v = valori();
     // A refused line stays as typed, unposted: nothing of it reaches the archive or the document's totals.
-    if (const auto rifiuto = e_.controlla(v)) {
+    if (const auto rifiuto = e_.controlla ? e_.controlla(v) : std::nullopt) {
         avviso(application(), rifiuto->messaggio);
         RigaRifiutata = true;
         if (e_.fuocoSulRifiuto) (rifiuto->campo == CampoRiga::Quantita ? DBEdit2 : DBEdit1).setFocus();
@@ -255,7 +254,7 @@ void EditorRigheDocumento::spdAnnullaClick() {
         FunzioneNonDisponibile(application());
         return;
     }
-    EliminaSenzaChiedere([d] { d->deleteCurrentLine(); });
+    d->deleteCurrentLine();
     close();
 }
 

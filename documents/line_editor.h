@@ -32,7 +32,7 @@ struct EditoreRighe {
     // from the total, the checks before a save.
     std::optional<double> (*totale)(const RigaInModifica&);
     double (*prezzoDaTotale)(const RigaInModifica&, double aliquotaIvaOpzioni);
-    std::optional<RifiutoRiga> (*controlla)(const RigaInModifica&);
+    std::optional<RifiutoRiga> (*controlla)(const RigaInModifica&);  // none: the save checks nothing
     // What the kind shows.
     const char* etichettaNumeroRiga = "Numero di riga";
     const char* etichettaTotale = "Valore Totale";

@@ -14,8 +14,8 @@
 namespace sales {
 
 void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista) {
-    AnnullaDocumentoNuovo(editor, salvataggio, lista,
-                          [](ui::Form& l) { dynamic_cast<SalesDocumentList&>(l).deleteDocument(); });
+    ChiudiDocumentoNuovo(editor, salvataggio, lista,
+                         [](ui::Form& l) { dynamic_cast<SalesDocumentList&>(l).deleteDocument(false); });
 }
 
 PaginaRighe::PaginaRighe(ui::Form& form, DocumentKind tipo)
@@ -204,10 +204,7 @@ void PaginaRighe::modifica() {
 
 void PaginaRighe::elimina() {
     if (!righePresenti()) return;
-    if (!EliminaSenzaConferma &&
-        form_.application().messageBox(kConfermaEliminazioneRiga, "Messaggio di avviso",
-                                       ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
+    // The line goes at once, without a question.
     try {
         EliminaRigaCorrente(righe_, t_);
     } catch (const db::DatabaseError& e) {

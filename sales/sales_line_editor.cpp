@@ -30,7 +30,7 @@ TfrmModificaOrdiniClientiRighe::TfrmModificaOrdiniClientiRighe(ui::Application& 
                                  .editore = "frmOrdiniClienti",
                                  .totale = sales::TotaleRigaOrdine,
                                  .prezzoDaTotale = sales::ValoreUnitarioOrdineDaTotale,
-                                 .controlla = sales::ControllaRigaDocumento,
+                                 .controlla = nullptr,  // an order line is stored whatever it holds
                                  .etichettaTotale = "Prezzo Finale",
                                  .numerici = false,
                                  .larghezzaDescrizione = 360}) {}

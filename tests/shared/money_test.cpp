@@ -143,6 +143,7 @@ TEST(FormattaImportoXml, PointAndAtLeastTwoDecimalsWithoutRounding) {
         {0, 15, "0.00"},         {12, 15, "12.00"},          {12.5, 15, "12.50"},  {12.345, 15, "12.345"},
         {123.45, 4, "123"},      {123.45, 5, "123.4"},       {-7.1, 15, "-7.10"},  {1234567.891, 21, "1234567.891"},
         {0.1 + 0.2, 21, "0.30"},  // 15 significant digits
+        {21858329.77, 15, "21858329.77"}, {99999999999.99, 15, "99999999999.99"},  // eleven integer digits
     };
     for (const Caso& c : casi) EXPECT_EQ(FormattaImportoXml(c.importo, c.lunghezza, ','), c.atteso) << c.importo;
 }
