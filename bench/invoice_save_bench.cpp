@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "apps/common/archive_schema.h"
+#include "documents/instalments.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
 #include "platform/db/sqlite_functions.h"
-#include "sales/invoice_instalments.h"
 #include "sales/invoice_recalc.h"
 #include "shared/money.h"
 

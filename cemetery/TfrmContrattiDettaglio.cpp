@@ -10,6 +10,8 @@
 #include "cemetery/TfrmModificaContratti.h"
 #include "cemetery/contract_rows.h"
 #include "cemetery/contract_rules.h"
+#include "documents/document_services.h"
+#include "documents/header_checks.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
@@ -20,8 +22,6 @@
 #include "registries/TfrmClientiDett.h"
 #include "registries/card_lookups.h"
 #include "sales/document_editor_steps.h"
-#include "sales/document_forms.h"
-#include "sales/header_checks.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"
@@ -253,8 +253,7 @@ void TfrmContrattiDettaglio::stampa(int codice) {
     if (!contrattoPresente()) return;
     if (!SalvaRecord(contratto(), "Id")) return;
     modified = false;
-    CodiceStampa = codice;
-    form_DB->Button2Click();
+    sales::StampaCodice(codice);
 }
 
 void TfrmContrattiDettaglio::SpeedButton1Click() { stampa(68); }

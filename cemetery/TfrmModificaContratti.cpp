@@ -5,7 +5,7 @@
 
 #include "cemetery/TfrmContrattiDettaglio.h"
 #include "cemetery/contract_rows.h"
-#include "sales/line_editing.h"
+#include "documents/line_editing.h"
 #include "platform/db/connection.h"
 #include "platform/os/datetime.h"
 #include "shared/Tform_DB.h"

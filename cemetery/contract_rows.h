@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "documents/line_tables.h"
 #include "platform/os/datetime.h"
-#include "sales/invoice_lines.h"
 
 namespace db {
 class Connection;

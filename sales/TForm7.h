@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
+#include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/menu.h"
-#include "sales/document_forms.h"
 #include "sales/invoice_imports.h"
 #include "shared/list_card.h"
 

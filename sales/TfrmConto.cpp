@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "documents/document_totals.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "registries/TForm2.h"
@@ -13,7 +14,6 @@
 #include "registries/card_lookups.h"
 #include "sales/TfrmGrigliaDocumenti.h"
 #include "sales/ddt_voucher_lines.h"
-#include "sales/document_totals.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"
@@ -58,8 +58,18 @@ TfrmConto::TfrmConto(ui::Application& app)
                            }
                            return true;
                        }}),
-      righe(*this, form_DB->Table15, form_DB->Table14, sales::RigheBuono(), "frmModificaCommesse",
-            [this] { RicalcolaTotaliBuono(); }) {
+      righe(*this, {.testata = buono(),
+                    .righe = form_DB->Table14,
+                    .linee = {.tabella = sales::RigheBuono(), .editor = "frmModificaCommesse"},
+                    .lista = "frmGrigliaConti",
+                    // The lines counted are the stored ones: a line the line editor refused is never posted by
+                    // the totals.
+                    .totali =
+                        [](db::Connection& c, long long id) {
+                            sales::RicalcolaTotaliBuono(c, id, sales::LeggiOpzioniTotali(c));
+                        },
+                    .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->TableIva,
+                                &form_DB->TableReparti}}) {
     setCaption("Buoni");
     helpContext = 6100;
     clientWidth = 1085;
@@ -121,10 +131,8 @@ TfrmConto::TfrmConto(ui::Application& app)
     };
 
     // Righe
-    GroupBox1.align = ui::Align::Client;
-    ToolBar1.align = ui::Align::Top;
-    righe.collega({spdEliminaDett, spdInserisciDett, SpeedButton18, SpeedButton25, spdArticoloNonArchivio,
-                   spdAvantiDett, SpeedButton5, SpeedButton7, DBGrid2});
+    righe.collega({GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton18, &SpeedButton25,
+                   spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7, DBGrid2});
     Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit1KeyDown(key); };
     DBGrid2.tabStop = false;
     DBGrid2.addColumn("Um", "Quantità", 60);
@@ -137,24 +145,13 @@ TfrmConto::TfrmConto(ui::Application& app)
 }
 
 void TfrmConto::showVoucher(bool fresh) {
-    righe.mostra(salvataggio, PageControl1, TabSheet1, fresh,
-                 {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->TableIva, &form_DB->TableReparti});
-}
-
-bool TfrmConto::controlliSuperati() {
-    buono().updateRecord();
-    return sales::ControlliTestataSuperati(*this, PageControl1, TabSheet1,
-                                           {{DBEdit5.text().empty(), &DBEdit5, "Attenzione manca il numero del Buono"},
-                                            {DBEdit6.text().empty(), &DBEdit6, "Attenzione manca la data del Buono"}});
+    righe.mostra(salvataggio, PageControl1, TabSheet1, fresh);
 }
 
 void TfrmConto::spdSalvaClick() {
+    // The voucher's save tests no field.
     salvataggio.failed = false;
     if (!modified || !buonoPresente()) return;
-    if (!controlliSuperati()) {
-        salvataggio.failed = true;
-        return;
-    }
     salvataggio.store();
 }
 
@@ -165,17 +162,9 @@ void TfrmConto::spdIndietroClick() {
 
 void TfrmConto::spdAnnullaClick() { sales::AnnullaDocumentoNuovo(*this, salvataggio, "frmGrigliaConti"); }
 
-void TfrmConto::spdPrivacyClick() {
-    if (!buonoPresente() || !SalvaRecord(buono(), "Id")) return;
-    CodiceStampa = sales::CodiceStampaBuono;
-    form_DB->Button2Click();
-}
+void TfrmConto::spdPrivacyClick() { sales::StampaDocumento(buono(), sales::CodiceStampaBuono); }
 
-void TfrmConto::RicalcolaTotaliBuono() {
-    // The lines counted are the stored ones: a line the line editor refused is never posted by the totals.
-    righe.ricalcola(
-        [](db::Connection& c, long long id) { sales::RicalcolaTotaliBuono(c, id, sales::LeggiOpzioniTotali(c)); });
-}
+void TfrmConto::RicalcolaTotaliBuono() { righe.ricalcola(); }
 
 void TfrmConto::DBLookupComboBox3Click() {
     db::Query& cliente = form_DB->Table7;

@@ -2,12 +2,11 @@
 // The editor of one voucher: the current row of form_DB->Table15 with its lines in Table14, both positioned by
 // the voucher list. The frame (modified flag, Indietro, Annulla of a new voucher, the header saved before the lines
 // page is shown) is CardSaving's.
+#include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/document_forms.h"
-#include "sales/document_line_forms.h"
-#include "sales/document_lines_page.h"
+#include "documents/lines_page.h"
 #include "shared/list_card.h"
 
 class TfrmConto : public ui::Form, public VoucherEditor, public LinesDocumentEditor {
@@ -79,7 +78,6 @@ public:
     void Edit1KeyDown(ui::Key& key);
 
 private:
-    bool controlliSuperati();
 };
 
 extern TfrmConto* frmConto;

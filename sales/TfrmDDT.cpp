@@ -5,14 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "documents/document_totals.h"
+#include "documents/numbering.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "registries/TForm2.h"
 #include "registries/TfrmClienti.h"
 #include "registries/card_lookups.h"
 #include "sales/ddt_voucher_lines.h"
-#include "sales/document_totals.h"
-#include "sales/invoice_numbering.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"
@@ -57,8 +57,17 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                            if (modified) spdSalvaClick();
                            return !salvataggio.failed;
                        }}),
-      righe(*this, form_DB->Table13, form_DB->TableDDTRighe, sales::RigheDdt(), "frmModificaDDTRighe",
-            [this] { RicalcolaTotaliDDT(); }) {
+      righe(*this, {.testata = ddt(),
+                    .righe = form_DB->TableDDTRighe,
+                    .linee = {.tabella = sales::RigheDdt(), .editor = "frmModificaDDTRighe"},
+                    .lista = "frmGrigliaDDT",
+                    .totali =
+                        [](db::Connection& c, long long id) {
+                            sales::RicalcolaTotaliDDT(c, id, sales::LeggiOpzioniTotali(c));
+                        },
+                    .elenchi = {&form_DB->Table7, &form_DB->TableSerieFatturazione, &form_DB->TablePersonale,
+                                &form_DB->TableVettore, &form_DB->TableOpzioni, &form_DB->Table12,
+                                &form_DB->TableIva}}) {
     setCaption("Documenti di Trasporto");
     helpContext = 3100;
     clientWidth = 1111;
@@ -124,10 +133,8 @@ TfrmDDT::TfrmDDT(ui::Application& app)
     DBSerie.onExit = [this] { ControllaDataDDTPrecedente(); };
 
     // Righe
-    GroupBox1.align = ui::Align::Client;
-    ToolBar1.align = ui::Align::Top;
-    righe.collega({spdEliminaDett, spdInserisciDett, SpeedButton3, SpeedButton25, spdArticoloNonArchivio,
-                   spdAvantiDett, SpeedButton4, SpeedButton7, DBGrid1});
+    righe.collega({GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton3, &SpeedButton25,
+                   spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7, DBGrid1});
     Edit2.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit2KeyDown(key); };
     DBGrid1.addColumn("Um", "Quantità", 60);
     DBGrid1.addColumn("Codice", "Codice", 90);
@@ -138,9 +145,7 @@ TfrmDDT::TfrmDDT(ui::Application& app)
 }
 
 void TfrmDDT::showDeliveryNote(bool fresh) {
-    righe.mostra(salvataggio, PageControl1, TabSheet1, fresh,
-                 {&form_DB->Table7, &form_DB->TableSerieFatturazione, &form_DB->TablePersonale, &form_DB->TableVettore,
-                  &form_DB->TableOpzioni, &form_DB->Table12, &form_DB->TableIva});
+    righe.mostra(salvataggio, PageControl1, TabSheet1, fresh);
 }
 
 bool TfrmDDT::controlliSuperati() {
@@ -171,16 +176,9 @@ void TfrmDDT::spdIndietroClick() {
 
 void TfrmDDT::spdAnnullaClick() { sales::AnnullaDocumentoNuovo(*this, salvataggio, "frmGrigliaDDT"); }
 
-void TfrmDDT::SpeedButton1Click() {
-    if (!ddtPresente() || !SalvaRecord(ddt(), "Id")) return;
-    CodiceStampa = 106;
-    form_DB->Button2Click();
-}
+void TfrmDDT::SpeedButton1Click() { sales::StampaDocumento(ddt(), 106); }
 
-void TfrmDDT::RicalcolaTotaliDDT() {
-    righe.ricalcola(
-        [](db::Connection& c, long long id) { sales::RicalcolaTotaliDDT(c, id, sales::LeggiOpzioniTotali(c)); });
-}
+void TfrmDDT::RicalcolaTotaliDDT() { righe.ricalcola(); }
 
 void TfrmDDT::DBLookupComboBox1Click() {
     db::Query& cliente = form_DB->Table7;

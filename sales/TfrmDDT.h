@@ -2,12 +2,11 @@
 // The editor of one delivery note: the current row of form_DB->Table13 with its lines in TableDDTRighe, both
 // positioned by the delivery-note list. The frame (modified and refused flags, Indietro, Annulla of a new note,
 // the header saved before the lines page is shown) is CardSaving's.
+#include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/document_forms.h"
-#include "sales/document_line_forms.h"
-#include "sales/document_lines_page.h"
+#include "documents/lines_page.h"
 #include "shared/list_card.h"
 
 class TfrmDDT : public ui::Form, public DeliveryNoteEditor, public LinesDocumentEditor {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "documents/document_services.h"
 #include "platform/os/datetime.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/document_forms.h"
 #include "sales/document_lists.h"
 #include "shared/list_card.h"
 

@@ -3,10 +3,10 @@
 #include <exception>
 #include <optional>
 
+#include "documents/instalments.h"
+#include "documents/numbering.h"
 #include "platform/os/datetime.h"
 #include "sales/invoice_delete.h"
-#include "sales/invoice_instalments.h"
-#include "sales/invoice_numbering.h"
 #include "sales/series_choosers.h"
 #include "shared/Tform_DB.h"
 #include "shared/export_mail.h"

@@ -3,10 +3,10 @@
 // (Form7), an invoice opened, deleted with everything that hangs on it, or exported and handed to the e-mail form.
 #include <functional>
 
+#include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/document_forms.h"
 #include "sales/invoice_list.h"
 #include "shared/list_card.h"
 

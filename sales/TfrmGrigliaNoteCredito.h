@@ -1,11 +1,11 @@
 #pragma once
 // The list of the customer credit notes: filter, the editor on the current note, a new numbered note, the delete
 // with everything that hangs on a note. The editor (frmNotaCredito) is reached through CreditNoteEditor.
+#include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/menu.h"
-#include "sales/document_forms.h"
 #include "shared/list_card.h"
 
 class TfrmGrigliaNoteCredito : public ui::Form, public CreditNoteList {

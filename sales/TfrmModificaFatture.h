@@ -3,7 +3,7 @@
 // editor (Form7) on a line of its lines page. Left through Indietro, which saves a modified line after its checks,
 // moves the article's stock by the change of quantity and has the invoice's totals recomputed; a fresh line can be
 // dropped with Annulla. F12 in "Valore Unitario" tells the last price the customer was invoiced for the article.
-#include "sales/document_forms.h"
+#include "documents/document_services.h"
 #include "sales/line_editor_form.h"
 
 class TfrmModificaFatture : public sales::LineEditorForm, public InvoiceLineEditor {

@@ -3,7 +3,7 @@
 // by the credit-note editor (frmNotaCredito) on a line of its lines page. Left through Indietro, which saves a
 // modified line after the line rules' checks, puts the change of quantity back into stock (a credit note gives
 // goods back) and has the note's totals recomputed; a fresh line can be dropped with Annulla.
-#include "sales/document_forms.h"
+#include "documents/document_services.h"
 #include "sales/line_editor_form.h"
 
 class TfrmModificaNotaCreditoRighe : public sales::LineEditorForm, public CreditNoteLineEditor {

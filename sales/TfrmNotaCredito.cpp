@@ -9,6 +9,10 @@
 
 #include "accounting/TCassaDettaglio.h"
 #include "accounting/TfrmScadenziarioDettaglio.h"
+#include "documents/document_totals.h"
+#include "documents/header_checks.h"
+#include "documents/instalments.h"
+#include "documents/numbering.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
@@ -22,11 +26,7 @@
 #include "sales/TfrmTrovaFattura.h"
 #include "sales/credit_note_lines.h"
 #include "sales/document_editor_steps.h"
-#include "sales/header_checks.h"
-#include "sales/invoice_instalments.h"
-#include "sales/invoice_numbering.h"
 #include "sales/invoice_recalc.h"
-#include "sales/document_totals.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/line_helpers.h"
@@ -141,11 +141,11 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     spdFatturaElettronica.onClick = [this] { FunzioneNonDisponibile(application()); };
     SpeedButton1.onClick = [this] { SpeedButton1Click(); };
     SpeedButton10.onClick = [this] { SpeedButton10Click(); };
-    // Closed by its frame, the note is saved as Indietro saves it.
-    onCloseQuery = [this](bool& canClose) {
-        if (!modified || !notaPresente()) return;
-        spdSalvaClick();
-        canClose = !salvataggio.failed;
+    // Closed by its frame, the note is neither checked nor saved: what was typed and not saved is dropped, so
+    // that no later post writes it unchecked.
+    onCloseQuery = [this](bool&) {
+        if (notaPresente() && nota().state() != db::DataSetState::Browse) nota().cancel();
+        modified = false;
     };
 
     const std::pair<ui::Label*, ui::Control*> labelled[] = {
@@ -370,7 +370,7 @@ bool TfrmNotaCredito::controlloPagine() {
         {DBEdit2.text().empty(), "Attenzione: Prima di inserire le righe è necessario salvare il numero di Nota Credito!!!"},
         {DBEdit1.text().empty(), "Attenzione: Prima di inserire le righe è necessario salvare la data di Nota Credito!!!"},
         {DBLookupComboBox3.text().empty(),
-         "Attenzione: Prima di inserire le righe è necessario scegliere il Cliente di Nota Credito!!!"},
+         "Attenzione: Prima di inserire le righe è necessario salvare la Fattura di riferimento!!!"},
     };
     for (const auto& [manca, testo] : controlli) {
         if (!manca) continue;

@@ -4,10 +4,10 @@
 // refers to a sales invoice of its customer, found with "Trova Fattura", whose lines "Importa Righe" copies. The
 // frame (modified and refused flags, Indietro, Annulla of a new note, the other pages hidden while the first
 // page's checks refuse) is CardSaving's.
+#include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/document_forms.h"
 #include "shared/list_card.h"
 
 class TfrmNotaCredito : public ui::Form, public CreditNoteEditor {

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "documents/document_totals.h"
+#include "platform/db/connection.h"
 #include "registries/card_lookups.h"
 #include "sales/quote_order_lines.h"
 #include "shared/Tform_DB.h"
@@ -44,11 +46,18 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
       documento(*this, {.tipo = sales::DocumentoVendita::OrdineCliente,
-                        .testata = ordine(),
-                        .righe = form_DB->TableOrdiniClientiRighe,
-                        .tabella = sales::RigheOrdineCliente(),
-                        .editorRighe = "frmModificaOrdiniClientiRighe",
-                        .lista = "frmGrigliaOrdiniClienti",
+                        .documento = {.testata = ordine(),
+                                      .righe = form_DB->TableOrdiniClientiRighe,
+                                      .linee = {.tabella = sales::RigheOrdineCliente(),
+                                                .editor = "frmModificaOrdiniClientiRighe",
+                                                .codiceRigaLibera = "00000",
+                                                .descrizioneBreve = true},
+                                      .lista = "frmGrigliaOrdiniClienti",
+                                      .totali =
+                                          [](db::Connection& c, long long id) {
+                                              sales::RicalcolaTotaliOrdineCliente(c, id, sales::LeggiOpzioniTotali(c));
+                                          },
+                                      .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1}},
                         .codiceNonTrovato = "Codice non trovato!!!",
                         .titoloCodiceNonTrovato = "Errore di ricerca",
                         .salvataggio = salvataggio,

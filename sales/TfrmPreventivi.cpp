@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "documents/document_totals.h"
+#include "platform/db/connection.h"
 #include "registries/card_lookups.h"
 #include "sales/quote_order_lines.h"
 #include "shared/Tform_DB.h"
@@ -36,11 +38,18 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
       documento(*this, {.tipo = sales::DocumentoVendita::Preventivo,
-                        .testata = preventivo(),
-                        .righe = form_DB->Table11,
-                        .tabella = sales::RighePreventivo(),
-                        .editorRighe = "frmModificaPreventiviRighe",
-                        .lista = "frmGrigliaPreventivi",
+                        .documento = {.testata = preventivo(),
+                                      .righe = form_DB->Table11,
+                                      .linee = {.tabella = sales::RighePreventivo(),
+                                                .editor = "frmModificaPreventiviRighe",
+                                                .codiceRigaLibera = "00000",
+                                                .descrizioneBreve = true},
+                                      .lista = "frmGrigliaPreventivi",
+                                      .totali =
+                                          [](db::Connection& c, long long id) {
+                                              sales::RicalcolaTotaliPreventivo(c, id, sales::LeggiOpzioniTotali(c));
+                                          },
+                                      .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1}},
                         .codiceNonTrovato = sales::kCodiceNonInArchivio,
                         .titoloCodiceNonTrovato = "Messaggio di avviso",
                         .salvataggio = salvataggio,

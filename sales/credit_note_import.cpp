@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "documents/instalments.h"
+#include "documents/query_open.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/os/format.h"
-#include "sales/invoice_instalments.h"
-#include "sales/query_open.h"
 #include "shared/line_helpers.h"
 
 namespace sales {

@@ -1,8 +1,8 @@
 #include "sales/credit_note_lines.h"
 
+#include "documents/document_totals.h"
+#include "documents/query_open.h"
 #include "platform/db/query.h"
-#include "sales/document_totals.h"
-#include "sales/query_open.h"
 
 namespace sales {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The lines of a customer credit note for the lines page's operations: a credit note gives goods back, so an
 // article line's quantity goes into stock and leaves it again when the line is deleted.
+#include "documents/line_tables.h"
 #include "sales/credit_note_import.h"
-#include "sales/invoice_lines.h"
 
 namespace sales {
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "documents/numbering.h"
+#include "documents/query_open.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/os/format.h"
-#include "sales/invoice_numbering.h"
-#include "sales/query_open.h"
 #include "shared/line_helpers.h"
 #include "shared/text_helpers.h"
 

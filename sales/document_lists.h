@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sales/document_totals.h"
+#include "documents/document_totals.h"
 
 namespace db {
 class Connection;

@@ -18,11 +18,11 @@
 // values, not the captions of the controls), call the rule, and write its result back in one transaction with the
 // document (the header, its instalments, its cash-book rows together or not at all).
 //
-// The invoice's rules: invoice_totals.h (totals by rate and nature), invoice_instalments.h (instalments and
-// cash-book rows), invoice_numbering.h (numbers, typed numbers and dates, date order), invoice_delete.h (the
-// delete with everything that hangs on the invoice); invoice_recalc.h joins the totals and the instalments after
-// a change of the lines. The functions that take a connection read the rows, call the plain rule and write its
-// result in one transaction.
-// The other documents' rules: document_totals.h (the totals of quotes, orders, delivery notes and vouchers on
-// the invoice's convention), document_lists.h (their lists' filters, numbers and deletes); invoice_imports.h
+// What every document shares stands in documents/: totals.h (totals by rate and nature), instalments.h
+// (instalments and cash-book rows), numbering.h (numbers, typed numbers and dates, date order), line_tables.h
+// (the line operations), document_totals.h (the totals of quotes, orders, delivery notes and vouchers on the
+// invoice's convention). The invoice's own: invoice_delete.h (the delete with everything that hangs on the
+// invoice); invoice_recalc.h joins the totals and the instalments after a change of the lines. The functions
+// that take a connection read the rows, call the plain rule and write its result in one transaction.
+// The other documents' rules: document_lists.h (their lists' filters, numbers and deletes); invoice_imports.h
 // copies quotes and contract rows into an invoice.

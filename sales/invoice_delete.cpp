@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "documents/instalments.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
-#include "sales/invoice_instalments.h"
 #include "shared/line_helpers.h"
 
 namespace sales {

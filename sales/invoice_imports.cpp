@@ -1,11 +1,11 @@
 #include "sales/invoice_imports.h"
 
+#include "documents/instalments.h"
+#include "documents/query_open.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/os/format.h"
-#include "sales/invoice_instalments.h"
 #include "sales/invoice_recalc.h"
-#include "sales/query_open.h"
 #include "shared/line_helpers.h"
 
 namespace sales {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "documents/totals.h"
 #include "platform/os/datetime.h"
-#include "sales/invoice_totals.h"
 
 namespace db {
 class Connection;

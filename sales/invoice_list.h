@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "sales/invoice_numbering.h"
+#include "documents/numbering.h"
 
 namespace sales {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "documents/instalments.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
-#include "sales/invoice_instalments.h"
 
 namespace sales {
 

@@ -3,7 +3,7 @@
 // into the header, and the instalments and cash-book rows brought up to date, in one transaction.
 #include <string>
 
-#include "sales/invoice_totals.h"
+#include "documents/totals.h"
 
 namespace db {
 class Connection;

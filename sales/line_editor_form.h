@@ -5,10 +5,10 @@
 // line editors of invoices and credit notes are this window with their own line table and differences.
 #include <vector>
 
+#include "documents/line_rules.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/line_editor_rules.h"
 
 namespace db {
 class DataSource;

@@ -3,8 +3,8 @@
 // line editors where they differ from the invoice's.
 #include <optional>
 
-#include "sales/invoice_lines.h"
-#include "sales/line_editor_rules.h"
+#include "documents/line_rules.h"
+#include "documents/line_tables.h"
 
 namespace sales {
 

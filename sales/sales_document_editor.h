@@ -1,28 +1,23 @@
 #pragma once
 // What the editors of quotes and customer orders share: their document on the header query the list positioned,
-// its lines page (lines from the article picker, from a typed code and free lines, the line editor, the delete
-// with its question, the article card), the totals after every change of the lines, the customer chosen and its
-// card, the print and Annulla through the list. Each editor keeps one as a member and wires its controls to it.
+// its lines page (documents/lines_page.h), the customer chosen and its card, the print and Annulla through the
+// list. Each editor keeps one as a member and wires its controls to it.
 #include <initializer_list>
 #include <string>
 
+#include "documents/document_totals.h"
+#include "documents/header_checks.h"
+#include "documents/lines_page.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
-#include "sales/document_totals.h"
-#include "sales/header_checks.h"
-#include "sales/invoice_lines.h"
 #include "shared/list_card.h"
 
 namespace sales {
 
 struct DichiarazioneEditorDocumento {
     DocumentoVendita tipo;
-    db::Query& testata;
-    db::Query& righe;
-    const TabellaRighe& tabella;
-    const char* editorRighe;  // the line editor's instance name
-    const char* lista;        // the list's instance name, whose delete Annulla uses
+    DocumentKind documento;
     // The message and caption of a typed code that no article has.
     const char* codiceNonTrovato;
     const char* titoloCodiceNonTrovato;
@@ -61,9 +56,6 @@ public:
 
     bool documentoPresente() const;
     long long id() const;
-    bool conRighe() const;
-    // The document's lines read into the lines query, in line order.
-    void leggiRighe();
     // Shown modally on the header page, its lines read first; a fresh document opens modified, with Annulla.
     void mostra(bool nuovo);
     // The first check that fails, told with that caption, back on the header page; false then.
@@ -71,20 +63,13 @@ public:
     // Enter adds the line of the typed code, F3 finds the line with it.
     void tastoCodice(ui::Edit& codice, ui::Key& key);
 
-    // The totals from the stored lines into the header, the header read again and the line found again. A line
-    // the line editor holds in edit is not posted by this.
-    void ricalcola();
-
-    void inserisciArticoli();
     // Enter in the code field: the line of the article with that code; nothing for an empty field.
     void aggiungiPerCodice(ui::Edit& codice);
     // F3: the line with that code.
     void trovaPerCodice(ui::Edit& codice);
-    void rigaLibera();
-    void modificaRiga();
-    // The question first, unless EliminaSenzaConferma; no stock moves.
-    void eliminaRiga();
-    void schedaArticolo();
+
+    // The lines page.
+    PaginaRighe righe;
 
     // The customer chosen in the lookup or the picker: key and name, the withholding flag for quotes.
     void clienteScelto();

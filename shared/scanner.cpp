@@ -7,6 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/ui/application.h"
 #include "shared/TfrmAcquisizione.h"
 #include "shared/TfrmSceltaScanner.h"
@@ -161,7 +168,10 @@ std::vector<unsigned char> BitmapDaRgb(int larghezza, int altezza, const std::ve
     return dib;
 }
 
-EsitoScansione ScansionaDa(const std::string& nome, const std::function<bool()>& prosegui) {
+namespace {
+
+// The scan itself, start to end, in the calling process.
+EsitoScansione ScansioneCompleta(const std::string& nome) {
     if (!CaricaTwain()) return fallita("Il servizio di acquisizione delle immagini non è disponibile.");
     Dispositivo dispositivo;
     SANE_Status s = sane_open(nome.c_str(), &dispositivo.h);
@@ -192,10 +202,6 @@ EsitoScansione ScansionaDa(const std::string& nome, const std::function<bool()>&
         // The frame's bytes; a hand scanner tells its number of lines only at the end.
         std::vector<unsigned char> dati;
         while (true) {
-            if (prosegui && !prosegui()) {
-                sane_cancel(dispositivo.h);
-                return fallita(SANE_STATUS_CANCELLED);
-            }
             SANE_Int letti = 0;
             s = sane_read(dispositivo.h, blocco.data(), static_cast<SANE_Int>(blocco.size()), &letti);
             if (s == SANE_STATUS_EOF) break;
@@ -229,6 +235,89 @@ EsitoScansione ScansionaDa(const std::string& nome, const std::function<bool()>&
     }
     EsitoScansione e;
     e.immagine = BitmapDaRgb(larghezza, altezza, rgb, dpi);
+    return e;
+}
+
+bool scriviTutto(int fd, const void* dati, size_t quanti) {
+    const char* p = static_cast<const char*>(dati);
+    while (quanti > 0) {
+        const ssize_t n = ::write(fd, p, quanti);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        quanti -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The outcome as the scanning process hands it over: two flags, the text, the image, each length first.
+void inviaEsito(int fd, const EsitoScansione& e) {
+    const unsigned char flag[2] = {e.annullata, e.dispositivoAssente};
+    const std::uint64_t lunghezze[2] = {e.errore.size(), e.immagine.size()};
+    if (scriviTutto(fd, flag, sizeof flag) && scriviTutto(fd, lunghezze, sizeof lunghezze) &&
+        scriviTutto(fd, e.errore.data(), e.errore.size()))
+        scriviTutto(fd, e.immagine.data(), e.immagine.size());
+}
+
+bool leggiEsito(const std::vector<unsigned char>& b, EsitoScansione& e) {
+    constexpr size_t testa = 2 + 2 * sizeof(std::uint64_t);
+    if (b.size() < testa) return false;
+    std::uint64_t lunghezze[2];
+    std::memcpy(lunghezze, b.data() + 2, sizeof lunghezze);
+    if (lunghezze[0] > b.size() - testa || lunghezze[1] != b.size() - testa - lunghezze[0]) return false;
+    e.annullata = b[0] != 0;
+    e.dispositivoAssente = b[1] != 0;
+    e.errore.assign(b.begin() + testa, b.begin() + static_cast<std::ptrdiff_t>(testa + lunghezze[0]));
+    e.immagine.assign(b.begin() + static_cast<std::ptrdiff_t>(testa + lunghezze[0]), b.end());
+    return true;
+}
+
+}  // namespace
+
+// The scan runs in a process of its own, and Annulla ends that process. Stopping a scan inside the program
+// would cancel the scanner service's reading thread at any point of its work, and a thread cancelled while it
+// held the loader's lock leaves every later thread or library load of the program waiting for ever.
+EsitoScansione ScansionaDa(const std::string& nome, const std::function<bool()>& prosegui) {
+    if (!CaricaTwain()) return fallita("Il servizio di acquisizione delle immagini non è disponibile.");
+    int canale[2];
+    if (::pipe2(canale, O_CLOEXEC) != 0) return fallita(SANE_STATUS_NO_MEM);
+    const pid_t figlio = ::fork();
+    if (figlio < 0) {
+        ::close(canale[0]);
+        ::close(canale[1]);
+        return fallita(SANE_STATUS_NO_MEM);
+    }
+    if (figlio == 0) {
+        ::close(canale[0]);
+        inviaEsito(canale[1], ScansioneCompleta(nome));
+        ::_exit(0);
+    }
+    ::close(canale[1]);
+    std::vector<unsigned char> ricevuti;
+    std::vector<unsigned char> blocco(64 * 1024);
+    bool annullata = false;
+    while (true) {
+        if (prosegui && !prosegui()) {
+            annullata = true;
+            ::kill(figlio, SIGKILL);
+            break;
+        }
+        pollfd attesa{canale[0], POLLIN, 0};
+        const int pronti = ::poll(&attesa, 1, 50);
+        if (pronti < 0 && errno != EINTR) break;
+        if (pronti <= 0) continue;
+        const ssize_t n = ::read(canale[0], blocco.data(), blocco.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        ricevuti.insert(ricevuti.end(), blocco.begin(), blocco.begin() + n);
+    }
+    ::close(canale[0]);
+    int stato = 0;
+    while (::waitpid(figlio, &stato, 0) < 0 && errno == EINTR) {
+    }
+    if (annullata) return fallita(SANE_STATUS_CANCELLED);
+    EsitoScansione e;
+    if (!leggiEsito(ricevuti, e)) return fallita("Il processo di acquisizione si è interrotto.");
     return e;
 }
 

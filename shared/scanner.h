@@ -33,7 +33,7 @@ struct EsitoScansione {
 };
 // What the user is told when the scanner service ends a scan with this status (a SANE_Status).
 std::string MotivoScansioneNonRiuscita(int statoServizio);
-// Scans one image from the device; `prosegui` is asked between blocks of data, and false stops the scan.
+// Scans one image from the device; `prosegui` is asked while the scan runs, and false stops it.
 EsitoScansione ScansionaDa(const std::string& dispositivo, const std::function<bool()>& prosegui = {});
 
 // The bitmap of an image given as rows of 8-bit red, green, blue samples, top row first.

@@ -270,8 +270,7 @@ bool TForm1::SequenzaAvvio() {
     for (const std::string& t : temporanee)
         EseguiComandoSql(perPostazione("delete * from " + t + " where NomeComputer ='"), conn);
     if (contabilita) {
-        EseguiComandoSql("delete * from tempStoriaContabilitaRighe", conn);
-        for (const char* t : {"TempBilancio", "TempContabilitaRegistroVenditeTrimestre",
+        for (const char* t : {"tempStoriaContabilitaRighe", "TempBilancio", "TempContabilitaRegistroVenditeTrimestre",
                               "TempContabilitaRegistroVendite", "TempContabilitaRegistroAcquistiTrimestre",
                               "TempContabilitaRegistroAcquisti"})
             EseguiComandoSql(perPostazione(std::string("delete * from ") + t + " where NomeComputer ='"), conn);

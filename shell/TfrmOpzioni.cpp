@@ -13,6 +13,7 @@
 #include "shared/Tform_DB.h"
 #include "shared/account_picker.h"
 #include "shared/company_row.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 #include "shared/money.h"
 #include "shared/record_persistence.h"
@@ -605,6 +606,5 @@ void TfrmOpzioni::Button3Click() {
         serie->showModal();
         return;
     }
-    application().messageBox("La gestione delle serie di fatturazione non è ancora disponibile.", avviso,
-                             ui::MB_OK | ui::MB_ICONINFORMATION);
+    FunzioneNonDisponibile(application());
 }

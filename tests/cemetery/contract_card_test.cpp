@@ -11,11 +11,11 @@
 #include "cemetery/TfrmGrigliaDefunti.h"
 #include "cemetery/TfrmModificaContratti.h"
 #include "cemetery_forms_fixture.h"
+#include "documents/document_services.h"
 #include "platform/os/format.h"
 #include "platform/os/system_info.h"
 #include "platform/ui/test_db.h"
 #include "registries/TForm2.h"
-#include "sales/document_forms.h"
 
 namespace {
 

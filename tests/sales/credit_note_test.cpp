@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "invoice_archive.h"
+#include "documents/instalments.h"
+#include "documents/numbering.h"
 #include "platform/db/errors.h"
 #include "sales/credit_note_delete.h"
 #include "sales/credit_note_import.h"
-#include "sales/invoice_instalments.h"
-#include "sales/invoice_numbering.h"
 #include "sales/invoice_recalc.h"
+#include "support/invoice_archive.h"
 
 namespace {
 

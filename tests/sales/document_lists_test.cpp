@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "invoice_archive.h"
 #include "platform/db/errors.h"
 #include "sales/document_lists.h"
+#include "support/invoice_archive.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "invoice_archive.h"
+#include "documents/instalments.h"
 #include "platform/db/errors.h"
 #include "sales/invoice_delete.h"
-#include "sales/invoice_instalments.h"
+#include "support/invoice_archive.h"
 
 namespace {
 

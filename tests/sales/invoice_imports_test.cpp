@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "invoice_archive.h"
+#include "documents/instalments.h"
 #include "sales/invoice_imports.h"
-#include "sales/invoice_instalments.h"
 #include "sales/invoice_recalc.h"
+#include "support/invoice_archive.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "invoice_archive.h"
-#include "sales/invoice_instalments.h"
+#include "documents/instalments.h"
 #include "sales/invoice_recalc.h"
+#include "support/invoice_archive.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
 }  // namespace
 
 // Taxable 197,54, VAT 29,50, withholding 39,51, stamp 2,00, total 189,53 (the arithmetic is in
-// invoice_totals_test.cpp); three instalments of 189,53: 63,18 + 63,18 + 63,17 (189,53 - 126,36).
+// tests/documents/totals_test.cpp); three instalments of 189,53: 63,18 + 63,18 + 63,17 (189,53 - 126,36).
 TEST_F(InvoiceRecalc, TheWorkedExampleIsWrittenWithItsInstalments) {
     const std::string f = std::to_string(fattura);
     sales::GeneraScadenzeEPrimaNotaFattura(connection, fattura, sales::ModoScadenze::Rigenera, true);

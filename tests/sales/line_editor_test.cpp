@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "documents/line_rules.h"
+#include "documents/line_tables.h"
 #include "platform/ui/application.h"
 #include "platform/ui/test_back_end.h"
 #include "platform/ui/test_db.h"
-#include "sales/invoice_lines.h"
-#include "sales/line_editor_rules.h"
 #include "shared/Tform_DB.h"
 #include "shared/account_picker.h"
 #include "shell/quiescia_program.h"

@@ -1,0 +1,165 @@
+#pragma once
+// What the document forms of sales offer one another and the forms of other folders (the contract card opens the
+// invoice of a billed row): a small interface each, implemented by the offering form and found by its instance
+// name with formOffering<T>(app, name) (shared/form_services.h). A caller whose form is not in the program yet
+// says so with FunzioneNonDisponibile.
+//
+//     formOffering<InvoiceEditor>(app, "Form7").recalculateTotals();
+
+// The sales invoice editor (Form7), on the invoice current in form_DB->Table3.
+class InvoiceEditor {
+public:
+    // Shown modally on "Testata", the queries of the invoice's lines, instalments, links and attachments read
+    // again first; with `fresh` (the list's new invoice) Annulla is visible while it is open.
+    virtual void showInvoice(bool fresh) = 0;
+    // Totals from the lines, written into the header, the instalments brought up to date (SpeedButton3Click).
+    virtual void recalculateTotals() = 0;
+    // The current line of form_DB->Table4 deleted with its stock and links; without asking while
+    // EliminaSenzaConferma is set (spdEliminaDettClick).
+    virtual void deleteCurrentLine() = 0;
+    // The header's checks, then the header stored when modified; false when a check refused it (spdSalvaClick).
+    virtual bool saveHeader() = 0;
+    // Instalments and cash-book rows generated afresh from the payment method, then the header saved without
+    // the checks (DBLookupComboBox6Click), as the list's new invoice asks.
+    virtual void paymentMethodChosen() = 0;
+
+protected:
+    ~InvoiceEditor() = default;
+};
+
+// The line editor of invoices (frmModificaFatture), on the current line of form_DB->Table4.
+class InvoiceLineEditor {
+public:
+    // Shown modally; with `fresh` (a line just added) its modified flag is set and Annulla is visible while it is
+    // open, otherwise the flag is cleared.
+    virtual void editLine(bool fresh) = 0;
+
+protected:
+    ~InvoiceLineEditor() = default;
+};
+
+// The sales invoice list (frmGrigliaFatture).
+class InvoiceList {
+public:
+    // The current invoice of form_DB->Table3 deleted with its whole cascade; without asking while
+    // EliminaSenzaConferma is set (spdEliminaClick).
+    virtual void deleteInvoice() = 0;
+    // Table3 on the invoice of that Id, and the editor shown on it (a billed contract row's invoice).
+    virtual void showInvoiceById(long long id) = 0;
+
+protected:
+    ~InvoiceList() = default;
+};
+
+// The credit-note editor (frmNotaCredito), on the note current in form_DB->TableNotaCredito.
+class CreditNoteEditor {
+public:
+    // Shown modally on its first tab (the note's lines, instalments and attachments already read by the list); with
+    // `fresh` (the list's new note) Annulla is visible while it is open.
+    virtual void showCreditNote(bool fresh) = 0;
+    // Instalments and cash-book rows generated afresh from the payment method, then the note saved without the
+    // checks, and the note marked modified (DBLookupComboBox6Click), as the list's new note asks.
+    virtual void paymentMethodChosen() = 0;
+    // Totals from the lines, written into the note, its instalments brought up to date (SpeedButton10Click).
+    virtual void recalculateTotals() = 0;
+    // The current line of form_DB->TableNCRighe deleted, its quantity taken off stock again; without asking while
+    // EliminaSenzaConferma is set (spdEliminaDettClick).
+    virtual void deleteCurrentLine() = 0;
+
+protected:
+    ~CreditNoteEditor() = default;
+};
+
+// The line editor of credit notes (frmModificaNotaCreditoRighe), on the current line of form_DB->TableNCRighe.
+class CreditNoteLineEditor {
+public:
+    // Shown modally; with `fresh` (a line just added) its modified flag is set and Annulla is visible while it is
+    // open, otherwise the flag is cleared.
+    virtual void editLine(bool fresh) = 0;
+
+protected:
+    ~CreditNoteLineEditor() = default;
+};
+
+// The credit-note list (frmGrigliaNoteCredito).
+class CreditNoteList {
+public:
+    // The current note of form_DB->TableNotaCredito deleted with its whole cascade; without asking while
+    // EliminaSenzaConferma is set (spdEliminaClick), as the editor's Annulla asks.
+    virtual void deleteCreditNote() = 0;
+
+protected:
+    ~CreditNoteList() = default;
+};
+
+// The editors of the other sales documents, each on the current row of its list's query with the lines
+// already read into the lines query; shown modally on their first page. With `fresh` (the list's new document,
+// posted with its number) the editor's modified mark is set and Annulla, which deletes the document through its
+// list, is visible while it is open.
+class QuoteEditor {  // frmPreventivi, on form_DB->Table16 and Table11
+public:
+    virtual void showQuote(bool fresh) = 0;
+
+protected:
+    ~QuoteEditor() = default;
+};
+class CustomerOrderEditor {  // frmOrdiniClienti, on TableOrdiniClientiTestata and TableOrdiniClientiRighe
+public:
+    virtual void showOrder(bool fresh) = 0;
+
+protected:
+    ~CustomerOrderEditor() = default;
+};
+class DeliveryNoteEditor {  // frmDDT, on Table13 and TableDDTRighe
+public:
+    virtual void showDeliveryNote(bool fresh) = 0;
+
+protected:
+    ~DeliveryNoteEditor() = default;
+};
+class VoucherEditor {  // frmConto, on Table15 and Table14
+public:
+    virtual void showVoucher(bool fresh) = 0;
+
+protected:
+    ~VoucherEditor() = default;
+};
+
+// A line editor of a document (the quotes', orders', delivery notes' and vouchers'), on the current line of its
+// document's lines query.
+class DocumentLineEditor {
+public:
+    // Shown modally; with `fresh` (a line just added) the line opens modified and Annulla is visible while it is
+    // open, otherwise it opens clean.
+    virtual void editLine(bool fresh) = 0;
+
+protected:
+    ~DocumentLineEditor() = default;
+};
+
+// The document editor whose lines a line editor edits.
+class LinesDocumentEditor {
+public:
+    // The document's totals from its stored lines, written into the header.
+    virtual void recalculateTotals() = 0;
+    // The current line deleted (with its stock, for the kinds that move it); without asking while
+    // EliminaSenzaConferma is set.
+    virtual void deleteCurrentLine() = 0;
+
+protected:
+    ~LinesDocumentEditor() = default;
+};
+
+// The lists of quotes, customer orders, delivery notes and vouchers (frmGrigliaPreventivi,
+// frmGrigliaOrdiniClienti, frmGrigliaDDT, frmGrigliaConti).
+class SalesDocumentList {
+public:
+    // The current document deleted with its lines (their stock given back for delivery notes and vouchers);
+    // without asking while EliminaSenzaConferma is set, as an editor's Annulla asks (spdEliminaClick).
+    virtual void deleteDocument() = 0;
+    // What the main window's button does: the search emptied, the list shown modally, the search emptied again.
+    virtual void openList() = 0;
+
+protected:
+    ~SalesDocumentList() = default;
+};
