@@ -61,8 +61,8 @@ protected:
 
     // The message of a print while the report program is not beside the tests.
     void expectPrint() {
-        backEnd.expectMessage("Impossibile avviare il programma di stampa:\n" + os::programFolder() + "Stampa", ui::IDOK,
-                              "Stampa");
+        backEnd.expectMessage("Impossibile avviare il programma di stampa:\n" + os::programFolder() + "Stampa",
+                              ui::IDOK, "Stampa");
     }
     void sql(const std::string& statement) { form_DB->Connessione.execute(statement); }
     // The rows of a statement, each row's columns joined by "|", the rows by ";".

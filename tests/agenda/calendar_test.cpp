@@ -87,7 +87,8 @@ TEST_F(Calendar, DaysAndRangesAreReadDayFirstAndTakeTheWholeLastDay) {
     EXPECT_EQ(listed(), "ultimo");
     type(f.Edit4, "Bru");
     click(f.BitBtn2);
-    EXPECT_EQ(form_DB->TableCalendario.filter(), "Cliente like 'Bru*' and Data >= #31/03/2026# and Data < #01/04/2026#");
+    EXPECT_EQ(form_DB->TableCalendario.filter(),
+              "Cliente like 'Bru*' and Data >= #31/03/2026# and Data < #01/04/2026#");
     click(f.BitBtn3);
     EXPECT_EQ(form_DB->TableCalendario.filter(), "");
     EXPECT_EQ(listed(), "chiesa,sera,tredici,ultimo,aprile,maggio");
