@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "documents/header_checks.h"
 #include "platform/db/connection.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
@@ -255,7 +254,7 @@ void EditorRigheDocumento::spdAnnullaClick() {
         FunzioneNonDisponibile(application());
         return;
     }
-    EliminaSenzaChiedere([d] { d->deleteCurrentLine(); });
+    d->deleteCurrentLine();
     close();
 }
 

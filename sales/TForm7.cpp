@@ -12,6 +12,7 @@
 #include "documents/instalments.h"
 #include "documents/line_tables.h"
 #include "documents/numbering.h"
+#include "einvoice/export_run.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
@@ -461,7 +462,17 @@ void TForm7::spdPrimaNotaClick() {
     CassaDettaglio->mostra(false);
 }
 
-void TForm7::spdFatturaElettronicaClick() { FunzioneNonDisponibile(application()); }
+void TForm7::spdFatturaElettronicaClick() {
+    einvoice::EsportaFatturaElettronica({.editor = *this,
+                                         .testata = fattura(),
+                                         .righe = form_DB->Table4,
+                                         .progressivo = DBEdit10,
+                                         .pagine = PageControl1,
+                                         .primaPagina = TabSheet1,
+                                         .salva = [this] { spdSalvaClick(); },
+                                         .salvataggioRifiutato = [this] { return salvataggio.failed; },
+                                         .notaCredito = false});
+}
 
 void TForm7::SpeedButton1Click() {
     if (!registraTestata()) return;
@@ -573,7 +584,7 @@ void TForm7::spdEliminaPiccoloClick() {
 
 
 void TForm7::spdInserisciAllegatoClick() {
-    if (fatturaPresente()) sales::AggiungiAllegato(application());
+    if (fatturaPresente()) sales::AggiungiAllegato(application(), fattura());
 }
 
 void TForm7::spdModificaAllegatoClick() {

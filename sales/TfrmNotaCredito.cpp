@@ -13,6 +13,7 @@
 #include "documents/header_checks.h"
 #include "documents/instalments.h"
 #include "documents/numbering.h"
+#include "einvoice/export_run.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
@@ -138,7 +139,7 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     ToolBar1.spdIndietro.onClick = [this] { spdIndietroClick(); };
     ToolBar1.spdAnnulla.onClick = [this] { spdAnnullaClick(); };
     spdPrimaNota.onClick = [this] { spdPrimaNotaClick(); };
-    spdFatturaElettronica.onClick = [this] { FunzioneNonDisponibile(application()); };
+    spdFatturaElettronica.onClick = [this] { spdFatturaElettronicaClick(); };
     SpeedButton1.onClick = [this] { SpeedButton1Click(); };
     SpeedButton10.onClick = [this] { SpeedButton10Click(); };
     // Closed by its frame, the note is neither checked nor saved: what was typed and not saved is dropped, so
@@ -181,7 +182,7 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     DBGrid3.addColumn("Operazione", "Operazione", 330);
     DBGrid3.addColumn("DataScadenza", "Data Scadenza", 100);
     DBGrid3.addColumn("Importo", "Importo", 90);
-    DBGrid3.bounds.height = 150;
+    DBGrid3.bounds.height = 110;
     DBGrid3.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
         if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
         style.font.color = ui::clBlack;
@@ -569,8 +570,20 @@ void TfrmNotaCredito::spdEliminaPiccoloClick() {
 }
 
 
+void TfrmNotaCredito::spdFatturaElettronicaClick() {
+    einvoice::EsportaFatturaElettronica({.editor = *this,
+                                         .testata = form_DB->TableNotaCredito,
+                                         .righe = form_DB->TableNCRighe,
+                                         .progressivo = DBEdit10,
+                                         .pagine = PageControl1,
+                                         .primaPagina = TabSheet1,
+                                         .salva = [this] { spdSalvaClick(); },
+                                         .salvataggioRifiutato = [this] { return salvataggio.failed; },
+                                         .notaCredito = true});
+}
+
 void TfrmNotaCredito::spdInserisciAllegatoClick() {
-    if (notaPresente()) sales::AggiungiAllegato(application());
+    if (notaPresente()) sales::AggiungiAllegato(application(), form_DB->TableNotaCredito);
 }
 
 void TfrmNotaCredito::spdModificaAllegatoClick() {

@@ -595,6 +595,7 @@ void Query::deleteRecord() {
     const std::string where = whereClause(m, slot, values.data(), key, binds);
     run(m.db, "DELETE FROM " + quoteIdentifier(m.baseTable) + where, binds);
     m.flag(slot, Impl::kDeleted);
+    ++m.writes;
     m.view.erase(m.view.begin() + m.pos);
     m.viewChanged();
     m.pos = std::min(m.pos, static_cast<int>(m.view.size()) - 1);
@@ -780,6 +781,10 @@ void Query::setFilter(const std::string& expression) {
         filter_ = expression;
         return;
     }
+    // The same text again, when no row was written through the query since it was put in place, would show the
+    // same rows: nothing changes, the position included (a screen that sets its standard filters at every
+    // activation must not re-read and re-count its queries).
+    if (expression == filter_ && state_ == DataSetState::Browse && impl_->writes == impl_->writesFiltered) return;
     std::optional<Filter> compiled = compileFilter(expression);  // rejected even while filtering is off
     refilter(expression, filtered_, filtered_ ? std::move(compiled) : std::nullopt);
 }
@@ -797,6 +802,7 @@ void Query::refilter(const std::string& expression, bool on, std::optional<Filte
     checkBrowseMode(*this);
     filter_ = expression;
     filtered_ = on;
+    impl_->writesFiltered = impl_->writes;
     impl_->setFilter(std::move(compiled));
     impl_->pendingFirst = true;
     notify(&DataSource::notifyDataSetChanged);
@@ -808,7 +814,8 @@ void Query::setFilterSkipsMissingColumns(bool on) {
     filterSkipsMissingColumns_ = on;
     if (!active()) return;
     try {
-        setFilter(filter_);
+        std::optional<Filter> compiled = compileFilter(filter_);
+        refilter(filter_, filtered_, filtered_ ? std::move(compiled) : std::nullopt);
     } catch (...) {
         filterSkipsMissingColumns_ = before;
         throw;

@@ -557,10 +557,15 @@ TEST_F(InvoiceEditor, AnAttachmentIsDeletedOnlyOnYes) {
     });
 }
 
-TEST_F(InvoiceEditor, WhatIsNotInTheProgramYetSaysSo) {
+TEST_F(InvoiceEditor, TheExportStopsOnAnEmptyProgressiveAndTheMissingAttachmentFormSaysSo) {
     edit(10, [&](TForm7& e) {
-        backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
+        e.PageControl1.setActivePage(&e.TabSheet6);
+        backEnd.expectMessage("Attenzione manca il numero progressivo di trasmissione", ui::IDOK,
+                              "Messaggio di errore");
         click(e.spdFatturaElettronica);
+        EXPECT_EQ(e.PageControl1.activePage(), &e.TabSheet1);
+        EXPECT_EQ(e.activeControl(), &e.DBEdit10);
+        // This program is built without the attachment form.
         e.PageControl1.userSelect(e.TabSheet5);
         backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
         click(e.spdInserisciAllegato);

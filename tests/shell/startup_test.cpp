@@ -510,6 +510,7 @@ const char* const restoredLayouts[] = {"Form2_Griglia",
                                        "frmContabilitaChiusuraIvaMensile_DBGrid2",
                                        "frmGrigliaContabilitaChiusuraIvaMensile",
                                        "frmTrovaPA",
+                                       "frmGrigliaErroriFatturazioneElettronica",
                                        "frmGrigliaAvvisi",
                                        "frmGrigliaRicercheVeloci"};
 
