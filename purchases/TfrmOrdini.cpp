@@ -1,0 +1,369 @@
+#include "purchases/TfrmOrdini.h"
+
+#include <stdexcept>
+
+#include "documents/field_spec.h"
+#include "documents/header_checks.h"
+#include "documents/line_tables.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "purchases/TfrmModificaOrdiniRighe.h"
+#include "purchases/supplier_orders.h"
+#include "registries/TForm2.h"
+#include "registries/TForm3.h"
+#include "registries/TFornitori.h"
+#include "registries/TfrmFornitDett.h"
+#include "registries/card_lookups.h"
+#include "shared/TfrmEmail.h"
+#include "shared/Tform_DB.h"
+#include "shared/form_services.h"
+#include "shared/record_persistence.h"
+
+TfrmOrdini* frmOrdini = nullptr;
+
+namespace {
+
+db::Query& ordine() { return form_DB->TableOrdiniTestata; }
+db::Query& righe() { return form_DB->TableOrdiniRighe; }
+db::Connection& archivio() { return form_DB->Connessione; }
+
+// The report code of a supplier order.
+constexpr int kCodiceStampaOrdine = 110;
+
+}  // namespace
+
+TfrmOrdini::TfrmOrdini(ui::Application& app)
+    : ui::Form(app, "frmOrdini"),
+      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->SourceOrdiniTestata, "Fatturato", "Fatturato"),
+      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->SourceOrdiniTestata, "Numero"),
+      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->SourceOrdiniTestata, "Data"),
+      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->SourceOrdiniTestata, "TotImponibile"),
+      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->SourceOrdiniTestata, "TotImposta"),
+      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->SourceOrdiniTestata, "TotaleOrdine"),
+      DBEdit10(&TabSheet1, "DBEdit10", &form_DB->SourceOrdiniTestata, "Note"),
+      DBGrid2(&GroupBox1, "DBGrid2", &form_DB->SourceOrdiniRighe),
+      salvataggio(*this, ToolBar2,
+                  {.query = ordine(),
+                   .key = "ID",
+                   .body = &PageControl1,
+                   .check = [this] { return controlliSuperati(); },
+                   .beforeShow = [this] { PageControl1.setActivePage(&TabSheet1); },
+                   .beforePost =
+                       [] {
+                           db::Query& o = ordine();
+                           if (!o.fieldByName("Storico").isNull()) return;
+                           o.edit();
+                           o.fieldByName("Storico").setAsBoolean(StoricoAttivo);
+                       },
+                   // the lines go with a fresh order dropped by Annulla, in the same write
+                   .onCancel =
+                       [] {
+                           archivio().execute("DELETE FROM OrdiniRighe WHERE Ordine_ID = " +
+                                              std::to_string(ordine().fieldByName("ID").asLargeInt()));
+                       },
+                   .pages = &PageControl1,
+                   .firstPage = &TabSheet1}) {
+    setCaption("Ordini");
+    helpContext = 13000;
+    clientWidth = 900;
+    clientHeight = 560;
+    // Indietro last, after Stampa and Invia Email
+    ToolBar2.spdIndietro.setParent(nullptr);
+    ToolBar2.spdIndietro.setParent(&ToolBar2);
+    ToolBar2.spdAnnulla.hint = listcard::hintAnnulla;
+    ToolBar2.spdSalva.hint = listcard::hintSalva;
+
+    sales::CollegaCampi(*this, ordine(),
+                        {{&Label1, &DBEdit2},
+                         {&Label3, &DBEdit1},
+                         {&Label4, &DBLookupComboBox1, {"Fornitore", "Fornitore_ID"}},
+                         {&Label9, &DBEdit5},
+                         {&Label10, &DBEdit4},
+                         {&Label12, &DBEdit3},
+                         {&Label8, &DBEdit10},
+                         {&Label13, &Edit1}});
+    DBEdit10.bounds.width = 500;
+    DBLookupComboBox1.bounds.width = 300;
+    registries::bindLookup(DBLookupComboBox1, form_DB->SourceOrdiniTestata, "Fornitore_ID", form_DB->Source9, "Id",
+                           "Fornitore");
+    DBLookupComboBox1.onClick = [this] { fornitoreScelto(); };
+    DBCheckBox1.onClick = [this] { modified = true; };
+    SpeedButton3.onClick = [] {
+        if (Fornitori) Fornitori->lista.insert();
+    };
+    SpeedButton1.onClick = [this] { SpeedButton1Click(); };
+    spdTrova.onClick = [this] { spdTrovaClick(); };
+
+    GroupBox1.align = ui::Align::Client;
+    DBGrid2.align = ui::Align::Client;
+    DBGrid2.readOnly = true;
+    DBGrid2.hint = "Puoi Modificare i dati anche dalla griglia....";
+    DBGrid2.showHint = true;
+    DBGrid2.addColumn("Codice", "Codice", 90);
+    DBGrid2.addColumn("Descrizione", "Descrizione", 300);
+    DBGrid2.addColumn("Um", "Quantità", 60);
+    DBGrid2.addColumn("ValoreUnitario", "Val. Unitario", 90);
+    DBGrid2.addColumn("Sconto", "Sconto", 60);
+    DBGrid2.addColumn("AliquotaIva", "Iva", 50);
+    DBGrid2.addColumn("ValoreTotale", "Prezzo Totale", 90);
+    listcard::sortOnTitleClick(DBGrid2);
+    PopupMenu1.SalvaGriglia1.caption = "Salva la Griglia";
+
+    spdEliminaDett.onClick = [this] { spdEliminaDettClick(); };
+    spdInserisciDett.onClick = [this] { spdInserisciDettClick(); };
+    SpeedButton18.onClick = [this] { SpeedButton18Click(); };
+    spdArticoloNonArchivio.onClick = [this] { spdArticoloNonArchivioClick(); };
+    spdAvantiDett.onClick = [this] { spdAvantiDettClick(); };
+    DBGrid2.onDblClick = [this] { spdAvantiDettClick(); };
+    SpeedButton7.onClick = [] {
+        if (Form2) Form2->nuovoArticolo();
+    };
+    SpeedButton4.onClick = [this] { SpeedButton4Click(); };
+    PopupImportaTutti.onClick = [this] { PopupImportaTuttiClick(); };
+    PopupCancellaTutti.onClick = [this] { PopupCancellaTuttiClick(); };
+    PopupOrdinaInserimento.onClick = [] {
+        db::Query& r = righe();
+        const std::string s = r.sort();
+        r.setSort(s.size() >= 3 && s.compare(s.size() - 3, 3, "ASC") == 0 ? "Id DESC" : "Id ASC");
+    };
+    Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
+        if (key == ui::Key::F3) trovaPerCodice();
+        else if (key == ui::Key::Enter) {
+            key = ui::Key::None;
+            aggiungiPerCodice();
+        }
+    };
+    SpeedButton2.onClick = [this] { SpeedButton2Click(); };
+    spdEmail.onClick = [this] { spdEmailClick(); };
+}
+
+bool TfrmOrdini::ordinePresente() const { return ordine().active() && !ordine().isEmpty(); }
+bool TfrmOrdini::righePresenti() const { return righe().active() && !righe().isEmpty(); }
+
+void TfrmOrdini::mostra(bool nuovo) {
+    if (!ordinePresente()) return;
+    rileggiRighe();
+    if (nuovo) salvataggio.showOnNewRow();
+    else salvataggio.show();
+}
+
+bool TfrmOrdini::controlliSuperati() {
+    ordine().updateRecord();
+    return sales::ControlliTestataSuperati(
+        *this, PageControl1, TabSheet1,
+        {{DBEdit2.text().empty(), &DBEdit2,
+          "Attenzione: Prima di inserire le righe è necessario salvare il numero di Ordine!!!"},
+         {DBEdit1.text().empty(), &DBEdit1,
+          "Attenzione: Prima di inserire le righe è necessario salvare la data di Ordine!!!"},
+         {DBLookupComboBox1.text().empty(), &DBLookupComboBox1,
+          "Attenzione: Prima di inserire le righe è necessario salvare il Fornitore!!!"}},
+        "Messaggio di Avviso!!");
+}
+
+void TfrmOrdini::rileggiRighe(std::optional<long long> riga) {
+    const long long id = ordinePresente() ? ordine().fieldByName("ID").asLargeInt() : 0;
+    db::Query& r = righe();
+    const std::string sort = r.sort();
+    r.close();
+    r.setFilter("");
+    r.sql.setText("select * from OrdiniRighe where Ordine_ID = " + std::to_string(id) + " order by Descrizione");
+    r.open();
+    if (!sort.empty()) r.setSort(sort);
+    if (riga) r.locate("Id", db::Value(*riga));
+}
+
+void TfrmOrdini::RicalcolaTotaliOrdine() {
+    if (!ordinePresente()) return;
+    std::optional<long long> riga;
+    if (righePresenti() && righe().state() == db::DataSetState::Browse) riga = righe().fieldByName("Id").asLargeInt();
+    // what the header holds on screen goes into the archive first: the totals are written over the stored row
+    if (ordine().state() != db::DataSetState::Browse && !SalvaRecord(ordine(), "ID")) return;
+    try {
+        purchases::RicalcolaTotaliOrdine(archivio(), ordine().fieldByName("ID").asLargeInt());
+    } catch (const db::DatabaseError& e) {
+        application().messageBox(std::string("I totali non sono stati calcolati:\n") + e.what(),
+                                 "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
+        return;
+    }
+    ordine().refresh();
+    if (righe().state() == db::DataSetState::Browse) rileggiRighe(riga);
+}
+
+void TfrmOrdini::spdEliminaDettClick() {
+    if (!righePresenti()) return;
+    const long long id = righe().fieldByName("Id").asLargeInt();
+    righe().cancel();
+    righe().prior();
+    const bool primo = righe().fieldByName("Id").asLargeInt() == id;
+    if (primo) righe().next();
+    std::optional<long long> dopo;
+    if (righe().fieldByName("Id").asLargeInt() != id) dopo = righe().fieldByName("Id").asLargeInt();
+    archivio().execute("DELETE FROM OrdiniRighe WHERE Id = " + std::to_string(id));
+    rileggiRighe(dopo);
+    RicalcolaTotaliOrdine();
+}
+
+void TfrmOrdini::PopupCancellaTuttiClick() {
+    if (!righePresenti()) return;
+    archivio().execute("DELETE FROM OrdiniRighe WHERE Ordine_ID = " +
+                       std::to_string(ordine().fieldByName("ID").asLargeInt()));
+    rileggiRighe();
+    RicalcolaTotaliOrdine();
+}
+
+void TfrmOrdini::spdAvantiDettClick() {
+    if (!righePresenti()) return;
+    if (!frmModificaOrdiniRighe) return FunzioneNonDisponibile(application());
+    frmModificaOrdiniRighe->editLine(false);
+}
+
+void TfrmOrdini::apriRigaNuova(long long riga, bool modificata) {
+    rileggiRighe(riga);
+    if (!frmModificaOrdiniRighe) {
+        RicalcolaTotaliOrdine();
+        return FunzioneNonDisponibile(application());
+    }
+    frmModificaOrdiniRighe->editLine(true, modificata);
+}
+
+void TfrmOrdini::spdInserisciDettClick() {
+    if (!ordinePresente() || !Form2) return;
+    const purchases::OrdineRighe d = purchases::OrdineCorrente(ordine());
+    const std::string filtro = purchases::FiltroArticoliOrdine(purchases::LeggiOpzioniOrdini(archivio()), d);
+    const bool scelti = Form2->scegliArticoli(filtro, true);
+    std::vector<long long> nuove;
+    if (scelti) {
+        try {
+            const auto articoli = sales::ArticoliScelti(archivio(), WhereArticoliScelti, form_DB->Table1.sort());
+            nuove = purchases::AggiungiRigheOrdineDaArticoli(archivio(), d, articoli, os::today());
+        } catch (const db::DatabaseError& e) {
+            SegnalaSalvataggioFallito(e);
+        }
+    }
+    form_DB->Table1.setFilter("Annullato = false");
+    for (ui::Edit* e : {&Form2->Edit1, &Form2->Edit2, &Form2->Edit5, &Form2->Edit6}) e->clear();
+    if (nuove.empty()) return;
+    rileggiRighe(nuove.back());
+    RicalcolaTotaliOrdine();
+}
+
+void TfrmOrdini::aggiungiPerCodice() {
+    const std::string codice = Edit1.text();
+    if (!codice.empty() && ordinePresente()) {
+        std::optional<long long> riga;
+        try {
+            riga = purchases::AggiungiRigaOrdinePerCodice(archivio(), purchases::OrdineCorrente(ordine()), codice,
+                                                          os::today());
+        } catch (const db::DatabaseError& e) {
+            SegnalaSalvataggioFallito(e);
+        }
+        if (!riga) {
+            application().messageBox("Codice non trovato!!!", "Errore di ricerca", ui::MB_OK);
+        } else {
+            rileggiRighe(*riga);
+            RicalcolaTotaliOrdine();
+        }
+        Edit1.clear();
+    }
+    form_DB->Table1.setFilter("annullato = false");
+}
+
+void TfrmOrdini::trovaPerCodice() {
+    if (Edit1.text().empty() || !righePresenti()) return;
+    sales::TrovaRigaPerCodice(righe(), Edit1.text());
+}
+
+void TfrmOrdini::PopupImportaTuttiClick() {
+    if (!ordinePresente()) return;
+    purchases::EsitoSottoscorta e;
+    try {
+        e = purchases::ImportaSottoscorta(archivio(), purchases::OrdineCorrente(ordine()), os::today());
+    } catch (const db::DatabaseError& err) {
+        SegnalaSalvataggioFallito(err);
+        return;
+    }
+    if (e.righe > 0) {
+        rileggiRighe();
+        RicalcolaTotaliOrdine();
+    }
+    application().messageBox(purchases::MessaggioSottoscorta(e), "Messaggio di Avviso", ui::MB_OK);
+}
+
+void TfrmOrdini::SpeedButton18Click() {
+    if (!ordinePresente()) return;
+    long long riga = 0;
+    try {
+        riga = purchases::AggiungiRigaTrasportoOrdine(archivio(), purchases::OrdineCorrente(ordine()),
+                                                      purchases::LeggiOpzioniOrdini(archivio()), os::today());
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+        return;
+    }
+    apriRigaNuova(riga, true);
+}
+
+void TfrmOrdini::spdArticoloNonArchivioClick() {
+    if (!ordinePresente()) return;
+    long long riga = 0;
+    try {
+        riga = purchases::AggiungiRigaLiberaOrdine(archivio(), purchases::OrdineCorrente(ordine()),
+                                                   purchases::LeggiOpzioniOrdini(archivio()), os::today());
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+        return;
+    }
+    rileggiRighe(riga);
+    RicalcolaTotaliOrdine();
+    apriRigaNuova(riga, false);
+}
+
+void TfrmOrdini::fornitoreScelto() {
+    db::Query& f = form_DB->Table9;
+    if (!ordinePresente() || f.isEmpty() || f.fieldByName("Id").isNull()) return;
+    ordine().edit();
+    ordine().fieldByName("Fornitore").setValue(f.fieldByName("Fornitore").value());
+    ordine().fieldByName("Fornitore_ID").setValue(f.fieldByName("Id").value());
+    modified = true;
+}
+
+void TfrmOrdini::spdTrovaClick() {
+    if (!Fornitori || !ordinePresente()) return;
+    form_DB->Table9.setFilter("Annullato = 0");
+    if (Fornitori->lista.pick()) fornitoreScelto();
+}
+
+void TfrmOrdini::SpeedButton1Click() {
+    if (!ordinePresente() || ordine().fieldByName("Fornitore_ID").isNull() || !frmFornitDett) return;
+    if (form_DB->Table9.locate("Id", ordine().fieldByName("Fornitore_ID").value())) frmFornitDett->salvataggio.show();
+}
+
+void TfrmOrdini::SpeedButton4Click() {
+    if (!righePresenti() || righe().fieldByName("Articolo_ID").isNull() || !Form3) return;
+    if (form_DB->Table1.locate("Id", righe().fieldByName("Articolo_ID").value())) Form3->salvataggio.show();
+}
+
+void TfrmOrdini::spdEmailClick() {
+    if (!ordinePresente()) return;
+    // what the header shows goes into the archive first, as typed
+    if (ordine().state() != db::DataSetState::Browse && !SalvaRecord(ordine(), "ID")) return;
+    purchases::EmailOrdine e;
+    try {
+        e = purchases::ComponiEmailOrdine(archivio(), ordine().fieldByName("ID").asLargeInt(), IntestazioneDitta,
+                                          form_DB->TableOpzioni.fieldByName("PrezzoOrdini").asBoolean());
+    } catch (const std::runtime_error& err) {
+        application().messageBox(err.what(), "Messaggio di avviso", ui::MB_OK);
+        return;
+    }
+    if (!frmEmail) return FunzioneNonDisponibile(application());
+    frmEmail->BitBtn1Click();
+    frmEmail->txtDestinatario.addItem(e.destinatario);
+    frmEmail->txtOggetto.setText(e.oggetto);
+    frmEmail->txtTesto.setText(e.testo);
+    frmEmail->showModal();
+}
+
+void TfrmOrdini::SpeedButton2Click() {
+    if (!ordinePresente()) return;
+    if (!SalvaRecord(ordine(), "ID")) return;
+    sales::StampaCodice(kCodiceStampaOrdine);
+}

@@ -1,0 +1,167 @@
+// The supplier-order list, editor and line editor as a user drives them: a new order numbered from the list, its
+// supplier checked before the lines page, lines by code and as free lines edited to the worked example, the
+// totals, Annulla taking the order with its lines, the mail and the silent delete on an empty list.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/application.h"
+#include "platform/ui/test_back_end.h"
+#include "purchases/TfrmGrigliaOrdini.h"
+#include "purchases/TfrmModificaOrdiniRighe.h"
+#include "purchases/TfrmOrdini.h"
+#include "purchases/order_forms.h"
+#include "registries/forms.h"
+#include "shared/TfrmEmail.h"
+#include "shared/Tform_DB.h"
+#include "shared/forms.h"
+#include "shell/quiescia_program.h"
+#include "support/archive_fixture.h"
+
+namespace {
+
+using ui::test::click;
+using ui::test::pressKey;
+using ui::test::type;
+
+class SupplierOrderScreens : public ::testing::Test {
+protected:
+    struct MainWindow : ui::Form {
+        explicit MainWindow(ui::Application& app) : ui::Form(app, "Form1") {}
+    };
+
+    SupplierOrderScreens() {
+        app.createForm(mainWindow);
+        std::vector<std::string> names{"form_DB"};
+        for (const auto& part : {shared::forms(), registries::forms(), purchases::orderForms()})
+            for (const ui::FormEntry& e : part) names.push_back(e.name);
+        programForms().create(app, names);
+        form_DB->Connessione.connectionString = archive.connectionString();
+        form_DB->Connessione.open();
+        exec("insert into Fornitor (Id, Fornitore, Email, Annullato) values (1, 'Ferramenta Rossi', "
+             "'ordini@rossi.test', false)");
+        exec("insert into Iva (Id, Descrizione, Iva) values (901, 'Ventidue', 22)");
+        exec("insert into prezziar (Id, Codice, Descrizione, Fornitore_ValoreUnitario, Fornitore_AliquotaIva, "
+             "Fornitore_Iva_id, PrezzoFornitore, Giacenza, Annullato) values (1, 'V1', 'Vite', 10, 22, 901, 12.2, 4, "
+             "false)");
+        exec("update opzioni set AliquotaIva = 22, Iva_Id = 901, PrezzoOrdini = false");
+        for (db::Query* q : {&form_DB->Table1, &form_DB->Table8, &form_DB->Table9, &form_DB->TableOrdiniTestata,
+                             &form_DB->TableOrdiniRighe, &form_DB->TableOpzioni, &form_DB->TableIva,
+                             &form_DB->TableReparti, &form_DB->TableGriglie, &form_DB->TablePersonalizzazioni})
+            q->open();
+        mainWindow->show();
+        frmGrigliaOrdini->show();
+    }
+    ~SupplierOrderScreens() override {
+        EXPECT_TRUE(backEnd.unmet().empty()) << (backEnd.unmet().empty() ? "" : backEnd.unmet().front());
+    }
+
+    void exec(const std::string& jet) { form_DB->Connessione.execute(jet); }
+    std::string value(const std::string& sql) {
+        db::Query q(&form_DB->Connessione);
+        q.sql.setText(sql);
+        q.open();
+        if (q.isEmpty()) return "(none)";
+        std::string s;
+        for (int i = 0; i < q.fieldCount(); ++i) s += (i ? "|" : "") + q.fields(i).asString();
+        return s;
+    }
+    static void retype(ui::Control& edit, const std::string& text) {
+        const size_t n = dynamic_cast<ui::TextControl&>(edit).text().size();
+        for (size_t i = 0; i < n; ++i) pressKey(edit, ui::Key::Backspace);
+        if (!text.empty()) type(edit, text);
+    }
+    void onOrder(std::function<void(TfrmOrdini&)> steps) {
+        backEnd.onModal("frmOrdini", [steps](ui::Form& f) { steps(static_cast<TfrmOrdini&>(f)); });
+    }
+    void onLine(std::function<void(TfrmModificaOrdiniRighe&)> steps) {
+        backEnd.onModal("frmModificaOrdiniRighe",
+                        [steps](ui::Form& f) { steps(static_cast<TfrmModificaOrdiniRighe&>(f)); });
+    }
+
+    testing_support::ArchiveFixture archive;
+    MainWindow* mainWindow = nullptr;
+    ui::test::TestBackEnd backEnd;
+    ui::Application app{backEnd};
+};
+
+TEST_F(SupplierOrderScreens, ANewOrderWithTheWorkedExampleIsTotalledAndMailed) {
+    exec("insert into OrdiniTestata (Numero, Storico) values (57, false), (90, true)");
+    form_DB->TableOrdiniTestata.requery();
+    onOrder([&](TfrmOrdini& e) {
+        EXPECT_TRUE(e.ToolBar2.spdAnnulla.visible());
+        EXPECT_EQ(e.DBEdit2.text(), "58");
+        // no supplier yet: the lines page stays empty
+        backEnd.expectMessage("Attenzione: Prima di inserire le righe è necessario salvare il Fornitore!!!",
+                              ui::IDOK, "Messaggio di Avviso!!");
+        e.PageControl1.userSelect(e.TabSheet2);
+        EXPECT_FALSE(e.GroupBox1.visible());
+        e.DBLookupComboBox1.userChoose("Ferramenta Rossi");
+        e.PageControl1.userSelect(e.TabSheet2);
+        EXPECT_TRUE(e.GroupBox1.visible());
+
+        type(e.Edit1, "V1");
+        pressKey(e.Edit1, ui::Key::Enter);
+        EXPECT_EQ(e.Edit1.text(), "");
+        backEnd.expectMessage("Codice non trovato!!!", ui::IDOK, "Errore di ricerca");
+        type(e.Edit1, "X' or '1'='1");
+        pressKey(e.Edit1, ui::Key::Enter);
+
+        // the free line edited to 2 x 10.00 less 10 % then 5 % at 22 %
+        onLine([&](TfrmModificaOrdiniRighe& l) {
+            EXPECT_TRUE(l.spdAnnulla.visible());
+            EXPECT_EQ(l.DBEdit4.text(), "1,22");
+            retype(l.DBEdit2, "2");
+            retype(l.DBEdit6, "10");
+            retype(l.DBEdit5, "10");
+            retype(l.DBEdit3, "5");
+            l.CalcoloClick();
+            EXPECT_EQ(l.DBEdit4.text(), "20,86");
+            click(l.spdIndietro);
+        });
+        click(e.spdArticoloNonArchivio);
+        EXPECT_EQ(e.DBEdit5.text(), "27,1");  // 10 + 17.10
+        EXPECT_EQ(e.DBEdit4.text(), "5,96");  // 2.20 + 3.762, rounded once
+        EXPECT_EQ(e.DBEdit3.text(), "33,06");
+
+        backEnd.onModal("frmEmail", [](ui::Form& f) {
+            auto& m = static_cast<TfrmEmail&>(f);
+            EXPECT_EQ(m.txtOggetto.text().rfind("Ordine ", 0), 0u);
+            EXPECT_NE(m.txtTesto.text().find("Ordine n°58"), std::string::npos);
+            EXPECT_NE(m.txtTesto.text().find("Articolo : Vite    Quantità : 1"), std::string::npos);
+            EXPECT_EQ(m.txtDestinatario.items(), std::vector<std::string>{"ordini@rossi.test"});
+            click(m.spdIndietro);
+        });
+        click(e.spdEmail);
+        click(e.ToolBar2.spdIndietro);
+    });
+    click(frmGrigliaOrdini->ToolBar1.spdInserisci);
+    EXPECT_EQ(value("select Numero, TotImponibile, TotImposta, TotaleOrdine, Fornitore from OrdiniTestata where "
+                    "Numero = 58"),
+              "58|27,1|5,96|33,06|Ferramenta Rossi");
+    EXPECT_EQ(value("select count(*) from OrdiniRighe"), "2");
+    EXPECT_EQ(value("select TotaleImponibile, ValoreTotale from OrdiniRighe where TipoRiga = 'A'"), "17,1|20,86");
+    EXPECT_EQ(value("select Giacenza from prezziar"), "4");
+}
+
+TEST_F(SupplierOrderScreens, AnnullaTakesTheNewOrderWithItsLinesAndAnEmptyListDeletesNothing) {
+    onOrder([&](TfrmOrdini& e) {
+        e.DBLookupComboBox1.userChoose("Ferramenta Rossi");
+        e.PageControl1.userSelect(e.TabSheet2);
+        type(e.Edit1, "V1");
+        pressKey(e.Edit1, ui::Key::Enter);
+        click(e.ToolBar2.spdAnnulla);
+    });
+    click(frmGrigliaOrdini->ToolBar1.spdInserisci);
+    EXPECT_EQ(value("select count(*) from OrdiniTestata"), "0");
+    EXPECT_EQ(value("select count(*) from OrdiniRighe"), "0");
+
+    // an empty list: Elimina asks nothing and deletes nothing
+    exec("insert into OrdiniRighe (Ordine_ID, Descrizione) values (0, 'senza ordine')");
+    click(frmGrigliaOrdini->ToolBar1.spdElimina);
+    EXPECT_EQ(value("select count(*) from OrdiniRighe"), "1");
+}
+
+}  // namespace
