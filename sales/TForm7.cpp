@@ -121,7 +121,9 @@ TForm7::TForm7(ui::Application& app)
                    .firstPage = &TabSheet1,
                    .saveFirst =
                        [this] {
-                           if (modified) spdSalvaClick();
+                           // A refused header is checked again, its cause perhaps gone meanwhile (a payment method
+                           // chosen, whose own save runs without the checks).
+                           if (modified || salvataggio.failed) spdSalvaClick();
                            return !salvataggio.failed;
                        }}) {
     setCaption("Fatturazione");
@@ -507,7 +509,9 @@ void TForm7::DBLookupComboBox2Click() {
     modified = true;
 }
 
-void TForm7::DBLookupComboBox6Click() {
+void TForm7::DBLookupComboBox6Click() { generaScadenze(true); }
+
+void TForm7::generaScadenze(bool avvisaSenzaModalita) {
     if (!fatturaPresente()) return;
     // The instalments are made from the stored invoice: it is stored first, without the checks.
     modified = true;
@@ -522,7 +526,8 @@ void TForm7::DBLookupComboBox6Click() {
         if (!esito.avviso.empty()) avvisa(application(), esito.avviso);
     } catch (const sales::DocumentoNonCalcolabile& e) {
         rileggiTestata();
-        avvisa(application(), e.what());
+        if (avvisaSenzaModalita || fattura().fieldByName("ModPagamento_Id").asLargeInt() > 0)
+            avvisa(application(), e.what());
     } catch (const db::DatabaseError& e) {
         rileggiTestata();
         application().messageBox(std::string("Le scadenze non sono state generate:\n") + e.what(),

@@ -435,7 +435,7 @@ void TfrmNotaCredito::SpeedButton10Click() {
     if (!avviso.empty()) avvisa(application(), avviso);
 }
 
-void TfrmNotaCredito::rigeneraScadenze() {
+void TfrmNotaCredito::rigeneraScadenze(bool avvisaSenzaModalita) {
     NotaCreditoSenzaControlli = true;
     modified = true;
     spdSalvaClick();
@@ -448,7 +448,8 @@ void TfrmNotaCredito::rigeneraScadenze() {
         if (!esito.avviso.empty()) avvisa(application(), esito.avviso);
     } catch (const sales::DocumentoNonCalcolabile& e) {
         rileggiNota();
-        avvisa(application(), e.what());
+        if (avvisaSenzaModalita || nota().fieldByName("ModPagamento_Id").asLargeInt() > 0)
+            avvisa(application(), e.what());
     } catch (const db::DatabaseError& e) {
         rileggiNota();
         errore(application(), std::string("Le scadenze non sono state generate:\n") + e.what());
@@ -471,6 +472,10 @@ void TfrmNotaCredito::DBLookupComboBox3Click() {
     if (opzione("RitenutaAcconto"))
         n.fieldByName("RitAccontoAziende").setAsBoolean(!cliente.fieldByName("Iva").asString().empty());
     rigeneraScadenze();
+}
+
+void TfrmNotaCredito::paymentMethodChosen() {
+    if (notaPresente()) rigeneraScadenze(false);
 }
 
 void TfrmNotaCredito::DBLookupComboBox6Click() {

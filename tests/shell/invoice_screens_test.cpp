@@ -173,6 +173,35 @@ TEST_F(InvoiceScreens, ANewInvoiceGivenUpWithAnnullaLeavesNothingBehind) {
     EXPECT_EQ(rows("select Giacenza from prezziar where Id = 1"), std::to_string(stock + 4));
 }
 
+// On a new archive the options name no payment method and Bianchi has none: Aggiungi says nothing about it; choosing
+// Bianchi says once that the instalments were not made, and choosing a method makes them.
+class InvoiceScreensWithoutAMethod : public InvoiceScreens {
+protected:
+    InvoiceScreensWithoutAMethod() : InvoiceScreens(false) {
+        sql("update opzioni set ModPagamento_Id = null");
+        sql("update Clienti set Pagamento_ID = 0 where Id = 2");
+        start();
+    }
+};
+
+TEST_F(InvoiceScreensWithoutAMethod, APaymentMethodIsAskedForOnlyOnceACustomerWithoutOneIsChosen) {
+    inList([&](TfrmGrigliaFatture& list) {
+        newInvoice(list, [&](TForm7& e) {
+            EXPECT_TRUE(backEnd.unmet().empty());
+            EXPECT_EQ(e.DBLookupComboBox6.text(), "");
+            backEnd.expectMessage("Attenzione: la fattura non ha una modalità di pagamento, le scadenze non sono "
+                                  "state generate.",
+                                  ui::IDOK, "Messaggio di avviso");
+            e.DBLookupComboBox2.userChoose("Bianchi Anna");
+            EXPECT_TRUE(backEnd.unmet().empty());
+            e.DBLookupComboBox6.userChoose("Bonifico 30 60");
+            EXPECT_EQ(rows("select count(*) from FatturaScadenze"), "2");
+            click(e.ToolBar1.spdAnnulla);
+        });
+    });
+    EXPECT_EQ(rows("select count(*) from fattura"), "0");
+}
+
 // Customer Rossi's invoice 1 (one service line, 1 x 20,00 at 10 %), his quote 3 of two lines (2 vases at 50,00 and a
 // transport charge of 5,00, both at 22 %), a quote of Bianchi and an invoiced quote of Rossi that are not offered,
 // and two rows of his contract 12 (300,00 at 22 %, and one already invoiced).
