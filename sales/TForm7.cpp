@@ -182,7 +182,7 @@ TForm7::TForm7(ui::Application& app)
     DBGrid3.showHint = true;
     DBGrid3.addColumn("Operazione", "Operazione", 330);
     DBGrid3.addColumn("DataScadenza", "Data Scadenza", 100);
-    DBGrid3.addColumn("Importo", "Importo", 90);
+    DBGrid3.addColumn("Importo", "Importo", 90).money = true;
     DBGrid3.bounds.height = 150;
     DBGrid3.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
         if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
@@ -217,6 +217,7 @@ TForm7::TForm7(ui::Application& app)
     DBGrid5.addColumn("Numero", "Numero");
     DBGrid5.addColumn("Data", "Data", 80);
     DBEdit13.bounds.width = DBEdit14.bounds.width = 600;
+    for (ui::DBEdit* totale : {&DBEdit3, &DBEdit4, &DBEdit5}) totale->money = true;
     DBGrid4.addColumn("NomeAttachment", "Nome", 200);
     DBGrid4.addColumn("DescrizioneAttachment", "Descrizione", 300);
     DBGrid4.addColumn("PercorsoCompleto", "Percorso", 300);

@@ -180,7 +180,7 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     DBGrid3.showHint = true;
     DBGrid3.addColumn("Operazione", "Operazione", 330);
     DBGrid3.addColumn("DataScadenza", "Data Scadenza", 100);
-    DBGrid3.addColumn("Importo", "Importo", 90);
+    DBGrid3.addColumn("Importo", "Importo", 90).money = true;
     DBGrid3.bounds.height = 110;
     DBGrid3.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
         if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
@@ -209,6 +209,7 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     DBGrid4.onDblClick = [this] { spdModificaAllegatoClick(); };
     for (ui::DBGrid* g : {&DBGrid3, &DBGrid4}) listcard::sortOnTitleClick(*g);
     DBEdit13.bounds.width = DBEdit14.bounds.width = 600;
+    for (ui::DBEdit* totale : {&DBEdit3, &DBEdit4, &DBEdit5}) totale->money = true;
 
     spdEliminaDett.hint = listcard::hintElimina;
     spdInserisciDett.hint = listcard::hintAggiungi;

@@ -651,7 +651,7 @@ TEST_F(InvoiceLinesPage, TheTotalsCountTheStoredLinesAndLeaveARefusedLinePending
         e.recalculateTotals();
         EXPECT_EQ(righe.state(), db::DataSetState::Edit);
         EXPECT_EQ(value("select Um from fattdett"), "1");
-        EXPECT_EQ(e.DBEdit3.text(), "50");
+        EXPECT_EQ(e.DBEdit3.text(), "50,00");
         righe.cancel();
         click(e.ToolBar1.spdIndietro);
     });

@@ -122,7 +122,7 @@ TEST_F(InvoiceScreens, ANewInvoiceIsNumberedFilledTotalledKeptAndDeleted) {
                 click(r.spdIndietro);
             });
             e.PageControl1.userSelect(e.TabSheet1);
-            EXPECT_EQ(e.DBEdit3.text(), "108");
+            EXPECT_EQ(e.DBEdit3.text(), "108,00");
             EXPECT_EQ(e.DBEdit4.text(), "23,76");
             EXPECT_EQ(e.DBEdit5.text(), "131,76");
             click(e.ToolBar1.spdIndietro);
@@ -256,14 +256,14 @@ TEST_F(InvoiceImportsPage, AQuoteAndAContractRowAreImportedAndUndoneWithStockAnd
         e.DBLookupComboBox1.userChoose("N° 3 Data: 05/03/2026");
         EXPECT_TRUE(e.DBLookupComboBox1.listItems().empty());
         EXPECT_EQ(form_DB->TableFatturaPreventiviRighe.recordCount(), 1);
-        EXPECT_EQ(e.DBEdit5.text(), "150,1");
+        EXPECT_EQ(e.DBEdit5.text(), "150,10");
         EXPECT_EQ(rows("select NumeroRiga, Descrizione, Prev_ID, Note from fattdett order by NumeroRiga"),
                   "1|Servizio||;2|Vaso|1|Preventivo n° 3;3|Trasporto|1|Preventivo n° 3");
 
         backEnd.expectMessage("Riga 1 del Contratto n° 12 importata: 1 riga.", ui::IDOK, "Messaggio di avviso");
         e.DBLookupComboBox13.userChoose(" Num. Riga: 1 Data inizio:01/01/2026 data fine: 31/12/2026");
         EXPECT_TRUE(e.DBLookupComboBox13.listItems().empty());
-        EXPECT_EQ(e.DBEdit5.text(), "516,1");
+        EXPECT_EQ(e.DBEdit5.text(), "516,10");
         EXPECT_EQ(form_DB->Table4.recordCount(), 4);
         EXPECT_EQ(sources(), "True|True|1|8|1|1");
         EXPECT_EQ(rows("select Importo from FatturaScadenze order by Numero"), "258,05;258,05");
@@ -287,7 +287,7 @@ TEST_F(InvoiceImportsPage, AQuoteAndAContractRowAreImportedAndUndoneWithStockAnd
         EXPECT_EQ(e.DBLookupComboBox1.listItems().size(), 1u);
         EXPECT_EQ(e.DBLookupComboBox13.listItems().size(), 1u);
         EXPECT_EQ(form_DB->Table4.recordCount(), 1);
-        EXPECT_EQ(e.DBEdit5.text(), "22");
+        EXPECT_EQ(e.DBEdit5.text(), "22,00");
         // With no link left, "Elimina Riga" does nothing and says nothing.
         click(e.BitBtn1);
         click(e.BitBtn4);
@@ -351,7 +351,7 @@ TEST_F(PrintedInvoice, TheInvoiceMadeOnTheScreensPrintsItsNumberCustomerVatRates
                     click(r.spdIndietro);
                 });
             }
-            EXPECT_EQ(e.DBEdit5.text(), "188");
+            EXPECT_EQ(e.DBEdit5.text(), "188,00");
             ModalitaEsportazione = true;
             FileDocumentoEsportato = pdf;
             click(e.SpeedButton1);
