@@ -66,7 +66,13 @@ void TfrmPromemoriaScadenze::StringGrid1DblClick() {
 void TfrmPromemoriaScadenze::StringGrid2DblClick() {
     const int riga = StringGrid2.row();
     if (riga < 1 || StringGrid2.cell(5, riga).empty()) return;
-    FunzioneNonDisponibile(application());
+    ui::Form* scheda = application().findForm("frmCalendario");
+    if (!scheda) return FunzioneNonDisponibile(application());
+    db::Query& calendario = form_DB->TableCalendario;
+    if (!calendario.active()) calendario.open();
+    calendario.setFilter("");
+    if (!calendario.locate("Id", db::Value(std::stoll(StringGrid2.cell(5, riga))))) return;
+    scheda->showModal();
 }
 
 void TfrmPromemoriaScadenze::spdIndietroClick() { close(); }

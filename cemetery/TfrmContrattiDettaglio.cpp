@@ -12,6 +12,7 @@
 #include "cemetery/contract_rules.h"
 #include "documents/document_services.h"
 #include "documents/header_checks.h"
+#include "documents/lines_page.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
@@ -21,7 +22,6 @@
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
 #include "registries/card_lookups.h"
-#include "sales/document_editor_steps.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"
@@ -253,8 +253,7 @@ void TfrmContrattiDettaglio::stampa(int codice) {
     if (!contrattoPresente()) return;
     if (!SalvaRecord(contratto(), "Id")) return;
     modified = false;
-    CodiceStampa = codice;
-    form_DB->Button2Click();
+    sales::StampaCodice(codice);
 }
 
 void TfrmContrattiDettaglio::SpeedButton1Click() { stampa(68); }

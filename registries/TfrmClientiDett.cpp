@@ -314,12 +314,19 @@ bool TfrmClientiDett::controlliSuperati(int last) {
     return true;
 }
 
-void TfrmClientiDett::aggiornaNominativi() {
-    db::Field& documenti = clienti().fieldByName("NominativoDocumenti");
-    db::Field& visualizzato = clienti().fieldByName("NominativoVisualizzato");
-    const registries::CustomerNames nomi = registries::customerNames(
-        DBEdit1.text(), DBEdit32.text(), DBEdit33.text(), DBEdit11.text(), DBEdit28.text(), documenti.size(),
-        visualizzato.size());
+void TfrmClientiDett::aggiornaNominativi(db::Query& memorizzato) {
+    db::Query& cliente = clienti();
+    db::Field& documenti = cliente.fieldByName("NominativoDocumenti");
+    db::Field& visualizzato = cliente.fieldByName("NominativoVisualizzato");
+    // What the card changed, over what the stored row holds now (another workstation may have changed the rest).
+    const auto nome = [&](ui::DBEdit& casella) {
+        const std::string letto = cliente.fieldByName(casella.dataField()).oldValue().asString();
+        if (memorizzato.isEmpty() || casella.text() != letto) return casella.text();
+        return memorizzato.fieldByName(casella.dataField()).asString();
+    };
+    const registries::CustomerNames nomi =
+        registries::customerNames(nome(DBEdit1), nome(DBEdit32), nome(DBEdit33), nome(DBEdit11), nome(DBEdit28),
+                                  documenti.size(), visualizzato.size());
     documenti.setAsString(nomi.documenti);
     visualizzato.setAsString(nomi.visualizzato);
 }
@@ -330,26 +337,30 @@ void TfrmClientiDett::preparaSalvataggio() {
     cliente.edit();
     cliente.fieldByName("Annullato").setAsBoolean(DBCheckBox1.checked());
     cliente.fieldByName("NumeroColore").setAsInteger(static_cast<int>(ColorBox1.selected()));
-    if (NominativoClienteModificato) aggiornaNominativi();
 
-    // The stored row tells whether the public-administration flag changed.
+    // The stored row, read inside the save's transaction: it tells whether the public-administration flag
+    // changed, and the names are built from it.
     db::Query memorizzato(&form_DB->Connessione);
     memorizzato.sql.setText("select * from Clienti where id=" + id);
     memorizzato.open();
+    if (NominativoClienteModificato) aggiornaNominativi(memorizzato);
     const bool pa = DBCheckBox4.checked();
     formatoCambiato_ =
         !memorizzato.isEmpty() && memorizzato.fieldByName("PubblicaAmministrazione").asBoolean() != pa;
+    // An invoice or credit note already exported keeps the name and format it was sent with.
+    const std::string nonEsportate = " AND (EsportatoXml = False OR EsportatoXml Is Null)";
     if (formatoCambiato_)
         form_DB->Connessione.execute(std::string("UPDATE fattura SET DatiTrasmissione_FormatoTrasmissione = '") +
-                                     (pa ? "FPA12" : "FPR12") + "' WHERE Cliente_ID = " + id);
-    // Every document of the customer, of every year, takes the name the row is about to store.
+                                     (pa ? "FPA12" : "FPR12") + "' WHERE Cliente_ID = " + id + nonEsportate);
+    // Every other document of the customer, of every year, takes the name the row is about to store.
     nominativiCambiati_ = NominativoClienteModificato;
     if (nominativiCambiati_) {
         const std::string nome = DuplicaApici(cliente.fieldByName("NominativoDocumenti").asString());
         for (const char* t : {"fattura", "Calendario", "PreventiTestata", "ContrattiTestata", "OrdiniClientiTestata",
                               "Ddt"})
             form_DB->Connessione.execute(std::string("UPDATE ") + t + " SET Cliente = '" + nome +
-                                         "' WHERE Cliente_ID = " + id);
+                                         "' WHERE Cliente_ID = " + id +
+                                         (std::string_view(t) == "fattura" ? nonEsportate : std::string()));
     }
 }
 

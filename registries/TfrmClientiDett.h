@@ -110,7 +110,7 @@ private:
     std::vector<std::unique_ptr<ui::Label>> labels_;
     // The first failing leave check, told to the user, up to check number `last`.
     bool controlliSuperati(int last);
-    void aggiornaNominativi();
+    void aggiornaNominativi(db::Query& memorizzato);
     // The save's own steps: the row's values and the documents that follow the customer, in the save's
     // transaction; then the queries that show those documents read again.
     void preparaSalvataggio();

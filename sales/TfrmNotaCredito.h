@@ -170,6 +170,7 @@ public:
     void spdModificaPiccoloClick();
     void spdEliminaPiccoloClick();
     // Attachments.
+    void spdFatturaElettronicaClick();
     void spdInserisciAllegatoClick();
     void spdModificaAllegatoClick();
     void spdEliminaAllegatoClick();

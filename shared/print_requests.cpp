@@ -191,7 +191,8 @@ std::string registroIva(const std::string& registro, const std::string& campoDat
     return "SELECT " + registro + ".*, " + registro + "Trimestre.Descrizione AS DescrizioneTrimestre, " + registro +
            "Trimestre.TotaleTrimestre, fattura.*, ModPagamento.Descrizione AS ModalitaPagamento, Iva.Descrizione AS "
            "DescrizioneIva, ContabilitaConti.Descrizione AS Conto FROM ((((" + registro + " LEFT JOIN " + registro +
-           "Trimestre ON " + registro + ".TempTrimestreNumero = " + registro + "Trimestre.NumeroTrimestre) INNER "
+           "Trimestre ON " + registro + ".TempTrimestreNumero = " + registro + "Trimestre.NumeroTrimestre AND " + registro +
+           ".NomeComputer = " + registro + "Trimestre.NomeComputer) INNER "
            "JOIN fattura ON " + registro + ".Fattura_ID = fattura.Id) LEFT JOIN ModPagamento ON "
            "fattura.ModPagamento_Id = ModPagamento.Id) LEFT JOIN Iva ON " + registro + ".Iva_ID = Iva.Id) LEFT JOIN "
            "ContabilitaConti ON " + registro + ".ContabilitaConti_ID = ContabilitaConti.ID WHERE " + registro +
@@ -199,7 +200,26 @@ std::string registroIva(const std::string& registro, const std::string& campoDat
            " AND fattura." + campoData + " <= " + al(m.dataA) + ordine;
 }
 
+// The register's figures per VAT rate and nature, over the same rows.
+std::string riepilogoRegistro(const std::string& registro, const std::string& campoData) {
+    const DatiModuloStampa& m = ModuloStampa;
+    return "SELECT Iva.Descrizione AS DescrizioneIva, Iva.Pa_Natura_Codice AS Natura, Sum(" + registro +
+           ".TotaleImponibile) AS TotaleImponibile, Sum(" + registro + ".TotaleImposta) AS TotaleImposta, Sum(" +
+           registro + ".Totale) AS Totale FROM ((" + registro + " INNER JOIN " + registro + "Trimestre ON " +
+           registro + ".TempTrimestreNumero = " + registro + "Trimestre.NumeroTrimestre AND " + registro +
+           ".NomeComputer = " + registro + "Trimestre.NomeComputer) INNER JOIN fattura ON " + registro +
+           ".Fattura_ID = fattura.Id) LEFT JOIN Iva ON " + registro + ".Iva_ID = Iva.Id WHERE " + registro +
+           ".NomeComputer = " + testo(NomeComputerLocale) + " AND fattura." + campoData + " >= " + dal(m.dataDa) +
+           " AND fattura." + campoData + " <= " + al(m.dataA) +
+           " GROUP BY Iva.Descrizione, Iva.Pa_Natura_Codice ORDER BY Iva.Descrizione";
+}
+
 struct Contesto;
+
+std::string riepilogoAcquisti(const Contesto&) {
+    return riepilogoRegistro("TempContabilitaRegistroAcquisti", "DataRegistrazione");
+}
+std::string riepilogoVendite(const Contesto&) { return riepilogoRegistro("TempContabilitaRegistroVendite", "Data"); }
 
 std::string registroAcquisti(const Contesto&) {
     return registroIva("TempContabilitaRegistroAcquisti", "DataRegistrazione",
@@ -394,7 +414,11 @@ const std::vector<VoceCodice>& tabellaCodici() {
         {.da = 26, .a = 28, .report = {"ChiusuraIvaMensile.rpt"},
          .query = [](const Contesto&) -> std::string {
              return "SELECT ContabilitaChiusuraIvaMensileRighe.*, ContabilitaChiusuraIvaMensile.Anno, "
-                    "ContabilitaChiusuraIvaMensile.Mese, Mesi.Mese AS NomeMese, Iva.Descrizione AS DescrizioneIva "
+                    "ContabilitaChiusuraIvaMensile.Mese, ContabilitaChiusuraIvaMensile.CreditoResiduoMesePassato, "
+                    "ContabilitaChiusuraIvaMensile.TotaleIvaDebito, ContabilitaChiusuraIvaMensile.TotaleIvaCredito, "
+                    "IIf(ContabilitaChiusuraIvaMensileRighe.Carico, 'Acquisti', "
+                    "IIf(ContabilitaChiusuraIvaMensileRighe.Corrispettivi, 'Corrispettivi', 'Vendite')) AS Operazioni, "
+                    "Mesi.Mese AS NomeMese, Iva.Descrizione AS DescrizioneIva "
                     "FROM ((ContabilitaChiusuraIvaMensileRighe INNER JOIN ContabilitaChiusuraIvaMensile ON "
                     "ContabilitaChiusuraIvaMensileRighe.ContabilitaChiusuraIvaMensile_ID = "
                     "ContabilitaChiusuraIvaMensile.Id) LEFT JOIN Mesi ON ContabilitaChiusuraIvaMensile.Mese = "
@@ -456,13 +480,19 @@ const std::vector<VoceCodice>& tabellaCodici() {
                                       "fattura.Data, fattura.NumeroCarico");
          }},
         {.da = 56, .a = 56, .report = {"ContabilitaRegistroAcquisti.rpt"}, .query = registroAcquisti,
-         .sottoreport = {registroAcquisti, registroAcquisti, registroAcquisti}, .filtro = false},
+         .sottoreport = {riepilogoAcquisti, registroAcquisti, registroAcquisti}, .filtro = false},
         {.da = 57, .a = 57, .report = {"ContabilitaRegistroVendite.rpt"}, .query = registroVendite,
-         .sottoreport = {registroVendite, registroVendite, registroVendite}, .filtro = false},
+         .sottoreport = {riepilogoVendite, registroVendite, registroVendite}, .filtro = false},
         {.da = 58, .a = 58, .report = {"ChiusuraIva.rpt"},
          .query = [](const Contesto&) -> std::string {
-             return "SELECT ContabilitaChiusuraIvaTrimestreRighe.*, ContabilitaTrimestri.Descrizione AS "
-                    "DescrizioneTrimestre, Iva.Descrizione AS DescrizioneIva FROM "
+             return "SELECT ContabilitaChiusuraIvaTrimestreRighe.*, ContabilitaChiusuraIvaTrimestre.Anno, "
+                    "ContabilitaChiusuraIvaTrimestre.Trimestre, "
+                    "ContabilitaChiusuraIvaTrimestre.CreditoResiduoTrimestrePassato, "
+                    "ContabilitaChiusuraIvaTrimestre.TotaleIvaDebito, ContabilitaChiusuraIvaTrimestre.TotaleIvaCredito, "
+                    "IIf(ContabilitaChiusuraIvaTrimestreRighe.Carico, 'Acquisti', "
+                    "IIf(ContabilitaChiusuraIvaTrimestreRighe.Corrispettivi, 'Corrispettivi', 'Vendite')) AS "
+                    "Operazioni, ContabilitaTrimestri.Descrizione AS DescrizioneTrimestre, Iva.Descrizione AS "
+                    "DescrizioneIva FROM "
                     "((ContabilitaChiusuraIvaTrimestreRighe INNER JOIN ContabilitaChiusuraIvaTrimestre ON "
                     "ContabilitaChiusuraIvaTrimestreRighe.ContabilitaChiusuraIvaTrimestre_ID = "
                     "ContabilitaChiusuraIvaTrimestre.Id) LEFT JOIN ContabilitaTrimestri ON "
@@ -528,13 +558,11 @@ const std::vector<VoceCodice>& tabellaCodici() {
          .query = [](const Contesto&) {
              return "SELECT tempStoriaContabilitaRighe.*, ContabilitaConti.Descrizione AS Conto, "
                     "ContabilitaRaggruppamenti.Descrizione AS Raggruppamento, ContabilitaClassi.Descrizione AS "
-                    "Classe FROM (((tempStoriaContabilitaTestata INNER JOIN tempStoriaContabilitaRighe ON "
-                    "tempStoriaContabilitaTestata.ContabilitaConti_ID = "
-                    "tempStoriaContabilitaRighe.ContabilitaConti_ID) LEFT JOIN ContabilitaConti ON "
-                    "tempStoriaContabilitaTestata.ContabilitaConti_ID = ContabilitaConti.ID) LEFT JOIN "
+                    "Classe FROM ((tempStoriaContabilitaRighe LEFT JOIN ContabilitaConti ON "
+                    "tempStoriaContabilitaRighe.ContabilitaConti_ID = ContabilitaConti.ID) LEFT JOIN "
                     "ContabilitaRaggruppamenti ON ContabilitaConti.Raggruppamento_ID = ContabilitaRaggruppamenti.Id) "
                     "LEFT JOIN ContabilitaClassi ON ContabilitaRaggruppamenti.Classe_ID = ContabilitaClassi.Id WHERE "
-                    "tempStoriaContabilitaTestata.NomeComputer = " +
+                    "tempStoriaContabilitaRighe.NomeComputer = " +
                     testo(NomeComputerLocale) +
                     " ORDER BY ContabilitaConti.Descrizione, tempStoriaContabilitaRighe.TipoRiga, "
                     "tempStoriaContabilitaRighe.DocumentoDataRegistrazione DESC, "
@@ -579,7 +607,8 @@ const std::vector<VoceCodice>& tabellaCodici() {
          .query = [](const Contesto&) -> std::string {
              return "SELECT Clienti.*, TempAvvisi.Testo FROM (TempAvvisiClienti INNER JOIN Clienti ON "
                     "TempAvvisiClienti.Cliente_ID = Clienti.ID) INNER JOIN TempAvvisi ON "
-                    "TempAvvisiClienti.NomeComputer = TempAvvisi.NomeComputer ORDER BY Clienti.NominativoDocumenti";
+                    "TempAvvisiClienti.NomeComputer = TempAvvisi.NomeComputer WHERE TempAvvisiClienti.NomeComputer = " +
+                    testo(NomeComputerLocale) + " ORDER BY Clienti.NominativoDocumenti";
          },
          .filtro = false, .senzaTestata = {94}},
         {.da = 102, .a = 102, .report = {"DefuntiScheda.rpt"}, .documento = &Tform_DB::TableDefunti,

@@ -4,19 +4,24 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <strings.h>
 
 #include "platform/db/archive_errors.h"
 #include "platform/db/errors.h"
 #include "platform/db/jet_sql.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite_functions.h"
+#include "platform/db/statement_cache.h"
 #include "platform/db/workgroup.h"
 
 namespace db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+// The pages of the archive kept in memory by each connection.
+constexpr int kCacheKiB = 16384;
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -102,6 +107,20 @@ std::string quoteConnectionValue(std::string_view value) {
     return out + '"';
 }
 
+namespace {
+
+// A statement that changes the tables: CREATE, ALTER or DROP first.
+bool changesSchema(const char* sql) {
+    while (std::isspace(static_cast<unsigned char>(*sql))) ++sql;
+    for (const char* word : {"create", "alter", "drop"}) {
+        const size_t n = std::strlen(word);
+        if (strncasecmp(sql, word, n) == 0 && !std::isalnum(static_cast<unsigned char>(sql[n]))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 Connection::Connection() = default;
 
 Connection::~Connection() {
@@ -134,6 +153,8 @@ void Connection::open() {
     int rc = sqlite3_open_v2(s.dataSource.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(h, kBusyTimeoutMs);
+        // SQLite's 2 MB of pages would read a firm's archive again from the kernel at every screen.
+        sqlite3_exec(h, ("PRAGMA cache_size = -" + std::to_string(kCacheKiB)).c_str(), nullptr, nullptr, nullptr);
         // Reading the schema tells a file that is not an archive at once.
         rc = sqlite3_exec(h, "PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
                           nullptr);
@@ -153,6 +174,7 @@ void Connection::open() {
                             "file e la sua cartella (o chiedere a chi ne gestisce i permessi), poi riprovare.");
     }
     registerJetFunctions(h);
+    openStatementCache(h);
     db_ = h;
     settings_ = std::move(s);
 }
@@ -161,6 +183,7 @@ void Connection::close() {
     if (!db_) return;
     depth_ = 0;
     for (Query* q : std::vector<Query*>(queries_)) q->connectionClosing();
+    closeStatementCache(db_);
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -192,6 +215,7 @@ int Connection::execute(std::string_view jetSql) {
             throw DatabaseError(message, std::string(jetSql));
         }
         sqlite3_finalize(st);
+        if (changesSchema(from)) schemaChanged(db_);
         changes = sqlite3_changes(db_);
     }
     return changes;

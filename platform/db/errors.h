@@ -34,4 +34,11 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// The row being saved was changed by another workstation since it was read: a column the save changes no longer
+// holds what was read. Nothing was written; the pending row keeps what was typed.
+class RowChangedError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 }  // namespace db

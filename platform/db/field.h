@@ -23,6 +23,8 @@ public:
 
     bool isNull() const;
     Value value() const;
+    // The value as it was read, while the row is being edited (null for a row being inserted); otherwise value().
+    Value oldValue() const;
     // Setting a value needs the query in edit or insert state (DatabaseError otherwise); text given to a
     // number or date column is converted as Jet does ("0" → 0, "1,5" → 1.5, "05/03/2024" → date), a number
     // given to a text column is stored as its text.

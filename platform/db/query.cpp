@@ -44,13 +44,37 @@ void bindValue(sqlite3_stmt* st, int index, const Value& v) {
     }
 }
 
-// Runs one of the query's own statements; returns the rows it changed.
+// Runs one of the query's own statements (kept prepared by the connection); returns the rows it changed.
 int run(sqlite3* h, const std::string& sql, const std::vector<const Value*>& binds) {
     PreparedStatement s;
     s.prepare(h, sql, sql);
     for (size_t i = 0; i < binds.size(); ++i) bindValue(s.get(), static_cast<int>(i) + 1, *binds[i]);
     if (sqlite3_step(s.get()) != SQLITE_DONE) throw DatabaseErrorOf(h, sql);
     return sqlite3_changes(h);
+}
+
+const char* const kChangedElsewhere = "Il record è stato modificato da un'altra postazione: ricaricare la scheda.";
+
+// Whether the statement finds the row, and its columns (`columns`, in the statement's order) still read as the
+// row being edited was read, or already hold what the save writes (a change of this workstation's own, such as a
+// reference emptied when the row it named was deleted); columns the query never knew are not compared.
+bool rowHolds(const Query::Impl& m, const std::string& select, const std::vector<const Value*>& binds,
+              const std::vector<int>& columns, const std::vector<char>* unknown) {
+    PreparedStatement s;
+    s.prepare(m.db, select, select);
+    for (size_t i = 0; i < binds.size(); ++i) bindValue(s.get(), static_cast<int>(i) + 1, *binds[i]);
+    bool found = false, same = true;
+    eachRow(m.db, s.get(), select, [&](sqlite3_stmt* st) {
+        if (found) return;
+        found = true;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const int c = columns[i];
+            if (unknown && (*unknown)[c]) continue;
+            const Value now = readCell(st, static_cast<int>(i), m.columns[c].type);
+            if (!(now == m.original[c]) && !(now == m.editValues[c])) same = false;
+        }
+    });
+    return found && same;
 }
 
 // The row to change or delete: by its key, or by its values when the statement has no key.
@@ -571,6 +595,7 @@ void Query::deleteRecord() {
     const std::string where = whereClause(m, slot, values.data(), key, binds);
     run(m.db, "DELETE FROM " + quoteIdentifier(m.baseTable) + where, binds);
     m.flag(slot, Impl::kDeleted);
+    ++m.writes;
     m.view.erase(m.view.begin() + m.pos);
     m.viewChanged();
     m.pos = std::min(m.pos, static_cast<int>(m.view.size()) - 1);
@@ -620,6 +645,9 @@ void Query::writeRow(DataSetState state) {
                       (names.empty() ? std::string(" DEFAULT VALUES") : " (" + names + ") VALUES (" + marks + ")"),
             binds);
         const long long rowid = connection_->lastInsertId();
+        std::vector<char>& unknown = m.unknownColumns[m.editSlot];
+        unknown.assign(columns.size(), 0);
+        for (size_t c = 0; c < columns.size(); ++c) unknown[c] = columns[c].base && !m.changed[c];
         if (m.keyColumn >= 0) values[m.keyColumn] = Value(rowid);
         if (m.keyed()) {
             m.keys[m.editSlot] = rowid;
@@ -627,19 +655,53 @@ void Query::writeRow(DataSetState state) {
         }
         return;
     }
-    std::string set;
+    // Only the columns whose value changed are written; each must still hold what was read (unless the query
+    // never knew it: a default the archive gave a row inserted here), or another workstation changed it meanwhile.
+    std::string set, unchangedElsewhere;
+    std::vector<const Value*> expected;
+    std::vector<int> written;
+    const std::vector<char>* unknown = nullptr;
+    if (auto it = m.unknownColumns.find(m.editSlot); it != m.unknownColumns.end()) unknown = &it->second;
     for (size_t c = 0; c < columns.size(); ++c) {
         if (!columns[c].base || !m.changed[c]) continue;
-        set += (set.empty() ? "" : ", ") + quoteIdentifier(columns[c].origin) + " = ?";
+        if (c < m.original.size() && values[c] == m.original[c]) {
+            m.changed[c] = 0;
+            continue;
+        }
+        const std::string name = quoteIdentifier(columns[c].origin);
+        set += (set.empty() ? "" : ", ") + name + " = ?";
         binds.push_back(&values[c]);
+        written.push_back(static_cast<int>(c));
+        if (unknown && (*unknown)[c]) continue;
+        unchangedElsewhere += " AND " + name + " IS ?";
+        expected.push_back(&m.original[c]);
     }
     if (set.empty()) return;
     Value key;
-    const std::string update = "UPDATE " + quoteIdentifier(m.baseTable) + " SET " + set +
-                               whereClause(m, m.editSlot, m.original.data(), key, binds);
-    // The row may have been deleted meanwhile, by another workstation: saying nothing would lose the edit.
-    if (run(m.db, update, binds) == 0)
-        throw RowGoneError("Impossibile salvare: la riga non esiste più nell'archivio", update);
+    std::vector<const Value*> whereBinds;
+    const std::string where = whereClause(m, m.editSlot, m.original.data(), key, whereBinds);
+    // Found by its key: a row found by its values is the row as it was read already.
+    const bool byKey = (m.keyed() && m.keys[m.editSlot] != Impl::kNoKey) || m.keyColumn >= 0;
+    const std::string update = "UPDATE " + quoteIdentifier(m.baseTable) + " SET " + set + where;
+    binds.insert(binds.end(), whereBinds.begin(), whereBinds.end());
+    std::vector<const Value*> checked = binds;
+    checked.insert(checked.end(), expected.begin(), expected.end());
+    if (run(m.db, byKey ? update + unchangedElsewhere : update, byKey ? checked : binds) == 0) {
+        // The row may have been deleted meanwhile, by another workstation: saying nothing would lose the edit.
+        const std::string table = quoteIdentifier(m.baseTable);
+        if (!byKey || !rowHolds(m, "SELECT 1 FROM " + table + where, whereBinds, {}, nullptr))
+            throw RowGoneError("Impossibile salvare: la riga non esiste più nell'archivio", update);
+        // The archive may store a value otherwise than it reads back (a date as text): the row was changed
+        // elsewhere only when what it holds now reads differently from what was read.
+        std::string select;
+        for (int c : written) select += (select.empty() ? "SELECT " : ", ") + quoteIdentifier(columns[c].origin);
+        if (!rowHolds(m, select + " FROM " + table + where, whereBinds, written, unknown))
+            throw RowChangedError(kChangedElsewhere, update);
+        if (run(m.db, update, binds) == 0)
+            throw RowGoneError("Impossibile salvare: la riga non esiste più nell'archivio", update);
+    }
+    if (auto it = m.unknownColumns.find(m.editSlot); it != m.unknownColumns.end())
+        for (int c : written) it->second[c] = 0;
     // A new AutoNumber key is the row's new rowid.
     if (m.keyed() && m.keyColumn >= 0 && m.changed[m.keyColumn] && !values[m.keyColumn].isNull()) {
         const long long rowid = values[m.keyColumn].asInteger();
@@ -688,6 +750,13 @@ Value Field::cell() const {
     return r.empty() ? Value() : r.value(index_);
 }
 
+Value Field::oldValue() const {
+    const Query& q = owner_;
+    if (q.state_ == DataSetState::Insert) return Value();
+    if (q.state_ == DataSetState::Edit) return q.impl_->original[index_];
+    return cell();
+}
+
 void Field::setValue(const Value& v) {
     Query& q = owner_;
     q.refuseWhilePeeking();
@@ -712,6 +781,10 @@ void Query::setFilter(const std::string& expression) {
         filter_ = expression;
         return;
     }
+    // The same text again, when no row was written through the query since it was put in place, would show the
+    // same rows: nothing changes, the position included (a screen that sets its standard filters at every
+    // activation must not re-read and re-count its queries).
+    if (expression == filter_ && state_ == DataSetState::Browse && impl_->writes == impl_->writesFiltered) return;
     std::optional<Filter> compiled = compileFilter(expression);  // rejected even while filtering is off
     refilter(expression, filtered_, filtered_ ? std::move(compiled) : std::nullopt);
 }
@@ -729,6 +802,7 @@ void Query::refilter(const std::string& expression, bool on, std::optional<Filte
     checkBrowseMode(*this);
     filter_ = expression;
     filtered_ = on;
+    impl_->writesFiltered = impl_->writes;
     impl_->setFilter(std::move(compiled));
     impl_->pendingFirst = true;
     notify(&DataSource::notifyDataSetChanged);
@@ -740,7 +814,8 @@ void Query::setFilterSkipsMissingColumns(bool on) {
     filterSkipsMissingColumns_ = on;
     if (!active()) return;
     try {
-        setFilter(filter_);
+        std::optional<Filter> compiled = compileFilter(filter_);
+        refilter(filter_, filtered_, filtered_ ? std::move(compiled) : std::nullopt);
     } catch (...) {
         filterSkipsMissingColumns_ = before;
         throw;

@@ -117,7 +117,9 @@ public:
     std::vector<std::string> fieldNames() const;
 
     // Client-side filter (ADO syntax). Setting it posts a pending edit and acts at once on an open query;
-    // it survives close, open and new statements. An expression that cannot be evaluated throws.
+    // it survives close, open and new statements. An expression that cannot be evaluated throws. Setting the
+    // text it already has does nothing while there is no pending edit and no row was written through the query
+    // since the filter was put in place (it would show the same rows).
     const std::string& filter() const { return filter_; }
     void setFilter(const std::string& expression);
     bool filtered() const { return filtered_; }

@@ -27,6 +27,7 @@
 #include "platform/db/query.h"
 #include "platform/db/row_buffer.h"
 #include "platform/db/select_parts.h"
+#include "platform/db/statement_cache.h"
 
 namespace db {
 
@@ -41,11 +42,12 @@ struct Column {
     Value defaultValue;     // for new rows
 };
 
-// A statement kept prepared for many runs. Each run resets it, so that it holds no lock between runs.
+// A statement kept prepared for many runs. Each run resets it, so that it holds no lock between runs. Let go, it
+// goes back to its connection's statements for the next query that prepares the same text.
 class PreparedStatement {
 public:
     PreparedStatement() = default;
-    ~PreparedStatement() { sqlite3_finalize(st_); }
+    ~PreparedStatement() { releaseStatement(st_); }
     PreparedStatement(const PreparedStatement&) = delete;
     PreparedStatement& operator=(const PreparedStatement&) = delete;
     // Throws DatabaseError with SQLite's message and `statement` (the caller's text).
@@ -55,7 +57,7 @@ public:
     bool prepared() const { return st_ != nullptr; }
     sqlite3_stmt* get() const { return st_; }
     void finalize() {
-        sqlite3_finalize(st_);
+        releaseStatement(st_);
         st_ = nullptr;
     }
 
@@ -147,6 +149,8 @@ struct Query::Impl {
     std::vector<RowBuffer> rows;  // empty while not fetched
     std::vector<uint8_t> flags;
     std::vector<int> flagged;  // slots ever deleted or posted through the query, for the passes that skip them
+    uint64_t writes = 0;          // rows posted or deleted through the query
+    uint64_t writesFiltered = 0;  // … when the filter was last put in place
     void flag(int slot, uint8_t f) {
         if (!(flags[slot] & (kDeleted | kTouched))) flagged.push_back(slot);
         flags[slot] |= f;
@@ -221,6 +225,9 @@ struct Query::Impl {
     std::vector<Value> original;  // as it was when editing began
     std::vector<char> changed;
     bool modified = false;
+    // Rows inserted through the query: the columns the insert left to the archive's defaults, whose stored
+    // values the query has not read.
+    std::unordered_map<int, std::vector<char>> unknownColumns;
 
     // ---- query_reading.cpp
     // Prepares the statement; one that cannot be read by keys is read whole now. Throws DatabaseError.

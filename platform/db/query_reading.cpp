@@ -124,18 +124,17 @@ DatabaseError DatabaseErrorOf(sqlite3* db, const std::string& statement) {
 
 void PreparedStatement::prepare(sqlite3* db, const std::string& sql, const std::string& statement) {
     finalize();
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st_, nullptr) != SQLITE_OK || !st_) {
-        const std::string message = st_ || sqlite3_errcode(db) != SQLITE_OK ? archiveErrorMessage(db) : "Istruzione vuota";
-        finalize();
+    st_ = takeStatement(db, sql);
+    if (!st_) {
+        const std::string message = sqlite3_errcode(db) != SQLITE_OK ? archiveErrorMessage(db) : "Istruzione vuota";
         throw DatabaseError(message, statement);
     }
 }
 
 bool PreparedStatement::tryPrepare(sqlite3* db, const std::string& sql) {
     finalize();
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st_, nullptr) == SQLITE_OK && st_) return true;
-    finalize();
-    return false;
+    st_ = takeStatement(db, sql);
+    return st_ != nullptr;
 }
 
 void KeyIndex::reserveFor(long long maxKey, size_t count) {
@@ -255,8 +254,6 @@ void Query::Impl::readWhole(const std::string& text) {
 }
 
 void Query::Impl::readBaseTable() {
-    PreparedStatement s;
-    if (!s.tryPrepare(db, "PRAGMA table_info(" + quoteIdentifier(baseTable) + ")")) return;
     std::string key;
     int keyCount = 0;
     struct Info {
@@ -264,13 +261,9 @@ void Query::Impl::readBaseTable() {
         Value dflt;
     };
     std::vector<Info> info;
-    while (sqlite3_step(s.get()) == SQLITE_ROW) {
-        Info i;
-        i.name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
-        const unsigned char* t = sqlite3_column_text(s.get(), 2);
-        i.type = t ? reinterpret_cast<const char*>(t) : "";
-        i.dflt = parseDefault(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 4)));
-        if (sqlite3_column_int(s.get(), 5) > 0) {
+    for (const TableColumnInfo& c : tableColumns(db, baseTable)) {
+        Info i{c.name, c.type, parseDefault(c.hasDefault ? c.defaultText.c_str() : nullptr)};
+        if (c.primaryKey > 0) {
             ++keyCount;
             if (sameName(std::string_view(i.type).substr(0, 7), "integer")) key = i.name;
         }
@@ -515,6 +508,7 @@ Value Query::Impl::cell(int slot, int column) {
 }
 
 void Query::Impl::rowChanged(int slot, bool inserted, const std::vector<char>& columnsChanged, RowBuffer row) {
+    ++writes;
     keep(slot, std::move(row));
     flag(slot, kTouched);
     flags[slot] &= ~kMissing;

@@ -411,6 +411,32 @@ TEST_F(CustomerDocuments, ThePublicAdministrationFlagRewritesTheInvoicesFormat) 
     }
 }
 
+// An invoice already exported to the exchange system keeps the name and format it was sent with; the customer's
+// other invoice, not exported, follows the card.
+TEST_F(CustomerDocuments, AnExportedInvoiceKeepsItsNameAndFormat) {
+    form_DB->Connessione.execute("update fattura set EsportatoXml = true");
+    form_DB->Connessione.execute("insert into fattura (Cliente_ID, Cliente, DatiTrasmissione_FormatoTrasmissione, "
+                                 "EsportatoXml) values (1, 'Rossi Mario', 'FPR12', false)");
+    onCard([](TfrmClientiDett& card) {
+        card.DBEdit1.clear();
+        type(card.DBEdit1, "R");
+        type(card.DBEdit32, "Rossi");
+        type(card.DBEdit33, "Maria");
+        card.PageControl1.userSelect(card.TabSheet2);
+        click(card.DBCheckBox4);
+        type(card.DBEdit14, "UFABCD");
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_EQ(storedValue("select Cliente & '|' & DatiTrasmissione_FormatoTrasmissione as v from fattura where "
+                          "EsportatoXml"),
+              "Rossi Mario|FPR12");
+    EXPECT_EQ(storedValue("select Cliente & '|' & DatiTrasmissione_FormatoTrasmissione as v from fattura where "
+                          "not EsportatoXml"),
+              "Rossi Maria|FPA12");
+    EXPECT_EQ(storedValue("select Cliente as v from Ddt"), "Rossi Maria");
+}
+
 TEST_F(Customers, ADuplicateVatNumberOrTaxCodeOnlyWarns) {
     locate("D'Angelo Srl");
     onCard([this](TfrmClientiDett& card) {
@@ -628,6 +654,73 @@ TEST_F(CustomerDocuments, ARenameWhoseSecondCopyFailsLeavesEveryRowAsItWas) {
     EXPECT_FALSE(frmClientiDett->visible());
     EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario Srl"));
     EXPECT_EQ(storedValue("select Telefono as v from Clienti where ID = 1"), "051 22");
+}
+
+// Two workstations on one customer: B opens "Rossi Mario", A saves meanwhile, then B saves its own change.
+class TwoWorkstationsOnACustomer : public CustomerDocuments {
+protected:
+    TwoWorkstationsOnACustomer() {
+        form_DB->Connessione.execute("update Clienti set Cliente = '', Cognome = 'Rossi', Nome = 'Mario' where ID = 1");
+        form_DB->Table7.requery();
+        locate("Rossi Mario");
+        other.connectionString = form_DB->Connessione.connectionString;
+        other.open();
+    }
+    // Workstation A saves the given name "Luigi", with the names its card builds when `names` is set.
+    void otherSavesTheGivenName(bool names) {
+        db::Query a(&other);
+        a.sql.setText("select * from Clienti where ID = 1");
+        a.open();
+        a.edit();
+        a.fieldByName("Nome").setAsString("Luigi");
+        if (names) {
+            a.fieldByName("NominativoDocumenti").setAsString("Rossi Luigi");
+            a.fieldByName("NominativoVisualizzato").setAsString("Rossi Luigi");
+        }
+        a.post();
+    }
+    std::string customer() {
+        return storedValue("select Cognome || '|' || Nome || '|' || NominativoDocumenti || '|' || "
+                           "NominativoVisualizzato as v from Clienti where ID = 1");
+    }
+    db::Connection other;
+};
+
+TEST_F(TwoWorkstationsOnACustomer, TheSecondSaveIsToldAndOverwritesNothing) {
+    onCard([this](TfrmClientiDett& card) {
+        otherSavesTheGivenName(true);
+        card.DBEdit32.clear();
+        type(card.DBEdit32, "Bianchi");
+        backEnd.expectMessage(
+            "Il record non è stato salvato:\nIl record è stato modificato da un'altra postazione: ricaricare la "
+            "scheda.",
+            ui::IDOK, "Messaggio di errore");
+        click(card.ToolBar1.spdIndietro);
+        EXPECT_TRUE(card.visible());
+        EXPECT_TRUE(card.modified);
+        EXPECT_EQ(card.DBEdit32.text(), "Bianchi");
+        EXPECT_EQ(customer(), "Rossi|Luigi|Rossi Luigi|Rossi Luigi");
+        EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Rossi Mario"));
+        EXPECT_EQ(form_DB->Connessione.transactionDepth(), 0);
+        card.close();
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_EQ(customer(), "Rossi|Luigi|Rossi Luigi|Rossi Luigi");
+}
+
+// A's change left the names as they were (another screen changed the given name alone): B's save goes through,
+// and the names B builds, and copies into the documents, are those of the row as it is stored.
+TEST_F(TwoWorkstationsOnACustomer, TheNamesAreBuiltFromTheStoredRow) {
+    onCard([this](TfrmClientiDett& card) {
+        otherSavesTheGivenName(false);
+        card.DBEdit32.clear();
+        type(card.DBEdit32, "Bianchi");
+        click(card.ToolBar1.spdIndietro);
+        EXPECT_FALSE(card.visible());
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_EQ(customer(), "Bianchi|Luigi|Bianchi Luigi|Bianchi Luigi");
+    EXPECT_EQ(documentNames(), std::vector<std::string>(6, "Bianchi Luigi"));
 }
 
 TEST_F(Customers, TheCategoryButtonsOpenTheCustomersCategoryOrAddOne) {

@@ -164,6 +164,23 @@ TEST_F(QueryFilter, RowHiddenByTheFilterStaysUntilTheNextFilterChange) {
     EXPECT_EQ(ids(*q), (std::vector<int>{5, 4, 2}));
 }
 
+// A screen setting its standard filter again at every activation: the same text changes nothing, neither the
+// rows nor the position, and no handler runs; a different text acts.
+TEST_F(QueryFilter, TheSameFilterAgainLeavesTheQueryAsItIs) {
+    auto q = open("SELECT * FROM Clienti", "Annullato = false");
+    int scrolls = 0;
+    q->afterScroll = [&](db::Query&) { ++scrolls; };
+    q->setRecNo(3);
+    scrolls = 0;
+    q->setFilter("Annullato = false");
+    EXPECT_EQ(q->recNo(), 3);
+    EXPECT_EQ(q->fieldByName("Id").asInteger(), 4);
+    EXPECT_EQ(scrolls, 0);
+    q->setFilter("Annullato = true");
+    EXPECT_EQ(ids(*q), (std::vector<int>{3}));
+    EXPECT_GT(scrolls, 0);
+}
+
 TEST(FilterEngine, EvaluatesOnRowsOfValues) {
     const std::vector<std::string> columns{"Num", "Testo"};
     const db::Filter f("num >= 2 and (testo like '*b*' or testo = null)", columns);

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include <sqlite3.h>
 #include <QApplication>
 #include <QComboBox>
@@ -79,7 +81,8 @@ protected:
         view = qobject_cast<QTableView*>(backEnd.widget(form->DBGrid1));
     }
     ~DBGridTest() override { std::filesystem::remove(path); }
-    const std::string path = ::testing::TempDir() + "banche_grid.mdb";
+    // One archive per process: ctest runs the cases side by side.
+    const std::string path = ::testing::TempDir() + "banche_grid_" + std::to_string(::getpid()) + ".mdb";
     desktop::QtBackEnd backEnd;
     ui::Application app{backEnd};
     db::Connection connection;
