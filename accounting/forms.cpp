@@ -3,9 +3,13 @@
 #include "accounting/TCassaDettaglio.h"
 #include "accounting/TForm5.h"
 #include "accounting/TfrmArchivioContabilita.h"
+#include "accounting/TfrmContabilitaChiusuraIva.h"
+#include "accounting/TfrmContabilitaChiusuraIvaMensile.h"
 #include "accounting/TfrmContabilitaClassiDettaglio.h"
 #include "accounting/TfrmContabilitaConti.h"
 #include "accounting/TfrmContabilitaRaggruppamentiDettaglio.h"
+#include "accounting/TfrmGrigliaContabilitaChiusuraIva.h"
+#include "accounting/TfrmGrigliaContabilitaChiusuraIvaMensile.h"
 #include "accounting/TfrmGrigliaContabilitaClassi.h"
 #include "accounting/TfrmGrigliaContabilitaConti.h"
 #include "accounting/TfrmGrigliaContabilitaRaggruppamenti.h"
@@ -14,10 +18,13 @@
 #include "accounting/TfrmPromemoriaScadenze.h"
 #include "accounting/TfrmScadenziario.h"
 #include "accounting/TfrmScadenziarioDettaglio.h"
+#include "accounting/TfrmStampaContabilita.h"
 #include "accounting/TfrmStampaPrimNota.h"
 #include "accounting/TfrmStampaPrimaNotaSituazioneClienti.h"
 #include "accounting/TfrmStampaPrimaNotaSituazioneFornitori.h"
 #include "accounting/TfrmStampaScadenziario.h"
+#include "accounting/TfrmStampaSituazioneConto.h"
+#include "accounting/TfrmStoriaContabilita.h"
 
 namespace accounting {
 
@@ -36,12 +43,19 @@ std::vector<ui::FormEntry> forms() {
         formEntry(66, "frmContabilitaConti", frmContabilitaConti),
         formEntry(67, "frmContabilitaRaggruppamentiDettaglio", frmContabilitaRaggruppamentiDettaglio),
         formEntry(68, "frmContabilitaClassiDettaglio", frmContabilitaClassiDettaglio),
+        formEntry(74, "frmStampaContabilita", frmStampaContabilita),
+        formEntry(75, "frmGrigliaContabilitaChiusuraIva", frmGrigliaContabilitaChiusuraIva),
+        formEntry(76, "frmContabilitaChiusuraIva", frmContabilitaChiusuraIva),
         formEntry(78, "frmPromemoriaScadenze", frmPromemoriaScadenze),
+        formEntry(84, "frmStoriaContabilita", frmStoriaContabilita),
         formEntry(90, "frmArchivioContabilita", frmArchivioContabilita),
         formEntry(91, "frmStampaPrimaNotaSituazioneClienti", frmStampaPrimaNotaSituazioneClienti),
         formEntry(92, "frmStampaPrimaNotaSituazioneFornitori", frmStampaPrimaNotaSituazioneFornitori),
         formEntry(94, "frmPrimaNotaStampaBanca", frmPrimaNotaStampaBanca),
         formEntry(95, "frmPrimaNotaStampaMese", frmPrimaNotaStampaMese),
+        formEntry(96, "frmStampaSituazioneConto", frmStampaSituazioneConto),
+        formEntry(104, "frmContabilitaChiusuraIvaMensile", frmContabilitaChiusuraIvaMensile),
+        formEntry(105, "frmGrigliaContabilitaChiusuraIvaMensile", frmGrigliaContabilitaChiusuraIvaMensile),
     };
 }
 

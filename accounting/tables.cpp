@@ -126,7 +126,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .text("DocumentoSerie")
                    .longInt("DocumentoNumeroRegistrazione")
                    .dateTime("DocumentoData")
-                   .dateTime("DocumentoDataRegistrazione"));
+                   .dateTime("DocumentoDataRegistrazione")
+                   .text("NomeComputer"));
 
     // VAT settlements by quarter and by month, with their rows of taxable and of not subject operations.
     schema.add(settlement("ContabilitaChiusuraIvaTrimestre", false));
@@ -180,7 +181,7 @@ void declareIndexes(db::SchemaRegistry& schema) {
     schema.addIndex("ContabilitaConti", {"Raggruppamento_ID"});
     for (const char* t : {"TempContabilitaConto", "tempStoriaContabilitaTestata", "TempBilancio"})
         schema.addIndexes(t, {{"NomeComputer"}, {"ContabilitaConti_ID"}});
-    schema.addIndex("tempStoriaContabilitaRighe", {"ContabilitaConti_ID"});
+    schema.addIndexes("tempStoriaContabilitaRighe", {{"NomeComputer"}, {"ContabilitaConti_ID"}});
     const std::pair<const char*, const char*> settlements[] = {
         {"ContabilitaChiusuraIvaTrimestreRighe", "ContabilitaChiusuraIvaTrimestre_ID"},
         {"ContabilitaChiusuraIvaMensileRighe", "ContabilitaChiusuraIvaMensile_ID"},

@@ -253,8 +253,7 @@ void TfrmContrattiDettaglio::stampa(int codice) {
     if (!contrattoPresente()) return;
     if (!SalvaRecord(contratto(), "Id")) return;
     modified = false;
-    CodiceStampa = codice;
-    form_DB->Button2Click();
+    sales::StampaCodice(codice);
 }
 
 void TfrmContrattiDettaglio::SpeedButton1Click() { stampa(68); }

@@ -308,7 +308,7 @@ void TfrmDefuntiDettaglio::mostraFoto() {
         }
     }
     // Browsing the list moves the row under a closed card: only an open card tells.
-    if (visible()) application().messageBox("L'immagine non esiste", "Attenzione", ui::MB_OK);
+    if (visible()) application().messageBox("Attenzione", "L'immagine non esiste", ui::MB_OK);
 }
 
 void TfrmDefuntiDettaglio::btnPrendiFotoClick() {

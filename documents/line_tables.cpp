@@ -153,7 +153,9 @@ long long AggiungiRigaLibera(db::Connection& c, const TabellaRighe& t, const Doc
     auto q = nuovaRiga(c, t, d, o, oggi);
     q->fieldByName("Descrizione").setAsString(kDescrizioneRigaLibera);
     q->fieldByName("ValoreUnitario").setAsFloat(v.valoreUnitario);
-    q->fieldByName("TotaleImponibile").setAsFloat(v.totaleImponibile);
+    // A contract's free row gets its net amount from the row editor's save.
+    if (t.tipoDocumento != tipo_documento::Contratto)
+        q->fieldByName("TotaleImponibile").setAsFloat(v.totaleImponibile);
     q->fieldByName("Sconto").setAsFloat(0);
     q->fieldByName("AliquotaIva").setValue(o.aliquotaIva ? db::Value(*o.aliquotaIva) : db::Value());
     q->fieldByName("Iva_Id").setValue(o.ivaId ? db::Value(*o.ivaId) : db::Value());

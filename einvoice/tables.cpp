@@ -17,7 +17,11 @@ void declareTables(db::SchemaRegistry& schema) {
     schema.add(db::TableDef("FatturaOrdiniClientiRighe").longInt("Fattura_ID").longInt("Ordine_ID"));
 
     // Rejection codes of the exchange system; the rows come with the archive.
-    schema.add(db::TableDef("PA_Errori").text("Codice").text("Titolo").text("Descrizione").text("Suggerimenti"));
+    db::TableDef errori("PA_Errori");
+    errori.text("Codice").text("Titolo").text("Descrizione").text("Suggerimenti");
+    // An archive made before the list came with it gets the list on its upgrade.
+    errori.fillWhenEmpty = true;
+    schema.add(std::move(errori));
 
     // Work rows of the import of one document body: its lines, its linked invoices and its payments.
     schema.add(db::TableDef("TempXml_FatturaRighe")

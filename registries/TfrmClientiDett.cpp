@@ -347,17 +347,20 @@ void TfrmClientiDett::preparaSalvataggio() {
     const bool pa = DBCheckBox4.checked();
     formatoCambiato_ =
         !memorizzato.isEmpty() && memorizzato.fieldByName("PubblicaAmministrazione").asBoolean() != pa;
+    // An invoice or credit note already exported keeps the name and format it was sent with.
+    const std::string nonEsportate = " AND (EsportatoXml = False OR EsportatoXml Is Null)";
     if (formatoCambiato_)
         form_DB->Connessione.execute(std::string("UPDATE fattura SET DatiTrasmissione_FormatoTrasmissione = '") +
-                                     (pa ? "FPA12" : "FPR12") + "' WHERE Cliente_ID = " + id);
-    // Every document of the customer, of every year, takes the name the row is about to store.
+                                     (pa ? "FPA12" : "FPR12") + "' WHERE Cliente_ID = " + id + nonEsportate);
+    // Every other document of the customer, of every year, takes the name the row is about to store.
     nominativiCambiati_ = NominativoClienteModificato;
     if (nominativiCambiati_) {
         const std::string nome = DuplicaApici(cliente.fieldByName("NominativoDocumenti").asString());
         for (const char* t : {"fattura", "Calendario", "PreventiTestata", "ContrattiTestata", "OrdiniClientiTestata",
                               "Ddt"})
             form_DB->Connessione.execute(std::string("UPDATE ") + t + " SET Cliente = '" + nome +
-                                         "' WHERE Cliente_ID = " + id);
+                                         "' WHERE Cliente_ID = " + id +
+                                         (std::string_view(t) == "fattura" ? nonEsportate : std::string()));
     }
 }
 

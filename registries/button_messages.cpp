@@ -1,9 +1,11 @@
 #include "registries/button_messages.h"
 
+#include "shared/form_services.h"
+
 namespace registries {
 
 void FunzioneNonDisponibile(ui::Application& app) {
-    app.messageBox("Funzione non ancora disponibile.", "Messaggio di avviso", ui::MB_OK);
+    ::FunzioneNonDisponibile(app);
 }
 
 }  // namespace registries

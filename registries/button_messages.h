@@ -4,8 +4,8 @@
 
 namespace registries {
 
-// A button whose function comes with a later part of the program: "Funzione non ancora disponibile." (caption
-// "Messaggio di avviso", OK).
+// A button whose function comes with a later part of the program: the one message of such buttons
+// ("Funzione non ancora disponibile").
 void FunzioneNonDisponibile(ui::Application& app);
 
 }  // namespace registries

@@ -12,6 +12,7 @@
 #include "documents/instalments.h"
 #include "documents/line_tables.h"
 #include "documents/numbering.h"
+#include "einvoice/export_run.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
@@ -322,11 +323,13 @@ TForm7::TForm7(ui::Application& app)
     };
     SpeedButton8.onClick = [schedaSu] { schedaSu(*frmPorto, form_DB->TablePorto, "Porto_ID", "ID"); };
     SpeedButton10.onClick = [schedaSu] { schedaSu(*frmAspetto, form_DB->TableAspetto, "Aspetto_ID", "Id"); };
-    // The staff's list and card are not in the program yet.
-    SpeedButton11.onClick = [this] { FunzioneNonDisponibile(application()); };
+    // The carrier: a new staff member, or the card of the one the document names.
+    SpeedButton11.onClick = [this] {
+        if (StaffRegister* r = registroPersonale(application())) r->addStaffMember();
+    };
     SpeedButton12.onClick = [this] {
-        if (fattura().fieldByName("Personale_ID").asLargeInt() < 1) return;
-        FunzioneNonDisponibile(application());
+        if (StaffRegister* r = registroPersonale(application()))
+            r->showStaffCard(fattura().fieldByName("Personale_ID").asLargeInt());
     };
 
     // Date order.
@@ -459,7 +462,17 @@ void TForm7::spdPrimaNotaClick() {
     CassaDettaglio->mostra(false);
 }
 
-void TForm7::spdFatturaElettronicaClick() { FunzioneNonDisponibile(application()); }
+void TForm7::spdFatturaElettronicaClick() {
+    einvoice::EsportaFatturaElettronica({.editor = *this,
+                                         .testata = fattura(),
+                                         .righe = form_DB->Table4,
+                                         .progressivo = DBEdit10,
+                                         .pagine = PageControl1,
+                                         .primaPagina = TabSheet1,
+                                         .salva = [this] { spdSalvaClick(); },
+                                         .salvataggioRifiutato = [this] { return salvataggio.failed; },
+                                         .notaCredito = false});
+}
 
 void TForm7::SpeedButton1Click() {
     if (!registraTestata()) return;
@@ -571,7 +584,7 @@ void TForm7::spdEliminaPiccoloClick() {
 
 
 void TForm7::spdInserisciAllegatoClick() {
-    if (fatturaPresente()) sales::AggiungiAllegato(application());
+    if (fatturaPresente()) sales::AggiungiAllegato(application(), fattura());
 }
 
 void TForm7::spdModificaAllegatoClick() {

@@ -38,8 +38,8 @@ const Lista& datiLista(DocumentoVendita tipo) {
     static const Lista preventivi{"frmGrigliaPreventivi", "Preventivi", 18200, &Tform_DB::Table16,
                                   &Tform_DB::Source16, &Tform_DB::Table11, "frmPreventivi",
                                   "frmGrigliaPreventivi_Griglia",
-                                  // the table's own name, under which its defaults are listed
-                                  "PreventiTestata", "Sei sicuro di voler eliminare il preventivo?",
+                                  // not the table's name: the quotes' defaults are stored under this key
+                                  "PreventiviTestata", "Sei sicuro di voler eliminare il preventivo?",
                                   {&Tform_DB::Table7, &Tform_DB::Table8, &Tform_DB::Table11}};
     static const Lista ordini{"frmGrigliaOrdiniClienti", "Ordini Clienti", 14000,
                               &Tform_DB::TableOrdiniClientiTestata, &Tform_DB::SourceOrdiniClientiTestata,
@@ -353,10 +353,10 @@ bool GrigliaDocumenti::inserisciDdt() {
     return true;
 }
 
-void GrigliaDocumenti::spdEliminaClick() {
+void GrigliaDocumenti::elimina(bool chiedi) {
     db::Query& q = testata();
     if (q.isEmpty()) return;
-    if (!EliminaSenzaConferma &&
+    if (chiedi &&
         application().messageBox(datiLista(tipo_).domanda, "Messaggio di avviso",
                                  ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return;

@@ -10,6 +10,7 @@
 #include "sales/credit_note_filter.h"
 #include "sales/series_choosers.h"
 #include "shared/Tform_DB.h"
+#include "shared/date_box.h"
 #include "shared/form_services.h"
 #include "shared/record_defaults.h"
 
@@ -27,6 +28,15 @@ int annoStorico(ui::Application& app) {
         if (auto* da = dynamic_cast<ui::TextControl*>(ui::findControl(*principale, "maskDa")))
             if (const auto d = sales::LeggiDataDocumento(da->text())) return os::decode(*d).year;
     return os::decode(os::today()).year;
+}
+
+// What a date box gives the search: a date typed to its end that does not exist (or has a year below 1000) is
+// said and left out.
+std::string dataCasella(ui::Application& app, const ui::MaskEdit& casella) {
+    const LetturaData d = LeggiCasellaData(casella.text());
+    if (d.stato != StatoData::NonValida) return casella.text();
+    app.messageBox(MessaggioDataErrata(d), "Messaggio di errore", ui::MB_OK);
+    return "";
 }
 
 void rileggi(db::Query& q, const std::string& sql) {
@@ -47,7 +57,8 @@ TfrmGrigliaNoteCredito::TfrmGrigliaNoteCredito(ui::Application& app)
              .moreCriteria =
                  [this] {
                      return sales::CriteriNoteCredito(
-                         {Edit2.text(), maskDaData.text(), maskAData.text(), txtSerie.text()});
+                         {Edit2.text(), dataCasella(application(), maskDaData),
+                          dataCasella(application(), maskAData), txtSerie.text()});
                  },
              .clearMore = [this] { svuotaFiltri(); },
              .deleteQuestion = "Sei sicuro di voler eliminare la nota di credito?",

@@ -6,5 +6,14 @@
 TfrmModificaCommesse* frmModificaCommesse = nullptr;
 
 TfrmModificaCommesse::TfrmModificaCommesse(ui::Application& app)
-    : sales::EditorRigheDocumento(app, {"frmModificaCommesse", "Modifica righe Buono", 19920, &form_DB->Table14,
-                                        &form_DB->Source14, &sales::RigheBuono(), "frmConto", false}) {}
+    : sales::EditorRigheDocumento(app, {.nome = "frmModificaCommesse",
+                                        .titolo = "Modifica righe Buono",
+                                        .aiuto = 19920,
+                                        .righe = form_DB->Table14,
+                                        .sorgente = form_DB->Source14,
+                                        .tabella = sales::RigheBuono(),
+                                        .editore = "frmConto",
+                                        .totale = sales::TotaleRigaBuono,
+                                        .prezzoDaTotale = sales::ValoreUnitarioDaTotale,
+                                        .controlla = sales::ControllaRigaBuono,
+                                        .etichettaNumeroRiga = "Numero riga"}) {}

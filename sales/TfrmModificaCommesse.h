@@ -1,6 +1,6 @@
 #pragma once
 // The line editor of vouchers, on the current line of form_DB->Table14.
-#include "sales/document_line_editor.h"
+#include "documents/line_editor.h"
 
 class TfrmModificaCommesse : public sales::EditorRigheDocumento {
 public:

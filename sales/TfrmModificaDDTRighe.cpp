@@ -6,6 +6,16 @@
 TfrmModificaDDTRighe* frmModificaDDTRighe = nullptr;
 
 TfrmModificaDDTRighe::TfrmModificaDDTRighe(ui::Application& app)
-    : sales::EditorRigheDocumento(app, {"frmModificaDDTRighe", "Modifica DDT righe", 19930,
-                                        &form_DB->TableDDTRighe, &form_DB->SourceDDTRighe, &sales::RigheDdt(),
-                                        "frmDDT", true}) {}
+    : sales::EditorRigheDocumento(app, {.nome = "frmModificaDDTRighe",
+                                        .titolo = "Modifica DDT righe",
+                                        .aiuto = 19930,
+                                        .righe = form_DB->TableDDTRighe,
+                                        .sorgente = form_DB->SourceDDTRighe,
+                                        .tabella = sales::RigheDdt(),
+                                        .editore = "frmDDT",
+                                        .totale = sales::TotaleRigaDdt,
+                                        .prezzoDaTotale = sales::ValoreUnitarioDaTotale,
+                                        .controlla = sales::ControllaRigaDdt,
+                                        .note = true,
+                                        .fuocoSulRifiuto = true,
+                                        .ricalcolaSenzaIva = true}) {}

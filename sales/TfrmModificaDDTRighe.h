@@ -1,6 +1,6 @@
 #pragma once
 // The line editor of delivery notes, on the current line of form_DB->TableDDTRighe.
-#include "sales/document_line_editor.h"
+#include "documents/line_editor.h"
 
 class TfrmModificaDDTRighe : public sales::EditorRigheDocumento {
 public:

@@ -13,6 +13,7 @@
 #include "documents/header_checks.h"
 #include "documents/instalments.h"
 #include "documents/numbering.h"
+#include "einvoice/export_run.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
@@ -138,14 +139,14 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     ToolBar1.spdIndietro.onClick = [this] { spdIndietroClick(); };
     ToolBar1.spdAnnulla.onClick = [this] { spdAnnullaClick(); };
     spdPrimaNota.onClick = [this] { spdPrimaNotaClick(); };
-    spdFatturaElettronica.onClick = [this] { FunzioneNonDisponibile(application()); };
+    spdFatturaElettronica.onClick = [this] { spdFatturaElettronicaClick(); };
     SpeedButton1.onClick = [this] { SpeedButton1Click(); };
     SpeedButton10.onClick = [this] { SpeedButton10Click(); };
-    // Closed by its frame, the note is saved as Indietro saves it.
-    onCloseQuery = [this](bool& canClose) {
-        if (!modified || !notaPresente()) return;
-        spdSalvaClick();
-        canClose = !salvataggio.failed;
+    // Closed by its frame, the note is neither checked nor saved: what was typed and not saved is dropped, so
+    // that no later post writes it unchecked.
+    onCloseQuery = [this](bool&) {
+        if (notaPresente() && nota().state() != db::DataSetState::Browse) nota().cancel();
+        modified = false;
     };
 
     const std::pair<ui::Label*, ui::Control*> labelled[] = {
@@ -181,7 +182,7 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     DBGrid3.addColumn("Operazione", "Operazione", 330);
     DBGrid3.addColumn("DataScadenza", "Data Scadenza", 100);
     DBGrid3.addColumn("Importo", "Importo", 90);
-    DBGrid3.bounds.height = 150;
+    DBGrid3.bounds.height = 110;
     DBGrid3.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
         if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
         style.font.color = ui::clBlack;
@@ -282,11 +283,13 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     };
     SpeedButton8.onClick = [schedaSu] { schedaSu(*frmPorto, form_DB->TablePorto, "Porto_ID", "ID"); };
     SpeedButton11.onClick = [schedaSu] { schedaSu(*frmAspetto, form_DB->TableAspetto, "Aspetto_ID", "Id"); };
-    // The staff's list and card are not in the program yet.
-    SpeedButton15.onClick = [this] { FunzioneNonDisponibile(application()); };
+    // The carrier: a new staff member, or the card of the one the document names.
+    SpeedButton15.onClick = [this] {
+        if (StaffRegister* r = registroPersonale(application())) r->addStaffMember();
+    };
     SpeedButton16.onClick = [this] {
-        if (nota().fieldByName("Personale_ID").asLargeInt() < 1) return;
-        FunzioneNonDisponibile(application());
+        if (StaffRegister* r = registroPersonale(application()))
+            r->showStaffCard(nota().fieldByName("Personale_ID").asLargeInt());
     };
 
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit1, &DBEdit2, &DBEdit15})
@@ -368,7 +371,7 @@ bool TfrmNotaCredito::controlloPagine() {
         {DBEdit2.text().empty(), "Attenzione: Prima di inserire le righe è necessario salvare il numero di Nota Credito!!!"},
         {DBEdit1.text().empty(), "Attenzione: Prima di inserire le righe è necessario salvare la data di Nota Credito!!!"},
         {DBLookupComboBox3.text().empty(),
-         "Attenzione: Prima di inserire le righe è necessario scegliere il Cliente di Nota Credito!!!"},
+         "Attenzione: Prima di inserire le righe è necessario salvare la Fattura di riferimento!!!"},
     };
     for (const auto& [manca, testo] : controlli) {
         if (!manca) continue;
@@ -567,8 +570,20 @@ void TfrmNotaCredito::spdEliminaPiccoloClick() {
 }
 
 
+void TfrmNotaCredito::spdFatturaElettronicaClick() {
+    einvoice::EsportaFatturaElettronica({.editor = *this,
+                                         .testata = form_DB->TableNotaCredito,
+                                         .righe = form_DB->TableNCRighe,
+                                         .progressivo = DBEdit10,
+                                         .pagine = PageControl1,
+                                         .primaPagina = TabSheet1,
+                                         .salva = [this] { spdSalvaClick(); },
+                                         .salvataggioRifiutato = [this] { return salvataggio.failed; },
+                                         .notaCredito = true});
+}
+
 void TfrmNotaCredito::spdInserisciAllegatoClick() {
-    if (notaPresente()) sales::AggiungiAllegato(application());
+    if (notaPresente()) sales::AggiungiAllegato(application(), form_DB->TableNotaCredito);
 }
 
 void TfrmNotaCredito::spdModificaAllegatoClick() {

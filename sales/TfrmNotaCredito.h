@@ -169,6 +169,7 @@ public:
     void spdModificaPiccoloClick();
     void spdEliminaPiccoloClick();
     // Attachments.
+    void spdFatturaElettronicaClick();
     void spdInserisciAllegatoClick();
     void spdModificaAllegatoClick();
     void spdEliminaAllegatoClick();

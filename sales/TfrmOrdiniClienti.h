@@ -6,11 +6,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/quote_order_forms.h"
-#include "sales/sales_document_editor.h"
+#include "documents/document_editor.h"
 #include "shared/list_card.h"
 
-class TfrmOrdiniClienti : public ui::Form, public CustomerOrderEditor, public SalesDocumentLines {
+class TfrmOrdiniClienti : public ui::Form, public CustomerOrderEditor, public LinesDocumentEditor {
 public:
     explicit TfrmOrdiniClienti(ui::Application& app);
 
@@ -70,9 +69,9 @@ public:
 
     // CustomerOrderEditor
     void showOrder(bool fresh) override;
-    // SalesDocumentLines
-    void recalculateTotals() override { documento.ricalcola(); }
-    void deleteCurrentLine() override { documento.eliminaRiga(); }
+    // LinesDocumentEditor
+    void recalculateTotals() override { documento.righe.ricalcola(); }
+    void deleteCurrentLine() override { documento.righe.elimina(); }
 
 private:
     bool controlliSuperati();

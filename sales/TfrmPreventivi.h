@@ -6,11 +6,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/quote_order_forms.h"
-#include "sales/sales_document_editor.h"
+#include "documents/document_editor.h"
 #include "shared/list_card.h"
 
-class TfrmPreventivi : public ui::Form, public QuoteEditor, public SalesDocumentLines {
+class TfrmPreventivi : public ui::Form, public QuoteEditor, public LinesDocumentEditor {
 public:
     explicit TfrmPreventivi(ui::Application& app);
 
@@ -68,9 +67,9 @@ public:
 
     // QuoteEditor
     void showQuote(bool fresh) override;
-    // SalesDocumentLines
-    void recalculateTotals() override { documento.ricalcola(); }
-    void deleteCurrentLine() override { documento.eliminaRiga(); }
+    // LinesDocumentEditor
+    void recalculateTotals() override { documento.righe.ricalcola(); }
+    void deleteCurrentLine() override { documento.righe.elimina(); }
 
 private:
     bool controlliSuperati();

@@ -1,5 +1,7 @@
 #include "sales/credit_note_filter.h"
 
+#include <cstdio>
+
 #include "documents/numbering.h"
 #include "platform/os/datetime.h"
 #include "shared/text_helpers.h"
@@ -10,7 +12,9 @@ namespace {
 // A filter reads its dates day/month/year.
 std::string dataFiltro(os::DateTime d) {
     const os::DateParts p = os::decode(d);
-    return "#" + std::to_string(p.day) + "/" + std::to_string(p.month) + "/" + std::to_string(p.year) + "#";
+    char anno[8];
+    std::snprintf(anno, sizeof anno, "%04d", p.year);  // fewer digits would be read as another year
+    return "#" + std::to_string(p.day) + "/" + std::to_string(p.month) + "/" + anno + "#";
 }
 
 void aggiungi(std::string& filtro, const std::string& condizione) {

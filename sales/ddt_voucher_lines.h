@@ -1,17 +1,13 @@
 #pragma once
-// The lines of delivery notes and vouchers: where they are kept, their charge lines (transport and collection)
-// and the checks their line editors make before a line is saved. Article lines, free lines and deletes are the
-// shared line operations (documents/line_tables.h) on these tables.
+// The lines of delivery notes and vouchers: where they are kept and the checks their line editors make before a
+// line is saved. Article lines, free lines, charge lines and deletes are the shared line operations
+// (documents/line_tables.h, documents/charge_lines.h) on these tables.
 #include <optional>
 #include <string>
 
+#include "documents/charge_lines.h"
 #include "documents/line_rules.h"
 #include "documents/line_tables.h"
-#include "platform/os/datetime.h"
-
-namespace db {
-class Connection;
-}
 
 namespace sales {
 
@@ -19,32 +15,10 @@ namespace sales {
 const TabellaRighe& RigheDdt();
 const TabellaRighe& RigheBuono();
 
-enum class Spesa { Trasporto, Incasso };
-
-// The options a charge line reads.
-struct OpzioniSpese {
-    bool trasportoPercentuale = false;  // SpeseTrasporto_Percentuale
-    int percentualeTrasporto = 0;       // SpeseTrasporto_Percentuale_Valore
-    double speseTrasporto = 0;          // Spese_di_Trasporto, VAT included
-    double speseIncasso = 0;            // Spese_di_Incasso, VAT included
-};
-OpzioniSpese LeggiOpzioniSpese(db::Connection& c);
-
-// What a charge line holds, quantity 1 and no discount at the default VAT rate.
-struct ValoriRigaSpesa {
-    std::string descrizione;  // "Spese di Trasporto", "Spese di Incasso"
-    std::string tipoRiga;     // "T", "S"
-    double valoreUnitario = 0;
-    double valoreTotale = 0;
-};
-// A transport charge as a percentage is that share of the document's taxable total, with its VAT; otherwise
-// the charge is the options' amount with VAT included, its price worked back from it.
-ValoriRigaSpesa RigaSpesa(Spesa s, const OpzioniSpese& o, double aliquotaIva, double totImponibile);
-
-// The charge line appended to the document, dated and numbered as every new line; its key.
-long long AggiungiRigaSpesa(db::Connection& c, const TabellaRighe& t, const DocumentoRighe& d, Spesa s,
-                            const OpzioniRighe& o, const OpzioniSpese& spese, double totImponibile,
-                            os::DateTime oggi);
+// The total while a line is edited: an empty quantity counts as none on a delivery note, as one piece on a
+// voucher.
+std::optional<double> TotaleRigaDdt(const RigaInModifica& r);
+std::optional<double> TotaleRigaBuono(const RigaInModifica& r);
 
 // The first check that a line fails before it is saved: a delivery-note line needs its quantity and
 // description, a voucher line its quantity, unit price and VAT rate.

@@ -2,6 +2,7 @@
 
 #include "accounting/TfrmScadenziarioDettaglio.h"
 #include "documents/header_checks.h"
+#include "einvoice/TfrmModifica_Fattura_Allegati.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
@@ -62,11 +63,20 @@ void EliminaScadenza(ui::Application& app, bool duplicaPrimaNota) {
     t.commit();
 }
 
-void AggiungiAllegato(ui::Application& app) { FunzioneNonDisponibile(app); }
+void AggiungiAllegato(ui::Application& app, db::Query& testata) {
+    if (!conRighe(testata)) return;
+    if (!frmModifica_Fattura_Allegati) return FunzioneNonDisponibile(app);
+    const db::Value documento = testata.fieldByName("Id").value();
+    if (!listcard::insertRow(allegati(), "Id",
+                             [&documento](db::Query& q) { q.fieldByName("Fattura_Id").setValue(documento); }))
+        return;
+    frmModifica_Fattura_Allegati->mostraSuNuovaRiga();
+}
 
 void ModificaAllegato(ui::Application& app) {
     if (!conRighe(allegati())) return;
-    FunzioneNonDisponibile(app);
+    if (!frmModifica_Fattura_Allegati) return FunzioneNonDisponibile(app);
+    frmModifica_Fattura_Allegati->salvataggio.show();
 }
 
 void EliminaAllegato(ui::Application& app) {
@@ -75,104 +85,6 @@ void EliminaAllegato(ui::Application& app) {
                        ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return;
     EliminaRecord(allegati(), "ID");
-}
-
-std::vector<long long> AggiungiArticoliScelti(const TabellaRighe& t, db::Query& testata) {
-    const char* const nonAnnullati = "annullato = false";
-    form_DB->Table1.setFilter(nonAnnullati);
-    const bool scelti = Form2->scegliArticoli(nonAnnullati, false);
-    std::vector<long long> nuove;
-    if (scelti) {
-        db::Connection& c = form_DB->Connessione;
-        try {
-            const std::vector<long long> articoli = ArticoliScelti(c, WhereArticoliScelti, form_DB->Table1.sort());
-            nuove = AggiungiRigheDaArticoli(c, t, DocumentoCorrente(testata), articoli, LeggiOpzioniRighe(c),
-                                            os::today());
-        } catch (const db::DatabaseError& e) {
-            SegnalaSalvataggioFallito(e);
-        }
-    }
-    Form2->BitBtn3Click();
-    form_DB->Table1.setFilter(nonAnnullati);
-    return nuove;
-}
-
-std::optional<long long> AggiungiArticoloPerCodice(ui::Application& app, const TabellaRighe& t, db::Query& testata,
-                                                   const std::string& codice) {
-    db::Connection& c = form_DB->Connessione;
-    std::optional<long long> nuova;
-    try {
-        nuova = AggiungiRigaDaCodice(c, t, DocumentoCorrente(testata), codice, LeggiOpzioniRighe(c), os::today());
-    } catch (const RigaNonAggiunta& e) {
-        app.messageBox(e.what(), "Messaggio di avviso", ui::MB_OK);
-    } catch (const db::DatabaseError& e) {
-        SegnalaSalvataggioFallito(e);
-    }
-    form_DB->Table1.setFilter("annullato = false");
-    return nuova;
-}
-
-std::optional<long long> AggiungiArticoloLibero(const TabellaRighe& t, db::Query& testata) {
-    db::Connection& c = form_DB->Connessione;
-    try {
-        return AggiungiRigaLibera(c, t, DocumentoCorrente(testata), LeggiOpzioniRighe(c), os::today());
-    } catch (const db::DatabaseError& e) {
-        SegnalaSalvataggioFallito(e);
-        return std::nullopt;
-    }
-}
-
-void EliminaSenzaChiedere(const std::function<void()>& elimina) {
-    EliminaSenzaConferma = true;
-    try {
-        elimina();
-    } catch (...) {
-        EliminaSenzaConferma = false;
-        throw;
-    }
-    EliminaSenzaConferma = false;
-}
-
-void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista,
-                           const std::function<void(ui::Form& lista)>& elimina) {
-    ui::Application& app = editor.application();
-    ui::Form* elenco = app.findForm(lista);
-    if (!elenco) return FunzioneNonDisponibile(app);
-    editor.modified = false;
-    salvataggio.failed = false;
-    if (salvataggio.query().state() != db::DataSetState::Browse) salvataggio.query().cancel();
-    EliminaSenzaChiedere([&] { elimina(*elenco); });
-    editor.close();
-}
-
-bool ControlliTestataSuperati(ui::Form& form, ui::PageControl& pagine, ui::TabSheet& prima,
-                              const std::vector<ControlloTestata>& controlli, const char* titolo) {
-    for (const ControlloTestata& c : controlli) {
-        if (!c.manca) continue;
-        form.application().messageBox(c.messaggio, titolo, ui::MB_OK);
-        pagine.setActivePage(&prima);
-        c.campo->setFocus();
-        return false;
-    }
-    return true;
-}
-
-bool SalvaTestataDocumento(ui::Form& editor, listcard::CardSaving& salvataggio, bool senzaControlli,
-                           const std::function<bool()>& controlli) {
-    if (!senzaControlli) {
-        salvataggio.failed = false;
-        if (!controlli()) {
-            salvataggio.failed = true;
-            return false;
-        }
-    }
-    db::Query& testata = salvataggio.query();
-    if (!editor.modified || !testata.active() || testata.isEmpty()) return !salvataggio.failed;
-    // Without the checks the refused mark stays as the last checked save left it.
-    const bool rifiutata = salvataggio.failed;
-    salvataggio.store();
-    if (senzaControlli && !salvataggio.failed) salvataggio.failed = rifiutata;
-    return !salvataggio.failed;
 }
 
 }  // namespace sales

@@ -1,15 +1,11 @@
 #pragma once
-// The steps the sales document editors share on their instalments, attachments and lines pages, each on the
+// The steps the invoice and credit-note editors share on their instalments and attachments pages, each on the
 // data-module queries those pages show (form_DB->TableFatturaScadenze, TableFatturaAllegati) and the document's
-// header query; the editors wire their buttons to them.
-#include <functional>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "documents/line_tables.h"
+// header query; the editors wire their buttons to them. The header's and the lines' steps are the documents'
+// (documents/header_checks.h, documents/lines_page.h).
+#include "documents/header_checks.h"
+#include "documents/lines_page.h"
 #include "platform/ui/application.h"
-#include "shared/list_card.h"
 
 namespace db {
 class Query;
@@ -26,31 +22,10 @@ void ModificaScadenza();
 // documents, in one transaction.
 void EliminaScadenza(ui::Application& app, bool duplicaPrimaNota);
 
-// Attachments: the attachment form is not in the program yet; the delete asks first.
-void AggiungiAllegato(ui::Application& app);
+// Attachments: a new row of the document posted and the attachment form shown on it (with its Annulla), the
+// form on the current row; the delete asks first.
+void AggiungiAllegato(ui::Application& app, db::Query& testata);
 void ModificaAllegato(ui::Application& app);
 void EliminaAllegato(ui::Application& app);
-
-// The articles chosen in the article list become lines of the document (the list reset after); their keys.
-std::vector<long long> AggiungiArticoliScelti(const TabellaRighe& t, db::Query& testata);
-// The line of the article with the code; nullopt after telling the user (no such article, or refused).
-std::optional<long long> AggiungiArticoloPerCodice(ui::Application& app, const TabellaRighe& t, db::Query& testata,
-                                                   const std::string& codice);
-// A free line "Articolo da inserire"; nullopt when the archive refused it (the user was told).
-std::optional<long long> AggiungiArticoloLibero(const TabellaRighe& t, db::Query& testata);
-
-// Save of a document's header: its checks unless `senzaControlli` (the refused mark then stays as the last checked
-// save left it), then the header stored when the editor holds changes; false when the header stays refused.
-bool SalvaTestataDocumento(ui::Form& editor, listcard::CardSaving& salvataggio, bool senzaControlli,
-                           const std::function<bool()>& controlli);
-
-// The deletion run with EliminaSenzaConferma set, cleared afterwards whatever happens.
-void EliminaSenzaChiedere(const std::function<void()>& elimina);
-
-// Annulla of a document its list has just added: what was typed dropped, the document deleted with its cascade by
-// the list's own delete (`elimina`, on the list `lista`, run without its question), the editor closed. While the
-// program lacks the list, the function is said not to be available.
-void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista,
-                           const std::function<void(ui::Form& lista)>& elimina);
 
 }  // namespace sales

@@ -1,5 +1,6 @@
 #include "shared/date_box.h"
 
+#include "platform/os/datetime.h"
 #include "platform/os/format.h"
 
 namespace {
@@ -26,7 +27,13 @@ LetturaData LeggiCasellaData(const std::string& testo) {
     // A two-digit year is a year not typed to its end.
     const size_t barra = data.rfind('/');
     const bool annoIntero = barra != std::string::npos && data.size() - barra - 1 == 4;
-    if (annoIntero && data.find('_') == std::string::npos && os::strToDate(data)) return {StatoData::Completa, data};
+    if (annoIntero && data.find('_') == std::string::npos) {
+        // A year below 1000 ("0112", or "0024" typed for 2024) is no date of this archive.
+        if (const auto d = os::strToDate(data)) {
+            if (os::decode(*d).year >= 1000) return {StatoData::Completa, data};
+            return {StatoData::NonValida, testo};
+        }
+    }
     // Every position of the mask typed, or something that is no date at all.
     if (altro || cifre == 8) return {StatoData::NonValida, testo};
     return {StatoData::Parziale, testo};

@@ -17,6 +17,8 @@ std::string FileEsportazioneDocumento(const std::string& prefisso, const std::st
     std::string estensione;
     for (char c : opzioni.fieldByName("EstensioneEsportazione").asString())
         if (std::isalnum(static_cast<unsigned char>(c))) estensione += c;
+    // Options that name no format (a new archive) export a PDF.
+    if (estensione.empty()) estensione = "pdf";
     return percorso + prefisso + numero + "_" + std::to_string(anno) + "." + estensione;
 }
 

@@ -143,6 +143,9 @@ bool SpostaGiacenza(db::Connection& c, long long idArticolo, double variazione) 
 
 bool AggiornaGiacenzaRiga(db::Query& riga, db::Query& articolo, int direzione, double quantitaPrecedente) {
     if (!MuoveGiacenza(riga.fieldByName("TipoRiga").asString())) return false;
+    // A line imported from a contract row never moves stock: the contract row already took it.
+    if (const db::Field* contratto = riga.findField("ContrattoRiga_ID"); contratto && contratto->asLargeInt() > 0)
+        return false;
     const double quantita = riga.fieldByName("Um").asFloat();
     if (quantita == quantitaPrecedente) return false;
     db::Field* articoloRiga = riga.findField("Articolo_ID");

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kMaxCount = 2147483648.0;  // 2^31
+constexpr double kMaxCount = 9007199254740992.0;  // 2^53: beyond it a double skips integers
 
 // Quantity times price less the discounts in cascade; 0 when the price or the quantity is 0.
 double valoreNetto(double quantita, double prezzo, const double (&sconti)[4]) {
@@ -58,16 +58,16 @@ double arrotondaQuattroDecimali(double u) {
 
 }  // namespace
 
-std::int32_t ArrotondaIntero(double x) {
+std::int64_t ArrotondaIntero(double x) {
     const double y = x > 0 ? x + 0.5 : x - 0.5;
-    if (!(y > -kMaxCount - 1 && y < kMaxCount))
-        throw std::range_error("Importo fuori dall'intervallo gestito (da -21.474.836,48 a 21.474.836,47)");
-    return static_cast<std::int32_t>(y);
+    if (!(y > -kMaxCount && y < kMaxCount))
+        throw std::range_error("Importo fuori dall'intervallo gestito");
+    return static_cast<std::int64_t>(y);
 }
 
 double ArrotondaEuro(double importo) {
     const double v = importo * 100;
-    return ArrotondaIntero(v) / 100.0;
+    return static_cast<double>(ArrotondaIntero(v)) / 100.0;
 }
 
 double CalcolaImponibileRiga(std::uint8_t arrotonda, double quantita, double prezzo, double sconto1,

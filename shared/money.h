@@ -1,13 +1,14 @@
 #pragma once
 // Money and document-line arithmetic. Every intermediate value is a double and the order of operations is
-// fixed: the cents of documents and files depend on it. Rounding to cents goes through a 32-bit count of
-// cents, so a rounded amount lies between -21.474.836,48 and 21.474.836,47; beyond that the functions throw
-// std::range_error instead of returning a wrong amount.
+// fixed: the cents of documents and files depend on it. Rounding to cents goes through a 64-bit count of
+// cents, exact for every amount a FatturaPA file can carry (eleven integer digits); a value that is not a
+// number or lies beyond 2^53 cents throws std::range_error instead of returning a wrong amount.
 #include <cstdint>
 #include <string>
 
-// x + 0.5 when x > 0, else x - 0.5, truncated toward zero. Throws std::range_error outside 32 bits.
-std::int32_t ArrotondaIntero(double x);
+// x + 0.5 when x > 0, else x - 0.5, truncated toward zero. Throws std::range_error beyond +-2^53 (the
+// integers a double holds exactly) or for a value that is not a number.
+std::int64_t ArrotondaIntero(double x);
 // The amount rounded to cents, halves away from zero (1.005 gives 1.00: 100.5 is not reached in double).
 double ArrotondaEuro(double importo);
 

@@ -60,14 +60,21 @@ const std::string condizioneScadenzeClienti =
     " AND FatturaScadenze.Tipo <> 'C' AND FatturaScadenze.Tipo <> 'B' ORDER BY FatturaScadenze.DataScadenza";
 const std::string condizioneScadenzeFornitori =
     " AND (FatturaScadenze.Tipo = 'C' or FatturaScadenze.Tipo = 'B') ORDER BY FatturaScadenze.DataScadenza";
-const std::string ordineRigheFattura = " order by fattdett.NumeroRiga,fattdett.TipoRiga, fattdett.Descrizione";
+// Lines by their number; lines sharing one (every new line is 1 while the lines are not numbered) as entered.
+const std::string ordineRigheFattura = " order by fattdett.NumeroRiga, fattdett.IDX";
 
 // What the printed documents read beside the lines' and the header's own columns, whose names the lines would
 // hide: the header's date and notes, the customer's recipient code and street number, the nature of each line's
 // VAT rate and the VAT of the line.
+// The customer's code as the recipient code of the documents only when it is one (seven letters or digits);
+// another code (a customer's own, a mail address) prints nothing there.
+const std::string codiceDestinatario =
+    "IIf(Clienti.Codice GLOB '[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]', "
+    "Clienti.Codice, Null) AS CodiceDestinatario";
+
 std::string colonneDocumento(const std::string& righe, const std::string& testata) {
     return "Iva.Pa_Natura_Codice AS Natura, " + testata + ".Data AS DataDocumento, " +
-           testata + ".Note AS NoteDocumento, Clienti.Codice AS CodiceDestinatario, Clienti.Numero AS "
+           testata + ".Note AS NoteDocumento, " + codiceDestinatario + ", Clienti.Numero AS "
            "NumeroCivico, (" + righe +
            ".ValoreTotale - " + righe + ".TotaleImponibile) AS ImpostaRiga";
 }
@@ -112,7 +119,7 @@ std::string contratto(int id, bool soloAperte) {
            "ContrattiTestata.Id) LEFT JOIN Clienti ON ContrattiTestata.Cliente_ID = Clienti.ID) LEFT JOIN Iva ON "
            "ContrattiRighe.Iva_Id = Iva.Id WHERE ContrattiTestata.Id = " +
            std::to_string(id) + (soloAperte ? " and ContrattiRighe.Chiuso=false" : "") +
-           " Order by ContrattiRighe.NumeroRiga, ContrattiRighe.Descrizione";
+           " Order by ContrattiRighe.NumeroRiga, ContrattiRighe.IDX";
 }
 
 std::string defuntiContratto(int id) {
@@ -132,7 +139,7 @@ std::string preventivo(int id, bool conIva) {
            "prezziar ON PreventiRighe.Articolo_ID = prezziar.Id) LEFT JOIN Clienti ON PreventiTestata.Cliente_ID = "
            "Clienti.ID" +
            (conIva ? ") LEFT JOIN Iva ON PreventiRighe.Iva_Id = Iva.Id" : "") +
-           " WHERE PreventiTestata.Id = " + std::to_string(id) + " Order by PreventiRighe.NumeroRiga";
+           " WHERE PreventiTestata.Id = " + std::to_string(id) + " Order by PreventiRighe.NumeroRiga, PreventiRighe.Id";
 }
 
 std::string documentiVendita(const std::string& condizione, const std::string& ordine) {
@@ -184,7 +191,8 @@ std::string registroIva(const std::string& registro, const std::string& campoDat
     return "SELECT " + registro + ".*, " + registro + "Trimestre.Descrizione AS DescrizioneTrimestre, " + registro +
            "Trimestre.TotaleTrimestre, fattura.*, ModPagamento.Descrizione AS ModalitaPagamento, Iva.Descrizione AS "
            "DescrizioneIva, ContabilitaConti.Descrizione AS Conto FROM ((((" + registro + " LEFT JOIN " + registro +
-           "Trimestre ON " + registro + ".TempTrimestreNumero = " + registro + "Trimestre.NumeroTrimestre) INNER "
+           "Trimestre ON " + registro + ".TempTrimestreNumero = " + registro + "Trimestre.NumeroTrimestre AND " + registro +
+           ".NomeComputer = " + registro + "Trimestre.NomeComputer) INNER "
            "JOIN fattura ON " + registro + ".Fattura_ID = fattura.Id) LEFT JOIN ModPagamento ON "
            "fattura.ModPagamento_Id = ModPagamento.Id) LEFT JOIN Iva ON " + registro + ".Iva_ID = Iva.Id) LEFT JOIN "
            "ContabilitaConti ON " + registro + ".ContabilitaConti_ID = ContabilitaConti.ID WHERE " + registro +
@@ -192,7 +200,26 @@ std::string registroIva(const std::string& registro, const std::string& campoDat
            " AND fattura." + campoData + " <= " + al(m.dataA) + ordine;
 }
 
+// The register's figures per VAT rate and nature, over the same rows.
+std::string riepilogoRegistro(const std::string& registro, const std::string& campoData) {
+    const DatiModuloStampa& m = ModuloStampa;
+    return "SELECT Iva.Descrizione AS DescrizioneIva, Iva.Pa_Natura_Codice AS Natura, Sum(" + registro +
+           ".TotaleImponibile) AS TotaleImponibile, Sum(" + registro + ".TotaleImposta) AS TotaleImposta, Sum(" +
+           registro + ".Totale) AS Totale FROM ((" + registro + " INNER JOIN " + registro + "Trimestre ON " +
+           registro + ".TempTrimestreNumero = " + registro + "Trimestre.NumeroTrimestre AND " + registro +
+           ".NomeComputer = " + registro + "Trimestre.NomeComputer) INNER JOIN fattura ON " + registro +
+           ".Fattura_ID = fattura.Id) LEFT JOIN Iva ON " + registro + ".Iva_ID = Iva.Id WHERE " + registro +
+           ".NomeComputer = " + testo(NomeComputerLocale) + " AND fattura." + campoData + " >= " + dal(m.dataDa) +
+           " AND fattura." + campoData + " <= " + al(m.dataA) +
+           " GROUP BY Iva.Descrizione, Iva.Pa_Natura_Codice ORDER BY Iva.Descrizione";
+}
+
 struct Contesto;
+
+std::string riepilogoAcquisti(const Contesto&) {
+    return riepilogoRegistro("TempContabilitaRegistroAcquisti", "DataRegistrazione");
+}
+std::string riepilogoVendite(const Contesto&) { return riepilogoRegistro("TempContabilitaRegistroVendite", "Data"); }
 
 std::string registroAcquisti(const Contesto&) {
     return registroIva("TempContabilitaRegistroAcquisti", "DataRegistrazione",
@@ -306,7 +333,7 @@ const std::vector<VoceCodice>& tabellaCodici() {
                     "LEFT JOIN Bank ON fattura.Banca_ID = Bank.Id) LEFT JOIN Iva ON NotaCreditoRighe.Iva_Id = Iva.Id) "
                     "LEFT JOIN ModPagamento ON fattura.ModPagamento_Id = ModPagamento.Id) LEFT JOIN Clienti ON "
                     "fattura.Cliente_ID = Clienti.ID) LEFT JOIN prezziar ON NotaCreditoRighe.Articolo_ID = "
-                    "prezziar.Id WHERE fattura.Id = " + id(c) + " Order by NotaCreditoRighe.NumeroRiga";
+                    "prezziar.Id WHERE fattura.Id = " + id(c) + " Order by NotaCreditoRighe.NumeroRiga, NotaCreditoRighe.IDX";
          },
          .sottoreport = {[](const Contesto& c) { return rateDocumento(c.documento); },
                          [](const Contesto& c) -> std::string {
@@ -387,7 +414,11 @@ const std::vector<VoceCodice>& tabellaCodici() {
         {.da = 26, .a = 28, .report = {"ChiusuraIvaMensile.rpt"},
          .query = [](const Contesto&) -> std::string {
              return "SELECT ContabilitaChiusuraIvaMensileRighe.*, ContabilitaChiusuraIvaMensile.Anno, "
-                    "ContabilitaChiusuraIvaMensile.Mese, Mesi.Mese AS NomeMese, Iva.Descrizione AS DescrizioneIva "
+                    "ContabilitaChiusuraIvaMensile.Mese, ContabilitaChiusuraIvaMensile.CreditoResiduoMesePassato, "
+                    "ContabilitaChiusuraIvaMensile.TotaleIvaDebito, ContabilitaChiusuraIvaMensile.TotaleIvaCredito, "
+                    "IIf(ContabilitaChiusuraIvaMensileRighe.Carico, 'Acquisti', "
+                    "IIf(ContabilitaChiusuraIvaMensileRighe.Corrispettivi, 'Corrispettivi', 'Vendite')) AS Operazioni, "
+                    "Mesi.Mese AS NomeMese, Iva.Descrizione AS DescrizioneIva "
                     "FROM ((ContabilitaChiusuraIvaMensileRighe INNER JOIN ContabilitaChiusuraIvaMensile ON "
                     "ContabilitaChiusuraIvaMensileRighe.ContabilitaChiusuraIvaMensile_ID = "
                     "ContabilitaChiusuraIvaMensile.Id) LEFT JOIN Mesi ON ContabilitaChiusuraIvaMensile.Mese = "
@@ -449,13 +480,19 @@ const std::vector<VoceCodice>& tabellaCodici() {
                                       "fattura.Data, fattura.NumeroCarico");
          }},
         {.da = 56, .a = 56, .report = {"ContabilitaRegistroAcquisti.rpt"}, .query = registroAcquisti,
-         .sottoreport = {registroAcquisti, registroAcquisti, registroAcquisti}, .filtro = false},
+         .sottoreport = {riepilogoAcquisti, registroAcquisti, registroAcquisti}, .filtro = false},
         {.da = 57, .a = 57, .report = {"ContabilitaRegistroVendite.rpt"}, .query = registroVendite,
-         .sottoreport = {registroVendite, registroVendite, registroVendite}, .filtro = false},
+         .sottoreport = {riepilogoVendite, registroVendite, registroVendite}, .filtro = false},
         {.da = 58, .a = 58, .report = {"ChiusuraIva.rpt"},
          .query = [](const Contesto&) -> std::string {
-             return "SELECT ContabilitaChiusuraIvaTrimestreRighe.*, ContabilitaTrimestri.Descrizione AS "
-                    "DescrizioneTrimestre, Iva.Descrizione AS DescrizioneIva FROM "
+             return "SELECT ContabilitaChiusuraIvaTrimestreRighe.*, ContabilitaChiusuraIvaTrimestre.Anno, "
+                    "ContabilitaChiusuraIvaTrimestre.Trimestre, "
+                    "ContabilitaChiusuraIvaTrimestre.CreditoResiduoTrimestrePassato, "
+                    "ContabilitaChiusuraIvaTrimestre.TotaleIvaDebito, ContabilitaChiusuraIvaTrimestre.TotaleIvaCredito, "
+                    "IIf(ContabilitaChiusuraIvaTrimestreRighe.Carico, 'Acquisti', "
+                    "IIf(ContabilitaChiusuraIvaTrimestreRighe.Corrispettivi, 'Corrispettivi', 'Vendite')) AS "
+                    "Operazioni, ContabilitaTrimestri.Descrizione AS DescrizioneTrimestre, Iva.Descrizione AS "
+                    "DescrizioneIva FROM "
                     "((ContabilitaChiusuraIvaTrimestreRighe INNER JOIN ContabilitaChiusuraIvaTrimestre ON "
                     "ContabilitaChiusuraIvaTrimestreRighe.ContabilitaChiusuraIvaTrimestre_ID = "
                     "ContabilitaChiusuraIvaTrimestre.Id) LEFT JOIN ContabilitaTrimestri ON "
@@ -521,13 +558,11 @@ const std::vector<VoceCodice>& tabellaCodici() {
          .query = [](const Contesto&) {
              return "SELECT tempStoriaContabilitaRighe.*, ContabilitaConti.Descrizione AS Conto, "
                     "ContabilitaRaggruppamenti.Descrizione AS Raggruppamento, ContabilitaClassi.Descrizione AS "
-                    "Classe FROM (((tempStoriaContabilitaTestata INNER JOIN tempStoriaContabilitaRighe ON "
-                    "tempStoriaContabilitaTestata.ContabilitaConti_ID = "
-                    "tempStoriaContabilitaRighe.ContabilitaConti_ID) LEFT JOIN ContabilitaConti ON "
-                    "tempStoriaContabilitaTestata.ContabilitaConti_ID = ContabilitaConti.ID) LEFT JOIN "
+                    "Classe FROM ((tempStoriaContabilitaRighe LEFT JOIN ContabilitaConti ON "
+                    "tempStoriaContabilitaRighe.ContabilitaConti_ID = ContabilitaConti.ID) LEFT JOIN "
                     "ContabilitaRaggruppamenti ON ContabilitaConti.Raggruppamento_ID = ContabilitaRaggruppamenti.Id) "
                     "LEFT JOIN ContabilitaClassi ON ContabilitaRaggruppamenti.Classe_ID = ContabilitaClassi.Id WHERE "
-                    "tempStoriaContabilitaTestata.NomeComputer = " +
+                    "tempStoriaContabilitaRighe.NomeComputer = " +
                     testo(NomeComputerLocale) +
                     " ORDER BY ContabilitaConti.Descrizione, tempStoriaContabilitaRighe.TipoRiga, "
                     "tempStoriaContabilitaRighe.DocumentoDataRegistrazione DESC, "
@@ -565,14 +600,15 @@ const std::vector<VoceCodice>& tabellaCodici() {
                     "OrdiniClientiTestata.Cliente_ID = Clienti.ID) LEFT JOIN prezziar ON "
                     "OrdiniClientiRighe.Articolo_ID = prezziar.Id) LEFT JOIN Iva ON OrdiniClientiRighe.Iva_Id = "
                     "Iva.Id WHERE OrdiniClientiTestata.Id = " + id(c) +
-                    " ORDER BY OrdiniClientiRighe.NumeroRiga, OrdiniClientiRighe.Descrizione";
+                    " ORDER BY OrdiniClientiRighe.NumeroRiga, OrdiniClientiRighe.Id";
          },
          .filtro = false},
         {.da = 90, .a = 101, .report = {"Avvisi.rpt"},
          .query = [](const Contesto&) -> std::string {
              return "SELECT Clienti.*, TempAvvisi.Testo FROM (TempAvvisiClienti INNER JOIN Clienti ON "
                     "TempAvvisiClienti.Cliente_ID = Clienti.ID) INNER JOIN TempAvvisi ON "
-                    "TempAvvisiClienti.NomeComputer = TempAvvisi.NomeComputer ORDER BY Clienti.NominativoDocumenti";
+                    "TempAvvisiClienti.NomeComputer = TempAvvisi.NomeComputer WHERE TempAvvisiClienti.NomeComputer = " +
+                    testo(NomeComputerLocale) + " ORDER BY Clienti.NominativoDocumenti";
          },
          .filtro = false, .senzaTestata = {94}},
         {.da = 102, .a = 102, .report = {"DefuntiScheda.rpt"}, .documento = &Tform_DB::TableDefunti,
@@ -597,13 +633,13 @@ const std::vector<VoceCodice>& tabellaCodici() {
              return "SELECT DDTRighe.*, Ddt.*, Clienti.*, prezziar.Codice AS CodiceArticolo, Iva.Descrizione AS "
                     "DescrizioneIva, Iva.Pa_Natura_Codice AS NaturaIva, Personale.Personale AS Incaricato, "
                     "Vettore.Descrizione AS NomeVettore, Ddt.Data AS DataDocumento, Ddt.Note AS NoteDocumento, "
-                    "Ddt.DestinazioneMerce AS Destinazione, Clienti.Codice AS CodiceDestinatario, Clienti.Numero AS "
+                    "Ddt.DestinazioneMerce AS Destinazione, " + codiceDestinatario + ", Clienti.Numero AS "
                     "NumeroCivico FROM "
                     "(((((DDTRighe INNER JOIN Ddt ON DDTRighe.DDT_ID = Ddt.ID) LEFT JOIN Clienti ON Ddt.Cliente_ID "
                     "= Clienti.ID) LEFT JOIN prezziar ON DDTRighe.Articolo_ID = prezziar.Id) LEFT JOIN Iva ON "
                     "DDTRighe.Iva_Id = Iva.Id) LEFT JOIN Personale ON Ddt.Personale_ID = Personale.Id) LEFT JOIN "
                     "Vettore ON Ddt.Vettore_ID = Vettore.Id WHERE Ddt.ID = " + id(c) +
-                    " ORDER BY DDTRighe.NumeroRiga, DDTRighe.Descrizione";
+                    " ORDER BY DDTRighe.NumeroRiga, DDTRighe.ID";
          },
          .filtro = false},
         {.da = 107, .a = 107, .report = {"Buoni.rpt"}, .documento = &Tform_DB::Table15,

@@ -1,5 +1,7 @@
 #include "shared/text_helpers.h"
 
+#include <cstdio>
+
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
 #include "platform/os/files.h"
@@ -73,7 +75,9 @@ std::string DataPerSql(const std::string& data) {
     const auto t = os::strToDate(data);
     if (!t) throw db::ConversionError("'" + data + "' non è una data valida");
     const os::DateParts p = os::decode(*t);
-    return std::to_string(p.month) + "/" + std::to_string(p.day) + "/" + std::to_string(p.year);
+    char anno[8];
+    std::snprintf(anno, sizeof anno, "%04d", p.year);  // two or three digits would be read as another year
+    return std::to_string(p.month) + "/" + std::to_string(p.day) + "/" + anno;
 }
 
 bool ControllaPartitaIva(const std::string& testo) {

@@ -1,5 +1,10 @@
 #include "shared/vcard.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string_view>
+
 #include "platform/os/files.h"
 #include "platform/os/text_file.h"
 #include "shared/text_helpers.h"
@@ -7,6 +12,16 @@
 namespace {
 
 using C = ContattoVCard;
+
+constexpr std::string_view kApertura = "BEGIN:VCARD";
+
+// The text equals `parola`, ASCII case aside.
+bool uguali(std::string_view testo, std::string_view parola) {
+    if (testo.size() != parola.size()) return false;
+    for (size_t i = 0; i < testo.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(testo[i])) != parola[i]) return false;
+    return true;
+}
 
 // What keeps a value on its own line: a backslash doubled, a line break written as "\n".
 std::string strutturale(const std::string& valore) {
@@ -201,17 +216,31 @@ std::vector<ContattoVCard> LeggiVCard(std::string testo) {
         spiegato += testo[i];
     }
     std::vector<ContattoVCard> contatti;
-    // However far apart the cards are, each one is read.
-    for (std::string corpo; !(corpo = EstraiTraTag("BEGIN:VCARD", "END:VCARD", spiegato, 0)).empty();) {
-        ContattoVCard c;
-        size_t inizio = 0;
-        while (inizio <= corpo.size()) {
-            const auto fine = std::min(corpo.find('\n', inizio), corpo.size());
-            const std::string riga = corpo.substr(inizio, fine - inizio);
-            if (!riga.empty()) leggiRiga(c, riga);
-            inizio = fine + 1;
+    // One pass over the lines: a card runs from "BEGIN:VCARD" to a line "END:VCARD" of its own (any case, blanks
+    // around allowed); the same words inside a value are only text. A card without its end is not read.
+    std::optional<ContattoVCard> aperto;
+    size_t inizio = 0;
+    while (inizio < spiegato.size()) {
+        const auto fine = std::min(spiegato.find('\n', inizio), spiegato.size());
+        std::string_view riga(spiegato.data() + inizio, fine - inizio);
+        inizio = fine + 1;
+        std::string_view nuda = riga;
+        while (!nuda.empty() && (nuda.front() == ' ' || nuda.front() == '\t')) nuda.remove_prefix(1);
+        while (!nuda.empty() && (nuda.back() == ' ' || nuda.back() == '\t')) nuda.remove_suffix(1);
+        if (!aperto) {
+            // Outside a card anything may come before the opening (a byte-order mark, other text).
+            const auto apertura = std::search(riga.begin(), riga.end(), kApertura.begin(), kApertura.end(),
+                                              [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+            if (apertura == riga.end()) continue;
+            const size_t p = static_cast<size_t>(apertura - riga.begin());
+            aperto.emplace();
+            if (const auto resto = riga.substr(p + kApertura.size()); !resto.empty()) leggiRiga(*aperto, std::string(resto));
+        } else if (uguali(nuda, "END:VCARD")) {
+            contatti.push_back(std::move(*aperto));
+            aperto.reset();
+        } else if (!riga.empty()) {
+            leggiRiga(*aperto, std::string(riga));
         }
-        contatti.push_back(c);
     }
     return contatti;
 }

@@ -270,8 +270,7 @@ bool TForm1::SequenzaAvvio() {
     for (const std::string& t : temporanee)
         EseguiComandoSql(perPostazione("delete * from " + t + " where NomeComputer ='"), conn);
     if (contabilita) {
-        EseguiComandoSql("delete * from tempStoriaContabilitaRighe", conn);
-        for (const char* t : {"TempBilancio", "TempContabilitaRegistroVenditeTrimestre",
+        for (const char* t : {"tempStoriaContabilitaRighe", "TempBilancio", "TempContabilitaRegistroVenditeTrimestre",
                               "TempContabilitaRegistroVendite", "TempContabilitaRegistroAcquistiTrimestre",
                               "TempContabilitaRegistroAcquisti"})
             EseguiComandoSql(perPostazione(std::string("delete * from ") + t + " where NomeComputer ='"), conn);
@@ -367,6 +366,9 @@ const GrigliaAvvio griglieAvvio[] = {
     {"frmGrigliaComuni_Griglia", "frmGrigliaComuni"},
     {"frmGrigliaFatture_Griglia", "frmGrigliaFatture"},
     {"frmGrigliaPersonale_Griglia", "frmGrigliaPersonale"},
+    {"frmPersonaleDettaglio_DBGrid2", "frmPersonaleDettaglio", "DBGrid2"},
+    {"frmPersonaleDettaglio_DBGrid4", "frmPersonaleDettaglio", "DBGrid4"},
+    {"frmPersonaleDettaglio_DBGrid1", "frmPersonaleDettaglio"},
     {"frmModPagam_Griglia", "frmModPagam"},
     {"frmNotaCreditoDBGrid1", "frmNotaCredito"},
     {"frmNotaCreditoDBGrid3", "frmNotaCredito", "DBGrid3"},

@@ -220,14 +220,7 @@ bool TfrmDitta::bitSalvaClick() {
                                  ui::MB_OK | ui::MB_ICONERROR);
         return false;
     }
-    const std::string piva = riga.fieldByName("PIva").asString();
-    if (!piva.empty() && PartitaIvaDaControllare(riga.fieldByName("IdPaese").asString()) &&
-        !ControllaPartitaIva(piva)) {
-        application().messageBox(std::string(partitaIvaNonValida) + "\nI dati della ditta non sono stati salvati.",
-                                 "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
-        DBEdit8.setFocus();
-        return false;
-    }
+    // A VAT number that fails the check was warned about on leaving its field: it is saved as typed.
     db::Field& password = riga.fieldByName("PasswordDbOnline");
     if (SegretoDaRiscrivere(password.asString(), passwordModificata_)) {
         // A password in clear from an older version is the field's text as well.

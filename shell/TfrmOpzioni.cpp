@@ -13,6 +13,7 @@
 #include "shared/Tform_DB.h"
 #include "shared/account_picker.h"
 #include "shared/company_row.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 #include "shared/money.h"
 #include "shared/record_persistence.h"
@@ -139,7 +140,7 @@ TfrmOpzioni::TfrmOpzioni(ui::Application& app)
     borderIcons = ui::BorderIcons::helpOnly();
     conventions = {.focusColour = true, .arrowKeys = false, .marksModified = false};
     clientWidth = 900;
-    clientHeight = 640;
+    clientHeight = 690;  // the accounting page whole (a 768-point screen holds it)
     apriConDesktop = [](const std::string& percorso) { os::openWithDesktop(percorso); };
 
     ToolBar1.align = ui::Align::Top;
@@ -216,6 +217,9 @@ TfrmOpzioni::TfrmOpzioni(ui::Application& app)
         svuotabile(riga.Lookup);
         riga.Etichetta.focusControl = &riga.Lookup;
         riga.Etichetta.wordWrap = true;
+        // Narrow enough for the twelve accounts to stand in two columns, the page within the window.
+        riga.Etichetta.bounds.width = 180;
+        riga.Lookup.bounds.width = 190;
         riga.Cerca.hint = "Cerca il tipo di Conto";
         riga.Cerca.showHint = true;
         riga.Cerca.onClick = [this, colonna = riga.colonna] { ContoClick(colonna); };
@@ -605,6 +609,5 @@ void TfrmOpzioni::Button3Click() {
         serie->showModal();
         return;
     }
-    application().messageBox("La gestione delle serie di fatturazione non è ancora disponibile.", avviso,
-                             ui::MB_OK | ui::MB_ICONINFORMATION);
+    FunzioneNonDisponibile(application());
 }

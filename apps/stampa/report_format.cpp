@@ -153,6 +153,15 @@ private:
     // Reads up to the end (or to the "]" closing an optional part). `pieno` tells whether a field in it had a
     // value, `conCampi` whether it named a field at all.
     std::string parte(bool opzionale, bool& pieno, bool& conCampi) {
+        // Each optional part is read by a call of its own: a damaged definition must not exhaust the stack.
+        if (profondita_ > kMassimaProfondita)  // the template itself, then the parts inside it
+            throw ErroreReport("Troppe parti tra \"[\" e \"]\" una dentro l'altra (al massimo " +
+                               std::to_string(kMassimaProfondita) + ") in: " + inizio());
+        ++profondita_;
+        struct Uscita {
+            int& p;
+            ~Uscita() { --p; }
+        } uscita{profondita_};
         std::string out;
         while (pos_ < testo_.size()) {
             const char c = testo_[pos_];
@@ -234,9 +243,19 @@ private:
         return out;
     }
 
+    // The start of the template, for a message about one that is far too long to show whole.
+    std::string inizio() const {
+        if (testo_.size() <= 200) return std::string(testo_);
+        size_t n = 200;
+        while (n > 0 && (static_cast<unsigned char>(testo_[n]) & 0xC0) == 0x80) --n;  // not inside a character
+        return std::string(testo_.substr(0, n)) + "...";
+    }
+
+    static constexpr int kMassimaProfondita = 64;
     std::string_view testo_;
     const CercaCampo* cerca_;
     size_t pos_ = 0;
+    int profondita_ = 0;
     std::vector<std::string> nomi_;
 };
 

@@ -64,8 +64,7 @@ Bound buildMemo(FormWindow& fw, ui::Control& c, QWidget* parent) {
     QObject::connect(w, &QPlainTextEdit::textChanged, w, [&fw, memo, w, dispatch] {
         std::string t = w->toPlainText().toStdString();
         if (t == memo->text() || !fw.userStep()) return;
-        if (dataAware(*memo)) return fw.refresh(*memo);  // as for a data-aware edit
-        dispatch([memo, t] { memo->setText(t); });
+        dispatch([memo, t] { memo->userEditText(t); });
     });
     b.refresh = [&fw, memo, w] {
         if (w->toPlainText().toStdString() != memo->text()) {
@@ -95,9 +94,8 @@ Bound buildComboBox(FormWindow& fw, ui::Control& c, QWidget* parent) {
             if (editable) {
                 fw.wireKeys(*combo, w->lineEdit());
                 QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w,
-                                 [&fw, combo, dispatch](const QString& t) {
-                                     if (dataAware(*combo)) return fw.refresh(*combo);  // as for a data-aware edit
-                                     dispatch([combo, s = t.toStdString()] { combo->setText(s); });
+                                 [combo, dispatch](const QString& t) {
+                                     dispatch([combo, s = t.toStdString()] { combo->userEditText(s); });
                                  });
             }
         }
@@ -125,10 +123,10 @@ Bound buildEdit(FormWindow& fw, ui::Control& c, QWidget* parent) {
     b.widget = w;
     auto* mask = dynamic_cast<ui::MaskEdit*>(&c);
     auto* edit = dynamic_cast<ui::Edit*>(&c);
-    QObject::connect(w, &QLineEdit::textEdited, w, [&fw, text, dispatch](const QString& t) {
-        // A data-aware edit's other changes (paste, Delete) would not reach the row: shown as refused.
-        if (dataAware(*text)) return fw.refresh(*text);
-        dispatch([text, s = t.toStdString()] { text->setText(s); });
+    // Whatever the widget's editing keys did (typing over a selection, Delete, a paste, an undo) reaches the
+    // control as the user's edit; one it refuses shows the control's text again.
+    QObject::connect(w, &QLineEdit::textEdited, w, [text, dispatch](const QString& t) {
+        dispatch([text, s = t.toStdString()] { text->userEditText(s); });
     });
     b.refresh = [&fw, text, w, mask, edit] {
         if (w->text().toStdString() != text->text()) {

@@ -79,6 +79,7 @@ FormWindow::FormWindow(QtBackEnd& backEnd, ui::Form& form) : backEnd_(backEnd), 
     scroll_->setWidgetResizable(false);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->installEventFilter(this);
+    QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { pinToolBars(); });
     build(form, window_.get());
     scroll_->setWidget(client_);
     box->addWidget(scroll_);
@@ -233,7 +234,8 @@ void FormWindow::focus(ui::Control* c) {
     syncing_ = true;
     w->setFocus(Qt::OtherFocusReason);
     // A form taller than its window brings the focused control into view.
-    if (scroll_ && w != client_) scroll_->ensureWidgetVisible(w);
+    // (not under the tool bars that stay at its top)
+    if (scroll_ && w != client_) scroll_->ensureWidgetVisible(w, 50, pinnedHeight() + 10);
     syncing_ = was;
 }
 
@@ -319,38 +321,54 @@ bool FormWindow::keyPress(ui::Control& c, QWidget* w, QKeyEvent& e) {
         return true;
     }
     const char32_t ch = typedChar(e);
-    if (ch == 0) return false;
     auto* text = dynamic_cast<ui::TextControl*>(&c);
     auto* combo = dynamic_cast<ui::ComboBox*>(&c);
-    // A data-aware edit takes a change only as typed at its end (the layer offers no other edit that puts the
-    // row in edit state), so its caret goes there first.
-    if (text && dataAware(c) && !typingAtEnd(w)) {
-        if (QLineEdit* line = lineEditOf(w)) line->end(false);
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) memo->moveCursor(QTextCursor::End);
+    auto* mask = dynamic_cast<ui::MaskEdit*>(&c);
+    QLineEdit* line = lineEditOf(w);
+    // The key the form's and the control's handlers leave of a typed one (0: they took it).
+    auto leftByHandlers = [&](char32_t typed) {
+        char32_t left = 0;
+        auto own = std::move(c.onKeyPress);
+        c.onKeyPress = [&](char32_t& k) {
+            if (own) own(k);
+            left = k;
+            k = 0;
+        };
+        act([&] { c.userKeyPress(typed); });
+        c.onKeyPress = std::move(own);
+        if (left != 0 && form_.conventions.marksModified && c.isInput() && c.followsConventions)
+            form_.modified = true;
+        return left;
+    };
+    // A mask edit types on its positions at the caret: a character takes the next position it fits (over a
+    // selection, which is blanked first), Backspace and Delete blank a position and keep the literals.
+    const bool maskKey = ch == '\b' || ch >= 32 || (ch == 0 && key == ui::Key::Delete);
+    if (mask && line && !mask->editMask().empty() && maskKey && !mask->readOnly) {
+        const char32_t k = ch == 0 ? 127 : leftByHandlers(ch);
+        if (k == 0) return true;
+        const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        const int end = line->hasSelectedText() ? line->selectionEnd() : start;
+        auto [after, caret] = mask->typedAt(start, end, k == '.' && mask->numeric ? U',' : k);
+        act([&] { form_.application().dispatch([&] { mask->userEditText(after); }); });
+        if (mask->text() == after) line->setCursorPosition(caret);
+        return true;
     }
-    const bool layerTypes = text && (typingAtEnd(w) || dynamic_cast<ui::MaskEdit*>(&c) ||
+    if (ch == 0) return false;
+    // Enter and Escape at the end of a text, and every key of a list-only combo box, are the layer's to type.
+    const bool layerTypes = text && ((ch < 32 && ch != '\b' && typingAtEnd(w)) ||
                                      (combo && combo->style == ui::ComboStyle::DropDownList));
     if (!text || layerTypes) {
         act([&] { c.userKeyPress(ch); });
         return layerTypes;
     }
-    // Inside the text the layer, which types at the end, cannot apply the key: the handlers see it, then the
-    // widget types what they left, and its textEdited brings the text to the control.
-    char32_t left = 0;
-    auto own = std::move(c.onKeyPress);
-    c.onKeyPress = [&](char32_t& k) {
-        if (own) own(k);
-        left = k;
-        k = 0;
-    };
-    act([&] { c.userKeyPress(ch); });
-    c.onKeyPress = std::move(own);
+    // The handlers see the key, then the widget types what they left (over a selection, at the caret, undoably)
+    // and its textEdited brings the text to the control.
+    char32_t left = leftByHandlers(ch);
     if (left == 0) return true;
-    if (form_.conventions.marksModified && c.isInput() && c.followsConventions) form_.modified = true;
     if (text->numeric && left == '.') left = ',';
     if (left == ch) return false;
     const QString typed = QString::fromUcs4(&left, 1);
-    if (QLineEdit* line = lineEditOf(w)) {
+    if (line) {
         line->insert(typed);
         emit line->textEdited(line->text());
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {

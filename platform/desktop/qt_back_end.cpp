@@ -4,17 +4,22 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTranslator>
 #include <QUrl>
 
 #include "platform/desktop/form_window.h"
-#include "platform/os/process.h"
+#include "platform/os/files.h"
 #include "platform/ui/application.h"
 
 namespace desktop {
@@ -46,6 +51,15 @@ QtBackEnd::QtBackEnd() {
         // formatted by its own code, and C functions must keep reading and writing the decimal point.
         std::setlocale(LC_NUMERIC, "C");
     }
+    // Qt's own dialogs and buttons in Italian, once for the process.
+    static const bool translated = [] {
+        auto* qt = new QTranslator(QCoreApplication::instance());
+        const bool loaded = qt->load(QLocale(QLocale::Italian, QLocale::Italy), "qtbase", "_",
+                                     QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        if (loaded) QCoreApplication::installTranslator(qt);
+        return loaded;
+    }();
+    (void)translated;
 }
 
 QtBackEnd::~QtBackEnd() {
@@ -53,6 +67,7 @@ QtBackEnd::~QtBackEnd() {
     // left are let go with the process instead of being taken apart.
     if (FormWindow::processEnding()) {
         for (auto& w : windows_) (void)w.second.release();
+        (void)help_.release();
         return;
     }
     windows_.clear();
@@ -161,13 +176,32 @@ void QtBackEnd::setClipboardText(const std::string& text) { QGuiApplication::cli
 std::string QtBackEnd::clipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
 
 void QtBackEnd::showHelp(const std::string& helpFile, int context) {
-    try {
-        os::openHelp(helpFile, context);
-    } catch (const os::ProcessError&) {
-        // No xdg-open: Qt's own way to the desktop's browser.
-        QDesktopServices::openUrl(QUrl::fromLocalFile(qs(helpFile)));
+    // The help is a folder of pages, one for each context (its index for a context without one), or one file.
+    std::string page = helpFile;
+    if (os::folderExists(helpFile)) {
+        const std::string folder = helpFile.ends_with('/') ? helpFile : helpFile + "/";
+        page = folder + std::to_string(context) + ".html";
+        if (!os::fileExists(page)) page = folder + "index.html";
     }
+    if (!help_) {
+        help_ = std::make_unique<QTextBrowser>();
+        help_->setWindowTitle("Guida");
+        help_->setOpenExternalLinks(true);
+        help_->resize(720, 560);
+    }
+    if (!helpFile.empty() && os::fileExists(page)) {
+        help_->setSource(QUrl::fromLocalFile(qs(page)));
+    } else {
+        help_->setSource(QUrl());
+        help_->setHtml("<h2>Guida non disponibile</h2><p>La pagina della guida non si trova: " +
+                       qs(page.empty() ? std::string("nessun file della guida") : page).toHtmlEscaped() + "</p>");
+    }
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
 }
+
+QTextBrowser* QtBackEnd::helpWindow() const { return help_.get(); }
 
 void QtBackEnd::formShown(ui::Form& form, bool modal) {
     FormWindow& w = window(form);
@@ -190,6 +224,8 @@ void QtBackEnd::formShown(ui::Form& form, bool modal) {
         case ui::WindowState::Normal: top.show(); break;
     }
     w.focus(form.activeControl());
+    // A window opens at its top, whatever it was scrolled to when last shown or where its focus lies.
+    if (QScrollArea* scroll = w.scrollArea()) scroll->verticalScrollBar()->setValue(0);
 }
 
 void QtBackEnd::formHidden(ui::Form& form) {

@@ -10,6 +10,7 @@
 #include "platform/ui/back_end.h"
 
 class QEventLoop;
+class QTextBrowser;
 class QWidget;
 
 namespace desktop {
@@ -36,7 +37,10 @@ public:
     std::optional<std::string> folderDialog(const std::string& title, const std::string& initialDir) override;
     void setClipboardText(const std::string& text) override;
     std::string clipboardText() override;
+    // The context's page in the program's own help window (no browser needed); a page missing is said there.
     void showHelp(const std::string& helpFile, int context) override;
+    // The help window once help was asked for; null before.
+    QTextBrowser* helpWindow() const;
     void formShown(ui::Form& form, bool modal) override;
     void formHidden(ui::Form& form) override;
     void formDestroyed(ui::Form& form) override;
@@ -69,6 +73,7 @@ private:
 
     std::map<const ui::Form*, std::unique_ptr<FormWindow>> windows_;
     std::vector<std::pair<const ui::Form*, QEventLoop*>> loops_;
+    std::unique_ptr<QTextBrowser> help_;
     std::exception_ptr pending_;
     bool terminated_ = false;
     bool cursorOverridden_ = false;

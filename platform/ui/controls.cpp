@@ -109,6 +109,23 @@ void TextControl::keyPressDefault(char32_t key) {
     userEdited();
 }
 
+bool TextControl::userEditText(const std::string& t) {
+    if (!enabledInChain()) return false;
+    std::string after = edited(t);
+    if (after == text_) return true;
+    if (!beginUserEdit()) return false;
+    if (Form* f = form(); f && f->conventions.marksModified && followsConventions) f->modified = true;
+    assignText(std::move(after));
+    userEdited();
+    return true;
+}
+
+std::string TextControl::edited(const std::string& t) const {
+    std::vector<char32_t> cps = codePoints(t);
+    if (maxLength > 0 && static_cast<int>(cps.size()) > maxLength) cps.resize(maxLength);
+    return utf8(cps);
+}
+
 std::string TextControl::typed(const std::string& current, char32_t key) const {
     std::vector<char32_t> cps = codePoints(current);
     if (key == '\b') {
@@ -214,6 +231,44 @@ std::string MaskEdit::typed(const std::string& current, char32_t key) const {
             return codePoints(formatted)[i] == key ? formatted : current;
         }
     return current;
+}
+
+std::pair<std::string, int> MaskEdit::typedAt(int start, int end, char32_t key) const {
+    std::vector<char32_t> cps = codePoints(text());
+    if (slots_.empty()) return {text(), start};
+    cps.resize(slots_.size(), blank_);
+    const int size = static_cast<int>(slots_.size());
+    start = std::clamp(start, 0, size);
+    end = std::clamp(std::max(end, start), 0, size);
+    auto blankOut = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            if (slots_[i].kind != 0) cps[i] = blank_;
+    };
+    if (end > start) blankOut(start, end);
+    if (key == '\b' || key == 127) {
+        if (end == start) {
+            if (key == '\b') {
+                while (start > 0 && slots_[start - 1].kind == 0) --start;
+                if (start > 0) blankOut(--start, start + 1);
+            } else {
+                int at = start;
+                while (at < size && slots_[at].kind == 0) ++at;
+                if (at < size) blankOut(at, at + 1);
+            }
+        }
+        return {utf8(cps), start};
+    }
+    for (int i = start; i < size; ++i) {
+        if (slots_[i].kind == 0) continue;
+        std::vector<char32_t> probe = cps;
+        probe[i] = key;
+        std::string formatted = format(utf8(probe));
+        if (codePoints(formatted)[i] != key) break;
+        int caret = i + 1;
+        while (caret < size && slots_[caret].kind == 0) ++caret;
+        return {formatted, caret};
+    }
+    return {end > start ? format(utf8(cps)) : text(), start};
 }
 
 // Memo

@@ -77,6 +77,9 @@ public:
     // Fires onChange when the text changes.
     virtual void setText(const std::string& t);
     void clear() { setText(""); }
+    // A change the user makes to the text as a whole (a paste, a selection deleted or typed over, an undo): taken
+    // as typing is (the row goes into edit state, onChange), within maxLength; returns whether the text took it.
+    bool userEditText(const std::string& t);
     bool readOnly = false;
     int maxLength = 0;  // characters; 0 = no limit
     // "." types the decimal comma.
@@ -87,6 +90,8 @@ protected:
     void keyPressDefault(char32_t key) override;
     // Applies a typed character (a printable one, or Backspace) to the text; returns the new text.
     virtual std::string typed(const std::string& current, char32_t key) const;
+    // The text a user's whole edit leaves: within maxLength (a mask edit: laid on its positions).
+    virtual std::string edited(const std::string& t) const;
     // Sets the text; onChange follows when notify is set and the text changed.
     void assignText(std::string t, bool notify = true);
     // Around a change the user makes (typing, choosing): whether it may start, and that it happened.
@@ -114,9 +119,14 @@ public:
     void setText(const std::string& t) override;
     // No position typed.
     bool empty() const;
+    // A key typed at the caret over the positions [start, end) (a selection when end > start): a character takes
+    // the first position from start that it fits, '\b' blanks the selection or the position before the caret,
+    // 127 (Delete) the selection or the position at it. Gives the text and the caret after.
+    std::pair<std::string, int> typedAt(int start, int end, char32_t key) const;
 
 protected:
     std::string typed(const std::string& current, char32_t key) const override;
+    std::string edited(const std::string& t) const override { return format(t); }
 
 private:
     struct Slot {

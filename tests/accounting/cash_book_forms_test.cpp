@@ -134,6 +134,17 @@ TEST_F(CashBookForms, ACashEntryAndABankEntry) {
     EXPECT_EQ(totals(), (std::vector<std::string>{"100,5", "30", "70,5"}));
 }
 
+// A year above 2^31 cents: 15.000.000,00 and 7.286.109,93 taken, 1.000.000,00 paid: 22.286.109,93 in,
+// 1.000.000 out, balance 21.286.109,93.
+TEST_F(CashBookForms, TheTotalsOfAYearAboveTwentyOneMillion) {
+    exec("insert into finanzia (Data, Operazione, Entrata, Uscita, Tipo, Tipologia_ID, Fattura_ID, Storico) values "
+         "(#" + md(3, 1) + "#, 'Saldo impianto', 15000000, null, 'A', 2, 0, false), (#" + md(3, 2) +
+         "#, 'Rata', 7286109.93, null, 'A', 2, 0, false), (#" + md(3, 3) + "#, 'Fornitore', null, 1000000, 'A', 2, "
+         "0, false)");
+    openList();
+    EXPECT_EQ(totals(), (std::vector<std::string>{"22286109,93", "1000000", "21286109,93"}));
+}
+
 TEST_F(CashBookForms, FiltersNarrowTheRowsAndTheTotalsFollow) {
     withRows();
     openList();

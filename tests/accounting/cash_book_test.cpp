@@ -90,6 +90,10 @@ TEST(CashBookRows, TotalsOfTheRowsShownRoundedToCents) {
         {{{db::Value(), db::Value(0.125)}}, 0, 0.13, -0.13},
         // Both amounts on one row, and a negative one, count as they are.
         {{{db::Value(-5.0), db::Value(2.5)}}, -5, 2.5, -7.5},
+        // A year above 2^31 cents: 15.000.000 + 7.286.109,925 = 22.286.109,925 -> ,93 in; 1.000.000 out;
+        // balance 21.286.109,925 -> ,93.
+        {{{db::Value(15000000.0), db::Value()}, {db::Value(7286109.925), db::Value(1000000.0)}},
+         22286109.93, 1000000, 21286109.93},
     };
     for (const Case& c : cases) {
         const CashTotals t = cashTotals(c.rows);

@@ -23,7 +23,8 @@ protected:
     std::string row(long long idx) {
         db::Query q(&connection);
         q.sql.setText("SELECT Testata_ID, TipoRiga, Codice, Descrizione, Um, ValoreUnitario, AliquotaIva, "
-                      "ValoreTotale, Data, DataInizioPeriodo, DataFinePeriodo, Pagato, Chiuso, Fatturato, Storico "
+                      "ValoreTotale, Data, DataInizioPeriodo, DataFinePeriodo, Pagato, Chiuso, Fatturato, Storico, "
+                      "TotaleImponibile "
                       "FROM ContrattiRighe WHERE IDX = " + std::to_string(idx));
         q.open();
         std::string out;
@@ -49,7 +50,7 @@ TEST_F(ContractRows, AFreeRowsTotalFollowsTheOptionsVatRate) {
         const long long riga = cemetery::AggiungiRigaContrattoLibera(connection, documento, oggi);
         EXPECT_EQ(row(riga), std::to_string(documento.id) + "|A||Articolo da inserire|1|1|" +
                                  (k.aliquota ? std::to_string(*k.aliquota) : "") + "|" + k.totale +
-                                 "|14/07/2026|01/01/2026|31/12/2026|False|False|False|False");
+                                 "|14/07/2026|01/01/2026|31/12/2026|False|False|False|False|");  // no net amount yet
     }
 }
 
@@ -59,7 +60,7 @@ TEST_F(ContractRows, ARowByCodeIsOpenUnpaidAndNotBilledForTheCurrentYear) {
     documento.data = os::encodeDate(2025, 3, 1);
     const long long riga = cemetery::AggiungiRigaContrattoDaCodice(connection, documento, "L1", oggi);
     EXPECT_EQ(row(riga), std::to_string(documento.id) +
-                             "|N|L1|Lume|1|10|22|12,2|01/03/2025|01/01/2026|31/12/2026|False|False|False|False");
+                             "|N|L1|Lume|1|10|22|12,2|01/03/2025|01/01/2026|31/12/2026|False|False|False|False|10");
     for (const char* codice : {"V", "l1 ' or ''='"})
         EXPECT_THROW(cemetery::AggiungiRigaContrattoDaCodice(connection, documento, codice, oggi),
                      sales::RigaNonAggiunta)

@@ -225,7 +225,7 @@ TEST_F(Deceased, AMissingPhotoIsToldOnlyOnTheOpenCard) {
     }
     EXPECT_TRUE(backEnd.shownMessages().empty());
     openOn("Rossi Mario - RSSMRA31C12A124X", [&](TfrmDefuntiDettaglio& card) {
-        backEnd.expectMessage("L'immagine non esiste", ui::IDOK, "Attenzione");
+        backEnd.expectMessage("Attenzione", ui::IDOK, "L'immagine non esiste");
         card.PageControl1.userSelect(card.TabSheet2);
         EXPECT_TRUE(card.Image1.picture.empty());
         ui::test::dblClick(card.Image1);  // nothing to view

@@ -411,6 +411,32 @@ TEST_F(CustomerDocuments, ThePublicAdministrationFlagRewritesTheInvoicesFormat) 
     }
 }
 
+// An invoice already exported to the exchange system keeps the name and format it was sent with; the customer's
+// other invoice, not exported, follows the card.
+TEST_F(CustomerDocuments, AnExportedInvoiceKeepsItsNameAndFormat) {
+    form_DB->Connessione.execute("update fattura set EsportatoXml = true");
+    form_DB->Connessione.execute("insert into fattura (Cliente_ID, Cliente, DatiTrasmissione_FormatoTrasmissione, "
+                                 "EsportatoXml) values (1, 'Rossi Mario', 'FPR12', false)");
+    onCard([](TfrmClientiDett& card) {
+        card.DBEdit1.clear();
+        type(card.DBEdit1, "R");
+        type(card.DBEdit32, "Rossi");
+        type(card.DBEdit33, "Maria");
+        card.PageControl1.userSelect(card.TabSheet2);
+        click(card.DBCheckBox4);
+        type(card.DBEdit14, "UFABCD");
+        click(card.ToolBar1.spdIndietro);
+    });
+    click(frmClienti->ToolBar1.spdAvanti);
+    EXPECT_EQ(storedValue("select Cliente & '|' & DatiTrasmissione_FormatoTrasmissione as v from fattura where "
+                          "EsportatoXml"),
+              "Rossi Mario|FPR12");
+    EXPECT_EQ(storedValue("select Cliente & '|' & DatiTrasmissione_FormatoTrasmissione as v from fattura where "
+                          "not EsportatoXml"),
+              "Rossi Maria|FPA12");
+    EXPECT_EQ(storedValue("select Cliente as v from Ddt"), "Rossi Maria");
+}
+
 TEST_F(Customers, ADuplicateVatNumberOrTaxCodeOnlyWarns) {
     locate("D'Angelo Srl");
     onCard([this](TfrmClientiDett& card) {
@@ -725,7 +751,7 @@ TEST_F(Customers, TheCategoryButtonsOpenTheCustomersCategoryOrAddOne) {
         ui::test::pressKey(card.DBLookupComboBox4, ui::Key::Delete);
         click(card.SpeedButton4);
         // Without the cumulative-payment form in the program, Paga fatture says so.
-        backEnd.expectMessage("Funzione non ancora disponibile.", ui::IDOK, "Messaggio di avviso");
+        backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
         click(card.btnAssegnoFornitori);
         click(card.ToolBar1.spdIndietro);
     });

@@ -416,7 +416,7 @@ TEST_F(Suppliers, TheCardsButtonsOpenOrAddItsCategoryPaymentMethodAndMunicipalit
         });
         click(card.SpeedButton2);
         // Without the cumulative-payment form in the program, Paga fatture says so.
-        backEnd.expectMessage("Funzione non ancora disponibile.", ui::IDOK, "Messaggio di avviso");
+        backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
         click(card.btnAssegnoFornitori);
         // Backspace clears a lookup's key.
         ui::test::pressKey(card.DBLookupComboBox2, ui::Key::Backspace);

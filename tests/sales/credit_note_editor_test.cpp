@@ -277,10 +277,6 @@ TEST_F(CreditNoteEditorTest, TheChecksOfTheSaveAndOfTheFirstPage) {
             click(e.ToolBar1.spdIndietro);
             EXPECT_TRUE(e.visible());
             EXPECT_EQ(e.PageControl1.activePage(), &e.TabSheet1);
-            // Closed by its frame, the note is checked as Indietro checks it.
-            backEnd.expectMessage(c.message, ui::IDOK, "Messaggio di errore");
-            EXPECT_FALSE(e.close());
-            EXPECT_EQ(value("select IdMarcaBollo from fattura where Id = 20"), "");
             // Completed, the note is saved and the window closes.
             db::Query& n = form_DB->TableNotaCredito;
             n.edit();
@@ -301,8 +297,8 @@ TEST_F(CreditNoteEditorTest, TheChecksOfTheSaveAndOfTheFirstPage) {
         {"Num = null, Data = null", "Attenzione: Prima di inserire le righe è necessario salvare il numero di Nota "
                                     "Credito!!!"},
         {"Data = null", "Attenzione: Prima di inserire le righe è necessario salvare la data di Nota Credito!!!"},
-        {"Cliente_ID = null", "Attenzione: Prima di inserire le righe è necessario scegliere il Cliente di Nota "
-                              "Credito!!!"},
+        {"Cliente_ID = null", "Attenzione: Prima di inserire le righe è necessario salvare la Fattura di "
+                              "riferimento!!!"},
     };
     for (const PageCase& c : pages) {
         SCOPED_TRACE(c.message);
@@ -317,7 +313,14 @@ TEST_F(CreditNoteEditorTest, TheChecksOfTheSaveAndOfTheFirstPage) {
         });
     }
 
-    // A complete note closed by its frame is saved.
+    // Closed by its frame, a note is neither checked nor saved: an incomplete one closes without a message, a
+    // complete one keeps what was stored.
+    exec("update fattura set Data = #3/20/2024#, Num = null, ModPagamento_Id = 4, Cliente_ID = 1 where Id = 20");
+    edit(20, [&](TfrmNotaCredito& e) {
+        type(e.DBEdit7, "M2");
+        EXPECT_TRUE(e.close());
+    });
+    EXPECT_EQ(value("select IdMarcaBollo from fattura where Id = 20"), "M1");
     exec("update fattura set Data = #3/20/2024#, Num = 1, ModPagamento_Id = 4, Cliente_ID = 1 where Id = 20");
     edit(20, [&](TfrmNotaCredito& e) {
         e.PageControl1.userSelect(e.TabSheet2);
@@ -326,7 +329,7 @@ TEST_F(CreditNoteEditorTest, TheChecksOfTheSaveAndOfTheFirstPage) {
         type(e.DBEdit13, "Reso merce");
         EXPECT_TRUE(e.close());
     });
-    EXPECT_EQ(value("select Causale from fattura where Id = 20"), "Reso merce");
+    EXPECT_EQ(value("select Causale from fattura where Id = 20"), "");
 }
 
 // Backspace on the payment method: the instalments still owed go with their cash-book rows, the paid one stays.

@@ -165,6 +165,16 @@ TEST_F(CreditNotes, TheBoxesFilterTheNotes) {
             type(l.txtSerie, c.serie);
             EXPECT_EQ(shown(), c.atteso) << c.numero << " " << c.da << " " << c.a << " " << c.serie;
         }
+        // A whole date with a year below 1000 is refused with its message and filters nothing.
+        for (const char* data : {"01/03/0112", "01030024"}) {
+            l.lista.reset();
+            l.txtSerie.clear();
+            backEnd.expectMessage(std::string("Attenzione la data ") + (data[2] == '/' ? data : "01/03/0024") +
+                                      " non è valida",
+                                  ui::IDOK, "Messaggio di errore");
+            type(l.maskDaData, data);
+            EXPECT_EQ(shown(), "1 2 3 4") << data;
+        }
         // The customer box, and Esc in a date box, which empties it and filters again.
         l.lista.reset();
         l.txtSerie.clear();

@@ -282,16 +282,13 @@ TEST_F(DeliveryNotesAndVouchers, AVoucherPaidAndUnpaidWithItsStockOutAndBack) {
     click(frmGrigliaConti->ToolBar1.spdInserisci);
     EXPECT_EQ(value("select Cliente_Id, Pagato, TotImponibile, TotFattura from TotaliCo"), "1|True|300|366");
 
-    // Unpaid again; then the line deleted after the question gives its three pieces back.
+    // Unpaid again; then the line deleted, without a question, gives its three pieces back.
     backEnd.onModal("frmConto", [&](ui::Form& f) {
         auto& e = static_cast<TfrmConto&>(f);
         EXPECT_TRUE(e.DBCheckBox2.checked());
         click(e.DBCheckBox2);
         e.PageControl1.userSelect(e.TabSheet2);
-        backEnd.expectMessage("Sei sicuro di voler eliminare la riga?", ui::IDNO, "Messaggio di avviso");
-        click(e.spdEliminaDett);
         EXPECT_EQ(stock(), "7");
-        backEnd.expectMessage("Sei sicuro di voler eliminare la riga?", ui::IDYES, "Messaggio di avviso");
         click(e.spdEliminaDett);
         EXPECT_EQ(stock(), "10");
         EXPECT_EQ(e.DBEdit2.text(), "0");
@@ -312,7 +309,6 @@ TEST_F(DeliveryNotesAndVouchers, ALineOfNoQuantityGivesNoStockBackWhenDeleted) {
         e.PageControl1.userSelect(e.TabSheet2);
         for (const char* atteso : {"10", "10", "12"}) {
             form_DB->Table14.first();
-            backEnd.expectMessage("Sei sicuro di voler eliminare la riga?", ui::IDYES, "Messaggio di avviso");
             click(e.spdEliminaDett);
             EXPECT_EQ(stock(), atteso);
         }
@@ -321,7 +317,7 @@ TEST_F(DeliveryNotesAndVouchers, ALineOfNoQuantityGivesNoStockBackWhenDeleted) {
     click(frmGrigliaConti->ToolBar1.spdAvanti);
 }
 
-TEST_F(DeliveryNotesAndVouchers, TheVouchersCustomerEmptiedWaitsForTheSaveAndAnEmptyNumberIsRefused) {
+TEST_F(DeliveryNotesAndVouchers, TheVouchersCustomerEmptiedWaitsForTheSaveWhichChecksNothing) {
     exec("insert into TotaliCo (Id, Numero, Data, Cliente_Id, Pagato, Storico) values "
          "(7, 3, #3/10/2026#, 1, false, false)");
     form_DB->Table15.requery();
@@ -330,15 +326,14 @@ TEST_F(DeliveryNotesAndVouchers, TheVouchersCustomerEmptiedWaitsForTheSaveAndAnE
         pressKey(e.DBLookupComboBox3, ui::Key::Backspace);
         EXPECT_TRUE(e.modified);
         EXPECT_EQ(value("select Cliente_Id from TotaliCo"), "1");  // nothing posted yet
+        // No number and no date: saved all the same, and Indietro closes.
         retype(e.DBEdit5, "");
-        backEnd.expectMessage("Attenzione manca il numero del Buono", ui::IDOK, "Messaggio di errore");
+        retype(e.DBEdit6, "");
         click(e.ToolBar2.spdIndietro);
-        EXPECT_TRUE(e.visible());
-        type(e.DBEdit5, "4");
-        click(e.ToolBar2.spdIndietro);
+        EXPECT_FALSE(e.visible());
     });
     click(frmGrigliaConti->ToolBar1.spdAvanti);
-    EXPECT_EQ(value("select Numero, Cliente_Id from TotaliCo"), "4|");
+    EXPECT_EQ(value("select Numero, Data, Cliente_Id from TotaliCo"), "||");
 }
 
 TEST_F(DeliveryNotesAndVouchers, StampaPrintsTheNoteAndTheVoucherWithTheirOwnReports) {

@@ -144,6 +144,10 @@ TEST_F(DocumentLists, AddNumbersEachDocumentAndHandsItToItsEditor) {
                             "INSERT INTO TotaliCo (Numero, Storico) VALUES (6, true)"})
         exec(sql);
     for (sales::GrigliaDocumenti* l : liste()) l->testata().requery();
+    // The quotes' defaults are those stored under "PreventiviTestata", not under the table's name.
+    exec("INSERT INTO Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) VALUES "
+         "('PreventiviTestata', 'Note', 't', 'Validità 30 giorni'), ('PreventiTestata', 'Note', 't', 'altro')");
+    form_DB->TablePersonalizzazioni.requery();
 
     // a criterion typed stays, the new document is shown all the same
     type(frmGrigliaPreventivi->Edit2, "2");
@@ -153,6 +157,7 @@ TEST_F(DocumentLists, AddNumbersEachDocumentAndHandsItToItsEditor) {
     EXPECT_EQ(preventivi.fieldByName("Data").asString(), "10/03/2026");
     EXPECT_TRUE(preventivi.fieldByName("RitAccontoAziende").asBoolean());
     EXPECT_FALSE(preventivi.fieldByName("Storico").asBoolean());
+    EXPECT_EQ(preventivi.fieldByName("Note").asString(), "Validità 30 giorni");
     EXPECT_EQ(frmGrigliaPreventivi->Edit2.text(), "2");
     EXPECT_EQ(frmPreventivi->chiamate, std::vector<std::string>{"preventivo nuovo"});
 

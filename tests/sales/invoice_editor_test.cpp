@@ -24,6 +24,7 @@
 #include "registries/forms.h"
 #include "sales/TfrmModificaFatture.h"
 #include "sales/forms.h"
+#include "sales/invoice_delete.h"
 #include "shared/Tform_DB.h"
 #include "shell/quiescia_program.h"
 #include "support/archive_fixture.h"
@@ -556,10 +557,15 @@ TEST_F(InvoiceEditor, AnAttachmentIsDeletedOnlyOnYes) {
     });
 }
 
-TEST_F(InvoiceEditor, WhatIsNotInTheProgramYetSaysSo) {
+TEST_F(InvoiceEditor, TheExportStopsOnAnEmptyProgressiveAndTheMissingAttachmentFormSaysSo) {
     edit(10, [&](TForm7& e) {
-        backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
+        e.PageControl1.setActivePage(&e.TabSheet6);
+        backEnd.expectMessage("Attenzione manca il numero progressivo di trasmissione", ui::IDOK,
+                              "Messaggio di errore");
         click(e.spdFatturaElettronica);
+        EXPECT_EQ(e.PageControl1.activePage(), &e.TabSheet1);
+        EXPECT_EQ(e.activeControl(), &e.DBEdit10);
+        // This program is built without the attachment form.
         e.PageControl1.userSelect(e.TabSheet5);
         backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
         click(e.spdInserisciAllegato);
@@ -776,6 +782,86 @@ TEST_F(InvoiceLinesPage, TheWorkedExampleWithQuantitiesFromTheLineEditor) {
               "197,54|29,5|39,51|2|189,53");
     EXPECT_EQ(stored("select Importo from FatturaScadenze where Fattura_ID = 10 order by Numero"),
               (std::vector<std::string>{"63,18", "63,18", "63,17"}));
+}
+
+// An invoice beyond 2^31 cents: 1.500 x 12.345,677 = 18.518.515,50 less 3,25 % (601.851,75375) =
+// 17.916.663,74625 -> 17.916.663,75 taxable; VAT 22 % of the unrounded 17.916.663,74625 = 3.941.666,024175 ->
+// 3.941.666,02; total 21.858.329,77 in three instalments of 21.858.329,77 / 3 = 7.286.109,923 -> 7.286.109,92,
+// the last taking the rest: 21.858.329,77 - 14.572.219,84 = 7.286.109,93.
+TEST_F(InvoiceLinesPage, AnInvoiceAboveTwentyOneMillionSavesItsInstalmentsAndReloads) {
+    exec("insert into prezziar (Id, Codice, Descrizione, Prezzo, Sconto, AliquotaIva, Iva_Id, Giacenza, Annullato) "
+         "values (5, 'M1', 'Impianto', 12345.677, 3.25, 22, " + i22 + ", 2000, false)");
+    exec("insert into ModPagamento (Id, Descrizione, NumeroScadenze, GG1Scadenza, GG2Scadenza, GG3Scadenza) values "
+         "(7, '30/60/90', 3, 30, 60, 90)");
+    exec("update fattura set ModPagamento_Id = 7, RitAccontoAziende = false where Id = 10");
+    option("MarcaDaBolloDocumenti = false");
+    form_DB->Table1.requery();
+    form_DB->TableModPaga.requery();
+    edit(10, [&](TForm7& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        byCode(e, "M1");
+        backEnd.onModal("frmModificaFatture", [](ui::Form& f) {
+            auto& riga = static_cast<TfrmModificaFatture&>(f);
+            riga.DBEdit2.clear();
+            type(riga.DBEdit2, "1500");
+            click(riga.spdIndietro);
+        });
+        click(e.spdAvantiDett);
+        EXPECT_EQ(e.DBEdit3.text(), "17916663,75");
+        EXPECT_EQ(e.DBEdit5.text(), "21858329,77");
+        click(e.ToolBar1.spdIndietro);
+    });
+    EXPECT_EQ(value("select TotImponibile, TotImposta, TotFattura from fattura where Id = 10"),
+              "17916663,75|3941666,02|21858329,77");
+    EXPECT_EQ(value("select Um, ValoreTotale from fattdett where Codice = 'M1'"), "1500|21858329,77");
+    EXPECT_EQ(stored("select Importo from FatturaScadenze where Fattura_ID = 10 order by Numero"),
+              (std::vector<std::string>{"7286109,92", "7286109,92", "7286109,93"}));
+    EXPECT_EQ(value("select Giacenza from prezziar where Id = 5"), "500");
+    // Reloaded, the editor shows the same totals and the instalments stay as they were.
+    edit(10, [&](TForm7& e) {
+        EXPECT_EQ(e.DBEdit5.text(), "21858329,77");
+        EXPECT_EQ(form_DB->TableFatturaScadenze.recordCount(), 3);
+        click(e.ToolBar1.spdIndietro);
+    });
+    EXPECT_EQ(stored("select Importo from FatturaScadenze where Fattura_ID = 10 order by Numero"),
+              (std::vector<std::string>{"7286109,92", "7286109,92", "7286109,93"}));
+}
+
+// A line imported from a contract row: the row took the stock, so the line never moves it, neither when the line
+// editor changes its quantity (1 -> 3) nor when the line or the invoice is deleted. The vase's stock stays 10.
+TEST_F(InvoiceLinesPage, AContractRowsLineNeverMovesStock) {
+    exec("insert into ContrattiTestata (Id, Numero, Data, Cliente_ID) values (40, 12, #1/2/2025#, 1)");
+    exec("insert into ContrattiRighe (IDX, Testata_ID, NumeroRiga, DataInizioPeriodo, DataFinePeriodo, Descrizione, "
+         "TipoRiga, Articolo_ID, Codice, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_Id, Fatturato) values (41, 40, 1, "
+         "#1/1/2025#, #12/31/2025#, 'Vaso', 'N', 1, 'A22', 1, 45.5, 0, 22, " + i22 + ", false)");
+    const auto importa = [&](TForm7& e) {
+        e.PageControl1.userSelect(e.TabSheet4);
+        backEnd.expectMessage("Riga 1 del Contratto n° 12 importata: 1 riga.", ui::IDOK, "Messaggio di avviso");
+        e.DBLookupComboBox13.userChoose(1);
+        EXPECT_EQ(value("select Um, ContrattoRiga_ID from fattdett where NumFatt = 10"), "1|41");
+        e.PageControl1.userSelect(e.TabSheet2);
+    };
+    edit(10, [&](TForm7& e) {
+        importa(e);
+        backEnd.onModal("frmModificaFatture", [](ui::Form& f) {
+            auto& riga = static_cast<TfrmModificaFatture&>(f);
+            riga.DBEdit2.clear();
+            type(riga.DBEdit2, "3");
+            click(riga.spdIndietro);
+        });
+        click(e.spdAvantiDett);
+        EXPECT_EQ(value("select Um from fattdett where NumFatt = 10"), "3");
+        EXPECT_EQ(value("select Giacenza from prezziar where Id = 1"), "10");
+        backEnd.expectMessage("Sei sicuro di voler eliminare la riga?", ui::IDYES, "Messaggio di avviso");
+        click(e.spdEliminaDett);
+        EXPECT_TRUE(stored("select IDX from fattdett").empty());
+        EXPECT_EQ(value("select Giacenza from prezziar where Id = 1"), "10");
+        importa(e);
+        click(e.ToolBar1.spdIndietro);
+    });
+    sales::EliminaFattura(form_DB->Connessione, 10);
+    EXPECT_EQ(value("select Giacenza from prezziar where Id = 1"), "10");
+    EXPECT_EQ(value("select Fatturato from ContrattiRighe where IDX = 41"), "False");
 }
 
 }  // namespace

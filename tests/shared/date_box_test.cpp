@@ -26,6 +26,11 @@ TEST(DateBox, WhatAMaskedDateBoxHolds) {
         {"99/99/9999", StatoData::NonValida, "99/99/9999"},
         {"00/01/2024", StatoData::NonValida, "00/01/2024"},
         {"oggi", StatoData::NonValida, "oggi"},
+        // A year below 1000 is no date of the archive: "0024" typed for 2024.
+        {"01/03/0112", StatoData::NonValida, "01/03/0112"},
+        {"01/03/0024", StatoData::NonValida, "01/03/0024"},
+        {"31/12/0999", StatoData::NonValida, "31/12/0999"},
+        {"01/01/1000", StatoData::Completa, "01/01/1000"},
     };
     for (const Case& c : cases) {
         const LetturaData d = LeggiCasellaData(c.text);
@@ -37,6 +42,7 @@ TEST(DateBox, WhatAMaskedDateBoxHolds) {
 TEST(DateBox, MessagesNameTheText) {
     EXPECT_EQ(MessaggioDataErrata(LeggiCasellaData("05/03/20__")), "Attenzione la data 05/03/20__ è incompleta");
     EXPECT_EQ(MessaggioDataErrata(LeggiCasellaData("31/04/2024")), "Attenzione la data 31/04/2024 non è valida");
+    EXPECT_EQ(MessaggioDataErrata(LeggiCasellaData("01/03/0024")), "Attenzione la data 01/03/0024 non è valida");
     EXPECT_EQ(MessaggioDataErrata(LeggiCasellaData("30/04/2024")), "");
     EXPECT_EQ(MessaggioDataErrata(LeggiCasellaData("__/__/____")), "");
 }

@@ -59,6 +59,7 @@ TEST_F(ExportAndMail, TheFileGoesToTheExportFolderWhenItExists) {
         {exportFolder, "pdf", exportFolder + "/Fattura_7_2024.pdf"},
         {exportFolder + "/manca/", "pdf", folder + "Fattura_7_2024.pdf"},
         {"", "doc", folder + "Fattura_7_2024.doc"},
+        {"", "", folder + "Fattura_7_2024.pdf"},  // a new archive's options name no format
         {exportFolder + "/", "../../x/pdf", exportFolder + "/Fattura_7_2024.xpdf"},
     };
     for (const Case& c : cases) {

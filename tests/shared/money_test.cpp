@@ -7,15 +7,16 @@
 TEST(ArrotondaIntero, HalvesGoAwayFromZero) {
     struct Caso {
         double x;
-        int atteso;
+        long long atteso;
     } casi[] = {{0.5, 1}, {-0.5, -1}, {0, 0}, {0.49999, 0}, {-0.49999, 0}, {1.5, 2}, {-1.5, -2}, {2.4, 2},
-                {2147483647.0, 2147483647}, {2147483647.4, 2147483647}, {-2147483648.0, -2147483648},
-                {-2147483648.4, -2147483648}};
+                {2147483647.5, 2147483648LL}, {-2147483648.5, -2147483649LL}, {2185832977.0, 2185832977LL},
+                {9999999999999.5, 10000000000000LL}, {-9999999999999.5, -10000000000000LL},
+                {9007199254740990.0, 9007199254740990LL}};
     for (const Caso& c : casi) EXPECT_EQ(ArrotondaIntero(c.x), c.atteso) << c.x;
 }
 
-TEST(ArrotondaIntero, BeyondThirtyTwoBitsThrows) {
-    for (double x : {2147483647.5, -2147483648.5, 1e12, -1e12, std::numeric_limits<double>::quiet_NaN(),
+TEST(ArrotondaIntero, BeyondTheExactIntegersOfADoubleThrows) {
+    for (double x : {9007199254740992.0, -9007199254740992.0, 1e20, -1e20, std::numeric_limits<double>::quiet_NaN(),
                      std::numeric_limits<double>::infinity()})
         EXPECT_THROW(ArrotondaIntero(x), std::range_error) << x;
 }
@@ -28,15 +29,18 @@ TEST(ArrotondaEuro, RoundsTheDoubleTimesHundred) {
         {1.005, 1.00},   {-1.005, -1.00},  // 1.005 * 100 is just below 100.5
         {0.285, 0.28},   {1.115, 1.12},   {0, 0},        {19.764, 19.76},
         {21474836.47, 21474836.47},       {-21474836.48, -21474836.48},
-        {21474836.474, 21474836.47},
+        {21474836.474, 21474836.47},      {21474836.475, 21474836.48},
+        {21858329.774, 21858329.77},      {-21858329.775, -21858329.78},
+        {99999999999.99, 99999999999.99}, {-99999999999.99, -99999999999.99},  // eleven integer digits
     };
     for (const Caso& c : casi) EXPECT_EQ(ArrotondaEuro(c.importo), c.atteso) << c.importo;
 }
 
 TEST(ArrotondaEuro, AmountsOutsideTheCentRangeThrow) {
-    EXPECT_THROW(ArrotondaEuro(21474836.475), std::range_error);
-    EXPECT_THROW(ArrotondaEuro(-21474836.485), std::range_error);
-    EXPECT_THROW(ArrotondaEuro(1e9), std::range_error);
+    EXPECT_NO_THROW(ArrotondaEuro(1e9));
+    EXPECT_THROW(ArrotondaEuro(1e14), std::range_error);
+    EXPECT_THROW(ArrotondaEuro(-1e14), std::range_error);
+    EXPECT_THROW(ArrotondaEuro(std::numeric_limits<double>::infinity()), std::range_error);
 }
 
 // Quantity 2, price 10.00, discounts 10 and 10, VAT 22.
@@ -139,6 +143,7 @@ TEST(FormattaImportoXml, PointAndAtLeastTwoDecimalsWithoutRounding) {
         {0, 15, "0.00"},         {12, 15, "12.00"},          {12.5, 15, "12.50"},  {12.345, 15, "12.345"},
         {123.45, 4, "123"},      {123.45, 5, "123.4"},       {-7.1, 15, "-7.10"},  {1234567.891, 21, "1234567.891"},
         {0.1 + 0.2, 21, "0.30"},  // 15 significant digits
+        {21858329.77, 15, "21858329.77"}, {99999999999.99, 15, "99999999999.99"},  // eleven integer digits
     };
     for (const Caso& c : casi) EXPECT_EQ(FormattaImportoXml(c.importo, c.lunghezza, ','), c.atteso) << c.importo;
 }

@@ -81,6 +81,45 @@ TEST_F(PrintRequests, RequestRowCarriesTheReportAndTheWorkstation) {
     EXPECT_NE(stored("QuerySottoreport1").find("FatturaScadenze.Fattura_ID = 1"), std::string::npos);
 }
 
+// Lines print by their number and, sharing one (each new line is 1 while the lines are not numbered), as entered:
+// an article's line first, then a free line added after it.
+TEST_F(PrintRequests, DocumentLinesPrintInTheOrderTheyWereEntered) {
+    addInvoice();
+    for (const bool numbered : {false, true}) {
+        form_DB->Connessione.execute("delete from fattdett");
+        form_DB->Connessione.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Descrizione) values "
+                                     "(1, 1, 'A', 'Zinco da codice')");
+        form_DB->Connessione.execute("insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Descrizione) values "
+                                     "(1, " + std::string(numbered ? "2" : "1") + ", '', 'Aggiunta libera')");
+        request(8);
+        db::Query lines(&form_DB->Connessione);
+        lines.sql.setText(stored("Query"));
+        lines.open();
+        std::vector<std::string> order;
+        for (lines.first(); !lines.eof(); lines.next()) order.push_back(lines.fieldByName("Descrizione").asString());
+        EXPECT_EQ(order, (std::vector<std::string>{"Zinco da codice", "Aggiunta libera"})) << numbered;
+    }
+}
+
+// "Codice destinatario" prints only a recipient code: seven letters or digits.
+TEST_F(PrintRequests, TheRecipientCodePrintsOnlyWhenTheCustomersCodeIsOne) {
+    addInvoice();
+    form_DB->Connessione.execute("insert into fattdett (NumFatt, NumeroRiga, Descrizione) values (1, 1, 'Riga')");
+    form_DB->Connessione.execute("insert into Clienti (Cliente) values ('Rossi')");
+    form_DB->Connessione.execute("update fattura set Cliente_ID = (select max(ID) from Clienti)");
+    const std::pair<const char*, const char*> cases[] = {
+        {"M5UXCR1", "M5UXCR1"}, {"0000000", "0000000"}, {"C0001", ""}, {"AB 1234", ""}, {"rossi@pec.it", ""}};
+    for (const auto& [code, printed] : cases) {
+        form_DB->Connessione.execute("update Clienti set Codice = '" + std::string(code) + "'");
+        request(8);
+        db::Query lines(&form_DB->Connessione);
+        lines.sql.setText(stored("Query"));
+        lines.open();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.fieldByName("CodiceDestinatario").asString(), printed) << code;
+    }
+}
+
 TEST_F(PrintRequests, OptionsChooseTheReportFile) {
     addInvoice();
     form_DB->Connessione.execute("insert into PreventiTestata (Numero) values (1)");

@@ -152,7 +152,9 @@ protected:
     smtptest::Certificates certs;
     const std::string attachmentPdf = certs.path("Fattura_7_2024.pdf");
     const std::string attachmentCsv = certs.path("righe è.csv");
-    const std::string pdfBytes = std::string("%PDF-1.4\n\x00\x01\x02\xff\xfe binary \r\n\r\n.\r\n", 31) + "%%EOF";
+    // Every byte of the literal, the zero among them, and no more.
+    static constexpr char kPdf[] = "%PDF-1.4\n\x00\x01\x02\xff\xfe binary \r\n\r\n.\r\n";
+    const std::string pdfBytes = std::string(kPdf, sizeof kPdf - 1) + "%%EOF";
     const std::string csvBytes = "Articolo;Quantità\r\nLapide;1\r\n.\r\nFine";
 };
 

@@ -20,10 +20,12 @@ TEST(QuotingForSql, ApostrophesDoubledAndWildcards) {
     EXPECT_EQ(PreparaTestoLike("*à*"), "%à%");
 }
 
-TEST(DataPerSql, MonthDayYearWithoutLeadingZeros) {
+TEST(DataPerSql, MonthDayWithoutLeadingZerosAndAFourDigitYear) {
     EXPECT_EQ(DataPerSql("03/03/2024"), "3/3/2024");
     EXPECT_EQ(DataPerSql("5/3/2024"), "3/5/2024");
     EXPECT_EQ(DataPerSql("31/12/2025 23:59:59"), "12/31/2025");
+    EXPECT_EQ(DataPerSql("01/03/0112"), "3/1/0112");
+    EXPECT_EQ(DataPerSql("01/03/0024"), "3/1/0024");
     EXPECT_THROW(DataPerSql("2024-03-05"), db::ConversionError);
     EXPECT_THROW(DataPerSql("30/02/2024"), db::ConversionError);
 }

@@ -169,6 +169,32 @@ TEST_F(VCardFiles, CardsOfAnotherProgramAreRead) {
     EXPECT_EQ(read[1][C::Organizzazione], "Lontana");
 }
 
+// The end of a card is a line of its own: "END:VCARD" inside a value, in any case, is only text.
+TEST(VCardReader, EndOfCardInsideAValueIsText) {
+    const std::vector<ContattoVCard> read = LeggiVCard(
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Anna Bianchi\r\nNOTE:copiare fino a END:VCARD e poi end:vcard\r\n"
+        "ORG:Bianchi\r\nEMAIL;TYPE=WORK:anna@example.it\r\nEnd:VCard  \r\n"
+        "BEGIN:VCARD\r\nNOTE:\r\n END:VCARD ripiegato\r\nORG:Verdi\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nORG:Senza fine\r\n");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0][C::Note], "copiare fino a END:VCARD e poi end:vcard");
+    EXPECT_EQ(read[0][C::Organizzazione], "Bianchi");
+    EXPECT_EQ(read[0][C::EmailLavoro1], "anna@example.it");
+    EXPECT_EQ(read[1][C::Note], "END:VCARD ripiegato");  // a folded line belongs to the value before it
+    EXPECT_EQ(read[1][C::Organizzazione], "Verdi");
+}
+
+// 20,000 cards are read one by one, each whole (the reading does not start over on what is left).
+TEST(VCardReader, ManyCardsAreEachRead) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "BEGIN:VCARD\nVERSION:4.0\nORG:Ditta " + std::to_string(i) + "\nNOTE:nota\nEND:VCARD\n";
+    const std::vector<ContattoVCard> read = LeggiVCard(text);
+    ASSERT_EQ(read.size(), 20000u);
+    EXPECT_EQ(read.front()[C::Organizzazione], "Ditta 0");
+    EXPECT_EQ(read.back()[C::Organizzazione], "Ditta 19999");
+}
+
 TEST_F(VCardFiles, OlderFilesOfOneBytePerCharacterAndMissingFiles) {
     const std::vector<ContattoVCard> read =
         ImportaVCard(file("vecchio.vcf", "\nBEGIN:VCARD\nVERSION:4.0\nORG:Citt\xE0 di Forl\xEC\nEND:VCARD\n"));

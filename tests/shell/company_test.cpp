@@ -80,19 +80,18 @@ TEST_F(CompanyTest, LeavingTheVatNumberWarnsWhenItFailsTheCheck) {
     EXPECT_EQ(scalar("select PIva from ditta"), "");
 }
 
-TEST_F(CompanyTest, AWrongItalianVatNumberIsRefusedOnSaveAndAForeignOneIsKept) {
+TEST_F(CompanyTest, AWrongItalianVatNumberIsWarnedAboutAndSavedAsTyped) {
     company([&](TfrmDitta& d) {
         type(d.DBEdit8, "01234567891");
-        backEnd.expectMessage(std::string(partitaIvaNonValida) + "\nI dati della ditta non sono stati salvati.",
-                              ui::IDOK, "Messaggio di errore");
-        click(d.bitSalva);
-        EXPECT_TRUE(d.visible());
-        EXPECT_EQ(d.DBEdit8.text(), "01234567891");
-        EXPECT_EQ(scalar("select PIva from ditta"), "");
-        // The same number for a company seated abroad is not an Italian one: it is kept. (Leaving the field,
-        // focused by the refusal, warns once more.)
         backEnd.expectMessage(partitaIvaNonValida);
+        ui::test::focus(d.DBEdit10);
+        click(d.bitSalva);
+        EXPECT_TRUE(backEnd.unmet().empty());
+        EXPECT_EQ(scalar("select PIva from ditta"), "01234567891");
+        // For a company seated abroad the number is no Italian one: leaving the field tells nothing.
         choose(d.DBLookupComboBox5, "Francia");
+        ui::test::focus(d.DBEdit8);
+        ui::test::focus(d.DBEdit10);
         click(d.bitSalva);
         d.close();
     });

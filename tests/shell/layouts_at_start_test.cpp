@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "platform/ui/test_db.h"
 #include "registries/TfrmClienti.h"
@@ -59,13 +60,15 @@ TEST_F(StartupTest, EveryListsLayoutMenuStoresALayoutThatTheStartUpRestores) {
     const std::vector<std::string> leftOut{"frmGrigliaDefunti"};
     for (const std::string& name : leftOut)
         EXPECT_EQ(std::find(restored.begin(), restored.end(), name), restored.end()) << name;
+    // A menu that several grids share (the settlement cards' pages) counts once.
+    std::set<const listcard::LayoutMenu*> seen;
     int menus = 0;
     for (const ui::FormEntry& e : programForms().entries()) {
         std::vector<ui::DBGrid*> found;
         grids(*e.instance(), found);
         for (ui::DBGrid* g : found) {
             auto* menu = dynamic_cast<listcard::LayoutMenu*>(g->popupMenu);
-            if (!menu) continue;
+            if (!menu || !seen.insert(menu).second) continue;
             if (std::find(leftOut.begin(), leftOut.end(), menu->layoutName()) != leftOut.end()) continue;
             ++menus;
             EXPECT_NE(std::find(restored.begin(), restored.end(), menu->layoutName()), restored.end())

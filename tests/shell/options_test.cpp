@@ -294,7 +294,7 @@ TEST_F(OptionsTest, DefaultAccountsComeFromTheAccountPicker) {
         click(o.conti[0].Cerca);
         EXPECT_EQ(o.conti[0].Lookup.text(), "Servizi");
         if (!app.findForm("frmSerieFatturazione")) {
-            backEnd.expectMessage("La gestione delle serie di fatturazione non è ancora disponibile.", ui::IDOK,
+            backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK,
                                   "Messaggio di avviso");
             click(o.Button3);
         }

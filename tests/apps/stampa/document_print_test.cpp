@@ -173,6 +173,35 @@ TEST_F(DocumentPrint, TheSalesInvoiceShowsItsBlocksLinesVatSummaryTotalsInstalme
                           "Imposta di bollo assolta in modo virtuale."});
 }
 
+// An invoice above 2^31 cents as the editor stores it: 1.500 x 12.345,677 less 3,25 % = 17.916.663,74625 taxable
+// (17.916.663,75), VAT 22 % 3.941.666,02, total 21.858.329,77 in three instalments of 7.286.109,92, 7.286.109,92
+// and 7.286.109,93. Every amount is printed whole.
+TEST_F(DocumentPrint, AnInvoiceAboveTwentyOneMillionPrintsEveryAmountWhole) {
+    archivioDocumenti();
+    esegui("insert into fattura (Num, Data, Cliente_ID, Cliente, Banca_ID, ModPagamento_Id, TotImponibile, TotImposta, "
+           "RitenutaAcconto, RitAccontoAziende, ImportoMarcaBollo, TotFattura, Carico, FattNota, Storico) values (16, "
+           "#3/12/2024#, " + std::to_string(cliente) + ", 'Marmi Apuani s.r.l.', " + std::to_string(banca) + ", " +
+           std::to_string(pagamento) + ", 17916663.75, 3941666.02, 0, false, 0, 21858329.77, false, false, false)");
+    const std::string d = std::to_string(id("select Id from fattura where Num = 16"));
+    esegui("insert into fattdett (NumFatt, NumeroRiga, Descrizione, Codice, Um, ValoreUnitario, Sconto, AliquotaIva, "
+           "TotaleImponibile, ValoreTotale, Iva_Id) values (" + d + ", 1, 'Impianto', 'M1', 1500, 12345.677, 3.25, 22, "
+           "17916663.74625, 21858329.77, " + std::to_string(iva22) + ")");
+    for (const char* rata : {"1, #4/30/2024#, 7286109.92", "2, #5/31/2024#, 7286109.92", "3, #6/30/2024#, 7286109.93"})
+        esegui("insert into FatturaScadenze (Fattura_ID, Tipo, Numero, DataScadenza, Importo, ModPagamento_Id, "
+               "Banca_ID) values (" + d + ", 'F', " + rata + ", " + std::to_string(pagamento) + ", " +
+               std::to_string(banca) + ")");
+    corrente(form_DB->Table3, "Num", 16);
+    const std::string testo = esporta(8);
+    for (const auto& [etichetta, importo] : {std::pair{"Totale imponibile", "17.916.663,75"},
+                                             std::pair{"Totale IVA", "3.941.666,02"},
+                                             std::pair{"Totale fattura", "21.858.329,77"}})
+        EXPECT_NE(riga(testo, {etichetta}).find(importo), std::string::npos) << etichetta << "\n" << testo;
+    EXPECT_NE(riga(testo, {"Aliquota ordinaria 22%"}).find("3.941.666,02"), std::string::npos) << testo;
+    EXPECT_NE(riga(testo, {"M1", "Impianto"}).find("12.345,68"), std::string::npos) << testo;
+    EXPECT_NE(riga(testo, {"30/04/2024"}).find("7.286.109,92"), std::string::npos) << testo;
+    EXPECT_NE(riga(testo, {"30/06/2024"}).find("7.286.109,93"), std::string::npos) << testo;
+}
+
 TEST_F(DocumentPrint, ALongInvoiceGoesOnOverPagesWithItsColumnHeadings) {
     archivioDocumenti();
     const std::string d = std::to_string(documentoVendita("fattdett", "NumFatt", false));

@@ -131,6 +131,16 @@ TEST(ReportDefinition, FaultsNameTheFileAndTheLine) {
             EXPECT_NE(std::string(e.what()).find("Prova.rpt"), std::string::npos);
         }
     }
+    // 50.000 "[" one inside the other: the definition is refused with its message, the program goes on.
+    try {
+        stampa::LeggiDefinizione("titolo: x\n[elenco]\ncolonna: A | " + std::string(50000, '[') + "{B} | 3\n",
+                                 "Prova.rpt");
+        ADD_FAILURE() << "no error";
+    } catch (const stampa::ErroreReport& e) {
+        EXPECT_NE(std::string(e.what()).find("riga 3: Troppe parti tra \"[\" e \"]\""), std::string::npos)
+            << std::string(e.what()).substr(0, 300);
+        EXPECT_LT(std::string(e.what()).size(), 400u);
+    }
 }
 
 // Every definition the program folder gets belongs to a report code and names only fields that the code's

@@ -19,7 +19,7 @@ TEST(ReportFormat, ItalianNumbers) {
         {1234.5, 2, "1.234,50"},   {1234567.891, 2, "1.234.567,89"}, {-1506.09, 2, "-1.506,09"},
         {0.125, 2, "0,13"},        {-0.001, 2, "0,00"},              {999.995, 2, "1.000,00"},
         {12, 0, "12"},             {0.5, 0, "1"},                    {100, 2, "100,00"},
-        {21474836.47, 2, "21.474.836,47"},
+        {21474836.47, 2, "21.474.836,47"}, {21858329.77, 2, "21.858.329,77"}, {99999999999.99, 2, "99.999.999.999,99"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.testo);
@@ -120,6 +120,14 @@ TEST(ReportFormat, TemplatesTakeFieldsAndLeaveOutEmptyParts) {
     for (const char* sbagliato : {"{Manca}", "{Via", "Via}", "[{Via}", "{Via}]", "{Totale:valuta}", "{}", "{Via/}", "{Via/Manca}", "[?Manca x]", "[? x]", "[?Si x"}) {
         SCOPED_TRACE(sbagliato);
         EXPECT_THROW(stampa::EspandiModello(sbagliato, cerca), stampa::ErroreReport);
+    }
+    // Optional parts nest up to 64 deep; deeper, and 50.000 deep, the template is refused, not the stack.
+    const auto annidati = [](int n) { return std::string(n, '[') + "{Via}" + std::string(n, ']'); };
+    EXPECT_EQ(stampa::EspandiModello(annidati(64), cerca), "Via Roma");
+    for (int n : {65, 50000}) {
+        EXPECT_THROW(stampa::EspandiModello(annidati(n), cerca), stampa::ErroreReport) << n;
+        EXPECT_THROW(stampa::CampiDelModello(annidati(n)), stampa::ErroreReport) << n;
+        EXPECT_THROW(stampa::CampiDelModello(std::string(n, '[')), stampa::ErroreReport) << n;
     }
     EXPECT_EQ(stampa::CampiDelModello("{Cap} {Citta}[ ({Provincia:testo})] {Natura/AliquotaIva:percentuale}"),
               (std::vector<std::string>{"Cap", "Citta", "Provincia", "Natura", "AliquotaIva"}));

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include <sqlite3.h>
 #include <QApplication>
 #include <QComboBox>
@@ -74,7 +76,8 @@ protected:
         view = qobject_cast<QTableView*>(backEnd.widget(form->DBGrid1));
     }
     ~DBGridTest() override { std::filesystem::remove(path); }
-    const std::string path = ::testing::TempDir() + "banche_grid.mdb";
+    // One archive per process: ctest runs the cases side by side.
+    const std::string path = ::testing::TempDir() + "banche_grid_" + std::to_string(::getpid()) + ".mdb";
     desktop::QtBackEnd backEnd;
     ui::Application app{backEnd};
     db::Connection connection;
@@ -119,21 +122,34 @@ TEST_F(DBGridTest, RowsAreReadOnDemandAndTheCurrentRowStays) {
     query.cancel();
 }
 
-TEST_F(DBGridTest, ADataAwareEditTakesKeysIntoTheRow) {
+TEST_F(DBGridTest, ADataAwareEditTakesEveryEditingKeyIntoTheRow) {
     auto* line = qobject_cast<QLineEdit*>(backEnd.widget(form->txtBanca));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text(), "Banca 1");
-    // Typed inside the text, the key still reaches the row, at the end where the caret goes.
+    auto press = [&](int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(line, &down);
+    };
+    // Typed inside the text, the key lands at the caret and reaches the row.
     line->setCursorPosition(0);
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::ShiftModifier, "X");
-    QApplication::sendEvent(line, &key);
+    press(Qt::Key_X, "X", Qt::ShiftModifier);
     EXPECT_EQ(query.state(), db::DataSetState::Edit);
-    EXPECT_EQ(line->text(), "Banca 1X");
+    EXPECT_EQ(line->text(), "XBanca 1");
+    // Ctrl+A and a key type over the whole text; Ctrl+Z brings it back.
+    press(Qt::Key_A, {}, Qt::ControlModifier);
+    press(Qt::Key_Y, "Y", Qt::ShiftModifier);
+    EXPECT_EQ(form->txtBanca.text(), "Y");
+    press(Qt::Key_Z, {}, Qt::ControlModifier);
+    EXPECT_EQ(form->txtBanca.text(), "XBanca 1");
     query.post();
-    EXPECT_EQ(query.fieldByName("Banca").asString(), "Banca 1X");
-    // A change the row would not get (a paste) shows as refused.
-    emit line->textEdited("incollato");
-    EXPECT_EQ(line->text(), "Banca 1X");
+    EXPECT_EQ(query.fieldByName("Banca").asString(), "XBanca 1");
+    // A paste reaches the row too, within the column's size (50 characters).
+    emit line->textEdited(QString(60, 'p'));
+    EXPECT_EQ(query.state(), db::DataSetState::Edit);
+    EXPECT_EQ(form->txtBanca.text(), std::string(50, 'p'));
+    EXPECT_EQ(line->text(), QString(50, 'p'));
+    EXPECT_EQ(line->maxLength(), 50);
+    query.cancel();
 }
 
 TEST_F(DBGridTest, NavigatorAndLookupBox) {

@@ -1,6 +1,8 @@
-// Help in a real window: the page of the asked context opens in the desktop's browser.
+// Help in a window of the program: the page of the asked context, shown without any browser on the machine.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <QTextBrowser>
 
 #include "platform/desktop/qt_back_end.h"
 #include "platform/os/files.h"
@@ -9,36 +11,41 @@
 
 namespace {
 
-TEST(DesktopHelp, OpensTheContextsPageWithTheDesktopsBrowser) {
+TEST(DesktopHelp, ShowsTheContextsPageInTheProgramsOwnWindowWithoutABrowser) {
     ostest::TempDir dir;
-    // A stand-in for xdg-open that records what it was asked to open.
-    os::writeBinaryFile(dir / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
-    ::chmod((dir / "xdg-open").c_str(), 0755);
-    ostest::ScopedEnv path{"PATH", dir.path() + ":/usr/bin:/bin"};
+    // No browser and no xdg-open anywhere on the path.
+    ostest::ScopedEnv path{"PATH", dir.path()};
     const std::string help = dir / "help";
     ::mkdir(help.c_str(), 0755);
-    os::writeBinaryFile(help + "/index.html", "<html/>");
-    os::writeBinaryFile(help + "/1500.html", "<html/>");
+    os::writeBinaryFile(help + "/index.html", "<html><body><h1>Indice della guida</h1></body></html>");
+    os::writeBinaryFile(help + "/1500.html", "<html><body><h1>Clienti</h1><p>Il campo Cliente</p></body></html>");
 
     desktop::QtBackEnd backEnd;
     ui::Application app(backEnd);
     app.helpFile = help;
+    EXPECT_EQ(backEnd.helpWindow(), nullptr);
     struct Case {
         int context;
         std::string page;
-    } cases[] = {{1500, help + "/1500.html"}, {4242, help + "/index.html"}};
+        QString shown;
+    } cases[] = {{1500, help + "/1500.html", "Il campo Cliente"}, {4242, help + "/index.html", "Indice della guida"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.context);
-        ::unlink((dir / "xdg-open.args").c_str());
         app.showHelp(c.context);
-        // xdg-open runs on its own; wait for its whole record.
-        std::string opened;
-        for (int i = 0; i < 300 && !opened.ends_with("\n"); ++i) {
-            os::sleepMs(10);
-            if (os::fileExists(dir / "xdg-open.args")) opened = os::readBinaryFile(dir / "xdg-open.args");
-        }
-        EXPECT_EQ(opened, c.page + "\n");
+        QTextBrowser* window = backEnd.helpWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->source().toLocalFile().toStdString(), c.page);
+        EXPECT_TRUE(window->toPlainText().contains(c.shown)) << window->toPlainText().toStdString();
     }
+
+    // Pages gone: the window says so instead of showing nothing.
+    os::deleteFile(help + "/index.html");
+    os::deleteFile(help + "/1500.html");
+    app.showHelp(1500);
+    EXPECT_TRUE(backEnd.helpWindow()->isVisible());
+    EXPECT_TRUE(backEnd.helpWindow()->toPlainText().contains("Guida non disponibile"));
+    EXPECT_TRUE(backEnd.helpWindow()->toPlainText().contains(QString::fromStdString(help + "/index.html")));
 }
 
 }  // namespace

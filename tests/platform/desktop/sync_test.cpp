@@ -115,6 +115,72 @@ TEST_F(SyncTest, TypingIntoALineEditUpdatesTheEditAndFiresOnChange) {
     EXPECT_EQ(line->text(), "LAd");
 }
 
+// The usual editing keys, in a text, a number and a masked date field: selecting, typing over a selection,
+// cut, paste and undo.
+TEST_F(SyncTest, TheUsualEditingKeysWorkInTextNumberAndDateFields) {
+    form->txtNome.setText("abc");
+    QLineEdit* name = widget<QLineEdit>(form->txtNome);
+    name->setFocus();
+    press(name, Qt::Key_A, {}, Qt::ControlModifier);
+    typeText(name, "X");
+    EXPECT_EQ(form->txtNome.text(), "X");
+    press(name, Qt::Key_Z, {}, Qt::ControlModifier);
+    EXPECT_EQ(form->txtNome.text(), "abc");
+    // Shift+Home selects back to the start, Shift+Left one character less.
+    press(name, Qt::Key_End);
+    press(name, Qt::Key_Home, {}, Qt::ShiftModifier);
+    press(name, Qt::Key_Right, {}, Qt::ShiftModifier);
+    EXPECT_EQ(name->selectedText(), "bc");
+    press(name, Qt::Key_X, {}, Qt::ControlModifier);  // cut
+    EXPECT_EQ(form->txtNome.text(), "a");
+    press(name, Qt::Key_Home);
+    press(name, Qt::Key_V, {}, Qt::ControlModifier);  // paste
+    EXPECT_EQ(form->txtNome.text(), "bca");
+    press(name, Qt::Key_End);
+    press(name, Qt::Key_Left, {}, Qt::ShiftModifier);
+    press(name, Qt::Key_Delete);
+    EXPECT_EQ(form->txtNome.text(), "bc");
+    // A text takes no more characters than its length.
+    form->txtNome.maxLength = 4;
+    form->txtNome.setText("");
+    typeText(name, "abcdef");
+    EXPECT_EQ(form->txtNome.text(), "abcd");
+    form->txtNome.maxLength = 0;
+
+    // A number: "." types the decimal comma, also over a selection.
+    QLineEdit* amount = widget<QLineEdit>(form->txtImporto);
+    amount->setFocus();
+    press(amount, Qt::Key_A, {}, Qt::ControlModifier);
+    typeText(amount, "1234.5");
+    EXPECT_EQ(form->txtImporto.text(), "1234,5");
+    press(amount, Qt::Key_Home);
+    press(amount, Qt::Key_End, {}, Qt::ShiftModifier);
+    typeText(amount, "7");
+    EXPECT_EQ(form->txtImporto.text(), "7");
+
+    // A masked date: the literals stay, a selection is typed over, Backspace and Delete blank a position.
+    QLineEdit* date = widget<QLineEdit>(form->mskData);
+    date->setFocus();
+    EXPECT_EQ(form->mskData.text(), "21/12/2026");
+    press(date, Qt::Key_A, {}, Qt::ControlModifier);
+    typeText(date, "0302");
+    EXPECT_EQ(form->mskData.text(), "03/02/____");
+    EXPECT_EQ(date->text(), "03/02/____");
+    typeText(date, "2027");
+    EXPECT_EQ(form->mskData.text(), "03/02/2027");
+    date->setCursorPosition(3);
+    typeText(date, "11");
+    EXPECT_EQ(form->mskData.text(), "03/11/2027");
+    press(date, Qt::Key_Backspace);
+    EXPECT_EQ(form->mskData.text(), "03/1_/2027");
+    date->setCursorPosition(0);
+    press(date, Qt::Key_Delete);
+    EXPECT_EQ(form->mskData.text(), "_3/1_/2027");
+    date->setSelection(6, 4);
+    press(date, Qt::Key_Backspace);
+    EXPECT_EQ(form->mskData.text(), "_3/1_/____");
+}
+
 TEST_F(SyncTest, ShiftForACapitalLeavesTheFocusOnTheFieldInsideItsPages) {
     // The edit lies in a group box on a page: the Shift the edit ignores reaches their widgets too.
     form->txtNome.setText("");

@@ -1,0 +1,10 @@
+#include "accounting/TfrmGrigliaContabilitaChiusuraIvaMensile.h"
+
+#include "accounting/TfrmContabilitaChiusuraIvaMensile.h"
+
+TfrmGrigliaContabilitaChiusuraIvaMensile* frmGrigliaContabilitaChiusuraIvaMensile = nullptr;
+
+TfrmGrigliaContabilitaChiusuraIvaMensile::TfrmGrigliaContabilitaChiusuraIvaMensile(ui::Application& app)
+    : ListaChiusureIva(app, "frmGrigliaContabilitaChiusuraIvaMensile", TipoMensile(),
+                       []() -> SchedaChiusuraIva* { return frmContabilitaChiusuraIvaMensile; },
+                       "Sei sicuro di voler eliminare questa mensilità ?") {}

@@ -1,0 +1,113 @@
+#include "documents/document_editor.h"
+
+#include <optional>
+#include <vector>
+
+#include "documents/field_spec.h"
+#include "registries/TfrmClienti.h"
+#include "registries/TfrmClientiDett.h"
+#include "shared/Tform_DB.h"
+
+namespace sales {
+
+EditorDocumento::EditorDocumento(ui::Form& form, DichiarazioneEditorDocumento d)
+    : righe(form, d.documento), form_(form), d_(std::move(d)) {}
+
+void EditorDocumento::collega(const ControlliEditorDocumento& c) {
+    c.barra.spdIndietro.setParent(nullptr);
+    c.barra.spdIndietro.setParent(&c.barra);
+    c.barra.spdAnnulla.hint = listcard::hintAnnulla;
+    c.barra.spdSalva.hint = listcard::hintSalva;
+    c.barra.spdIndietro.onClick = [this] { d_.salvataggio.back(); };
+    c.barra.spdAnnulla.onClick = [this] { annulla(); };
+    c.barra.spdHelp.onClick = [this] { listcard::pressHelpKey(form_); };
+
+    // The customer: chosen, cleared with Backspace or Delete, searched, added, its card.
+    c.cliente.onClick = [this] { clienteScelto(); };
+    std::vector<const char*> colonne{d_.cliente.chiave};
+    if (d_.cliente.nominativo) colonne.insert(colonne.begin(), d_.cliente.nominativo);
+    SvuotaConTasto(form_, c.cliente, d_.documento.testata, std::move(colonne));
+    c.cercaCliente.onClick = [this] { cercaCliente(); };
+    if (c.nuovoCliente) {
+        c.nuovoCliente->hint = "Nuovo cliente";
+        c.nuovoCliente->showHint = true;
+        c.nuovoCliente->onClick = [] { frmClienti->lista.insert(); };
+    }
+    if (c.schedaCliente) {
+        c.schedaCliente->hint = "Scheda del cliente";
+        c.schedaCliente->showHint = true;
+        c.schedaCliente->onClick = [this] { schedaCliente(); };
+    }
+
+    righe.collega(c.righe);
+    if (c.codice)
+        c.codice->onKeyDown = [this, &codice = *c.codice](ui::Key& key, ui::ShiftState) { tastoCodice(codice, key); };
+}
+
+bool EditorDocumento::documentoPresente() const { return righe.documentoPresente(); }
+
+long long EditorDocumento::id() const { return d_.documento.testata.fieldByName("Id").asLargeInt(); }
+
+void EditorDocumento::mostra(bool nuovo) { righe.mostra(d_.salvataggio, d_.pagine, d_.paginaTestata, nuovo); }
+
+bool EditorDocumento::controlli(std::initializer_list<ControlloTestata> c, const char* titolo) {
+    return ControlliTestataSuperati(form_, d_.pagine, d_.paginaTestata, c, titolo);
+}
+
+void EditorDocumento::tastoCodice(ui::Edit& codice, ui::Key& key) {
+    if (key == ui::Key::Enter) {
+        key = ui::Key::None;
+        aggiungiPerCodice(codice);
+    } else if (key == ui::Key::F3) {
+        trovaPerCodice(codice);
+    }
+}
+
+void EditorDocumento::cercaCliente() {
+    if (!documentoPresente() || !frmClienti->lista.pick()) return;
+    clienteScelto();
+}
+
+void EditorDocumento::aggiungiPerCodice(ui::Edit& codice) {
+    if (codice.text().empty() || !documentoPresente()) return;
+    const std::string testo = codice.text();
+    const std::optional<long long> nuova =
+        righe.aggiungiPerCodice(testo, d_.codiceNonTrovato, d_.titoloCodiceNonTrovato);
+    codice.clear();
+    if (nuova) righe.ricalcola();
+}
+
+void EditorDocumento::trovaPerCodice(ui::Edit& codice) {
+    if (codice.text().empty()) return;
+    TrovaRigaPerCodice(d_.documento.righe, codice.text());
+}
+
+void EditorDocumento::clienteScelto() {
+    db::Query& cliente = form_DB->Table7;
+    if (!documentoPresente() || !cliente.active() || cliente.isEmpty() || cliente.fieldByName("ID").isNull()) return;
+    db::Query& t = d_.documento.testata;
+    t.edit();
+    t.fieldByName(d_.cliente.chiave).setValue(cliente.fieldByName("ID").value());
+    if (d_.cliente.nominativo)
+        t.fieldByName(d_.cliente.nominativo).setValue(cliente.fieldByName("NominativoDocumenti").value());
+    for (const auto& [colonna, delCliente] : d_.cliente.copie)
+        t.fieldByName(colonna).setValue(cliente.fieldByName(delCliente).value());
+    if (d_.cliente.scelto) d_.cliente.scelto(t, cliente);
+    form_.modified = true;
+}
+
+void EditorDocumento::schedaCliente() {
+    if (!documentoPresente()) return;
+    const long long cliente = d_.documento.testata.fieldByName(d_.cliente.chiave).asLargeInt();
+    if (cliente < 1 || !form_DB->Table7.locate("Id", db::Value(cliente))) return;
+    frmClientiDett->PageControl1.setActivePageIndex(0);
+    frmClientiDett->salvataggio.show();
+}
+
+void EditorDocumento::stampa(int codice) { StampaDocumento(d_.documento.testata, codice); }
+
+void EditorDocumento::annulla() {
+    AnnullaDocumentoNuovo(form_, d_.salvataggio, d_.documento.lista);
+}
+
+}  // namespace sales

@@ -1,0 +1,95 @@
+#pragma once
+// The editor every kind of document shares: its document on the header query the list positioned, its lines page
+// (documents/lines_page.h), the tool bar (Annulla through the list, Aiuto, Indietro last), the customer chosen,
+// cleared, searched, added and its card, and the print. Each editor keeps one as a member, declares its kind and
+// wires its controls to it; what only that kind does stays in the editor.
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "documents/document_kind.h"
+#include "documents/header_checks.h"
+#include "documents/lines_page.h"
+#include "platform/db/query.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "shared/list_card.h"
+
+namespace sales {
+
+// How the header names its customer, and what it copies from the customer chosen.
+struct ClienteDocumento {
+    const char* chiave = "Cliente_ID";
+    const char* nominativo = "Cliente";  // the name for documents; none when the header keeps only the key
+    std::vector<std::pair<const char*, const char*>> copie;  // header column, customer column
+    // What else the kind takes from the customer chosen (the header in edit, the customer current in Table7).
+    std::function<void(db::Query& testata, db::Query& cliente)> scelto;
+};
+
+struct DichiarazioneEditorDocumento {
+    DocumentKind documento;
+    ClienteDocumento cliente;
+    // The message and caption of a typed code that no article has.
+    const char* codiceNonTrovato;
+    const char* titoloCodiceNonTrovato;
+    // The editor's frame, and the header page its checks go back to.
+    listcard::CardSaving& salvataggio;
+    ui::PageControl& pagine;
+    ui::TabSheet& paginaTestata;
+};
+
+// The controls an editor wires to its document; an editor without a button passes none, one that handles the
+// code field itself passes no field.
+struct ControlliEditorDocumento {
+    listcard::CardToolBar& barra;
+    ui::DBLookupComboBox& cliente;
+    ui::SpeedButton& cercaCliente;
+    ui::SpeedButton* nuovoCliente;
+    ui::SpeedButton* schedaCliente;
+    ControlliRighe righe;
+    ui::Edit* codice;
+};
+
+class EditorDocumento {
+public:
+    EditorDocumento(ui::Form& form, DichiarazioneEditorDocumento d);
+
+    // The tool bar (Indietro last), the customer's lookup and buttons, the lines page's buttons, code and grid.
+    void collega(const ControlliEditorDocumento& c);
+
+    bool documentoPresente() const;
+    long long id() const;
+    // Shown modally on the header page, its lines read first; a fresh document opens modified, with Annulla.
+    void mostra(bool nuovo);
+    // The first check that fails, told with that caption, back on the header page; false then.
+    bool controlli(std::initializer_list<ControlloTestata> c, const char* titolo);
+    // Enter adds the line of the typed code, F3 finds the line with it.
+    void tastoCodice(ui::Edit& codice, ui::Key& key);
+    // Enter in the code field: the line of the article with that code; nothing for an empty field.
+    void aggiungiPerCodice(ui::Edit& codice);
+    // F3: the line with that code.
+    void trovaPerCodice(ui::Edit& codice);
+
+    // The lines page.
+    PaginaRighe righe;
+
+    // The customer chosen in the lookup or the picker: its key, its name and what the kind copies.
+    void clienteScelto();
+    // The customer list as a picker, then the customer chosen.
+    void cercaCliente();
+    // The customer card on the document's customer, found by its key.
+    void schedaCliente();
+
+    // The header stored without the checks, then the print request of that code.
+    void stampa(int codice);
+    // The document deleted with its lines through its list, without a question, and the editor closed.
+    void annulla();
+
+private:
+    ui::Form& form_;
+    DichiarazioneEditorDocumento d_;
+};
+
+}  // namespace sales

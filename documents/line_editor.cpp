@@ -1,0 +1,261 @@
+#include "documents/line_editor.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "shared/Tform_DB.h"
+#include "shared/form_services.h"
+#include "shared/line_helpers.h"
+#include "shared/list_card.h"
+#include "shared/record_persistence.h"
+
+namespace sales {
+
+namespace {
+
+std::optional<double> numero(db::Query& q, const char* colonna) {
+    const db::Field& f = q.fieldByName(colonna);
+    if (f.isNull()) return std::nullopt;
+    return f.asFloat();
+}
+
+void avviso(ui::Application& app, const std::string& testo) {
+    app.messageBox(testo, "Messaggio di avviso", ui::MB_OK);
+}
+
+// Shows the stock the archive holds, unless the article list is being edited.
+void rileggiArticoli() {
+    db::Query& articoli = form_DB->Table1;
+    if (articoli.active() && articoli.state() == db::DataSetState::Browse) articoli.refresh();
+}
+
+}  // namespace
+
+EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRighe& e)
+    : ui::Form(app, e.nome),
+      DBEdit8(&Panel1, "DBEdit8", &e.sorgente, "Codice"),
+      Label7(&Panel1, "Label7", e.etichettaNumeroRiga),
+      DBEdit7(&Panel1, "DBEdit7", &e.sorgente, "NumeroRiga"),
+      DBMemo1(e.memo ? std::make_unique<ui::DBMemo>(&Panel1, "DBMemo1", &e.sorgente, "Descrizione") : nullptr),
+      DBEdit1(&Panel1, "DBEdit1", e.memo ? nullptr : &e.sorgente, "Descrizione"),
+      DBEdit2(&Panel1, "DBEdit2", &e.sorgente, "Um"),
+      DBEdit6(&Panel1, "DBEdit6", &e.sorgente, "ValoreUnitario"),
+      DBEdit5(&Panel1, "DBEdit5", &e.sorgente, "Sconto"),
+      Label4(&Panel1, "Label4", e.etichettaTotale),
+      DBEdit4(&Panel1, "DBEdit4", &e.sorgente, "ValoreTotale"),
+      DBEdit9(&Panel1, "DBEdit9", &e.sorgente, "DataInizioPeriodo"),
+      DBEdit10(&Panel1, "DBEdit10", &e.sorgente, "DataFinePeriodo"),
+      DBEdit11(&Panel1, "DBEdit11", &e.sorgente, "RiferimentoAmministrazione"),
+      DBEdit3(&Panel1, "DBEdit3", e.note ? &e.sorgente : nullptr, "Note"),
+      e_(e) {
+    setCaption(e.titolo);
+    position = ui::FormPosition::ScreenCenter;
+    borderIcons = ui::BorderIcons::helpOnly();
+    helpContext = e.aiuto;
+    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
+    clientWidth = 560;
+
+    ToolBar1.align = ui::Align::Top;
+    Panel1.align = ui::Align::Client;
+    spdAnnulla.hint = listcard::hintAnnulla;
+    spdAnnulla.setVisible(false);
+    spdAnnulla.onClick = [this] { spdAnnullaClick(); };
+    spdHelp.onClick = [this] { listcard::pressHelpKey(*this); };
+    spdIndietro.onClick = [this] { spdIndietroClick(); };
+    for (ui::SpeedButton* b : {&spdAnnulla, &spdHelp, &spdIndietro}) b->showHint = true;
+
+    ui::Control* descrizione = DBMemo1 ? static_cast<ui::Control*>(DBMemo1.get()) : &DBEdit1;
+    DBEdit1.setVisible(!DBMemo1);
+    const std::pair<ui::Label*, ui::Control*> etichette[] = {
+        {&Label8, &DBEdit8},  {&Label7, &DBEdit7},   {&Label1, descrizione}, {&Label2, &DBEdit2},
+        {&Label6, &DBEdit6},  {&Label5, &DBEdit5},   {&Label3, &DBLookupComboBox1},
+        {&Label4, &DBEdit4},  {&Label9, &DBLookupComboBox5},
+        {&Label11, &DBEdit9}, {&Label12, &DBEdit10}, {&Label13, &DBEdit11}, {&Label14, &DBEdit3}};
+    for (auto [etichetta, campo] : etichette) etichetta->focusControl = campo;
+    if (e.numerici)
+        for (ui::DBEdit* d : {&DBEdit2, &DBEdit6, &DBEdit5, &DBEdit4}) d->numeric = true;
+    descrizione->bounds.width = e.larghezzaDescrizione;
+    if (DBMemo1) DBMemo1->bounds.height = 60;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBLookupComboBox1, &DBLookupComboBox5, &DBEdit11,
+                                                             &DBEdit3})
+        c->bounds.width = 280;
+    // A kind shows either a note or a department.
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Label9, &DBLookupComboBox5}) c->setVisible(!e.note);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Label14, &DBEdit3}) c->setVisible(e.note);
+
+    DBLookupComboBox1.setDataSource(&e.sorgente);
+    DBLookupComboBox1.setDataField("Iva_ID");
+    DBLookupComboBox1.keyField = "Id";
+    DBLookupComboBox1.listField = "Descrizione";
+    DBLookupComboBox1.setListSource(&form_DB->SourceIva);
+    DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
+    DBLookupComboBox1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
+        if (key == ui::Key::Backspace || key == ui::Key::Delete)
+            clearOnKey(DBLookupComboBox1, {"AliquotaIva", "Iva_Id"}, e_.ricalcolaSenzaIva);
+    };
+    DBLookupComboBox5.setDataSource(&e.sorgente);
+    DBLookupComboBox5.setDataField("Reparto");
+    DBLookupComboBox5.keyField = "Descrizione";
+    DBLookupComboBox5.listField = "Descrizione";
+    DBLookupComboBox5.setListSource(&form_DB->SourceReparti);
+    DBLookupComboBox5.onClick = [this] { modified = true; };
+    DBLookupComboBox5.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
+        if (key == ui::Key::Backspace || key == ui::Key::Delete) clearOnKey(DBLookupComboBox5, {"Reparto"}, false);
+    };
+
+    BitBtn1.hint = "Calcola il Valore Unitario";
+    BitBtn1.showHint = true;
+    BitBtn1.onClick = [this] { BitBtn1Click(); };
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit2, &DBEdit6, &DBEdit5, &DBLookupComboBox1})
+        c->onExit = [this] { CalcoloClick(); };
+}
+
+bool EditorRigheDocumento::conRiga() const { return e_.righe.active() && !e_.righe.isEmpty(); }
+
+LinesDocumentEditor* EditorRigheDocumento::editore() {
+    return dynamic_cast<LinesDocumentEditor*>(application().findForm(e_.editore));
+}
+
+void EditorRigheDocumento::editLine(bool fresh) {
+    if (!conRiga()) return;
+    db::Query& r = e_.righe;
+    RigaRifiutata = false;
+    modified = fresh;
+    spdAnnulla.setVisible(fresh);
+    try {
+        showModal();
+    } catch (...) {
+        spdAnnulla.setVisible(false);
+        throw;
+    }
+    spdAnnulla.setVisible(false);
+    // The window closes only after a save, a drop or without changes: nothing typed is left pending.
+    if (r.active() && r.state() != db::DataSetState::Browse) r.cancel();
+}
+
+RigaInModifica EditorRigheDocumento::valori() {
+    db::Query& r = e_.righe;
+    r.updateRecord();
+    return {numero(r, "Um"),          numero(r, "ValoreUnitario"), numero(r, "Sconto"),
+            numero(r, "AliquotaIva"), numero(r, "ValoreTotale"),   r.fieldByName("Descrizione").asString()};
+}
+
+void EditorRigheDocumento::CalcoloClick() {
+    if (!conRiga()) return;
+    const std::optional<double> totale = e_.totale(valori());
+    if (!totale) return;
+    db::Query& r = e_.righe;
+    r.edit();
+    r.fieldByName("ValoreTotale").setAsFloat(*totale);
+    modified = true;
+}
+
+void EditorRigheDocumento::BitBtn1Click() {
+    if (!conRiga()) return;
+    modified = true;
+    db::Query& opzioni = form_DB->TableOpzioni;
+    if (!opzioni.active()) opzioni.open();
+    const double aliquotaOpzioni = opzioni.isEmpty() ? 0 : opzioni.fieldByName("AliquotaIva").asFloat();
+    double prezzo = 0;
+    try {
+        prezzo = e_.prezzoDaTotale(valori(), aliquotaOpzioni);
+    } catch (const RigaNonValida& ex) {
+        avviso(application(), ex.what());
+        return;
+    }
+    db::Query& r = e_.righe;
+    r.edit();
+    r.fieldByName("ValoreUnitario").setAsFloat(prezzo);
+}
+
+void EditorRigheDocumento::DBLookupComboBox1Click() {
+    if (!conRiga()) return;
+    modified = true;
+    db::Query& iva = form_DB->TableIva;
+    if (!iva.active() || iva.isEmpty()) return;
+    db::Query& r = e_.righe;
+    r.edit();
+    r.fieldByName("AliquotaIva").setValue(iva.fieldByName("Iva").value());
+    r.fieldByName("Iva_Id").setValue(iva.fieldByName("Id").value());
+    CalcoloClick();
+}
+
+void EditorRigheDocumento::clearOnKey(ui::DBLookupComboBox& box, std::initializer_list<const char*> columns,
+                                      bool recompute) {
+    if (!conRiga()) return;
+    box.clearValue();
+    db::Query& r = e_.righe;
+    r.edit();
+    for (const char* c : columns) r.fieldByName(c).clear();
+    modified = true;
+    if (recompute) CalcoloClick();
+}
+
+void EditorRigheDocumento::spdSalvaClick() {
+    if (!conRiga()) return;
+    RigaRifiutata = false;
+    db::Query& r = e_.righe;
+    const RigaInModifica v = valori();
+    // A refused line stays as typed, unposted: nothing of it reaches the archive or the document's totals.
+    if (const auto rifiuto = e_.controlla ? e_.controlla(v) : std::nullopt) {
+        avviso(application(), rifiuto->messaggio);
+        RigaRifiutata = true;
+        if (e_.fuocoSulRifiuto) (rifiuto->campo == CampoRiga::Quantita ? DBEdit2 : DBEdit1).setFocus();
+        return;
+    }
+
+    const ImportiRiga importi = ImportiRigaSalvata(v);
+    r.edit();
+    r.fieldByName("TotaleImponibile").setAsFloat(importi.totaleImponibile);
+    r.fieldByName("ValoreTotale").setAsFloat(importi.valoreTotale);
+    const bool registrata = e_.tabella.muoveGiacenza ? salvaConGiacenza(v) : SalvaRecord(r, e_.tabella.chiave);
+    if (!registrata) {
+        // The user was told why; the line stays as typed and the stock as it was.
+        RigaRifiutata = true;
+        if (e_.tabella.muoveGiacenza) rileggiArticoli();
+        return;
+    }
+    modified = false;
+    if (r.state() != db::DataSetState::Browse) r.cancel();  // the posted line, no longer held in edit
+    if (LinesDocumentEditor* d = editore()) d->recalculateTotals();
+}
+
+bool EditorRigheDocumento::salvaConGiacenza(const RigaInModifica& v) {
+    db::Query& r = e_.righe;
+    const TabellaRighe& t = e_.tabella;
+    // The stored quantity, the line and its stock movement together: no other workstation writes in between.
+    db::Transaction insieme(form_DB->Connessione);
+    db::Query salvata(&form_DB->Connessione);
+    salvata.sql.setText("SELECT Um FROM " + t.tabella + " WHERE " + t.chiave + " = " +
+                        std::to_string(r.fieldByName(t.chiave).asLargeInt()));
+    salvata.open();
+    const std::optional<double> quantitaSalvata =
+        salvata.isEmpty() || salvata.fields(0).isNull() ? std::nullopt : std::optional(salvata.fields(0).asFloat());
+    if (r.fieldByName("TipoRiga").asString() == "N")
+        AggiornaGiacenzaRiga(r, form_DB->Table1, t.direzioneGiacenza, QuantitaPrecedente(quantitaSalvata, *v.quantita));
+    if (!SalvaRecord(r, t.chiave)) return false;
+    insieme.commit();
+    return true;
+}
+
+void EditorRigheDocumento::spdIndietroClick() {
+    if (modified) spdSalvaClick();
+    if (!RigaRifiutata) close();
+}
+
+void EditorRigheDocumento::spdAnnullaClick() {
+    RigaRifiutata = false;
+    modified = false;
+    if (conRiga() && e_.righe.state() != db::DataSetState::Browse) e_.righe.cancel();
+    LinesDocumentEditor* d = editore();
+    if (!d) {
+        FunzioneNonDisponibile(application());
+        return;
+    }
+    d->deleteCurrentLine();
+    close();
+}
+
+}  // namespace sales

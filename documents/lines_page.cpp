@@ -1,0 +1,272 @@
+#include "documents/lines_page.h"
+
+#include <vector>
+
+#include "documents/document_services.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "registries/TForm2.h"
+#include "registries/TForm3.h"
+#include "shared/Tform_DB.h"
+#include "shared/form_services.h"
+#include "shared/record_persistence.h"
+
+namespace sales {
+
+void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista) {
+    ChiudiDocumentoNuovo(editor, salvataggio, lista,
+                         [](ui::Form& l) { dynamic_cast<SalesDocumentList&>(l).deleteDocument(false); });
+}
+
+PaginaRighe::PaginaRighe(ui::Form& form, DocumentKind tipo)
+    : form_(form), k_(std::move(tipo)), testata_(k_.testata), righe_(k_.righe), t_(k_.linee.tabella) {}
+
+void PaginaRighe::collega(const ControlliRighe& c) {
+    c.gruppo.align = ui::Align::Client;
+    c.barra.align = ui::Align::Top;
+    c.elimina.hint = listcard::hintElimina;
+    c.aggiungi.hint = listcard::hintAggiungi;
+    c.rigaLibera.hint = "Inserisci un articolo non codificato nel tariffario";
+    c.modifica.hint = listcard::hintSalva;
+    c.schedaArticolo.hint = "Scheda dell'articolo della riga";
+    c.nuovoArticolo.hint = "Nuovo articolo";
+    for (ui::SpeedButton* b : {&c.elimina, &c.aggiungi, &c.rigaLibera, &c.modifica, &c.schedaArticolo,
+                               &c.nuovoArticolo})
+        b->showHint = true;
+    c.elimina.onClick = [this] { elimina(); };
+    c.aggiungi.onClick = [this] { aggiungiDaArticoli(); };
+    if (c.trasporto) c.trasporto->onClick = [this] { aggiungiSpesa(Spesa::Trasporto); };
+    if (c.incasso) c.incasso->onClick = [this] { aggiungiSpesa(Spesa::Incasso); };
+    c.rigaLibera.onClick = [this] { aggiungiRigaLibera(); };
+    c.modifica.onClick = [this] { modifica(); };
+    c.schedaArticolo.onClick = [this] { schedaArticolo(); };
+    c.nuovoArticolo.onClick = [] { Form2->nuovoArticolo(); };
+    c.griglia.readOnly = true;
+    c.griglia.align = ui::Align::Client;
+    c.griglia.onDblClick = [this] { modifica(); };
+    listcard::sortOnTitleClick(c.griglia);
+}
+
+void PaginaRighe::ricalcola() {
+    if (!documentoPresente()) return;
+    std::optional<db::Value> riga;
+    if (righePresenti() && righe_.state() == db::DataSetState::Browse) riga = righe_.fieldByName(t_.chiave).value();
+    // What the header holds on screen goes into the archive first: the totals are written over the stored row.
+    if (testata_.state() != db::DataSetState::Browse && !SalvaRecord(testata_, "Id")) return;
+    try {
+        k_.totali(form_DB->Connessione, testata_.fieldByName("Id").asLargeInt());
+    } catch (const db::DatabaseError& e) {
+        form_.application().messageBox(std::string("I totali non sono stati calcolati:\n") + e.what(),
+                                       "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
+        return;
+    }
+    testata_.refresh();
+    if (riga && righe_.active()) {
+        if (righe_.state() == db::DataSetState::Browse) righe_.requery();
+        righe_.locate(t_.chiave, *riga);
+    }
+}
+
+void PaginaRighe::mostra(listcard::CardSaving& salvataggio, ui::PageControl& pagine, ui::TabSheet& prima,
+                         bool nuovo) {
+    if (!testata_.active() || testata_.isEmpty()) return;
+    for (db::Query* q : k_.elenchi)
+        if (!q->active()) q->open();
+    form_DB->Table1.setFilter("annullato = false");
+    rileggi();
+    pagine.setActivePage(&prima);
+    salvataggio.failed = false;
+    if (nuovo) {
+        salvataggio.showOnNewRow();
+    } else {
+        form_.modified = false;
+        salvataggio.show();
+    }
+    pagine.setActivePage(&prima);
+}
+
+bool PaginaRighe::documentoPresente() const {
+    return testata_.active() && !testata_.isEmpty() && !testata_.fieldByName("Id").isNull();
+}
+
+bool PaginaRighe::righePresenti() const { return righe_.active() && !righe_.isEmpty(); }
+
+DocumentoRighe PaginaRighe::documento() const { return DocumentoCorrente(testata_); }
+
+void PaginaRighe::rileggi(std::optional<long long> riga) {
+    const long long id = documentoPresente() ? testata_.fieldByName("Id").asLargeInt() : 0;
+    righe_.close();
+    righe_.setFilter("");
+    righe_.sql.setText("select * from " + t_.tabella + " where " + t_.documento + " = " + std::to_string(id) +
+                       " order by NumeroRiga");
+    righe_.open();
+    if (k_.linee.descrizioneBreve)
+        righe_.fieldByName("Descrizione").onGetText = [](db::Field& f, std::string& text, bool display) {
+            form_DB->ConvertiMemo(f, text, display);
+        };
+    if (riga) righe_.locate(t_.chiave, db::Value(*riga));
+}
+
+void PaginaRighe::aggiungiDaArticoli() {
+    if (!documentoPresente()) return;
+    const char* const nonAnnullati = "annullato = false";
+    form_DB->Table1.setFilter(nonAnnullati);
+    const bool scelti = Form2->scegliArticoli(nonAnnullati, false);
+    std::vector<long long> nuove;
+    bool trovati = false;
+    if (scelti) {
+        db::Connection& c = form_DB->Connessione;
+        try {
+            const std::vector<long long> articoli = ArticoliScelti(c, WhereArticoliScelti, form_DB->Table1.sort());
+            trovati = true;
+            nuove = AggiungiRigheDaArticoli(c, t_, documento(), articoli, LeggiOpzioniRighe(c), os::today());
+        } catch (const db::DatabaseError& e) {
+            SegnalaSalvataggioFallito(e);
+        }
+    }
+    Form2->BitBtn3Click();
+    form_DB->Table1.setFilter(nonAnnullati);
+    if (!trovati) return;
+    if (!nuove.empty()) rileggi(nuove.back());
+    ricalcola();
+}
+
+std::optional<long long> PaginaRighe::aggiungiPerCodice(
+    const std::string& codice, const char* nonTrovato, const char* titolo,
+    const std::function<void(db::Connection&, long long)>& completa) {
+    db::Connection& c = form_DB->Connessione;
+    std::optional<long long> nuova;
+    try {
+        db::Transaction t(c);
+        const long long riga = AggiungiRigaDaCodice(c, t_, documento(), codice, LeggiOpzioniRighe(c), os::today());
+        if (completa) completa(c, riga);
+        t.commit();
+        nuova = riga;
+    } catch (const RigaNonAggiunta&) {
+        form_.application().messageBox(nonTrovato, titolo, ui::MB_OK);
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+    }
+    form_DB->Table1.setFilter("annullato = false");
+    if (nuova) rileggi(nuova);
+    return nuova;
+}
+
+void PaginaRighe::apriEditorRighe(long long riga) {
+    rileggi(riga);
+    if (auto* editor = dynamic_cast<DocumentLineEditor*>(form_.application().findForm(k_.linee.editor))) {
+        editor->editLine(true);
+    } else {
+        // Without the line editor the new line is counted at once.
+        ricalcola();
+        FunzioneNonDisponibile(form_.application());
+    }
+}
+
+void PaginaRighe::aggiungiSpesa(Spesa s) {
+    if (!documentoPresente()) return;
+    db::Connection& c = form_DB->Connessione;
+    long long nuova = 0;
+    try {
+        nuova = AggiungiRigaSpesa(c, t_, documento(), s, LeggiOpzioniRighe(c), LeggiOpzioniSpese(c),
+                                  testata_.fieldByName("TotImponibile").asFloat(), os::today());
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+        return;
+    }
+    apriEditorRighe(nuova);
+}
+
+void PaginaRighe::aggiungiRigaLibera() {
+    if (!documentoPresente()) return;
+    db::Connection& c = form_DB->Connessione;
+    long long nuova = 0;
+    try {
+        db::Transaction t(c);
+        nuova = AggiungiRigaLibera(c, t_, documento(), LeggiOpzioniRighe(c), os::today());
+        if (k_.linee.codiceRigaLibera)
+            c.execute("UPDATE " + t_.tabella + " SET Codice = '" + k_.linee.codiceRigaLibera + "' WHERE " + t_.chiave +
+                      " = " + std::to_string(nuova));
+        t.commit();
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+        return;
+    }
+    apriEditorRighe(nuova);
+}
+
+void PaginaRighe::modifica() {
+    if (!righePresenti()) return;
+    auto* editor = dynamic_cast<DocumentLineEditor*>(form_.application().findForm(k_.linee.editor));
+    if (!editor) return FunzioneNonDisponibile(form_.application());
+    editor->editLine(false);
+}
+
+void PaginaRighe::elimina() {
+    if (!righePresenti()) return;
+    // The line goes at once, without a question.
+    try {
+        EliminaRigaCorrente(righe_, t_);
+    } catch (const db::DatabaseError& e) {
+        form_.application().messageBox(std::string("La riga non è stata eliminata:\n") + e.what(),
+                                       "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
+        return;
+    }
+    ricalcola();
+}
+
+void PaginaRighe::schedaArticolo() {
+    if (!righePresenti() || righe_.fieldByName("Articolo_ID").isNull()) return;
+    db::Query& articoli = form_DB->Table1;
+    articoli.setFiltered(true);
+    if (!articoli.locate("Id", db::Value(righe_.fieldByName("Articolo_ID").asLargeInt()))) return;
+    Form3->PageControl1.setActivePageIndex(0);
+    Form3->salvataggio.show();
+}
+
+std::vector<long long> AggiungiArticoliScelti(const TabellaRighe& t, db::Query& testata) {
+    const char* const nonAnnullati = "annullato = false";
+    form_DB->Table1.setFilter(nonAnnullati);
+    const bool scelti = Form2->scegliArticoli(nonAnnullati, false);
+    std::vector<long long> nuove;
+    if (scelti) {
+        db::Connection& c = form_DB->Connessione;
+        try {
+            const std::vector<long long> articoli = ArticoliScelti(c, WhereArticoliScelti, form_DB->Table1.sort());
+            nuove = AggiungiRigheDaArticoli(c, t, DocumentoCorrente(testata), articoli, LeggiOpzioniRighe(c),
+                                            os::today());
+        } catch (const db::DatabaseError& e) {
+            SegnalaSalvataggioFallito(e);
+        }
+    }
+    Form2->BitBtn3Click();
+    form_DB->Table1.setFilter(nonAnnullati);
+    return nuove;
+}
+
+std::optional<long long> AggiungiArticoloPerCodice(ui::Application& app, const TabellaRighe& t, db::Query& testata,
+                                                   const std::string& codice) {
+    db::Connection& c = form_DB->Connessione;
+    std::optional<long long> nuova;
+    try {
+        nuova = AggiungiRigaDaCodice(c, t, DocumentoCorrente(testata), codice, LeggiOpzioniRighe(c), os::today());
+    } catch (const RigaNonAggiunta& e) {
+        app.messageBox(e.what(), "Messaggio di avviso", ui::MB_OK);
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+    }
+    form_DB->Table1.setFilter("annullato = false");
+    return nuova;
+}
+
+std::optional<long long> AggiungiArticoloLibero(const TabellaRighe& t, db::Query& testata) {
+    db::Connection& c = form_DB->Connessione;
+    try {
+        return AggiungiRigaLibera(c, t, DocumentoCorrente(testata), LeggiOpzioniRighe(c), os::today());
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+        return std::nullopt;
+    }
+}
+
+}  // namespace sales

@@ -1,0 +1,95 @@
+#pragma once
+// The lines page every document editor shares: lines from the article picker, by code, as charge lines or free
+// lines, opened in the line editor, deleted after a question, and the article card of a line, all on what the
+// kind of document declares (documents/document_kind.h); each change of the lines ends with the totals.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "documents/charge_lines.h"
+#include "documents/document_kind.h"
+#include "documents/header_checks.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "shared/list_card.h"
+
+namespace db {
+class Connection;
+class Query;
+}  // namespace db
+
+namespace sales {
+
+// The controls of a lines page; a kind without charge lines has no buttons for them.
+struct ControlliRighe {
+    ui::GroupBox& gruppo;
+    ui::ToolBar& barra;
+    ui::SpeedButton& elimina;
+    ui::SpeedButton& aggiungi;
+    ui::SpeedButton* trasporto;
+    ui::SpeedButton* incasso;
+    ui::SpeedButton& rigaLibera;
+    ui::SpeedButton& modifica;
+    ui::SpeedButton& schedaArticolo;
+    ui::SpeedButton& nuovoArticolo;
+    ui::DBGrid& griglia;
+};
+
+// The new document dropped by Annulla through its list's delete (a SalesDocumentList), which asks nothing
+// meanwhile; what was typed goes with it, and the editor closes.
+void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista);
+
+// The articles chosen in the article list become lines of the document (the list reset after); their keys.
+std::vector<long long> AggiungiArticoliScelti(const TabellaRighe& t, db::Query& testata);
+// The line of the article with the code; nullopt after telling the user (no such article, or refused).
+std::optional<long long> AggiungiArticoloPerCodice(ui::Application& app, const TabellaRighe& t, db::Query& testata,
+                                                   const std::string& codice);
+// A free line "Articolo da inserire"; nullopt when the archive refused it (the user was told).
+std::optional<long long> AggiungiArticoloLibero(const TabellaRighe& t, db::Query& testata);
+
+class PaginaRighe {
+public:
+    PaginaRighe(ui::Form& form, DocumentKind tipo);
+
+    // The buttons and the grid wired to the operations below.
+    void collega(const ControlliRighe& c);
+
+    // The editor shown modally on its first page over the list's current document, its lists opened and its lines
+    // read; a new document opens modified, with Annulla.
+    void mostra(listcard::CardSaving& salvataggio, ui::PageControl& pagine, ui::TabSheet& prima, bool nuovo);
+
+    bool documentoPresente() const;
+    bool righePresenti() const;
+    // The lines read again for the document, in their order, on the line of that key when given.
+    void rileggi(std::optional<long long> riga = std::nullopt);
+
+    void aggiungiDaArticoli();
+    // The article line of the code, its key; none, after `nonTrovato` (caption `titolo`), when no article has it.
+    // `completa` finishes the new line in the same write: when it fails, no line is left.
+    std::optional<long long> aggiungiPerCodice(const std::string& codice, const char* nonTrovato, const char* titolo,
+                                               const std::function<void(db::Connection&, long long)>& completa = {});
+    // A charge or free line, then the line editor on it as a fresh line.
+    void aggiungiSpesa(Spesa s);
+    void aggiungiRigaLibera();
+    void modifica();
+    // The current line, without a question, with its stock given back when the kind moves stock.
+    void elimina();
+    void schedaArticolo();
+    // The header as typed stored, the document's totals computed from its stored lines and the header read again,
+    // the current line kept. A line the line editor holds in edit is not posted by this.
+    void ricalcola();
+
+private:
+    DocumentoRighe documento() const;
+    void apriEditorRighe(long long riga);
+
+    ui::Form& form_;
+    DocumentKind k_;
+    db::Query& testata_;
+    db::Query& righe_;
+    const TabellaRighe& t_;
+};
+
+}  // namespace sales
