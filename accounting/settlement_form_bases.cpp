@@ -228,6 +228,7 @@ void SchedaChiusuraIva::SpeedButton3Click() {
                                  "Messaggio di avviso", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return;
     db::Query& testata = tipo.testata;
+    std::string senzaIva;
     if (!accounting::AnnoValido(DBEdit2.text())) {
         avviso("Attenzione E' necessario definire correttamente l'anno di calcolo...", avvisoCaption, DBEdit2);
         return;
@@ -239,14 +240,18 @@ void SchedaChiusuraIva::SpeedButton3Click() {
                avvisoCaption, DBLookupComboBox10);
         return;
     }
-    // What was typed on the card is stored first, checked as Salva checks it.
+    // What was typed on the card is stored first, checked as Salva checks it, in the same transaction as the
+    // computation: no other workstation writes the documents or the period in between.
     if (!controlli()) return;
-    salvataggio.store();
-    if (salvataggio.failed) return;
+    {
+        db::Transaction transazione(form_DB->Connessione);
+        salvataggio.store();
+        if (salvataggio.failed) return;
+        accounting::RicalcolaChiusura(form_DB->Connessione,
+                                      {tipo.mensile, idDi(testata), intero(testata, "Anno"), periodo}, senzaIva);
+        transazione.commit();
+    }
     const long long id = idDi(testata);
-    const accounting::PeriodoChiusura p{tipo.mensile, id, intero(testata, "Anno"), periodo};
-    std::string senzaIva;
-    accounting::RicalcolaChiusura(form_DB->Connessione, p, senzaIva);
     testata.requery();
     testata.locate("Id", db::Value(id));
     apriRighe();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "accounting/cash_book.h"
+#include "accounting/instalments.h"
 #include "cemetery/TfrmGrigliaContratti.h"
 #include "cemetery/contract_rules.h"
 #include "documents/document_services.h"
@@ -491,7 +492,10 @@ void TForm1::ApriScadenziario(bool fornitori, bool pagati) {
     }
     db::Query& scadenze = form_DB->TableCercaFattureScadenze;
     scadenze.close();
-    scadenze.sql.setText(shell::ScadenziarioSql(fornitori, pagati));
+    using accounting::DueDateSelection;
+    scadenze.sql.setText(accounting::dueDateListSql(
+        fornitori ? (pagati ? DueDateSelection::SupplierPayments : DueDateSelection::SupplierDueDates)
+                  : (pagati ? DueDateSelection::CustomerPayments : DueDateSelection::CustomerDueDates)));
     scadenze.open();
     premi(*lista, "BitBtn3");
     lista->setCaption(fornitori ? (pagati ? "Pagamenti Fornitori" : "Scadenziario Fornitori")

@@ -412,7 +412,8 @@ TEST_F(HistoryTab, LeavingTheStartDateFillsTheEndOfItsYearAndEscEmptiesADate) {
     EXPECT_EQ(Form1->activeControl(), &Form1->maskDa);
 }
 
-// The due-date tab: each side's instalments, an instalment without its kind on the side it belongs to.
+// The due-date tab: each side's instalments by their kind, with the due-date list's own conditions: an empty kind
+// is not the suppliers' ('C', 'B') and so stands on the customer side; a null kind is on neither side.
 TEST_F(MainWindow, TheDueDateButtonsListEachSidesInstalments) {
     sql("insert into Fornitor (Id, Fornitore) values (4, 'Marmi Srl')");
     sql("insert into FatturaScadenze (Numero, Tipo, DataScadenza, DataPagamento, Cliente_id, Fornitore_id, Operazione) "
@@ -431,9 +432,8 @@ TEST_F(MainWindow, TheDueDateButtonsListEachSidesInstalments) {
     };
     const Case cases[] = {
         {&TForm1::btnScadenziarioScadenzeClienti, "Scadenziario Clienti",
-         {"nota aperta", "fattura aperta", "senza tipo di cliente"}, true},
-        {&TForm1::btnScadenziarioScadenzeFornitori, "Scadenziario Fornitori",
-         {"acquisto aperto", "senza tipo di fornitore"}, false},
+         {"nota aperta", "fattura aperta", "senza tipo di fornitore"}, true},
+        {&TForm1::btnScadenziarioScadenzeFornitori, "Scadenziario Fornitori", {"acquisto aperto"}, false},
         {&TForm1::btnScadenziarioPagamentiClienti, "Pagamenti Clienti", {"fattura pagata"}, true},
         {&TForm1::btnScadenziarioPagamentiFornitori, "Pagamenti Fornitori", {"nota fornitore pagata"}, false},
     };
