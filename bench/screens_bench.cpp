@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "accounting/cash_book.h"
+#include "accounting/instalments.h"
 #include "bench/filled_archives.h"
 #include "platform/db/jet_sql.h"
 #include "platform/db/sqlite_functions.h"
@@ -38,7 +39,6 @@
 #include "sales/TfrmGrigliaFatture.h"
 #include "shared/Tform_DB.h"
 #include "shell/TForm1.h"
-#include "shell/main_window_rules.h"
 #include "shell/quiescia_program.h"
 
 namespace {
@@ -222,7 +222,10 @@ void DueDates(benchmark::State& state, int rows, bool suppliers, bool paid, cons
     const std::string archive = bench::filledArchive(rows);
     Program program(archive);
     ui::Form* list = program.app().findForm("frmScadenziario");
-    const std::string sql = shell::ScadenziarioSql(suppliers, paid);
+    using accounting::DueDateSelection;
+    const std::string sql = accounting::dueDateListSql(
+        suppliers ? (paid ? DueDateSelection::SupplierPayments : DueDateSelection::SupplierDueDates)
+                  : (paid ? DueDateSelection::CustomerPayments : DueDateSelection::CustomerDueDates));
     paired(
         state, std::string(name) + "/" + std::to_string(rows),
         [&] {
