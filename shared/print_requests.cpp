@@ -653,6 +653,18 @@ const std::vector<VoceCodice>& tabellaCodici() {
                     " ORDER BY Conti.NumeroRiga, Conti.Descrizione";
          },
          .filtro = false},
+        {.da = 110, .a = 110, .report = {"OrdiniFornitori.rpt"}, .documento = &Tform_DB::TableOrdiniTestata,
+         .senzaDocumento = SenzaDocumento::Interrompe,
+         .query = [](const Contesto& c) -> std::string {
+             return "SELECT OrdiniRighe.*, OrdiniTestata.Numero, OrdiniTestata.Data AS DataOrdine, "
+                    "OrdiniTestata.TotImponibile, OrdiniTestata.TotImposta, OrdiniTestata.TotaleOrdine, "
+                    "OrdiniTestata.Note AS NoteDocumento, Fornitor.Fornitore AS NomeFornitore, Fornitor.VIA, "
+                    "Fornitor.Numero AS NumeroCivico, Fornitor.Cap, Fornitor.Comune, Fornitor.Provincia, "
+                    "Fornitor.Iva, Fornitor.CodFiscale FROM (OrdiniRighe INNER JOIN OrdiniTestata ON "
+                    "OrdiniRighe.Ordine_ID = OrdiniTestata.ID) LEFT JOIN Fornitor ON OrdiniTestata.Fornitore_ID = "
+                    "Fornitor.ID WHERE OrdiniTestata.ID = " + id(c) + " ORDER BY OrdiniRighe.Descrizione, OrdiniRighe.Id";
+         },
+         .filtro = false},
     };
     return tabella;
 }

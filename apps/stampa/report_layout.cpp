@@ -969,6 +969,7 @@ std::string TitoloDelReport(const std::string& nomeFile) {
         {"PrimaNotaMese", "Prima nota del mese"},
         {"PrimaNotaBanca", "Prima nota della banca"},
         {"OrdiniClienti", "Ordine del cliente"},
+        {"OrdiniFornitori", "Ordine al fornitore"},
         {"Avvisi", "Avviso"},
         {"DefuntiScheda", "Scheda del defunto"},
         {"DefuntiElenco", "Elenco defunti"},

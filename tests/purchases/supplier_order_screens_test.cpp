@@ -3,10 +3,12 @@
 // totals, Annulla taking the order with its lines, the mail and the silent delete on an empty list.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/os/system_info.h"
 #include "platform/ui/application.h"
 #include "platform/ui/test_back_end.h"
 #include "purchases/TfrmGrigliaOrdini.h"
@@ -49,7 +51,8 @@ protected:
         exec("update opzioni set AliquotaIva = 22, Iva_Id = 901, PrezzoOrdini = false");
         for (db::Query* q : {&form_DB->Table1, &form_DB->Table8, &form_DB->Table9, &form_DB->TableOrdiniTestata,
                              &form_DB->TableOrdiniRighe, &form_DB->TableOpzioni, &form_DB->TableIva,
-                             &form_DB->TableReparti, &form_DB->TableGriglie, &form_DB->TablePersonalizzazioni})
+                             &form_DB->TableReparti, &form_DB->TableGriglie, &form_DB->TablePersonalizzazioni,
+                             &form_DB->TableTempStampa})
             q->open();
         mainWindow->show();
         frmGrigliaOrdini->show();
@@ -125,6 +128,13 @@ TEST_F(SupplierOrderScreens, ANewOrderWithTheWorkedExampleIsTotalledAndMailed) {
         EXPECT_EQ(e.DBEdit5.text(), "27,1");  // 10 + 17.10
         EXPECT_EQ(e.DBEdit4.text(), "5,96");  // 2.20 + 3.762, rounded once
         EXPECT_EQ(e.DBEdit3.text(), "33,06");
+
+        // the order's own report, not the due dates; Stampa is not beside the tests
+        const std::string program = os::programFolder() + "Stampa";
+        std::filesystem::remove(program);
+        backEnd.expectMessage("Impossibile avviare il programma di stampa:\n" + program, ui::IDOK, "Stampa");
+        click(e.SpeedButton2);
+        EXPECT_EQ(value("select NomeReport from TempStampa"), os::programFolder() + "OrdiniFornitori.rpt");
 
         backEnd.onModal("frmEmail", [](ui::Form& f) {
             auto& m = static_cast<TfrmEmail&>(f);

@@ -154,11 +154,12 @@ TEST_F(ShippedDefinitions, NameOnlyFieldsOfTheirCodesStatements) {
                              "ContrattiTestata (Numero) values (1)", "Clienti (NominativoDocumenti) values ('A')",
                              "Fornitor (Fornitore) values ('B')", "Personale (Personale) values ('C')",
                              "OrdiniClientiTestata (Numero) values (1)", "Defunti (Cognome) values ('D')",
-                             "Ddt (Numero, Storico) values (1, false)", "TotaliCo (Numero, Storico) values (1, false)"})
+                             "Ddt (Numero, Storico) values (1, false)", "TotaliCo (Numero, Storico) values (1, false)",
+                             "OrdiniTestata (Numero, Storico) values (1, false)"})
         form_DB->Connessione.execute(std::string("insert into ") + riga);
     for (auto* q : {&form_DB->Table3, &form_DB->TableNotaCredito, &form_DB->TableContrattiTestata, &form_DB->Table7, &form_DB->Table9,
                     &form_DB->TablePersonale, &form_DB->Table16, &form_DB->TableOrdiniClientiTestata,
-                    &form_DB->TableDefunti, &form_DB->Table13, &form_DB->Table15})
+                    &form_DB->TableDefunti, &form_DB->Table13, &form_DB->Table15, &form_DB->TableOrdiniTestata})
         q->open();
 
     const std::filesystem::path cartella = std::filesystem::path(TEST_SOURCE_DIR) / "apps/stampa/reports";
@@ -167,8 +168,8 @@ TEST_F(ShippedDefinitions, NameOnlyFieldsOfTheirCodesStatements) {
     for (const char* opzioni : {"DocumentiRigaIvato = true, PrezzoPreventivo = true",
                                 "DocumentiRigaIvato = false, PrezzoPreventivo = true",
                                 "DocumentiRigaIvato = true, PrezzoPreventivo = false"})
-    for (int codice = 1; codice <= 107; ++codice) {
-        if (codice == 105) continue;  // no report
+    for (int codice = 1; codice <= 110; ++codice) {
+        if (codice == 105 || codice == 108 || codice == 109) continue;  // no report
         form_DB->Connessione.execute(std::string("update opzioni set ") + opzioni);
         form_DB->TableOpzioni.refresh();
         bool interrompi = false;
