@@ -387,6 +387,27 @@ TEST_F(OtherDocumentPrint, TheCustomerOrderWithItsCigAndCup) {
     EXPECT_NE(riga(testo, {"Totale ordine"}).find("396,00"), std::string::npos) << testo;
 }
 
+// A supplier order of 2 x 10,00 less 10 % then 5 % at 22 %: taxable 17,10, VAT 3,76, total 20,86, addressed to the
+// supplier.
+TEST_F(OtherDocumentPrint, TheSupplierOrderWithItsSupplierAndTotals) {
+    archivioDocumenti();
+    esegui("insert into Fornitor (Fornitore, VIA, Numero, Cap, Comune, Provincia, Iva) values ('Ferramenta Rossi', "
+           "'Via Roma', '3', '54100', 'Massa', 'MS', '01234567897')");
+    esegui("insert into OrdiniTestata (Numero, Data, Fornitore_ID, Fornitore, TotImponibile, TotImposta, TotaleOrdine, "
+           "Storico) values (7, #3/22/2024#, " + std::to_string(id("select ID from Fornitor where Fornitore = "
+           "'Ferramenta Rossi'")) + ", 'Ferramenta Rossi', 17.1, 3.76, 20.86, false)");
+    esegui("insert into OrdiniRighe (Ordine_ID, Codice, Descrizione, Um, ValoreUnitario, Sconto, Sconto2, AliquotaIva, "
+           "TotaleImponibile, ValoreTotale) values (" + std::to_string(id("select ID from OrdiniTestata where Numero = 7")) +
+           ", 'V1', 'Vite a legno', 2, 10, 10, 5, 22, 17.1, 20.86)");
+    corrente(form_DB->TableOrdiniTestata, "Numero", 7);
+    const std::string testo = esporta(110);
+    contiene(testo, {"Ordine al fornitore", "n. 7 del 22/03/2024", "Ferramenta Rossi", "Via Roma 3",
+                     "54100 Massa (MS)", "P. IVA 01234567897", "Vite a legno"});
+    for (const auto& [etichetta, importo] :
+         {std::pair{"Totale imponibile", "17,10"}, {"Totale IVA", "3,76"}, {"Totale ordine", "20,86"}})
+        EXPECT_NE(riga(testo, {etichetta}).find(importo), std::string::npos) << etichetta << "\n" << testo;
+}
+
 // A delivery note of 2 x 500,00 and a transport charge of 30,00, both at 22 %: taxable 1.030,00, VAT 226,60,
 // total 1.256,60.
 TEST_F(OtherDocumentPrint, TheDeliveryNoteWithItsGoodsAndTransport) {
