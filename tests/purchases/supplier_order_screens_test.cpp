@@ -20,6 +20,7 @@
 #include "shared/Tform_DB.h"
 #include "shared/forms.h"
 #include "shell/quiescia_program.h"
+#include "shared/smtp_server_fixture.h"
 #include "support/archive_fixture.h"
 
 namespace {
@@ -172,6 +173,43 @@ TEST_F(SupplierOrderScreens, AnnullaTakesTheNewOrderWithItsLinesAndAnEmptyListDe
     exec("insert into OrdiniRighe (Ordine_ID, Descrizione) values (0, 'senza ordine')");
     click(frmGrigliaOrdini->ToolBar1.spdElimina);
     EXPECT_EQ(value("select count(*) from OrdiniRighe"), "1");
+}
+
+TEST_F(SupplierOrderScreens, TheOrderIsMailedToTheSupplierThroughTheMailServer) {
+    smtptest::Certificates certs;
+    smtptest::Server server(certs, {.mode = "plain"});
+    exec("update opzioni set SmtpHost = '127.0.0.1', SmtpPorta = " + std::to_string(server.port) +
+         ", SmtpMittenteEmail = 'ufficio@ditta.example', SmtpCriptato = false, SmtpAutenticazioneServer = false, "
+         "PrezzoOrdini = true");
+    form_DB->TableOpzioni.requery();
+    exec("insert into OrdiniTestata (Numero, Data, Fornitore_ID, Fornitore, Storico) values (3, #3/4/2025#, 1, "
+         "'Ferramenta Rossi', false)");
+    form_DB->TableOrdiniTestata.requery();
+    onOrder([&](TfrmOrdini& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        type(e.Edit1, "V1");
+        pressKey(e.Edit1, ui::Key::Enter);
+        // a note typed on the header goes out with the mail's header, saved first
+        e.PageControl1.userSelect(e.TabSheet1);
+        type(e.DBEdit10, "urgente");
+        backEnd.onModal("frmEmail", [&](ui::Form&) {
+            frmEmail->AttesaConnessioneMs = 3000;
+            frmEmail->AttesaRispostaMs = 3000;
+            backEnd.expectMessage("Termine Invio Messaggi !", ui::IDOK, "Messaggio di Avviso");
+            click(frmEmail->spdEmail);
+            click(frmEmail->spdIndietro);
+        });
+        click(e.spdEmail);
+        click(e.ToolBar2.spdIndietro);
+    });
+    click(frmGrigliaOrdini->ToolBar1.spdAvanti);
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].rcpt, std::vector<std::string>{"ordini@rossi.test"});
+    EXPECT_NE(received[0].text.find("Ordine n\u00b03 Data: 04/03/2025"), std::string::npos) << received[0].text;
+    EXPECT_NE(received[0].text.find("Codice : V1  Articolo : Vite    Quantit\u00e0 : 1"), std::string::npos);
+    EXPECT_NE(received[0].text.find(" Totale Ordine : 12,2"), std::string::npos) << received[0].text;
+    EXPECT_EQ(value("select Note from OrdiniTestata where Numero = 3"), "urgente");
 }
 
 }  // namespace
