@@ -145,7 +145,8 @@ TfrmCalendario::TfrmCalendario(ui::Application& app)
                            // The dates as typed, checked before anything is stored.
                            calendario().updateRecord();
                            const auto problema = agenda::ErroreAppuntamento(
-                               dataDi(calendario().fieldByName("Data")), dataDi(calendario().fieldByName("DataAvviso")));
+                               dataDi(calendario().fieldByName("Data")),
+                               dataDi(calendario().fieldByName("DataAvviso")));
                            if (!problema) return true;
                            application().messageBox(*problema, errore, ui::MB_OK);
                            (*problema == agenda::MessaggioMancaData ? DBEdit1 : DBEdit2).setFocus();

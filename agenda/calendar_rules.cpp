@@ -76,9 +76,9 @@ std::string CalendarioICal(db::Query& q, os::DateTime oggi) {
             e[EventoICal::CREATED] = FormattaDataICal(os::dateOf(oggi));
             const os::DateTime data = q.fieldByName("Data").asDateTime();
             e[EventoICal::DTSTART] = e[EventoICal::DTEND] = FormattaDataICal(data);
-            e[EventoICal::SUMMARY] =
-                SommarioAppuntamento(q.fieldByName("Personale").asString(), q.fieldByName("TipologiaCalendario").asString(),
-                                     q.fieldByName("Cliente").asString(), q.fieldByName("Note").asString());
+            e[EventoICal::SUMMARY] = SommarioAppuntamento(
+                q.fieldByName("Personale").asString(), q.fieldByName("TipologiaCalendario").asString(),
+                q.fieldByName("Cliente").asString(), q.fieldByName("Note").asString());
             eventi.push_back(CreaEventoICal(e));
         }
     } catch (...) {

@@ -282,7 +282,8 @@ void TfrmGrigliaPersonale::btImportaVCardClick() {
         application().messageBox("Importazione non riuscita: nessun contatto è stato importato.\n" + fallita, errore,
                                  ui::MB_OK | ui::MB_ICONERROR);
     else
-        application().messageBox(agenda::TestoRiepilogoPersonale(riepilogo), avviso, ui::MB_OK | ui::MB_ICONINFORMATION);
+        application().messageBox(agenda::TestoRiepilogoPersonale(riepilogo), avviso,
+                                 ui::MB_OK | ui::MB_ICONINFORMATION);
 }
 
 void TfrmGrigliaPersonale::addStaffMember() { lista.insert(); }

@@ -62,10 +62,16 @@ TfrmModifica_PA_Body::TfrmModifica_PA_Body(ui::Application& app)
     position = ui::FormPosition::ScreenCenter;
     borderIcons = ui::BorderIcons::helpOnly();
     conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    clientWidth = 900;
-    clientHeight = 640;
+    clientWidth = 1000;
+    clientHeight = 780;
     PageControl1.align = ui::Align::Client;
     PageControl1.multiLine = true;
+    pnlBlocchi.align = ui::Align::Bottom;
+    pnlBlocchi.bounds.height = 320;
+    pnlBlocchiSinistra.align = ui::Align::Left;
+    pnlBlocchiSinistra.bounds.width = 490;
+    pnlBlocchiDestra.align = ui::Align::Client;
+    for (ui::Panel* p : {&pnlBlocchi, &pnlBlocchiSinistra, &pnlBlocchiDestra}) p->bevelOuter = ui::Bevel::None;
 
     db::DataSource* s = nullptr;
     // Dati Generali.
@@ -84,7 +90,7 @@ TfrmModifica_PA_Body::TfrmModifica_PA_Body(ui::Application& app)
                            form_DB->SourcePA_CessionarioCommittente, "ID", "NominativoVisualizzato", nullptr,
                            {"CessionarioCommittente", "DatiTrasmissione_FormatoTrasmissione"});
     cliente.dropDownRows = 15;
-    cliente.bounds.width = 320;
+    cliente.bounds.width = 240;
     auto cerca = std::make_unique<ui::SpeedButton>(&pnlGenerali, "SpeedButton95", "Cerca");
     SpeedButton95 = cerca.get();
     SpeedButton95->hint = "Cerca il cliente";
@@ -168,15 +174,15 @@ TfrmModifica_PA_Body::TfrmModifica_PA_Body(ui::Application& app)
     const C riferimenti = {{"IdDocumento", ""},      {"Data", ""},      {"NumItem", ""},
                            {"CodiceCommessaConvenzione", "Codice Commessa-Convenzione"},
                            {"CodiceCUP", ""},        {"CodiceCIG", ""}};
-    aggiungiBlocco(tabDatiGenerali, "Sconto Maggiorazione", 1, "PA_FE_Body_ScontoMaggiorazione",
+    aggiungiBlocco(pnlBlocchiSinistra, "Sconto Maggiorazione", 1, "PA_FE_Body_ScontoMaggiorazione",
                    form_DB->SourcePA_FE_Body_ScontoMaggiorazione, C{{"Tipo", ""}, {"Percentuale", ""}, {"Importo", ""}});
-    aggiungiBlocco(tabDatiGenerali, "Dati Cassa Previdenziale", 2, "PA_FE_Body_DatiCassaPrevidenziale",
+    aggiungiBlocco(pnlBlocchiSinistra, "Dati Cassa Previdenziale", 2, "PA_FE_Body_DatiCassaPrevidenziale",
                    form_DB->SourcePA_FE_Body_DatiCassaPrevidenziale,
                    C{{"TipoCassa", "Tipo"}, {"AlCassa", "Aliquota"}, {"ImportoContributoCassa", "Importo"},
                      {"AliquotaIva", "Aliquota Iva"}, {"ImponibileCassa", "Imponibile"}});
-    aggiungiBlocco(tabDatiGenerali, "Causali", 14, "PA_FE_Body_Causali", form_DB->SourcePA_FE_Body_Causale,
+    aggiungiBlocco(pnlBlocchiDestra, "Causali", 14, "PA_FE_Body_Causali", form_DB->SourcePA_FE_Body_Causale,
                    C{{"Descrizione", "Causale"}});
-    aggiungiBlocco(tabDatiGenerali, "Dati Ritenute", 15, "PA_FE_Body_DatiRitenuta",
+    aggiungiBlocco(pnlBlocchiDestra, "Dati Ritenute", 15, "PA_FE_Body_DatiRitenuta",
                    form_DB->SourcePA_FE_Body_DatiRitenuta,
                    C{{"TipoRitenuta", "Tipo"}, {"ImportoRitenuta", "Importo"}, {"AliquotaRitenuta", "Aliquota"},
                      {"CausalePagamento", "Causale"}});
@@ -207,6 +213,17 @@ TfrmModifica_PA_Body::TfrmModifica_PA_Body(ui::Application& app)
     aggiungiBlocco(tabAllegati, "Allegati", 13, "PA_FE_Body_Allegati", form_DB->SourcePA_FE_Body_Allegati,
                    C{{"NomeAttachment", "Nome"}, {"DescrizioneAttachment", "Descrizione"},
                      {"PercorsoCompleto", "Percorso"}});
+    // The four blocks of the first tab share it with the header, the five references share theirs.
+    for (const char* condiviso : {"PA_FE_Body_ScontoMaggiorazione", "PA_FE_Body_DatiCassaPrevidenziale",
+                                  "PA_FE_Body_Causali", "PA_FE_Body_DatiRitenuta", "PA_FE_Body_DatiOrdineAcquisto",
+                                  "PA_FE_Body_DatiContratto", "PA_FE_Body_DatiConvenzione", "PA_FE_Body_DatiRicezione",
+                                  "PA_FE_Body_DatiFattureCollegate"})
+        blocco(condiviso).griglia.bounds.height = 72;
+    // A block alone on its tab takes the tab's height.
+    for (const char* solo : {"PA_FE_Body_DatiBeniServizi_DettaglioLinee", "PA_FE_Body_DatiBeniServizi_DatiRiepilogo",
+                             "PA_FE_Body_DatiPagamento", "PA_FE_Body_DatiDDT", "PA_FE_Body_DatiSAL",
+                             "PA_FE_Body_Allegati"})
+        blocco(solo).griglia.bounds.height = 420;
     // The blocks' own windows, the automatic summary and the export come with later parts of the program.
     btnCreaRiepilogo.onClick = [this] { FunzioneNonDisponibile(application()); };
     ToolBar1.spdFatturaElettronica.onClick = [this] { FunzioneNonDisponibile(application()); };
@@ -298,7 +315,8 @@ BloccoCorpo& TfrmModifica_PA_Body::aggiungiBlocco(ui::Control& dove, const char*
     BloccoCorpo& b = *blocco;
     b.griglia.setDataSource(&sorgente);
     for (auto [colonna, titoloColonna] : colonne)
-        b.griglia.addColumn(colonna, *titoloColonna ? titoloColonna : colonna, 110);
+        b.griglia.addColumn(colonna, *titoloColonna ? titoloColonna : colonna,
+                            std::string_view(colonna).find("Descrizione") != std::string_view::npos ? 260 : 90);
     if (ordina) listcard::sortOnTitleClick(b.griglia);
     for (ui::SpeedButton* bottone : {&b.elimina, &b.aggiungi, &b.modifica})
         bottone->onClick = [this] { FunzioneNonDisponibile(application()); };

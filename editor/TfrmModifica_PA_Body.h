@@ -53,6 +53,10 @@ public:
 
     ui::Panel pnlGenerali{&tabDatiGenerali, "pnlGenerali"};
     ui::GroupBox grpBollo{&tabDatiGenerali, "grpBollo", "Dati Bollo"};
+    // The four blocks of the first tab, two by two under the header.
+    ui::Panel pnlBlocchi{&tabDatiGenerali, "pnlBlocchi"};
+    ui::Panel pnlBlocchiSinistra{&pnlBlocchi, "pnlBlocchiSinistra"};
+    ui::Panel pnlBlocchiDestra{&pnlBlocchi, "pnlBlocchiDestra"};
     ui::Panel pnlTrasporto{&tabTrasporto, "pnlTrasporto"};
     ui::GroupBox grpVettore{&tabTrasporto, "grpVettore", "Vettore"};
     ui::GroupBox grpTrasporto{&tabTrasporto, "grpTrasporto", "Trasporto"};

@@ -30,10 +30,13 @@ protected:
         explicit MainWindow(ui::Application& app) : ui::Form(app, "Form1") {}
     };
 
-    AgendaFormsTest() {
+    // These forms, and further ones of the program's table.
+    explicit AgendaFormsTest(const std::vector<std::string>& more = {}) {
         app.helpFile = "quiescia.chm";
         app.createForm(mainWindow);
-        programForms().create(app, agendaFormNames());
+        std::vector<std::string> names = agendaFormNames();
+        names.insert(names.end(), more.begin(), more.end());
+        programForms().create(app, names);
         NomeComputerLocale = "PC1";
         form_DB->Connessione.connectionString = archive.connectionString();
         form_DB->Connessione.open();
@@ -58,8 +61,8 @@ protected:
 
     // The message of a print while the report program is not beside the tests.
     void expectPrint() {
-        backEnd.expectMessage("Impossibile avviare il programma di stampa:\n" + os::programFolder() + "Stampa", ui::IDOK,
-                              "Stampa");
+        backEnd.expectMessage("Impossibile avviare il programma di stampa:\n" + os::programFolder() + "Stampa",
+                              ui::IDOK, "Stampa");
     }
     void sql(const std::string& statement) { form_DB->Connessione.execute(statement); }
     // The rows of a statement, each row's columns joined by "|", the rows by ";".

@@ -9,6 +9,7 @@
 #include "agenda/calendar_rules.h"
 #include "agenda_forms_fixture.h"
 #include "platform/os/process.h"
+#include "accounting/TfrmPromemoriaScadenze.h"
 #include "platform/os/text_file.h"
 
 namespace {
@@ -86,7 +87,8 @@ TEST_F(Calendar, DaysAndRangesAreReadDayFirstAndTakeTheWholeLastDay) {
     EXPECT_EQ(listed(), "ultimo");
     type(f.Edit4, "Bru");
     click(f.BitBtn2);
-    EXPECT_EQ(form_DB->TableCalendario.filter(), "Cliente like 'Bru*' and Data >= #31/03/2026# and Data < #01/04/2026#");
+    EXPECT_EQ(form_DB->TableCalendario.filter(),
+              "Cliente like 'Bru*' and Data >= #31/03/2026# and Data < #01/04/2026#");
     click(f.BitBtn3);
     EXPECT_EQ(form_DB->TableCalendario.filter(), "");
     EXPECT_EQ(listed(), "chiesa,sera,tredici,ultimo,aprile,maggio");
@@ -127,6 +129,28 @@ TEST_F(Calendar, AnnullaOnANewAppointmentDropsItAndNoOtherRow) {
     EXPECT_EQ(rows("select count(*) from Calendario"), "6");
     EXPECT_EQ(rows("select count(*) from Calendario where Note = 'da non tenere'"), "0");
     EXPECT_EQ(form_DB->TableCalendario.recordCount(), 6);
+}
+
+class CalendarReminder : public AgendaFormsTest {
+protected:
+    CalendarReminder() : AgendaFormsTest({"frmPromemoriaScadenze"}) {}
+};
+
+TEST_F(CalendarReminder, ADoubleClickOnAnAppointmentOpensItsCard) {
+    sql("insert into Calendario (Data, Note, Storico, Conclusa) values ('2026-03-05', 'prima', false, false), "
+        "('2026-03-06', 'seconda', false, false)");
+    form_DB->TableCalendario.requery();
+    const std::string id = rows("select Id from Calendario where Note = 'seconda'");
+    auto& grid = frmPromemoriaScadenze->StringGrid2;
+    grid.setCell(5, 1, id);
+    frmPromemoriaScadenze->show();
+    onModal<TfrmCalendario>("frmCalendario", [](TfrmCalendario& c) {
+        EXPECT_EQ(c.DBEdit3.text(), "seconda");
+        EXPECT_FALSE(c.ToolBar1.spdAnnulla.visible());
+        click(c.ToolBar1.spdIndietro);
+    });
+    grid.userDblClickCell(0, 1);
+    EXPECT_EQ(backEnd.shownForms().back().name, "frmCalendario");
 }
 
 // The time zone of Italy for the length of a test.

@@ -152,6 +152,8 @@ TEST_F(Notices, TheThreeStepsStoreTheTextAndTheCheckedCustomersOfThisWorkstation
             expectPrint();
             click(g.btnStampa);
             EXPECT_EQ(CodiceStampa, 101);
+            // The name holding "|" is stored by the key beside its item.
+            EXPECT_EQ(rows("select Cliente_ID from TempAvvisiClienti where NomeComputer = 'PC1'"), id("Gamma|7"));
             click(g.NessunaSelezione);
             g.CheckListBox1.userToggle(0);
             expectPrint();

@@ -2,6 +2,8 @@
 // the calendar, the delete with the sub-rows, the card opened from another screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "agenda/staff_rules.h"
 #include "agenda_forms_fixture.h"
 
@@ -288,6 +290,62 @@ TEST_F(Staff, ThePrintMenuAsksEachReportByItsCode) {
         EXPECT_EQ(CodiceStampa, code);
         EXPECT_EQ(rows("select count(*) from TempStampa where NomeComputer = 'PC1'"), "1");
     }
+}
+
+}  // namespace
+
+namespace {
+
+class StaffContacts : public AgendaFormsTest {
+protected:
+    StaffContacts() : AgendaFormsTest({"frmIndirizziEmail"}) {
+        sql("insert into Personale (Personale, Email, IdPaese, Annullato) values ('Anna', 'anna@example.it', 'IT', "
+            "false), ('Bruno', null, 'IT', false), ('Carla', 'carla@example.it', 'IT', false)");
+        form_DB->TablePersonale.requery();
+        frmGrigliaPersonale->show();
+    }
+};
+
+TEST_F(StaffContacts, CopiaEmailListsTheAddressesOfTheSelectedMembers) {
+    auto& list = *frmGrigliaPersonale;
+    backEnd.expectMessage("Attenzione devi selezionare i contatti da copiare le email", ui::IDOK,
+                          "Messaggio di errore");
+    click(list.spdCopyEmail);
+    click(list.Selezionatutti1);
+    std::string shown;
+    backEnd.onModal("frmIndirizziEmail", [&shown](ui::Form& f) {
+        shown = static_cast<ui::TextControl*>(ui::findControl(f, "RichEdit1"))->text();
+        f.close();
+    });
+    click(list.spdCopyEmail);
+    EXPECT_EQ(shown, "anna@example.it, \ncarla@example.it, \n");
+}
+
+TEST_F(StaffContacts, TheDataFolderIsChosenWithItsSeparatorAndAMissingOneIsTold) {
+    const std::string folder = archive.folder().string() + "/Anna";
+    std::filesystem::create_directory(folder);
+    form_DB->TablePersonale.first();
+    onModal<TfrmPersonaleDettaglio>("frmPersonaleDettaglio", [&](TfrmPersonaleDettaglio& c) {
+        backEnd.expectMessage("Attenzione manca la Cartella di Lavoro", ui::IDOK, "Messaggio di errore");
+        click(c.SpeedButton12);
+        backEnd.expectFolderDialog(std::nullopt);
+        click(c.SpeedButton11);
+        EXPECT_FALSE(c.modified);
+        backEnd.expectFolderDialog(folder);
+        click(c.SpeedButton11);
+        EXPECT_EQ(c.DBEditCartella.text(), folder + "/");
+        click(c.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaPersonale->ToolBar1.spdAvanti);
+    EXPECT_EQ(rows("select CartellaServer from Personale where Personale = 'Anna'"), folder + "/");
+    std::filesystem::remove(folder);
+    onModal<TfrmPersonaleDettaglio>("frmPersonaleDettaglio", [&](TfrmPersonaleDettaglio& c) {
+        backEnd.expectMessage("la Cartella: " + folder + "/ non esiste più o non è raggiungibile!!!", ui::IDOK,
+                              "Messaggio di errore");
+        click(c.SpeedButton12);
+        click(c.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaPersonale->ToolBar1.spdAvanti);
 }
 
 }  // namespace

@@ -108,6 +108,21 @@ TEST_F(BilloraEditorTest, TheListSearchesByTypeAndNumberAndSortsOnTitles) {
     EXPECT_EQ(corpo().sort(), "DatiGenerali_TipoDocumento DESC");
 }
 
+TEST_F(BilloraEditorTest, TheListsLayoutIsKeptPerWorkstationAndResetToItsDefault) {
+    started();
+    ui::DBGrid& grid = Form1->DBGrid1;
+    grid.column(0).width = 120;
+    ui::test::click(Form1->PopupMenu1.ResetGriglia1);
+    EXPECT_EQ(grid.column(0).width, 296);
+    grid.selectedIndex = 4;  // Progress. Invio
+    ui::test::click(Form1->PopupMenu1.EliminaColonna1);
+    EXPECT_EQ(grid.columnCount(), 5);
+    ui::test::click(Form1->PopupMenu1.SalvaGriglia1);
+    EXPECT_EQ(joined("select CampiUtente from griglie where NomeGriglia = 'Form1'"),
+              "CessionarioCommittente|DatiGenerali_TipoDocumento|DatiGenerali_Data|DatiGenerali_Numero|"
+              "ImportoTotaleDocumento|");
+}
+
 TEST_F(BilloraEditorTest, OnAnEmptyListAvantiAndEliminaDoNothing) {
     started();
     ui::test::click(Form1->spdModifica);
