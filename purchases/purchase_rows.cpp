@@ -110,6 +110,13 @@ void EliminaFatturaCarico(db::Connection& c, long long idFattura) {
     t.commit();
 }
 
+ImportiRigaCarico CalcolaImportiRigaCarico(double quantita, double valoreUnitario, const double sconti[4],
+                                           double aliquotaIva) {
+    const double* s = sconti;
+    return {CalcolaImponibileRiga(0, quantita, valoreUnitario, s[0], s[1], s[2], s[3]),
+            CalcolaTotaleRiga(1, quantita, valoreUnitario, aliquotaIva, s[0], s[1], s[2], s[3])};
+}
+
 EsitoRigaCarico SalvaRigaCarico(db::Connection& c, const RigaCaricoDaSalvare& r, const OpzioniRigaCarico& o) {
     EsitoRigaCarico e;
     if (!r.quantita) {
@@ -122,8 +129,9 @@ EsitoRigaCarico SalvaRigaCarico(db::Connection& c, const RigaCaricoDaSalvare& r,
     }
     const double* s = r.sconti;
     const double um = *r.quantita;
-    e.totaleImponibile = CalcolaImponibileRiga(0, um, r.valoreUnitario, s[0], s[1], s[2], s[3]);
-    e.prezzoCompleto = CalcolaTotaleRiga(1, um, r.valoreUnitario, r.aliquotaIva, s[0], s[1], s[2], s[3]);
+    const ImportiRigaCarico importi = CalcolaImportiRigaCarico(um, r.valoreUnitario, s, r.aliquotaIva);
+    e.totaleImponibile = importi.totaleImponibile;
+    e.prezzoCompleto = importi.prezzoCompleto;
 
     db::Transaction t(c);
     auto q = apriQuery(c, "SELECT * FROM Movimenti WHERE ID = " + std::to_string(r.id.value_or(0)));

@@ -75,6 +75,14 @@ struct EsitoRigaCarico {
 inline constexpr const char* kMancaQuantita = "Attenzione manca la quantità";
 inline constexpr const char* kScontoTroppoAlto = "Attenzione uno sconto del 100% o più non è ammesso";
 
+// A line's taxable amount (not rounded) and VAT-inclusive total (to cents), at its exact VAT rate: what the line
+// editor shows while typing and what the save stores.
+struct ImportiRigaCarico {
+    double totaleImponibile = 0, prezzoCompleto = 0;
+};
+ImportiRigaCarico CalcolaImportiRigaCarico(double quantita, double valoreUnitario, const double sconti[4],
+                                           double aliquotaIva);
+
 // Saves the line with its amounts, moves its article's stock by the change of quantity (kinds "N" and "n") in one
 // statement, updates the article's purchase and sale prices and entry date under the options (kinds "N" and
 // "D"), and recomputes the invoice: one transaction.

@@ -99,6 +99,12 @@ TEST_F(PurchaseRows, GiftsAndRefusedLines) {
     const double sconti[4] = {10, 0, 0, 0}, pieno[4] = {100, 0, 0, 0};
     EXPECT_DOUBLE_EQ(*purchases::ValoreUnitarioDaImponibile(1, 90, sconti), 100);
     EXPECT_DOUBLE_EQ(*purchases::ValoreUnitarioDaTotale(2, 122, 22, (const double[4]){0, 0, 0, 0}), 50);
+    // 2 x 10 less 10 % then 5 % = 17,10, with 22 % 20,86; a rate of 6,4 % counts with its decimals
+    const auto a = purchases::CalcolaImportiRigaCarico(2, 10, (const double[4]){10, 5, 0, 0}, 22);
+    EXPECT_DOUBLE_EQ(a.totaleImponibile, 17.1);
+    EXPECT_DOUBLE_EQ(a.prezzoCompleto, 20.86);
+    EXPECT_DOUBLE_EQ(purchases::CalcolaImportiRigaCarico(1, 100, (const double[4]){0, 0, 0, 0}, 6.4).prezzoCompleto,
+                     106.4);
     EXPECT_FALSE(purchases::ValoreUnitarioDaImponibile(1, 90, pieno));
     EXPECT_FALSE(purchases::ValoreUnitarioDaTotale(1, 90, 22, pieno));
 }
