@@ -8,6 +8,7 @@ TfrmPrimaNotaStampaBanca* frmPrimaNotaStampaBanca = nullptr;
 TfrmPrimaNotaStampaBanca::TfrmPrimaNotaStampaBanca(ui::Application& app)
     : StampaPrimaNotaMese(app, "frmPrimaNotaStampaBanca", "per Mese e per Banca") {
     setCaption("Prima nota Stampa per Banca");
+    clientHeight = 190;  // the month's dialog and a row for the bank
     Label4.focusControl = &DBLookupComboBox4;
     DBLookupComboBox4.keyField = "ID";
     DBLookupComboBox4.listField = "Banca";

@@ -13,16 +13,25 @@ TfrmPromemoriaScadenze::TfrmPromemoriaScadenze(ui::Application& app) : ui::Form(
     windowState = ui::WindowState::Maximized;
     borderIcons = ui::BorderIcons::helpOnly();
     ToolBar1.align = ui::Align::Top;
+    // The titles the start-up writes with the rows, shown from the first.
     const struct {
         ui::StringGrid& grid;
         std::vector<int> widths;
-    } grids[] = {{StringGrid1, {70, 169, 91, 90, 90, 137, 127, 3, 3}}, {StringGrid2, {83, 169, 176, 191, 135, 3}}};
+        std::vector<std::string> titles;
+    } grids[] = {{StringGrid1,
+                  {70, 169, 91, 90, 90, 137, 127, 3, 3},
+                  {"Data Scadenza", "Operazione", "Cliente", "Fornitore", "Importo", "Mod.Pagamento", "Note", "id_scad",
+                   "Tipo"}},
+                 {StringGrid2,
+                  {83, 169, 176, 191, 135, 3},
+                  {"Data", "Tipologia", "Cliente", "Personale", "Note", "Id"}}};
     for (const auto& g : grids) {
         g.grid.setColCount(static_cast<int>(g.widths.size()));
         g.grid.setRowCount(2);
         g.grid.fixedCols = 0;
         g.grid.rowSelect = true;
         g.grid.colWidths = g.widths;
+        for (size_t c = 0; c < g.titles.size(); ++c) g.grid.setCell(static_cast<int>(c), 0, g.titles[c]);
     }
     Label1.align = ui::Align::Top;
     Label1.font.bold = true;
@@ -57,7 +66,13 @@ void TfrmPromemoriaScadenze::StringGrid1DblClick() {
 void TfrmPromemoriaScadenze::StringGrid2DblClick() {
     const int riga = StringGrid2.row();
     if (riga < 1 || StringGrid2.cell(5, riga).empty()) return;
-    FunzioneNonDisponibile(application());
+    ui::Form* scheda = application().findForm("frmCalendario");
+    if (!scheda) return FunzioneNonDisponibile(application());
+    db::Query& calendario = form_DB->TableCalendario;
+    if (!calendario.active()) calendario.open();
+    calendario.setFilter("");
+    if (!calendario.locate("Id", db::Value(std::stoll(StringGrid2.cell(5, riga))))) return;
+    scheda->showModal();
 }
 
 void TfrmPromemoriaScadenze::spdIndietroClick() { close(); }

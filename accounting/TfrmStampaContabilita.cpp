@@ -1,5 +1,7 @@
 #include "accounting/TfrmStampaContabilita.h"
 
+#include <algorithm>
+
 #include "accounting/TfrmStampaSituazioneConto.h"
 #include "accounting/TfrmStoriaContabilita.h"
 #include "accounting/vat_books.h"
@@ -127,6 +129,10 @@ void TfrmStampaContabilita::btnContabilitaClick() {
     const db::Field& predefinito = form_DB->TableOpzioni.fieldByName("conto_ID_Predefinito_su_Corrispettivi");
     std::optional<long long> contoCorrispettivi;
     if (!predefinito.isNull() && predefinito.asLargeInt() > 0) contoCorrispettivi = predefinito.asLargeInt();
+    std::vector<const accounting::RigaDocumento*> fuori;
+    for (const accounting::RigaDocumento& r : righe)
+        if (std::find(piano.begin(), piano.end(), r.conto) == piano.end()) fuori.push_back(&r);
+    if (const std::string elenco = accounting::ElencoRigheFuoriBilancio(fuori); !elenco.empty()) avviso(elenco);
     const std::string condizioneCassa = accounting::CondizioneDate("finanzia.Data", da, a);
     accounting::ScriviBilancio(
         c,

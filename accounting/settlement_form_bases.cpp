@@ -4,6 +4,7 @@
 #include "accounting/vat_books.h"
 #include "platform/os/datetime.h"
 #include "shared/Tform_DB.h"
+#include "shared/record_defaults.h"
 
 TipoChiusura TipoTrimestrale() {
     Tform_DB& d = *form_DB;
@@ -139,6 +140,14 @@ SchedaChiusuraIva::SchedaChiusuraIva(ui::Application& app, std::string name, Tip
             }
             modified = true;
         };
+        DBLookupComboBox10.onKeyDown = [this](ui::Key& k, ui::ShiftState) {
+            if (k != ui::Key::Backspace && k != ui::Key::Delete) return;
+            DBLookupComboBox10.clearValue();
+            db::Query& testata = tipo.testata;
+            if (testata.state() == db::DataSetState::Browse) testata.edit();
+            testata.fieldByName("DescrizioneMese").clear();
+            modified = true;
+        };
     } else {
         accounting::bindLookup(DBLookupComboBox10, t.sorgenteTestata, "Trimestre", form_DB->SourceContabilitaTrimestri,
                                "Numero", "Descrizione", 260);
@@ -149,6 +158,8 @@ SchedaChiusuraIva::SchedaChiusuraIva(ui::Application& app, std::string name, Tip
     }
     SpeedButton1.setVisible(false);
     SpeedButton3.onClick = [this] { SpeedButton3Click(); };
+    // The rows not subject to VAT are rebuilt with the others, in the same transaction.
+    SpeedButton1.onClick = [this] { SpeedButton3Click(); };
     colonneRighe(DBGrid1, true);
     colonneRighe(DBGrid2, true);
     colonneRighe(DBGrid3, true);
@@ -217,6 +228,7 @@ void SchedaChiusuraIva::SpeedButton3Click() {
                                  "Messaggio di avviso", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return;
     db::Query& testata = tipo.testata;
+    std::string senzaIva;
     if (!accounting::AnnoValido(DBEdit2.text())) {
         avviso("Attenzione E' necessario definire correttamente l'anno di calcolo...", avvisoCaption, DBEdit2);
         return;
@@ -228,14 +240,18 @@ void SchedaChiusuraIva::SpeedButton3Click() {
                avvisoCaption, DBLookupComboBox10);
         return;
     }
-    // What was typed on the card is stored first, checked as Salva checks it.
+    // What was typed on the card is stored first, checked as Salva checks it, in the same transaction as the
+    // computation: no other workstation writes the documents or the period in between.
     if (!controlli()) return;
-    salvataggio.store();
-    if (salvataggio.failed) return;
+    {
+        db::Transaction transazione(form_DB->Connessione);
+        salvataggio.store();
+        if (salvataggio.failed) return;
+        accounting::RicalcolaChiusura(form_DB->Connessione,
+                                      {tipo.mensile, idDi(testata), intero(testata, "Anno"), periodo}, senzaIva);
+        transazione.commit();
+    }
     const long long id = idDi(testata);
-    const accounting::PeriodoChiusura p{tipo.mensile, id, intero(testata, "Anno"), periodo};
-    std::string senzaIva;
-    accounting::RicalcolaChiusura(form_DB->Connessione, p, senzaIva);
     testata.requery();
     testata.locate("Id", db::Value(id));
     apriRighe();
@@ -301,6 +317,9 @@ ListaChiusureIva::ListaChiusureIva(ui::Application& app, std::string name, TipoC
                      q.fieldByName(tipo.riportato).setAsFloat(riportato);
                      q.fieldByName("TotaleIvaDebito").setAsFloat(0);
                      q.fieldByName("TotaleIvaCredito").setAsFloat(0);
+                     ApplicaPersonalizzazioni(tipo.mensile ? "ContabilitaChiusuraIvaMensile"
+                                                           : "ContabilitaChiusuraIvaTrimestre",
+                                              q, form_DB->TablePersonalizzazioni);
                  }}),
       tipo(t),
       scheda_(std::move(scheda)) {

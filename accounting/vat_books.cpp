@@ -117,31 +117,41 @@ std::vector<RigaDocumento> LeggiRighe(db::Connection& c, Fonte fonte, const std:
     std::vector<RigaDocumento> out;
     out.reserve(q.recordCount());
     const bool acquisto = Carico(fonte);
+    // The columns once, not by name on every row.
+    auto campo = [&q](const char* nome) { return &q.fieldByName(nome); };
+    db::Field *fDoc = campo("Documento"), *fScissione = campo("ScissionePagamenti"), *fConto = campo("ContabilitaConti_ID"),
+              *fIva = campo("Iva_ID"), *fAliquota = campo("AliquotaIva"), *fNatura = campo("Pa_Natura_Codice"),
+              *fDescrizioneIva = campo("DescrizioneIva"), *fUm = campo("Um"), *fPrezzo = campo("ValoreUnitario"),
+              *fSconto = campo("Sconto"), *fDescrizione = campo("Descrizione"), *fTotaleRiga = campo("TotaleRiga"),
+              *fImponibile = campo("TotaleImponibile"), *fData = campo("Data"),
+              *fDataRegistrazione = campo("DataRegistrazione"), *fNum = campo("Num"),
+              *fProgressivo = campo("ProgressivoCarico"), *fNumeroCarico = campo("NumeroCarico"),
+              *fSerie = campo("SerieFatturazione"), *fSoggetto = campo(acquisto ? "Fornitore" : "Cliente");
+    db::Field *fSconto2 = t.quattroSconti ? campo("Sconto2") : nullptr, *fSconto3 = t.quattroSconti ? campo("Sconto3") : nullptr,
+              *fSconto4 = t.quattroSconti ? campo("Sconto4") : nullptr;
+    auto num = [](const db::Field* f) { return !f || f->isNull() ? 0.0 : f->asFloat(); };
+    auto txt = [](const db::Field* f) { return f->isNull() ? std::string() : f->asString(); };
     for (q.first(); !q.eof(); q.next()) {
         RigaDocumento d;
         d.fonte = fonte;
-        d.documento = q.fieldByName("Documento").asLargeInt();
-        d.scissione = !acquisto && !q.fieldByName("ScissionePagamenti").isNull() &&
-                      q.fieldByName("ScissionePagamenti").asBoolean();
-        d.conto = q.fieldByName("ContabilitaConti_ID").isNull() ? 0 : q.fieldByName("ContabilitaConti_ID").asLargeInt();
-        const db::Field& iva = q.fieldByName("Iva_ID");
-        if (!iva.isNull() && iva.asLargeInt() > 0) d.iva = iva.asLargeInt();
-        d.aliquota = numero(q, "AliquotaIva");
-        d.natura = testo(q, "Pa_Natura_Codice");
-        d.descrizioneIva = testo(q, "DescrizioneIva");
-        d.netto = t.quattroSconti ? NettoRiga(numero(q, "Um"), numero(q, "ValoreUnitario"), numero(q, "Sconto"),
-                                              numero(q, "Sconto2"), numero(q, "Sconto3"), numero(q, "Sconto4"))
-                                  : NettoRiga(numero(q, "Um"), numero(q, "ValoreUnitario"), numero(q, "Sconto"), 0, 0, 0);
-        d.descrizione = testo(q, "Descrizione");
-        d.totaleRigaSalvato = numero(q, "TotaleRiga");
-        d.imponibileSalvato = numero(q, "TotaleImponibile");
-        d.data = q.fieldByName("Data").value();
-        d.dataRegistrazione = q.fieldByName("DataRegistrazione").value();
-        d.num = q.fieldByName("Num").value();
-        d.progressivo = q.fieldByName("ProgressivoCarico").value();
-        d.numeroCarico = testo(q, "NumeroCarico");
-        d.serie = testo(q, "SerieFatturazione");
-        d.soggetto = testo(q, acquisto ? "Fornitore" : "Cliente");
+        d.documento = fDoc->asLargeInt();
+        d.scissione = !acquisto && !fScissione->isNull() && fScissione->asBoolean();
+        d.conto = fConto->isNull() ? 0 : fConto->asLargeInt();
+        if (!fIva->isNull() && fIva->asLargeInt() > 0) d.iva = fIva->asLargeInt();
+        d.aliquota = num(fAliquota);
+        d.natura = txt(fNatura);
+        d.descrizioneIva = txt(fDescrizioneIva);
+        d.netto = NettoRiga(num(fUm), num(fPrezzo), num(fSconto), num(fSconto2), num(fSconto3), num(fSconto4));
+        d.descrizione = txt(fDescrizione);
+        d.totaleRigaSalvato = num(fTotaleRiga);
+        d.imponibileSalvato = num(fImponibile);
+        d.data = fData->value();
+        d.dataRegistrazione = fDataRegistrazione->value();
+        d.num = fNum->value();
+        d.progressivo = fProgressivo->value();
+        d.numeroCarico = txt(fNumeroCarico);
+        d.serie = txt(fSerie);
+        d.soggetto = txt(fSoggetto);
         out.push_back(std::move(d));
     }
     return out;
@@ -192,16 +202,16 @@ std::vector<RigaRegistro> RigheRegistro(const std::vector<RigaDocumento>& righe)
     }
     // Rows of one rate of a document on one account that the exact percentages split are merged again.
     std::vector<RigaRegistro> uniti;
+    std::map<std::tuple<long long, long long, long long>, size_t> posizione;
     for (const RigaRegistro& r : out) {
-        auto u = std::find_if(uniti.begin(), uniti.end(), [&](const RigaRegistro& x) {
-            return x.documento == r.documento && x.conto == r.conto && x.iva == r.iva;
-        });
-        if (u == uniti.end()) {
+        auto [it, nuovo] = posizione.try_emplace(std::make_tuple(r.documento, r.conto, r.iva), uniti.size());
+        if (nuovo) {
             uniti.push_back(r);
         } else {
-            u->imponibile = ArrotondaEuro(u->imponibile + r.imponibile);
-            u->imposta = ArrotondaEuro(u->imposta + r.imposta);
-            u->totale = ArrotondaEuro(u->totale + r.totale);
+            RigaRegistro& u = uniti[it->second];
+            u.imponibile = ArrotondaEuro(u.imponibile + r.imponibile);
+            u.imposta = ArrotondaEuro(u.imposta + r.imposta);
+            u.totale = ArrotondaEuro(u.totale + r.totale);
         }
     }
     return uniti;
@@ -252,6 +262,25 @@ std::string ElencoRigheSenzaIva(const std::vector<const RigaDocumento*>& righe) 
     return out;
 }
 
+std::string ElencoRigheFuoriBilancio(const std::vector<const RigaDocumento*>& righe) {
+    if (righe.empty()) return {};
+    std::string out = "Le seguenti righe non hanno un conto del piano dei conti e non sono state conteggiate nel "
+                      "bilancio:\n";
+    for (const RigaDocumento* r : righe)
+        out += std::string(Nota(r->fonte) ? "Nota di credito " : "Fattura ") + rigaElenco(*r, false);
+    return out;
+}
+
+std::string ElencoCorrispettiviSenzaIva(const std::vector<Corrispettivo>& corrispettivi) {
+    std::string out;
+    for (const Corrispettivo& k : corrispettivi)
+        if (!k.iva && k.lordo != 0) {
+            db::Value importo(k.lordo);
+            out += "Corrispettivo del " + dataBreve(k.data) + ": " + importo.asString() + "\n";
+        }
+    return out.empty() ? out : "I seguenti corrispettivi non hanno l'aliquota Iva e non sono stati conteggiati:\n" + out;
+}
+
 int TrimestreDi(const db::Value& data, int anno) {
     if (data.isNull()) return 0;
     const os::DateParts d = os::decode(data.asDateTime());
@@ -260,13 +289,14 @@ int TrimestreDi(const db::Value& data, int anno) {
 
 std::vector<Corrispettivo> LeggiCorrispettivi(db::Connection& c, const std::string& condizioneData) {
     db::Query q(&c);
-    q.sql.setText("SELECT finanzia.Iva_Id, finanzia.AliquotaIva, finanzia.Entrata, finanzia.Uscita, "
+    q.sql.setText("SELECT finanzia.Data, finanzia.Iva_Id, finanzia.AliquotaIva, finanzia.Entrata, finanzia.Uscita, "
                   "Iva.Pa_Natura_Codice, Iva.Descrizione AS DescrizioneIva FROM finanzia LEFT JOIN Iva ON "
                   "finanzia.Iva_Id = Iva.Id WHERE finanzia.Corrispettivi = true and " + condizioneData);
     q.open();
     std::vector<Corrispettivo> out;
     for (q.first(); !q.eof(); q.next()) {
         Corrispettivo k;
+        k.data = q.fieldByName("Data").value();
         const db::Field& iva = q.fieldByName("Iva_Id");
         if (!iva.isNull() && iva.asLargeInt() > 0) k.iva = iva.asLargeInt();
         k.aliquota = numero(q, "AliquotaIva");
@@ -431,7 +461,7 @@ Chiusura RicalcolaChiusura(db::Connection& c, const PeriodoChiusura& p, std::str
         righe.insert(righe.end(), std::make_move_iterator(r.begin()), std::make_move_iterator(r.end()));
     }
     const std::vector<Corrispettivo> corrispettivi = LeggiCorrispettivi(c, CondizionePeriodo("finanzia.Data", periodo));
-    senzaIva = ElencoRigheSenzaIva(SenzaIva(righe));
+    senzaIva = ElencoRigheSenzaIva(SenzaIva(righe)) + ElencoCorrispettiviSenzaIva(corrispettivi);
     const Chiusura ch = CalcolaChiusura(righe, corrispettivi);
 
     db::Transaction tr(c);
@@ -537,17 +567,21 @@ void ScriviRegistro(db::Connection& c, bool acquisti, const std::vector<RigaRegi
     q.open();
     double somme[5][3] = {};
     bool conRighe[5] = {};
+    db::Field &fTrimestre = q.fieldByName("TempTrimestreNumero"), &fConto = q.fieldByName("ContabilitaConti_ID"),
+              &fDocumento = q.fieldByName("Fattura_ID"), &fNome = q.fieldByName("NomeComputer"),
+              &fIva = q.fieldByName("Iva_ID"), &fImponibile = q.fieldByName("TotaleImponibile"),
+              &fImposta = q.fieldByName("TotaleImposta"), &fTotale = q.fieldByName("Totale");
     for (const RigaRegistro& r : righe) {
         const int trimestre = TrimestreDi(date[r.documento], anno);
         q.append();
-        if (trimestre > 0) q.fieldByName("TempTrimestreNumero").setAsInteger(trimestre);
-        if (r.conto) q.fieldByName("ContabilitaConti_ID").setValue(db::Value(r.conto));
-        q.fieldByName("Fattura_ID").setValue(db::Value(r.documento));
-        q.fieldByName("NomeComputer").setAsString(nomeComputer);
-        q.fieldByName("Iva_ID").setValue(db::Value(r.iva));
-        q.fieldByName("TotaleImponibile").setAsFloat(r.imponibile);
-        q.fieldByName("TotaleImposta").setAsFloat(r.imposta);
-        q.fieldByName("Totale").setAsFloat(r.totale);
+        if (trimestre > 0) fTrimestre.setAsInteger(trimestre);
+        if (r.conto) fConto.setValue(db::Value(r.conto));
+        fDocumento.setValue(db::Value(r.documento));
+        fNome.setAsString(nomeComputer);
+        fIva.setValue(db::Value(r.iva));
+        fImponibile.setAsFloat(r.imponibile);
+        fImposta.setAsFloat(r.imposta);
+        fTotale.setAsFloat(r.totale);
         q.post();
         somme[trimestre][0] += r.imponibile;
         somme[trimestre][1] += r.imposta;
@@ -671,8 +705,13 @@ void ScriviStoriaContabilita(db::Connection& c, const std::string& da, const std
                              const std::string& nomeComputer) {
     const std::string nome = "'" + DuplicaApici(nomeComputer) + "'";
     db::Query scelti(&c);
-    scelti.sql.setText("SELECT DISTINCT ContabilitaConti_ID FROM tempStoriaContabilitaTestata WHERE NomeComputer = " +
-                       nome);
+    // Each chosen account once, and only those with a grouping of a class, as the list shows them.
+    scelti.sql.setText("SELECT DISTINCT tempStoriaContabilitaTestata.ContabilitaConti_ID FROM "
+                       "((tempStoriaContabilitaTestata INNER JOIN ContabilitaConti ON "
+                       "tempStoriaContabilitaTestata.ContabilitaConti_ID = ContabilitaConti.ID) INNER JOIN "
+                       "ContabilitaRaggruppamenti ON ContabilitaConti.Raggruppamento_ID = ContabilitaRaggruppamenti.Id) "
+                       "INNER JOIN ContabilitaClassi ON ContabilitaRaggruppamenti.Classe_ID = ContabilitaClassi.Id "
+                       "WHERE tempStoriaContabilitaTestata.NomeComputer = " + nome);
     scelti.open();
     std::vector<long long> conti;
     for (scelti.first(); !scelti.eof(); scelti.next())

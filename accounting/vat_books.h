@@ -79,12 +79,15 @@ std::vector<const RigaDocumento*> SenzaConto(const std::vector<RigaDocumento>& r
 std::string ElencoRigheSenzaConto(const std::vector<const RigaDocumento*>& righe);
 // The lines left out of a computation for lack of a VAT rate, named to the user; empty when there are none.
 std::string ElencoRigheSenzaIva(const std::vector<const RigaDocumento*>& righe);
+// The lines the balance cannot put on an account of the chart, named to the user; empty when there are none.
+std::string ElencoRigheFuoriBilancio(const std::vector<const RigaDocumento*>& righe);
 
 // The quarter of a date of the period's year, 1 to 4; 0 outside it.
 int TrimestreDi(const db::Value& data, int anno);
 
 // A cash-book taking (finanzia with Corrispettivi true).
 struct Corrispettivo {
+    db::Value data;
     std::optional<long long> iva;
     double aliquota = 0;
     std::string natura, descrizioneIva;
@@ -97,6 +100,8 @@ struct ImportiCorrispettivo {
     double imponibile = 0, imposta = 0;
 };
 ImportiCorrispettivo ImportiDelCorrispettivo(const Corrispettivo& c);
+// The takings with an amount but no VAT rate, which no settlement row can hold, named to the user; empty for none.
+std::string ElencoCorrispettiviSenzaIva(const std::vector<Corrispettivo>& corrispettivi);
 
 // One settlement row: a rate and a kind.
 struct RigaChiusura {

@@ -89,7 +89,9 @@ void buildArchive() {
         sales::GeneraScadenzeEPrimaNotaFattura(connection(), f, sales::ModoScadenze::Rigenera, true);
 }
 
-int quantity(benchmark::State& state) { return static_cast<int>(state.iterations() % 9) + 1; }
+// A new quantity at every save, so that each one changes the line, the totals and the instalments (the state's
+// iteration count stays 0 inside the loop: it would write the same values again and again).
+int quantity(int& saves) { return ++saves % 9 + 1; }
 
 // The line's new quantity stored, then the recomputation, one transaction.
 void SaveLine_ours(benchmark::State& state) {
@@ -99,10 +101,11 @@ void SaveLine_ours(benchmark::State& state) {
     line.sql.setText("SELECT * FROM fattdett WHERE NumFatt = " + std::to_string(kInvoice) + " ORDER BY NumeroRiga");
     line.open();
     line.setRecNo(100);
+    int saves = 0;
     for (auto _ : state) {
         db::Transaction t(c);
         line.edit();
-        line.fieldByName("Um").setAsFloat(quantity(state));
+        line.fieldByName("Um").setAsFloat(quantity(saves));
         line.post();
         benchmark::DoNotOptimize(sales::RicalcolaTotaliFattura(c, kInvoice, o, true));
         t.commit();
@@ -131,11 +134,12 @@ void SaveLine_raw(benchmark::State& state) {
         k.step();
         return std::to_string(sqlite3_column_int64(k.s, 0));
     }();
+    int saves = 0;
     for (auto _ : state) {
         check(sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), h);
         {
             Stmt u(h, ("UPDATE fattdett SET Um = ? WHERE IDX = " + lineKey).c_str());
-            sqlite3_bind_double(u.s, 1, quantity(state));
+            sqlite3_bind_double(u.s, 1, quantity(saves));
             u.step();
         }
         double net = 0, vat = 0;

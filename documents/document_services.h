@@ -5,6 +5,7 @@
 // says so with FunzioneNonDisponibile.
 //
 //     formOffering<InvoiceEditor>(app, "Form7").recalculateTotals();
+#include "shared/Tform_DB.h"
 
 // The sales invoice editor (Form7), on the invoice current in form_DB->Table3.
 class InvoiceEditor {
@@ -142,8 +143,7 @@ class LinesDocumentEditor {
 public:
     // The document's totals from its stored lines, written into the header.
     virtual void recalculateTotals() = 0;
-    // The current line deleted (with its stock, for the kinds that move it); without asking while
-    // EliminaSenzaConferma is set.
+    // The current line deleted without a question (with its stock, for the kinds that move it).
     virtual void deleteCurrentLine() = 0;
 
 protected:
@@ -154,9 +154,11 @@ protected:
 // frmGrigliaOrdiniClienti, frmGrigliaDDT, frmGrigliaConti).
 class SalesDocumentList {
 public:
-    // The current document deleted with its lines (their stock given back for delivery notes and vouchers);
-    // without asking while EliminaSenzaConferma is set, as an editor's Annulla asks (spdEliminaClick).
-    virtual void deleteDocument() = 0;
+    // The current document deleted with its lines (their stock given back for delivery notes and vouchers),
+    // after the question when `ask`; an editor's Annulla does not ask (spdEliminaClick).
+    virtual void deleteDocument(bool ask) = 0;
+    // The same, asking unless EliminaSenzaConferma is set.
+    void deleteDocument() { deleteDocument(!EliminaSenzaConferma); }
     // What the main window's button does: the search emptied, the list shown modally, the search emptied again.
     virtual void openList() = 0;
 

@@ -20,16 +20,22 @@ void EliminaSenzaChiedere(const std::function<void()>& elimina) {
     EliminaSenzaConferma = false;
 }
 
-void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista,
-                           const std::function<void(ui::Form& lista)>& elimina) {
+void ChiudiDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista,
+                          const std::function<void(ui::Form& lista)>& elimina) {
     ui::Application& app = editor.application();
     ui::Form* elenco = app.findForm(lista);
     if (!elenco) return FunzioneNonDisponibile(app);
     editor.modified = false;
     salvataggio.failed = false;
     if (salvataggio.query().state() != db::DataSetState::Browse) salvataggio.query().cancel();
-    EliminaSenzaChiedere([&] { elimina(*elenco); });
+    elimina(*elenco);
     editor.close();
+}
+
+void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista,
+                           const std::function<void(ui::Form& lista)>& elimina) {
+    ChiudiDocumentoNuovo(editor, salvataggio, lista,
+                         [&](ui::Form& l) { EliminaSenzaChiedere([&] { elimina(l); }); });
 }
 
 bool ControlliTestataSuperati(ui::Form& form, ui::PageControl& pagine, ui::TabSheet& prima,

@@ -47,8 +47,11 @@ bool StampaCodice(int codice);
 void StampaDocumento(db::Query& testata, int codice);
 
 // Annulla of a document its list has just added: what was typed dropped, the document deleted with its cascade by
-// the list's own delete (`elimina`, on the list `lista`, run without its question), the editor closed. While the
-// program lacks the list, the function is said not to be available.
+// the list's own delete (`elimina`, on the list `lista`, which does not ask), the editor closed. While the program
+// lacks the list, the function is said not to be available.
+void ChiudiDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista,
+                          const std::function<void(ui::Form& lista)>& elimina);
+// The same for a list whose delete asks unless EliminaSenzaConferma: `elimina` runs with it set.
 void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista,
                            const std::function<void(ui::Form& lista)>& elimina);
 

@@ -47,19 +47,21 @@ void AliquotaIvaScelta(db::Query& riga, db::Query& iva) {
     RicalcolaTotaleInModifica(riga);
 }
 
-bool RegistraRigaConGiacenza(db::Query& riga, const std::string& tabella, db::Query& articoli, int direzioneGiacenza) {
+bool RegistraRigaConGiacenza(db::Query& riga, const std::string& tabella, db::Query& articoli, int direzioneGiacenza,
+                             const std::string& chiave) {
     db::Connection& c = *riga.connection();
     // The stored quantity, the line and its stock movement together: no other workstation writes in between.
     db::Transaction insieme(c);
     db::Query salvata(&c);
-    salvata.sql.setText("SELECT Um FROM " + tabella + " WHERE IDX =" + std::to_string(riga.fieldByName("IDX").asLargeInt()));
+    salvata.sql.setText("SELECT Um FROM " + tabella + " WHERE " + chiave + " = " +
+                        std::to_string(riga.fieldByName(chiave).asLargeInt()));
     salvata.open();
     const std::optional<double> quantitaSalvata =
         salvata.isEmpty() || salvata.fields(0).isNull() ? std::nullopt : std::optional(salvata.fields(0).asFloat());
     if (riga.fieldByName("TipoRiga").asString() == "N")
         AggiornaGiacenzaRiga(riga, articoli, direzioneGiacenza,
                              QuantitaPrecedente(quantitaSalvata, riga.fieldByName("Um").asFloat()));
-    if (!SalvaRecord(riga, "IDX")) return false;
+    if (!SalvaRecord(riga, chiave)) return false;
     insieme.commit();
     return true;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/header_checks.h"
+#include "documents/line_editing.h"
 #include "platform/db/connection.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
@@ -15,12 +15,6 @@
 namespace sales {
 
 namespace {
-
-std::optional<double> numero(db::Query& q, const char* colonna) {
-    const db::Field& f = q.fieldByName(colonna);
-    if (f.isNull()) return std::nullopt;
-    return f.asFloat();
-}
 
 void avviso(ui::Application& app, const std::string& testo) {
     app.messageBox(testo, "Messaggio di avviso", ui::MB_OK);
@@ -136,12 +130,7 @@ void EditorRigheDocumento::editLine(bool fresh) {
     if (r.active() && r.state() != db::DataSetState::Browse) r.cancel();
 }
 
-RigaInModifica EditorRigheDocumento::valori() {
-    db::Query& r = e_.righe;
-    r.updateRecord();
-    return {numero(r, "Um"),          numero(r, "ValoreUnitario"), numero(r, "Sconto"),
-            numero(r, "AliquotaIva"), numero(r, "ValoreTotale"),   r.fieldByName("Descrizione").asString()};
-}
+RigaInModifica EditorRigheDocumento::valori() { return ValoriInModifica(e_.righe); }
 
 void EditorRigheDocumento::CalcoloClick() {
     if (!conRiga()) return;
@@ -211,7 +200,10 @@ void EditorRigheDocumento::spdSalvaClick() {
     r.edit();
     r.fieldByName("TotaleImponibile").setAsFloat(importi.totaleImponibile);
     r.fieldByName("ValoreTotale").setAsFloat(importi.valoreTotale);
-    const bool registrata = e_.tabella.muoveGiacenza ? salvaConGiacenza(v) : SalvaRecord(r, e_.tabella.chiave);
+    const TabellaRighe& t = e_.tabella;
+    const bool registrata = t.muoveGiacenza
+                                ? RegistraRigaConGiacenza(r, t.tabella, form_DB->Table1, t.direzioneGiacenza, t.chiave)
+                                : SalvaRecord(r, t.chiave);
     if (!registrata) {
         // The user was told why; the line stays as typed and the stock as it was.
         RigaRifiutata = true;
@@ -223,23 +215,6 @@ void EditorRigheDocumento::spdSalvaClick() {
     if (LinesDocumentEditor* d = editore()) d->recalculateTotals();
 }
 
-bool EditorRigheDocumento::salvaConGiacenza(const RigaInModifica& v) {
-    db::Query& r = e_.righe;
-    const TabellaRighe& t = e_.tabella;
-    // The stored quantity, the line and its stock movement together: no other workstation writes in between.
-    db::Transaction insieme(form_DB->Connessione);
-    db::Query salvata(&form_DB->Connessione);
-    salvata.sql.setText("SELECT Um FROM " + t.tabella + " WHERE " + t.chiave + " = " +
-                        std::to_string(r.fieldByName(t.chiave).asLargeInt()));
-    salvata.open();
-    const std::optional<double> quantitaSalvata =
-        salvata.isEmpty() || salvata.fields(0).isNull() ? std::nullopt : std::optional(salvata.fields(0).asFloat());
-    if (r.fieldByName("TipoRiga").asString() == "N")
-        AggiornaGiacenzaRiga(r, form_DB->Table1, t.direzioneGiacenza, QuantitaPrecedente(quantitaSalvata, *v.quantita));
-    if (!SalvaRecord(r, t.chiave)) return false;
-    insieme.commit();
-    return true;
-}
 
 void EditorRigheDocumento::spdIndietroClick() {
     if (modified) spdSalvaClick();
@@ -255,7 +230,7 @@ void EditorRigheDocumento::spdAnnullaClick() {
         FunzioneNonDisponibile(application());
         return;
     }
-    EliminaSenzaChiedere([d] { d->deleteCurrentLine(); });
+    d->deleteCurrentLine();
     close();
 }
 

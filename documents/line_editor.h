@@ -99,8 +99,6 @@ private:
     bool conRiga() const;
     RigaInModifica valori();
     LinesDocumentEditor* editore();
-    // The line stored with the change of its quantity taken out of stock, in one transaction; false when refused.
-    bool salvaConGiacenza(const RigaInModifica& v);
     void clearOnKey(ui::DBLookupComboBox& box, std::initializer_list<const char*> columns, bool recompute);
 
     EditoreRighe e_;

@@ -14,8 +14,8 @@
 namespace sales {
 
 void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista) {
-    AnnullaDocumentoNuovo(editor, salvataggio, lista,
-                          [](ui::Form& l) { dynamic_cast<SalesDocumentList&>(l).deleteDocument(); });
+    ChiudiDocumentoNuovo(editor, salvataggio, lista,
+                         [](ui::Form& l) { dynamic_cast<SalesDocumentList&>(l).deleteDocument(false); });
 }
 
 PaginaRighe::PaginaRighe(ui::Form& form, DocumentKind tipo)

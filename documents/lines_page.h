@@ -74,8 +74,7 @@ public:
     void aggiungiSpesa(Spesa s);
     void aggiungiRigaLibera();
     void modifica();
-    // The current line, after the question unless EliminaSenzaConferma, with its stock given back when the kind
-    // moves stock.
+    // The current line, without a question, with its stock given back when the kind moves stock.
     void elimina();
     void schedaArticolo();
     // The header as typed stored, the document's totals computed from its stored lines and the header read again,

@@ -17,7 +17,11 @@ void declareTables(db::SchemaRegistry& schema) {
     schema.add(db::TableDef("FatturaOrdiniClientiRighe").longInt("Fattura_ID").longInt("Ordine_ID"));
 
     // Rejection codes of the exchange system; the rows come with the archive.
-    schema.add(db::TableDef("PA_Errori").text("Codice").text("Titolo").text("Descrizione").text("Suggerimenti"));
+    db::TableDef errori("PA_Errori");
+    errori.text("Codice").text("Titolo").text("Descrizione").text("Suggerimenti");
+    // An archive made before the list came with it gets the list on its upgrade.
+    errori.fillWhenEmpty = true;
+    schema.add(std::move(errori));
 
     // Work rows of the import of one document body: its lines, its linked invoices and its payments.
     schema.add(db::TableDef("TempXml_FatturaRighe")
@@ -71,7 +75,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .longInt("Fattura_Id")
                    .yesNo("Valido")
                    .longInt("Fornitore_ID")
-                   .text("DescrizioneModPagamento"));
+                   .text("DescrizioneModPagamento")
+                   .text("NomeComputer"));
 
     // What a delete must respect.
     schema.refuseDelete("Fattura_Allegati", "Fattura_Id", "fattura", "allegati delle fatture");
@@ -87,7 +92,7 @@ void declareIndexes(db::SchemaRegistry& schema) {
     schema.addIndexes("FatturaOrdiniClientiRighe", {{"Fattura_ID"}, {"Ordine_ID"}});
     schema.addIndexes("TempXml_FatturaRighe", {{"NomeComputer"}, {"Fornitore_ID"}, {"AliquotaIVA_ID"}, {"Prezziar_Id"}});
     schema.addIndexes("TempXml_NotaCredito", {{"NomeComputer"}, {"Fornitore_ID"}, {"FattRif_Id"}});
-    schema.addIndexes("TempXml_Pagamenti", {{"ModPagamento_ID"}, {"Fattura_Id"}, {"Fornitore_ID"}});
+    schema.addIndexes("TempXml_Pagamenti", {{"NomeComputer"}, {"ModPagamento_ID"}, {"Fattura_Id"}, {"Fornitore_ID"}});
 }
 
 }  // namespace einvoice

@@ -7,23 +7,17 @@
 
 #include "documents/document_totals.h"
 #include "platform/db/connection.h"
-#include "platform/db/errors.h"
-#include "registries/TForm2.h"
-#include "registries/TfrmClienti.h"
-#include "registries/TfrmClientiDett.h"
+#include "documents/field_spec.h"
 #include "registries/card_lookups.h"
 #include "sales/TfrmGrigliaDocumenti.h"
 #include "sales/ddt_voucher_lines.h"
 #include "shared/Tform_DB.h"
-#include "shared/form_services.h"
-#include "shared/record_persistence.h"
 
 TfrmConto* frmConto = nullptr;
 
 namespace {
 
 db::Query& buono() { return form_DB->Table15; }
-bool buonoPresente() { return buono().active() && !buono().isEmpty(); }
 
 const char* const kAvviso = "Messaggio di Avviso!!";
 
@@ -48,9 +42,9 @@ TfrmConto::TfrmConto(ui::Application& app)
                    .firstPage = &TabSheet1,
                    .saveFirst =
                        [this] {
-                           if (modified) spdSalvaClick();
+                           if (modified) salvataggio.save();
                            if (salvataggio.failed) return false;
-                           if (!righe.documentoPresente()) {
+                           if (!documento.documentoPresente()) {
                                application().messageBox(
                                    "Attenzione: Prima di inserire le righe è necessario salvare la Testata!!!",
                                    kAvviso, ui::MB_OK);
@@ -58,38 +52,53 @@ TfrmConto::TfrmConto(ui::Application& app)
                            }
                            return true;
                        }}),
-      righe(*this, {.testata = buono(),
-                    .righe = form_DB->Table14,
-                    .linee = {.tabella = sales::RigheBuono(), .editor = "frmModificaCommesse"},
-                    .lista = "frmGrigliaConti",
-                    // The lines counted are the stored ones: a line the line editor refused is never posted by
-                    // the totals.
-                    .totali =
-                        [](db::Connection& c, long long id) {
-                            sales::RicalcolaTotaliBuono(c, id, sales::LeggiOpzioniTotali(c));
-                        },
-                    .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->TableIva,
-                                &form_DB->TableReparti}}) {
+      documento(*this, {.documento = {.testata = buono(),
+                                      .righe = form_DB->Table14,
+                                      .linee = {.tabella = sales::RigheBuono(), .editor = "frmModificaCommesse"},
+                                      .lista = "frmGrigliaConti",
+                                      // The lines counted are the stored ones: a line the line editor refused is
+                                      // never posted by the totals.
+                                      .totali =
+                                          [](db::Connection& c, long long id) {
+                                              sales::RicalcolaTotaliBuono(c, id, sales::LeggiOpzioniTotali(c));
+                                          },
+                                      .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->TableIva,
+                                                  &form_DB->TableReparti}},
+                        .cliente = {.chiave = "Cliente_Id", .nominativo = nullptr},
+                        .codiceNonTrovato = "Codice non trovato!!!",
+                        .titoloCodiceNonTrovato = "Errore di ricerca",
+                        .salvataggio = salvataggio,
+                        .pagine = PageControl1,
+                        .paginaTestata = TabSheet1}) {
     setCaption("Buoni");
     helpContext = 6100;
     clientWidth = 1085;
     clientHeight = 686;
 
-    // The tool bar: Annulla, Salva (hidden), Aiuto, Stampa, Indietro.
-    ToolBar2.spdIndietro.setParent(nullptr);
-    ToolBar2.spdIndietro.setParent(&ToolBar2);
-    ToolBar2.spdSalva.onClick = [this] { spdSalvaClick(); };
-    ToolBar2.spdIndietro.onClick = [this] { spdIndietroClick(); };
-    ToolBar2.spdAnnulla.onClick = [this] { spdAnnullaClick(); };
+    // The tool bar (Annulla, Salva hidden, Aiuto, Stampa, Indietro), the customer and the lines.
+    documento.collega({.barra = ToolBar2,
+                       .cliente = DBLookupComboBox3,
+                       .cercaCliente = spdTrova,
+                       .nuovoCliente = &SpeedButton2,
+                       .schedaCliente = &SpeedButton4,
+                       .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton18,
+                                 &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7,
+                                 DBGrid2},
+                       .codice = nullptr});
     spdPrivacy.hint = "Stampa della Privacy";
     spdPrivacy.showHint = true;
-    spdPrivacy.onClick = [this] { spdPrivacyClick(); };
+    spdPrivacy.onClick = [this] { documento.stampa(sales::CodiceStampaBuono); };
 
-    const std::pair<ui::Label*, ui::Control*> labelled[] = {
-        {&Label1, &DBEdit5}, {&Label2, &DBEdit6}, {&Label3, &DBLookupComboBox3}, {&Label4, &DBEdit8},
-        {&Label5, &DBEdit1}, {&Label6, &DBEdit3}, {&Label7, &DBEdit2},           {&Label8, &DBEdit4},
-        {&Label9, &Edit1}};
-    for (const auto& [label, control] : labelled) label->focusControl = control;
+    sales::CollegaCampi(*this, buono(),
+                        {{&Label1, &DBEdit5},
+                         {&Label2, &DBEdit6},
+                         {&Label3, &DBLookupComboBox3},
+                         {&Label4, &DBEdit8},
+                         {&Label5, &DBEdit1},
+                         {&Label6, &DBEdit3},
+                         {&Label7, &DBEdit2},
+                         {&Label8, &DBEdit4},
+                         {&Label9, &Edit1}});
     int ordine = 0;
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBCheckBox1, &DBCheckBox2, &DBEdit5, &DBEdit6,
                                                              &DBLookupComboBox3, &spdTrova, &SpeedButton4,
@@ -104,35 +113,7 @@ TfrmConto::TfrmConto(ui::Application& app)
     DBEdit4.bounds.width = 400;
 
     registries::bindLookup(DBLookupComboBox3, form_DB->Source15, "Cliente_Id", form_DB->Source7, "Id", "Cliente");
-    DBLookupComboBox3.onClick = [this] { DBLookupComboBox3Click(); };
-    // Backspace or Delete empties the customer; the voucher is saved with the rest of the header.
-    DBLookupComboBox3.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        modified = true;
-        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-        key = ui::Key::None;
-        if (!buonoPresente()) return;
-        DBLookupComboBox3.clearValue();
-        buono().edit();
-        buono().fieldByName("Cliente_Id").clear();
-    };
-    spdTrova.onClick = [this] {
-        if (frmClienti->lista.pick()) DBLookupComboBox3Click();
-    };
-    SpeedButton2.hint = "Nuovo cliente";
-    SpeedButton4.hint = "Scheda del cliente";
-    for (ui::SpeedButton* b : {&SpeedButton2, &SpeedButton4}) b->showHint = true;
-    SpeedButton2.onClick = [] { frmClienti->lista.insert(); };
-    SpeedButton4.onClick = [] {
-        if (!buonoPresente()) return;
-        const long long cliente = buono().fieldByName("Cliente_Id").asLargeInt();
-        if (cliente < 1 || !form_DB->Table7.locate("Id", db::Value(cliente))) return;
-        frmClientiDett->PageControl1.setActivePageIndex(0);
-        frmClientiDett->salvataggio.show();
-    };
 
-    // Righe
-    righe.collega({GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton18, &SpeedButton25,
-                   spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7, DBGrid2});
     Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit1KeyDown(key); };
     DBGrid2.tabStop = false;
     DBGrid2.addColumn("Um", "Quantità", 60);
@@ -144,36 +125,6 @@ TfrmConto::TfrmConto(ui::Application& app)
     DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);
 }
 
-void TfrmConto::showVoucher(bool fresh) {
-    righe.mostra(salvataggio, PageControl1, TabSheet1, fresh);
-}
-
-void TfrmConto::spdSalvaClick() {
-    // The voucher's save tests no field.
-    salvataggio.failed = false;
-    if (!modified || !buonoPresente()) return;
-    salvataggio.store();
-}
-
-void TfrmConto::spdIndietroClick() {
-    if (modified) spdSalvaClick();
-    if (!salvataggio.failed) close();
-}
-
-void TfrmConto::spdAnnullaClick() { sales::AnnullaDocumentoNuovo(*this, salvataggio, "frmGrigliaConti"); }
-
-void TfrmConto::spdPrivacyClick() { sales::StampaDocumento(buono(), sales::CodiceStampaBuono); }
-
-void TfrmConto::RicalcolaTotaliBuono() { righe.ricalcola(); }
-
-void TfrmConto::DBLookupComboBox3Click() {
-    db::Query& cliente = form_DB->Table7;
-    if (!buonoPresente() || !cliente.active() || cliente.isEmpty() || cliente.fieldByName("Id").isNull()) return;
-    buono().edit();
-    buono().fieldByName("Cliente_Id").setValue(cliente.fieldByName("Id").value());
-    modified = true;
-}
-
 void TfrmConto::Edit1KeyDown(ui::Key& key) {
     if (key == ui::Key::F3) {
         if (!Edit1.text().empty()) sales::TrovaRigaPerCodice(form_DB->Table14, Edit1.text());
@@ -181,7 +132,7 @@ void TfrmConto::Edit1KeyDown(ui::Key& key) {
     }
     if (key != ui::Key::Enter) return;
     key = ui::Key::None;
-    if (!righe.documentoPresente()) {
+    if (!documento.documentoPresente()) {
         application().messageBox("Attenzione: Prima di inserire le righe è necessario salvare il Conto!!!", kAvviso,
                                  ui::MB_OK);
         return;
@@ -190,12 +141,12 @@ void TfrmConto::Edit1KeyDown(ui::Key& key) {
     const std::string codice = Edit1.text();
     Edit1.clear();
     // A line by code also carries the article's shelf.
-    const std::optional<long long> nuova = righe.aggiungiPerCodice(
+    const std::optional<long long> nuova = documento.righe.aggiungiPerCodice(
         codice, "Codice non trovato!!!", "Errore di ricerca", [](db::Connection& c, long long riga) {
             c.execute("UPDATE Conti SET Scaffale = (SELECT Scaffale FROM prezziar WHERE prezziar.Id = "
                       "Conti.Articolo_ID) WHERE IDX = " + std::to_string(riga));
         });
     if (!nuova) return;
-    righe.rileggi(nuova);
-    RicalcolaTotaliBuono();
+    documento.righe.rileggi(nuova);
+    documento.righe.ricalcola();
 }

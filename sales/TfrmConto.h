@@ -1,12 +1,12 @@
 #pragma once
 // The editor of one voucher: the current row of form_DB->Table15 with its lines in Table14, both positioned by
-// the voucher list. The frame (modified flag, Indietro, Annulla of a new voucher, the header saved before the lines
-// page is shown) is CardSaving's.
+// the voucher list. The frame (modified flag, Indietro, the header saved before the lines page is shown) is
+// CardSaving's; the tool bar, the customer and the lines page are EditorDocumento's.
+#include "documents/document_editor.h"
 #include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "documents/lines_page.h"
 #include "shared/list_card.h"
 
 class TfrmConto : public ui::Form, public VoucherEditor, public LinesDocumentEditor {
@@ -60,24 +60,15 @@ public:
 
     // The form's `modified` is BuonoModificato.
     listcard::CardSaving salvataggio;
-    sales::PaginaRighe righe;
+    sales::EditorDocumento documento;
 
     // VoucherEditor
-    void showVoucher(bool fresh) override;
+    void showVoucher(bool fresh) override { documento.mostra(fresh); }
     // LinesDocumentEditor
-    void recalculateTotals() override { RicalcolaTotaliBuono(); }
-    void deleteCurrentLine() override { spdEliminaDettClick(); }
+    void recalculateTotals() override { documento.righe.ricalcola(); }
+    void deleteCurrentLine() override { documento.righe.elimina(); }
 
-    void spdSalvaClick();
-    void spdIndietroClick();
-    void spdAnnullaClick();
-    void spdPrivacyClick();
-    void RicalcolaTotaliBuono();
-    void DBLookupComboBox3Click();
-    void spdEliminaDettClick() { righe.elimina(); }
     void Edit1KeyDown(ui::Key& key);
-
-private:
 };
 
 extern TfrmConto* frmConto;

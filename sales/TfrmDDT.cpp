@@ -8,21 +8,16 @@
 #include "documents/document_totals.h"
 #include "documents/numbering.h"
 #include "platform/db/connection.h"
-#include "platform/db/errors.h"
-#include "registries/TForm2.h"
-#include "registries/TfrmClienti.h"
+#include "documents/field_spec.h"
 #include "registries/card_lookups.h"
 #include "sales/ddt_voucher_lines.h"
 #include "shared/Tform_DB.h"
-#include "shared/form_services.h"
-#include "shared/record_persistence.h"
 
 TfrmDDT* frmDDT = nullptr;
 
 namespace {
 
 db::Query& ddt() { return form_DB->Table13; }
-bool ddtPresente() { return ddt().active() && !ddt().isEmpty(); }
 
 db::Query& aperta(db::Query& q) {
     if (!q.active()) q.open();
@@ -50,44 +45,62 @@ TfrmDDT::TfrmDDT(ui::Application& app)
       salvataggio(*this, ToolBar2,
                   {.query = ddt(),
                    .body = &PageControl1,
+                   .check = [this] { return controlliSuperati(); },
                    .pages = &PageControl1,
-                   .firstPage = &TabSheet1,
-                   .saveFirst =
-                       [this] {
-                           if (modified) spdSalvaClick();
-                           return !salvataggio.failed;
-                       }}),
-      righe(*this, {.testata = ddt(),
-                    .righe = form_DB->TableDDTRighe,
-                    .linee = {.tabella = sales::RigheDdt(), .editor = "frmModificaDDTRighe"},
-                    .lista = "frmGrigliaDDT",
-                    .totali =
-                        [](db::Connection& c, long long id) {
-                            sales::RicalcolaTotaliDDT(c, id, sales::LeggiOpzioniTotali(c));
-                        },
-                    .elenchi = {&form_DB->Table7, &form_DB->TableSerieFatturazione, &form_DB->TablePersonale,
-                                &form_DB->TableVettore, &form_DB->TableOpzioni, &form_DB->Table12,
-                                &form_DB->TableIva}}) {
+                   .firstPage = &TabSheet1}),
+      documento(*this, {.documento = {.testata = ddt(),
+                                      .righe = form_DB->TableDDTRighe,
+                                      .linee = {.tabella = sales::RigheDdt(), .editor = "frmModificaDDTRighe"},
+                                      .lista = "frmGrigliaDDT",
+                                      .totali =
+                                          [](db::Connection& c, long long id) {
+                                              sales::RicalcolaTotaliDDT(c, id, sales::LeggiOpzioniTotali(c));
+                                          },
+                                      .elenchi = {&form_DB->Table7, &form_DB->TableSerieFatturazione,
+                                                  &form_DB->TablePersonale, &form_DB->TableVettore,
+                                                  &form_DB->TableOpzioni, &form_DB->Table12, &form_DB->TableIva}},
+                        .cliente = {.copie = {{"DestinazioneMerce", "DestinazioneMerce"}}},
+                        .codiceNonTrovato = sales::kCodiceNonInArchivio,
+                        .titoloCodiceNonTrovato = "Messaggio di avviso",
+                        .salvataggio = salvataggio,
+                        .pagine = PageControl1,
+                        .paginaTestata = TabSheet1}) {
     setCaption("Documenti di Trasporto");
     helpContext = 3100;
     clientWidth = 1111;
     clientHeight = 686;
 
-    // The tool bar: Annulla, Salva (hidden), Aiuto, Stampa, Indietro.
-    ToolBar2.spdIndietro.setParent(nullptr);
-    ToolBar2.spdIndietro.setParent(&ToolBar2);
-    ToolBar2.spdSalva.onClick = [this] { spdSalvaClick(); };
-    ToolBar2.spdIndietro.onClick = [this] { spdIndietroClick(); };
-    ToolBar2.spdAnnulla.onClick = [this] { spdAnnullaClick(); };
-    SpeedButton1.onClick = [this] { SpeedButton1Click(); };
+    // The tool bar (Annulla, Salva hidden, Aiuto, Stampa, Indietro), the customer and the lines.
+    documento.collega({.barra = ToolBar2,
+                       .cliente = DBLookupComboBox1,
+                       .cercaCliente = spdTrova,
+                       .nuovoCliente = nullptr,
+                       .schedaCliente = nullptr,
+                       .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton3,
+                                 &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7,
+                                 DBGrid1},
+                       .codice = nullptr});
+    SpeedButton1.onClick = [this] { documento.stampa(106); };
 
-    const std::pair<ui::Label*, ui::Control*> labelled[] = {
-        {&Label1, &DBEdit1},   {&Label2, &DBEdit2},      {&Label3, &DBEdit3},   {&Label4, &DBSerie},
-        {&Label5, &DBLookupComboBox1}, {&Label6, &DBMemo2}, {&Label7, &DBLookupComboBox4},
-        {&Label8, &DBLookupComboBox2}, {&Label9, &DBEdit15}, {&Label10, &DBEdit14}, {&Label11, &DBEdit16},
-        {&Label12, &DBEdit8},  {&Label13, &DBEdit4},     {&Label14, &TotImp},   {&Label15, &TotImposta},
-        {&Label16, &TotFattura}, {&Label17, &Edit2}};
-    for (const auto& [label, control] : labelled) label->focusControl = control;
+    // The header's fields; Backspace or Delete in a lookup empties it.
+    sales::CollegaCampi(*this, ddt(),
+                        {{&Label1, &DBEdit1},
+                         {&Label2, &DBEdit2},
+                         {&Label3, &DBEdit3},
+                         {&Label4, &DBSerie, {"SerieFatturazione"}},
+                         {&Label5, &DBLookupComboBox1},
+                         {&Label6, &DBMemo2},
+                         {&Label7, &DBLookupComboBox4, {"Personale_ID"}},
+                         {&Label8, &DBLookupComboBox2, {"Vettore_ID"}},
+                         {&Label9, &DBEdit15},
+                         {&Label10, &DBEdit14},
+                         {&Label11, &DBEdit16},
+                         {&Label12, &DBEdit8},
+                         {&Label13, &DBEdit4},
+                         {&Label14, &TotImp},
+                         {&Label15, &TotImposta},
+                         {&Label16, &TotFattura},
+                         {&Label17, &Edit2}});
     // The header's tab order: "Fatturato" first, the goods' box after the transport type.
     int ordine = 0;
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBCheckBox1, &DBEdit1, &DBEdit2, &DBEdit3, &DBSerie,
@@ -110,31 +123,10 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                            "Personale");
     registries::bindLookup(DBLookupComboBox2, form_DB->Source13, "Vettore_ID", form_DB->SourceVettore, "Id",
                            "Descrizione");
-    DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
-    spdTrova.onClick = [this] { spdTrovaClick(); };
-    // Backspace or Delete in a lookup empties what it shows.
-    const auto svuota = [this](ui::DBLookupComboBox& box, std::initializer_list<const char*> colonne) {
-        box.onKeyDown = [this, &box, c = std::vector<const char*>(colonne)](ui::Key& key, ui::ShiftState) {
-            if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-            key = ui::Key::None;
-            if (!ddtPresente()) return;
-            box.clearValue();
-            ddt().edit();
-            for (const char* colonna : c) ddt().fieldByName(colonna).clear();
-            modified = true;
-        };
-    };
-    svuota(DBLookupComboBox1, {"Cliente_ID", "Cliente"});
-    svuota(DBLookupComboBox4, {"Personale_ID"});
-    svuota(DBLookupComboBox2, {"Vettore_ID"});
-    svuota(DBSerie, {"SerieFatturazione"});
     for (ui::DBLookupComboBox* box : {&DBLookupComboBox4, &DBLookupComboBox2, &DBSerie})
         box->onClick = [this] { modified = true; };
     DBSerie.onExit = [this] { ControllaDataDDTPrecedente(); };
 
-    // Righe
-    righe.collega({GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton3, &SpeedButton25,
-                   spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7, DBGrid1});
     Edit2.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit2KeyDown(key); };
     DBGrid1.addColumn("Um", "Quantità", 60);
     DBGrid1.addColumn("Codice", "Codice", 90);
@@ -142,10 +134,6 @@ TfrmDDT::TfrmDDT(ui::Application& app)
     DBGrid1.addColumn("ValoreTotale", "ValoreTotale", 90);
     DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
     DBGrid1.addColumn("Note", "Note", 200);
-}
-
-void TfrmDDT::showDeliveryNote(bool fresh) {
-    righe.mostra(salvataggio, PageControl1, TabSheet1, fresh);
 }
 
 bool TfrmDDT::controlliSuperati() {
@@ -158,42 +146,6 @@ bool TfrmDDT::controlliSuperati() {
           "Attenzione manca il Cliente destinatario della merce"},
          {DBEdit15.text().empty(), &DBEdit15, "Attenzione manca la natura della merce da trasportare"},
          {DBEdit16.text().empty(), &DBEdit16, "Attenzione manca la Quantità della merce"}});
-}
-
-void TfrmDDT::spdSalvaClick() {
-    salvataggio.failed = false;
-    if (!controlliSuperati()) {
-        salvataggio.failed = true;
-        return;
-    }
-    if (modified && ddtPresente()) salvataggio.store();
-}
-
-void TfrmDDT::spdIndietroClick() {
-    if (modified) spdSalvaClick();
-    if (!salvataggio.failed) close();
-}
-
-void TfrmDDT::spdAnnullaClick() { sales::AnnullaDocumentoNuovo(*this, salvataggio, "frmGrigliaDDT"); }
-
-void TfrmDDT::SpeedButton1Click() { sales::StampaDocumento(ddt(), 106); }
-
-void TfrmDDT::RicalcolaTotaliDDT() { righe.ricalcola(); }
-
-void TfrmDDT::DBLookupComboBox1Click() {
-    db::Query& cliente = form_DB->Table7;
-    if (!ddtPresente() || !cliente.active() || cliente.isEmpty()) return;
-    db::Query& d = ddt();
-    d.edit();
-    d.fieldByName("DestinazioneMerce").setValue(cliente.fieldByName("DestinazioneMerce").value());
-    d.fieldByName("Cliente").setValue(cliente.fieldByName("NominativoDocumenti").value());
-    d.fieldByName("Cliente_ID").setValue(cliente.fieldByName("Id").value());
-    modified = true;
-}
-
-void TfrmDDT::spdTrovaClick() {
-    if (!frmClienti->lista.pick()) return;
-    DBLookupComboBox1Click();
 }
 
 void TfrmDDT::ControllaDataDDTPrecedente() {
@@ -210,10 +162,10 @@ void TfrmDDT::ControllaDataDDTPrecedente() {
 }
 
 void TfrmDDT::Edit2KeyDown(ui::Key& key) {
-    if (key != ui::Key::Enter || Edit2.text().empty() || !righe.documentoPresente()) return;
+    if (key != ui::Key::Enter || Edit2.text().empty() || !documento.documentoPresente()) return;
     key = ui::Key::None;
     const std::string codice = Edit2.text();
     Edit2.clear();
-    righe.aggiungiPerCodice(codice, sales::kCodiceNonInArchivio, "Messaggio di avviso");
-    RicalcolaTotaliDDT();
+    documento.righe.aggiungiPerCodice(codice, sales::kCodiceNonInArchivio, "Messaggio di avviso");
+    documento.righe.ricalcola();
 }

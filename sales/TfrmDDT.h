@@ -1,12 +1,12 @@
 #pragma once
 // The editor of one delivery note: the current row of form_DB->Table13 with its lines in TableDDTRighe, both
-// positioned by the delivery-note list. The frame (modified and refused flags, Indietro, Annulla of a new note,
-// the header saved before the lines page is shown) is CardSaving's.
+// positioned by the delivery-note list. The frame (modified and refused flags, Indietro, the header saved before
+// the lines page is shown) is CardSaving's; the tool bar, the customer and the lines page are EditorDocumento's.
+#include "documents/document_editor.h"
 #include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "documents/lines_page.h"
 #include "shared/list_card.h"
 
 class TfrmDDT : public ui::Form, public DeliveryNoteEditor, public LinesDocumentEditor {
@@ -74,23 +74,15 @@ public:
 
     // The form's `modified` is DDTModificato and `salvataggio.failed` DDTNonValido.
     listcard::CardSaving salvataggio;
-    sales::PaginaRighe righe;
+    sales::EditorDocumento documento;
 
     // DeliveryNoteEditor
-    void showDeliveryNote(bool fresh) override;
+    void showDeliveryNote(bool fresh) override { documento.mostra(fresh); }
     // LinesDocumentEditor
-    void recalculateTotals() override { RicalcolaTotaliDDT(); }
-    void deleteCurrentLine() override { spdEliminaDettClick(); }
+    void recalculateTotals() override { documento.righe.ricalcola(); }
+    void deleteCurrentLine() override { documento.righe.elimina(); }
 
-    void spdSalvaClick();
-    void spdIndietroClick();
-    void spdAnnullaClick();
-    void SpeedButton1Click();
-    void RicalcolaTotaliDDT();
-    void DBLookupComboBox1Click();
-    void spdTrovaClick();
     void ControllaDataDDTPrecedente();
-    void spdEliminaDettClick() { righe.elimina(); }
     void Edit2KeyDown(ui::Key& key);
 
 private:

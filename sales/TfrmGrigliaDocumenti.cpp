@@ -353,10 +353,10 @@ bool GrigliaDocumenti::inserisciDdt() {
     return true;
 }
 
-void GrigliaDocumenti::spdEliminaClick() {
+void GrigliaDocumenti::elimina(bool chiedi) {
     db::Query& q = testata();
     if (q.isEmpty()) return;
-    if (!EliminaSenzaConferma &&
+    if (chiedi &&
         application().messageBox(datiLista(tipo_).domanda, "Messaggio di avviso",
                                  ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return;

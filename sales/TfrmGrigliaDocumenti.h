@@ -55,12 +55,14 @@ public:
     // Aggiungi: a new document numbered, stored with its defaults, and the editor on it.
     void spdInserisciClick();
     // Elimina.
-    void spdEliminaClick();
+    // Elimina: the question, then the document deleted.
+    void spdEliminaClick() { elimina(true); }
+    void elimina(bool chiedi);
     // Esporta ed invia.
     void spdEsportaDocumentoClick();
     void spdAggiornaClick();
 
-    void deleteDocument() override { spdEliminaClick(); }
+    void deleteDocument(bool ask) override { elimina(ask); }
     void openList() override;
 
     DocumentoVendita tipo() const { return tipo_; }

@@ -13,6 +13,7 @@
 #include "documents/header_checks.h"
 #include "documents/instalments.h"
 #include "documents/numbering.h"
+#include "einvoice/export_run.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
@@ -138,7 +139,7 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     ToolBar1.spdIndietro.onClick = [this] { spdIndietroClick(); };
     ToolBar1.spdAnnulla.onClick = [this] { spdAnnullaClick(); };
     spdPrimaNota.onClick = [this] { spdPrimaNotaClick(); };
-    spdFatturaElettronica.onClick = [this] { FunzioneNonDisponibile(application()); };
+    spdFatturaElettronica.onClick = [this] { spdFatturaElettronicaClick(); };
     SpeedButton1.onClick = [this] { SpeedButton1Click(); };
     SpeedButton10.onClick = [this] { SpeedButton10Click(); };
     // Closed by its frame, the note is neither checked nor saved: what was typed and not saved is dropped, so
@@ -180,8 +181,8 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     DBGrid3.showHint = true;
     DBGrid3.addColumn("Operazione", "Operazione", 330);
     DBGrid3.addColumn("DataScadenza", "Data Scadenza", 100);
-    DBGrid3.addColumn("Importo", "Importo", 90);
-    DBGrid3.bounds.height = 150;
+    DBGrid3.addColumn("Importo", "Importo", 90).money = true;
+    DBGrid3.bounds.height = 110;
     DBGrid3.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
         if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
         style.font.color = ui::clBlack;
@@ -209,6 +210,7 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     DBGrid4.onDblClick = [this] { spdModificaAllegatoClick(); };
     for (ui::DBGrid* g : {&DBGrid3, &DBGrid4}) listcard::sortOnTitleClick(*g);
     DBEdit13.bounds.width = DBEdit14.bounds.width = 600;
+    for (ui::DBEdit* totale : {&DBEdit3, &DBEdit4, &DBEdit5}) totale->money = true;
 
     spdEliminaDett.hint = listcard::hintElimina;
     spdInserisciDett.hint = listcard::hintAggiungi;
@@ -282,11 +284,13 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     };
     SpeedButton8.onClick = [schedaSu] { schedaSu(*frmPorto, form_DB->TablePorto, "Porto_ID", "ID"); };
     SpeedButton11.onClick = [schedaSu] { schedaSu(*frmAspetto, form_DB->TableAspetto, "Aspetto_ID", "Id"); };
-    // The staff's list and card are not in the program yet.
-    SpeedButton15.onClick = [this] { FunzioneNonDisponibile(application()); };
+    // The carrier: a new staff member, or the card of the one the document names.
+    SpeedButton15.onClick = [this] {
+        if (StaffRegister* r = registroPersonale(application())) r->addStaffMember();
+    };
     SpeedButton16.onClick = [this] {
-        if (nota().fieldByName("Personale_ID").asLargeInt() < 1) return;
-        FunzioneNonDisponibile(application());
+        if (StaffRegister* r = registroPersonale(application()))
+            r->showStaffCard(nota().fieldByName("Personale_ID").asLargeInt());
     };
 
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit1, &DBEdit2, &DBEdit15})
@@ -435,7 +439,7 @@ void TfrmNotaCredito::SpeedButton10Click() {
     if (!avviso.empty()) avvisa(application(), avviso);
 }
 
-void TfrmNotaCredito::rigeneraScadenze() {
+void TfrmNotaCredito::rigeneraScadenze(bool avvisaSenzaModalita) {
     NotaCreditoSenzaControlli = true;
     modified = true;
     spdSalvaClick();
@@ -448,7 +452,8 @@ void TfrmNotaCredito::rigeneraScadenze() {
         if (!esito.avviso.empty()) avvisa(application(), esito.avviso);
     } catch (const sales::DocumentoNonCalcolabile& e) {
         rileggiNota();
-        avvisa(application(), e.what());
+        if (avvisaSenzaModalita || nota().fieldByName("ModPagamento_Id").asLargeInt() > 0)
+            avvisa(application(), e.what());
     } catch (const db::DatabaseError& e) {
         rileggiNota();
         errore(application(), std::string("Le scadenze non sono state generate:\n") + e.what());
@@ -471,6 +476,10 @@ void TfrmNotaCredito::DBLookupComboBox3Click() {
     if (opzione("RitenutaAcconto"))
         n.fieldByName("RitAccontoAziende").setAsBoolean(!cliente.fieldByName("Iva").asString().empty());
     rigeneraScadenze();
+}
+
+void TfrmNotaCredito::paymentMethodChosen() {
+    if (notaPresente()) rigeneraScadenze(false);
 }
 
 void TfrmNotaCredito::DBLookupComboBox6Click() {
@@ -567,8 +576,20 @@ void TfrmNotaCredito::spdEliminaPiccoloClick() {
 }
 
 
+void TfrmNotaCredito::spdFatturaElettronicaClick() {
+    einvoice::EsportaFatturaElettronica({.editor = *this,
+                                         .testata = form_DB->TableNotaCredito,
+                                         .righe = form_DB->TableNCRighe,
+                                         .progressivo = DBEdit10,
+                                         .pagine = PageControl1,
+                                         .primaPagina = TabSheet1,
+                                         .salva = [this] { spdSalvaClick(); },
+                                         .salvataggioRifiutato = [this] { return salvataggio.failed; },
+                                         .notaCredito = true});
+}
+
 void TfrmNotaCredito::spdInserisciAllegatoClick() {
-    if (notaPresente()) sales::AggiungiAllegato(application());
+    if (notaPresente()) sales::AggiungiAllegato(application(), form_DB->TableNotaCredito);
 }
 
 void TfrmNotaCredito::spdModificaAllegatoClick() {

@@ -5,6 +5,7 @@
 
 #include "documents/document_totals.h"
 #include "platform/db/connection.h"
+#include "documents/field_spec.h"
 #include "registries/card_lookups.h"
 #include "sales/quote_order_lines.h"
 #include "shared/Tform_DB.h"
@@ -45,8 +46,7 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
                        },
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
-      documento(*this, {.tipo = sales::DocumentoVendita::OrdineCliente,
-                        .documento = {.testata = ordine(),
+      documento(*this, {.documento = {.testata = ordine(),
                                       .righe = form_DB->TableOrdiniClientiRighe,
                                       .linee = {.tabella = sales::RigheOrdineCliente(),
                                                 .editor = "frmModificaOrdiniClientiRighe",
@@ -72,26 +72,27 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
     documento.collega({.barra = ToolBar2,
                        .cliente = DBLookupComboBox1,
                        .cercaCliente = spdTrova,
-                       .nuovoCliente = SpeedButton3,
-                       .schedaCliente = SpeedButton1,
-                       .righe = GroupBox1,
-                       .barraRighe = ToolBar1,
-                       .elimina = spdEliminaDett,
-                       .aggiungi = spdInserisciDett,
-                       .rigaLibera = spdArticoloNonArchivio,
-                       .modifica = spdAvantiDett,
-                       .schedaArticolo = SpeedButton4,
-                       .nuovoArticolo = SpeedButton7,
-                       .codice = Edit1,
-                       .griglia = DBGrid2});
+                       .nuovoCliente = &SpeedButton3,
+                       .schedaCliente = &SpeedButton1,
+                       .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
+                                 spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7, DBGrid2},
+                       .codice = &Edit1});
     SpeedButton2.onClick = [this] { documento.stampa(89); };
 
-    const std::pair<ui::Label*, ui::Control*> etichette[] = {
-        {&Label1, &DBEdit2},   {&Label2, &DBEdit6},  {&Label3, &DBEdit1},   {&Label4, &DBLookupComboBox1},
-        {&Label5, &DBEdit7},   {&Label6, &DBEdit8},  {&Label7, &DBEdit9},   {&Label8, &DBEdit10},
-        {&Label9, &DBEdit5},   {&Label10, &DBEdit4}, {&Label11, &DBEdit11}, {&Label12, &DBEdit3},
-        {&Label13, &Edit1}};
-    for (const auto& [etichetta, campo] : etichette) etichetta->focusControl = campo;
+    sales::CollegaCampi(*this, ordine(),
+                        {{&Label1, &DBEdit2},
+                         {&Label2, &DBEdit6},
+                         {&Label3, &DBEdit1},
+                         {&Label4, &DBLookupComboBox1},
+                         {&Label5, &DBEdit7},
+                         {&Label6, &DBEdit8},
+                         {&Label7, &DBEdit9},
+                         {&Label8, &DBEdit10},
+                         {&Label9, &DBEdit5},
+                         {&Label10, &DBEdit4},
+                         {&Label11, &DBEdit11},
+                         {&Label12, &DBEdit3},
+                         {&Label13, &Edit1}});
     DBEdit10.bounds.width = 500;
     DBEdit9.bounds.width = 300;
 

@@ -6,7 +6,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
-#include "sales/sales_document_editor.h"
+#include "documents/document_editor.h"
 #include "shared/list_card.h"
 
 class TfrmOrdiniClienti : public ui::Form, public CustomerOrderEditor, public LinesDocumentEditor {

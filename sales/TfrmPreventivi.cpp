@@ -5,6 +5,7 @@
 
 #include "documents/document_totals.h"
 #include "platform/db/connection.h"
+#include "documents/field_spec.h"
 #include "registries/card_lookups.h"
 #include "sales/quote_order_lines.h"
 #include "shared/Tform_DB.h"
@@ -37,8 +38,7 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                    .check = [this] { return controlliSuperati(); },
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
-      documento(*this, {.tipo = sales::DocumentoVendita::Preventivo,
-                        .documento = {.testata = preventivo(),
+      documento(*this, {.documento = {.testata = preventivo(),
                                       .righe = form_DB->Table11,
                                       .linee = {.tabella = sales::RighePreventivo(),
                                                 .editor = "frmModificaPreventiviRighe",
@@ -50,6 +50,13 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                                               sales::RicalcolaTotaliPreventivo(c, id, sales::LeggiOpzioniTotali(c));
                                           },
                                       .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1}},
+                        .cliente = {.scelto =
+                                        [](db::Query& t, db::Query& cliente) {
+                                            // A customer with a VAT number bears the withholding tax.
+                                            if (sales::LeggiOpzioniTotali(form_DB->Connessione).ritenutaAcconto)
+                                                t.fieldByName("RitAccontoAziende")
+                                                    .setAsBoolean(!cliente.fieldByName("Iva").asString().empty());
+                                        }},
                         .codiceNonTrovato = sales::kCodiceNonInArchivio,
                         .titoloCodiceNonTrovato = "Messaggio di avviso",
                         .salvataggio = salvataggio,
@@ -64,26 +71,26 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
     documento.collega({.barra = ToolBar2,
                        .cliente = DBLookupComboBox2,
                        .cercaCliente = spdTrova,
-                       .nuovoCliente = SpeedButton1,
-                       .schedaCliente = SpeedButton4,
-                       .righe = GroupBox1,
-                       .barraRighe = ToolBar1,
-                       .elimina = spdEliminaDett,
-                       .aggiungi = spdInserisciDett,
-                       .rigaLibera = spdArticoloNonArchivio,
-                       .modifica = spdAvantiDett,
-                       .schedaArticolo = SpeedButton5,
-                       .nuovoArticolo = SpeedButton7,
-                       .codice = Edit2,
-                       .griglia = DBGrid1});
+                       .nuovoCliente = &SpeedButton1,
+                       .schedaCliente = &SpeedButton4,
+                       .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
+                                 spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7, DBGrid1},
+                       .codice = &Edit2});
     SpeedButton3.onClick = [this] { documento.stampa(5); };
     SpeedButton6.onClick = [this] { documento.stampa(6); };
 
-    const std::pair<ui::Label*, ui::Control*> etichette[] = {
-        {&Label1, &DBEdit2}, {&Label2, &DBEdit3}, {&Label3, &DBLookupComboBox2}, {&Label4, &DBEdit5},
-        {&Label5, &DBEdit4}, {&Label6, &DBEdit9}, {&Label7, &DBEdit8},           {&Label8, &DBEdit1},
-        {&Label9, &DBEdit6}, {&Label10, &DBText1}, {&Label11, &Edit2}};
-    for (const auto& [etichetta, campo] : etichette) etichetta->focusControl = campo;
+    sales::CollegaCampi(*this, preventivo(),
+                        {{&Label1, &DBEdit2},
+                         {&Label2, &DBEdit3},
+                         {&Label3, &DBLookupComboBox2},
+                         {&Label4, &DBEdit5},
+                         {&Label5, &DBEdit4},
+                         {&Label6, &DBEdit9},
+                         {&Label7, &DBEdit8},
+                         {&Label8, &DBEdit1},
+                         {&Label9, &DBEdit6},
+                         {&Label10, &DBText1},
+                         {&Label11, &Edit2}});
     DBEdit6.bounds.width = 500;
 
     registries::bindLookup(DBLookupComboBox2, form_DB->Source16, "Cliente_ID", form_DB->Source7, "Id",

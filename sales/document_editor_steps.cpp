@@ -2,6 +2,7 @@
 
 #include "accounting/TfrmScadenziarioDettaglio.h"
 #include "documents/header_checks.h"
+#include "einvoice/TfrmModifica_Fattura_Allegati.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
@@ -62,11 +63,20 @@ void EliminaScadenza(ui::Application& app, bool duplicaPrimaNota) {
     t.commit();
 }
 
-void AggiungiAllegato(ui::Application& app) { FunzioneNonDisponibile(app); }
+void AggiungiAllegato(ui::Application& app, db::Query& testata) {
+    if (!conRighe(testata)) return;
+    if (!frmModifica_Fattura_Allegati) return FunzioneNonDisponibile(app);
+    const db::Value documento = testata.fieldByName("Id").value();
+    if (!listcard::insertRow(allegati(), "Id",
+                             [&documento](db::Query& q) { q.fieldByName("Fattura_Id").setValue(documento); }))
+        return;
+    frmModifica_Fattura_Allegati->mostraSuNuovaRiga();
+}
 
 void ModificaAllegato(ui::Application& app) {
     if (!conRighe(allegati())) return;
-    FunzioneNonDisponibile(app);
+    if (!frmModifica_Fattura_Allegati) return FunzioneNonDisponibile(app);
+    frmModifica_Fattura_Allegati->salvataggio.show();
 }
 
 void EliminaAllegato(ui::Application& app) {

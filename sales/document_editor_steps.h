@@ -22,8 +22,9 @@ void ModificaScadenza();
 // documents, in one transaction.
 void EliminaScadenza(ui::Application& app, bool duplicaPrimaNota);
 
-// Attachments: the attachment form is not in the program yet; the delete asks first.
-void AggiungiAllegato(ui::Application& app);
+// Attachments: a new row of the document posted and the attachment form shown on it (with its Annulla), the
+// form on the current row; the delete asks first.
+void AggiungiAllegato(ui::Application& app, db::Query& testata);
 void ModificaAllegato(ui::Application& app);
 void EliminaAllegato(ui::Application& app);
 

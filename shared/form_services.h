@@ -61,3 +61,23 @@ public:
 protected:
     ~ListLauncher() = default;
 };
+
+// The staff register (frmGrigliaPersonale), reached by the document editors and the appointment card.
+class StaffRegister {
+public:
+    // The staff list's Aggiungi: a new member, and his card on it.
+    virtual void addStaffMember() = 0;
+    // The card of the member with this key, with his deadlines, costs and salaries; nothing for a key below 1
+    // or a member that is not there.
+    virtual void showStaffCard(long long id) = 0;
+
+protected:
+    ~StaffRegister() = default;
+};
+
+// The staff register of the program; null, after telling the user, when the program lacks it.
+inline StaffRegister* registroPersonale(ui::Application& app) {
+    if (auto* r = dynamic_cast<StaffRegister*>(app.findForm("frmGrigliaPersonale"))) return r;
+    FunzioneNonDisponibile(app);
+    return nullptr;
+}

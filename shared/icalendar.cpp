@@ -2,7 +2,27 @@
 
 #include <cstdio>
 
-#include "shared/text_helpers.h"
+
+namespace {
+
+// A text value as the format asks: a backslash doubled, ";" and "," escaped (";" written as a comma), a line
+// break as "\n", so that no value ends its line or splits into a list.
+std::string testoICal(const std::string& valore) {
+    std::string s;
+    for (size_t i = 0; i < valore.size(); ++i) {
+        const char c = valore[i];
+        if (c == '\\') s += "\\\\";
+        else if (c == ';' || c == ',') s += "\\,";
+        else if (c == '\r') {
+            if (i + 1 < valore.size() && valore[i + 1] == '\n') continue;
+            s += "\\n";
+        } else if (c == '\n') s += "\\n";
+        else s += c;
+    }
+    return s;
+}
+
+}  // namespace
 
 std::string CreaEventoICal(EventoICal e) {
     using E = EventoICal;
@@ -22,7 +42,7 @@ std::string CreaEventoICal(EventoICal e) {
     std::string s = "BEGIN:VEVENT\n";
     for (const Riga& r : righe) {
         const std::string& valore = e[r.campo];
-        if (!valore.empty()) s += r.nome + (r.escape ? SostituisciPuntoEVirgola(valore) : valore) + "\n";
+        if (!valore.empty()) s += r.nome + (r.escape ? testoICal(valore) : valore) + "\n";
     }
     s += "X-MICROSOFT-CDO-BUSYSTATUS:BUSY\n"
          "X-MICROSOFT-CDO-IMPORTANCE:1\n"

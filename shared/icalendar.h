@@ -1,6 +1,5 @@
 #pragma once
-// iCalendar (.ics) text of calendar entries: lines ended by LF alone, no folding, written one byte per
-// character with ScriviFile.
+// iCalendar (.ics) text of calendar entries: lines ended by LF alone, no folding; the text is UTF-8.
 #include <array>
 #include <string>
 #include <vector>
@@ -18,7 +17,8 @@ struct EventoICal {
     const std::string& operator[](Campo c) const { return campi[c]; }
 };
 
-// BEGIN:VEVENT ... END:VEVENT, each line followed by LF; ";" in description, location and summary becomes ",".
+// BEGIN:VEVENT ... END:VEVENT, each line followed by LF. In description, location and summary a backslash is
+// doubled, ";" and "," are written as an escaped comma and a line break as "\n".
 std::string CreaEventoICal(EventoICal evento);
 // The local date-time as UTC: yyyymmddThhmmssZ (the year without padding).
 std::string FormattaDataICal(os::DateTime t);

@@ -172,9 +172,15 @@ void CardSaving::back() {
 void CardSaving::cancel() {
     card_.modified = false;
     failed = false;
-    if (d_.onCancel) d_.onCancel();
-    d_.query.cancel();  // a refused edit goes with the row
-    EliminaRecord(d_.query, d_.key);
+    {
+        // What goes with the fresh row and the row itself: one write, all or nothing.
+        std::optional<db::Transaction> transaction;
+        if (db::Connection* c = d_.query.connection(); c && c->connected()) transaction.emplace(*c);
+        if (d_.onCancel) d_.onCancel();
+        d_.query.cancel();  // a refused edit goes with the row
+        EliminaRecord(d_.query, d_.key);
+        if (transaction) transaction->commit();
+    }
     card_.close();
 }
 

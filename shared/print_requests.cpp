@@ -607,7 +607,8 @@ const std::vector<VoceCodice>& tabellaCodici() {
          .query = [](const Contesto&) -> std::string {
              return "SELECT Clienti.*, TempAvvisi.Testo FROM (TempAvvisiClienti INNER JOIN Clienti ON "
                     "TempAvvisiClienti.Cliente_ID = Clienti.ID) INNER JOIN TempAvvisi ON "
-                    "TempAvvisiClienti.NomeComputer = TempAvvisi.NomeComputer ORDER BY Clienti.NominativoDocumenti";
+                    "TempAvvisiClienti.NomeComputer = TempAvvisi.NomeComputer WHERE TempAvvisiClienti.NomeComputer = " +
+                    testo(NomeComputerLocale) + " ORDER BY Clienti.NominativoDocumenti";
          },
          .filtro = false, .senzaTestata = {94}},
         {.da = 102, .a = 102, .report = {"DefuntiScheda.rpt"}, .documento = &Tform_DB::TableDefunti,

@@ -104,7 +104,8 @@ void EliminaRecord(db::Query& query, const std::string& chiave) {
 }
 
 void SegnalaSalvataggioFallito(const db::DatabaseError& errore) {
-    form_DB->application().messageBox("Il record non è stato salvato:\n" + std::string(errore.what()),
+    ui::Application& app = ApplicazioneSalvataggi ? *ApplicazioneSalvataggi : form_DB->application();
+    app.messageBox("Il record non è stato salvato:\n" + std::string(errore.what()),
                                       "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
 }
 

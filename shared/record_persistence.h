@@ -5,6 +5,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
+#include "platform/ui/application.h"
 
 // Posts the current row, then edits it again with the data-aware controls' pending values in it.
 void RegistraRecord(db::Query& query);
@@ -19,6 +20,9 @@ bool SalvaRecord(db::Query& query, const std::string& chiave);
 bool SalvaNuovoRecord(db::Query& query, const std::string& chiave);
 // Deletes the current row and leaves the query on the row before it (on the next one for the first row).
 void EliminaRecord(db::Query& query, const std::string& chiave);
+// The program whose message boxes tell of a refused save: a program without the main data module sets its own
+// application here for as long as it runs.
+inline ui::Application* ApplicazioneSalvataggi = nullptr;
 // Tells the user that the row was not saved, and why (caption "Messaggio di errore").
 void SegnalaSalvataggioFallito(const db::DatabaseError& errore);
 // Re-reads the query and goes back to the current row; nothing for a row without a key.

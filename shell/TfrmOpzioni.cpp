@@ -140,7 +140,7 @@ TfrmOpzioni::TfrmOpzioni(ui::Application& app)
     borderIcons = ui::BorderIcons::helpOnly();
     conventions = {.focusColour = true, .arrowKeys = false, .marksModified = false};
     clientWidth = 900;
-    clientHeight = 640;
+    clientHeight = 690;  // the accounting page whole (a 768-point screen holds it)
     apriConDesktop = [](const std::string& percorso) { os::openWithDesktop(percorso); };
 
     ToolBar1.align = ui::Align::Top;
@@ -217,6 +217,9 @@ TfrmOpzioni::TfrmOpzioni(ui::Application& app)
         svuotabile(riga.Lookup);
         riga.Etichetta.focusControl = &riga.Lookup;
         riga.Etichetta.wordWrap = true;
+        // Narrow enough for the twelve accounts to stand in two columns, the page within the window.
+        riga.Etichetta.bounds.width = 180;
+        riga.Lookup.bounds.width = 190;
         riga.Cerca.hint = "Cerca il tipo di Conto";
         riga.Cerca.showHint = true;
         riga.Cerca.onClick = [this, colonna = riga.colonna] { ContoClick(colonna); };

@@ -112,8 +112,9 @@ const char* stile =
     "th,td{border:1px solid #ddd;padding:.3em .6em;text-align:left;vertical-align:top}th{background:#eef2f7}"
     "td:first-child{width:30%;font-weight:bold}";
 
-std::string pagina(const std::string& titolo, const std::string& corpo) {
-    return "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n<title>Quiescia - " + html(titolo) +
+std::string pagina(const std::string& programma, const std::string& titolo, const std::string& corpo) {
+    return "<!DOCTYPE html>\n<html lang=\"it\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + html(programma) + " - " +
+           html(titolo) +
            "</title>\n<style>" + stile + "</style>\n</head>\n<body>\n" + corpo +
            "<p><a href=\"index.html\">Indice della guida</a></p>\n</body>\n</html>\n";
 }
@@ -148,7 +149,7 @@ bool AiutoPresente(const std::string& cartellaAiuto) {
     return os::folderExists(cartellaAiuto) && os::fileExists(cartellaAiuto + "/index.html");
 }
 
-int ScriviPagineAiuto(const ui::FormTable& forms, const std::string& cartellaAiuto) {
+int ScriviPagineAiuto(const ui::FormTable& forms, const std::string& cartellaAiuto, const std::string& programma) {
     namespace fs = std::filesystem;
     // Each context with the forms it is given to: a form's own, or that of one of its controls.
     std::map<int, std::vector<ui::Form*>> contesti;
@@ -173,15 +174,15 @@ int ScriviPagineAiuto(const ui::FormTable& forms, const std::string& cartellaAiu
         std::string corpo = "<h1>" + html(titolo) + "</h1>\n";
         for (ui::Form* f : elenco) corpo += sezione(*f);
         const std::string file = std::to_string(contesto) + ".html";
-        os::writeTextFile(cartellaAiuto + "/" + file, pagina(titolo, corpo));
+        os::writeTextFile(cartellaAiuto + "/" + file, pagina(programma, titolo, corpo));
         voci.emplace_back(titolo, file);
     }
     std::sort(voci.begin(), voci.end());
-    std::string indice = "<h1>Guida di Quiescia</h1>\n<p>Una pagina per ogni finestra del programma: il tasto F1 o il "
+    std::string indice = "<h1>Guida di " + html(programma) + "</h1>\n<p>Una pagina per ogni finestra del programma: il tasto F1 o il "
                          "pulsante \"Aiuto\" di una finestra apre la sua.</p>\n<ul>\n";
     for (const auto& [titolo, file] : voci) indice += "<li><a href=\"" + file + "\">" + html(titolo) + "</a></li>\n";
     indice += "</ul>\n";
     const int scritte = static_cast<int>(voci.size());
-    os::writeTextFile(cartellaAiuto + "/index.html", pagina("Guida", indice));
+    os::writeTextFile(cartellaAiuto + "/index.html", pagina(programma, "Guida", indice));
     return scritte + 1;
 }

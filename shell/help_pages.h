@@ -13,4 +13,5 @@ bool AiutoPresente(const std::string& cartellaAiuto);
 
 // Writes the pages of the created forms of the table into the folder (made when missing), replacing the pages
 // written before; returns how many pages it wrote, the index included.
-int ScriviPagineAiuto(const ui::FormTable& forms, const std::string& cartellaAiuto);
+int ScriviPagineAiuto(const ui::FormTable& forms, const std::string& cartellaAiuto,
+                      const std::string& programma = "Quiescia");

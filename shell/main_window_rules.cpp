@@ -64,25 +64,6 @@ std::string PrimaNotaDelPeriodo(const std::string& da, const std::string& a) {
            DataPerSql(a) + " 23.59.59# order by finanzia.Data desc, finanzia.Operazione";
 }
 
-std::string ScadenziarioSql(bool fornitori, bool pagati) {
-    const std::string tipo = "Nz(FatturaScadenze.Tipo, '')";
-    const std::string senzaTipoDiFornitore = "(" + tipo + " = '' and Nz(FatturaScadenze.Fornitore_id, 0) <> 0)";
-    const std::string lato =
-        fornitori ? "(" + tipo + " = 'C' or " + tipo + " = 'B' or " + senzaTipoDiFornitore + ")"
-                  : "(" + tipo + " <> 'C' and " + tipo + " <> 'B' and not " + senzaTipoDiFornitore + ")";
-    return "SELECT FatturaScadenze.Id, FatturaScadenze.Numero, FatturaScadenze.DataScadenza, "
-           "FatturaScadenze.Operazione, FatturaScadenze.DataPagamento, FatturaScadenze.Dettagli, Fornitor.Fornitore, "
-           "Clienti.NominativoDocumenti as Cliente, ModPagamento.Descrizione AS ModalitaPagamento, "
-           "FatturaScadenze.Tipo, FatturaScadenze.Importo, FatturaScadenze.Note, FatturaScadenze.Pagato, Bank.Iban, "
-           "fattura.Data AS DataFattura, fattura.Num AS NumeroFattura, fattura.SerieFatturazione FROM ((((FatturaScadenze "
-           "LEFT JOIN Fornitor ON FatturaScadenze.Fornitore_id = Fornitor.Id) LEFT JOIN Clienti ON "
-           "FatturaScadenze.Cliente_id = Clienti.Id) LEFT JOIN ModPagamento ON FatturaScadenze.ModPagamento_Id = "
-           "ModPagamento.id) LEFT JOIN Bank ON FatturaScadenze.Banca_ID = Bank.Id) LEFT JOIN fattura ON "
-           "FatturaScadenze.Fattura_ID = fattura.ID where FatturaScadenze.DataPagamento is " +
-           std::string(pagati ? "not Null" : "Null") + " and " + lato +
-           " order by FatturaScadenze.DataScadenza,FatturaScadenze.Numero";
-}
-
 std::string PaginaVideo(const std::string& sito, const std::string& file) {
     std::string pagina = sito;
     if (!pagina.empty() && pagina.back() != '/') pagina += '/';

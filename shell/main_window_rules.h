@@ -16,10 +16,6 @@ std::optional<std::string> MotivoPeriodoRifiutato(const std::string& da, const s
 // The cash book of a period, newest first, its last day whole (with the department, which the cash-book list shows).
 std::string PrimaNotaDelPeriodo(const std::string& da, const std::string& a);
 
-// The instalment list of one side (customers or suppliers), open or paid, by due date and number. An instalment
-// without a kind (Tipo empty) is on the supplier side when it names a supplier, on the customer side otherwise.
-std::string ScadenziarioSql(bool fornitori, bool pagati);
-
 // The tutorial page that plays a video from the server.
 std::string PaginaVideo(const std::string& sito, const std::string& file);
 

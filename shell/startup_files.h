@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/db/connection.h"
+#include "shared/workgroup_account.h"
 
 // The archive named by percorso.txt in the program folder; when the file is missing or blank, the program
 // folder's archivio.mdb, written into the file.
@@ -15,22 +16,6 @@ std::string LeggiPercorsoArchivio(const std::string& cartellaProgramma);
 void ScriviPercorsoArchivio(const std::string& cartellaProgramma, const std::string& percorso);
 // The folder of a path, with its final separator ("/" or "\\"); empty when it has none.
 std::string CartellaDi(const std::string& percorso);
-
-// The workgroup account that opens the archive.
-struct AccountGruppoLavoro {
-    std::string utente = "Admin";
-    std::string password;
-};
-// $XDG_CONFIG_HOME/quiescia/workgroup (else ~/.config/quiescia/workgroup).
-std::string PercorsoAccountGruppoLavoro();
-// The account of the settings file (user name on the first line, the password protected on the second); the
-// default account when the file does not exist. Throws std::runtime_error when the file is open to other users
-// or its password cannot be read back.
-AccountGruppoLavoro LeggiAccountGruppoLavoro();
-// Writes the settings file with mode 0600, the password protected.
-void ScriviAccountGruppoLavoro(const AccountGruppoLavoro& account);
-
-std::string CostruisciStringaConnessione(const std::string& percorsoDatabase, const AccountGruppoLavoro& account);
 
 // The feature profile of permessi.kyv: nothing when the file is missing.
 struct ProfiloFunzioni {

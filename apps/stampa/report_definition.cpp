@@ -207,6 +207,9 @@ private:
             s.conteggio = valore;
         } else if (chiave == "vuoto" && elenco) {
             s.vuoto = valore;
+        } else if (chiave == "riporto" && elenco) {
+            if (valore != "si" && valore != "no") errore("\"riporto\" vale si o no");
+            s.riporto = valore == "si";
         } else if ((chiave == "testo" && s.tipo == TipoSezione::Testo) ||
                    (chiave == "firma" && s.tipo == TipoSezione::Firme)) {
             try {

@@ -18,6 +18,8 @@
 //   totale: Campo                           a column summed (per group and at the end)
 //   conteggio: Clienti in elenco            a last line with the number of rows
 //   vuoto: Nessun cliente                   the text shown when there are no rows
+//   riporto: si                             the running totals closing each page ("A riportare") and
+//                                           opening the next ("Riporto")
 //
 //   [scheda]                                label and value pairs of one row
 //   fonte, titolo as above
@@ -90,6 +92,7 @@ struct Sezione {
     std::string gruppo, titoloGruppo;
     std::vector<std::string> totali;
     std::string conteggio, vuoto;
+    bool riporto = false;  // an elenco's running totals at the foot of each page and carried to the next
     bool tutte = false;
     std::vector<std::string> testi;  // paragraphs, or the captions of the signatures
     std::vector<Riquadro> riquadri;

@@ -339,11 +339,13 @@ private:
     // (a date, an amount, a fiscal code) is broken, the other columns giving up their share.
     double parolaPiuLarga(const Sezione& s, size_t colonna, const Tabella& t) {
         const Stile titoli{corpo_.punti - 1, true};
+        // Made once: compiling it for every cell cost more than measuring the words.
+        static const QRegularExpression separatori("[ \n]");
         double massimo = 0;
         for (const QString& p : qs(s.colonne[colonna].titolo).split(' ', Qt::SkipEmptyParts))
             massimo = std::max(massimo, misure_.larghezza(p, titoli));
         for (size_t riga = 0; riga < t.righe.size(); ++riga)
-            for (const QString& p : qs(espandi(s.colonne[colonna].modello, &t, riga)).split(QRegularExpression("[ \n]"), Qt::SkipEmptyParts))
+            for (const QString& p : qs(espandi(s.colonne[colonna].modello, &t, riga)).split(separatori, Qt::SkipEmptyParts))
                 massimo = std::max(massimo, misure_.larghezza(p, corpo_));
         return std::min(massimo + 2 * cella + 20, utile() * 0.35);
     }
@@ -516,6 +518,17 @@ private:
                 parziali[campo] += n;
             }
         };
+        // A page break inside the list: with carried totals, the running totals close the page and open the next.
+        const bool riporto = s.riporto && !s.totali.empty();
+        Stile grassetto = corpo_;
+        grassetto.grassetto = true;
+        const double riserva = riporto ? misure_.riga(grassetto) + 2 * cella + 100 : 0;
+        auto aCapo = [&] {
+            if (riporto) rigaTotali(s, t, c, "A riportare", generali);
+            nuovaPagina();
+            intestazioneColonne(s, c);
+            if (riporto) rigaTotali(s, t, c, "Riporto", generali);
+        };
         std::optional<std::string> gruppoCorrente;
         std::string titoloGruppo;
         for (size_t riga : ordine(s, t)) {
@@ -531,10 +544,7 @@ private:
                     Stile st = corpo_;
                     st.grassetto = true;
                     const double h = misure_.riga(st) + 2 * cella;
-                    if (!entra(h * 3)) {
-                        nuovaPagina();
-                        intestazioneColonne(s, c);
-                    }
+                    if (!entra(h * 3 + riserva)) aCapo();
                     riquadro(QRectF(sinistra(), y_, utile(), h), fondoGruppi);
                     testo(QRectF(sinistra() + cella, y_ + cella, utile() - 2 * cella, misure_.riga(st)), qs(titoloGruppo), st);
                     y_ += h;
@@ -543,10 +553,7 @@ private:
             std::vector<std::string> celle;
             for (const Colonna& col : s.colonne) celle.push_back(espandi(col.modello, &t, riga));
             const double h = altezzaRiga(c, celle, corpo_, 6);
-            if (!entra(h)) {
-                nuovaPagina();
-                intestazioneColonne(s, c);
-            }
+            if (!entra(h + riserva)) aCapo();
             rigaCelle(c, celle, corpo_, 6);
             y_ += h;
             linea(sinistra(), y_, sinistra() + utile(), grigioChiaro);

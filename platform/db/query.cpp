@@ -455,6 +455,60 @@ int Query::recordCount() const {
     return static_cast<int>(impl_->view.size());
 }
 
+std::vector<Value> Query::sums(const std::vector<std::string>& fieldNames) const {
+    if (!active()) throw DatabaseError(kNotOpen);
+    Impl& m = *impl_;
+    std::vector<int> columns;
+    for (const std::string& f : fieldNames) columns.push_back(columnOf(f));
+    std::vector<Value> out(columns.size());
+    // The archive's rows as the statement gives them, when nothing of the query's own is among them.
+    const bool allBase = std::all_of(columns.begin(), columns.end(), [&](int c) {
+        return m.columns[c].base && !m.columns[c].origin.empty();
+    });
+    const bool filterInSql = !m.filter || m.filter->passesAll() || m.filterSql;
+    if (m.keyed() && allBase && filterInSql && m.flagged.empty() && m.parts->limit.empty() &&
+        state_ == DataSetState::Browse) {
+        const SelectParts& p = *m.parts;
+        std::string select;
+        for (int c : columns)
+            select += (select.empty() ? "SELECT " : ", ") + std::string("SUM(") + p.qualifier + "." +
+                      quoteIdentifier(m.columns[c].origin) + ")";
+        std::string where = p.where.empty() ? std::string() : "(" + p.where + ")";
+        if (m.filter && !m.filter->passesAll() && m.filterSql)
+            where += (where.empty() ? "" : " AND ") + ("(" + *m.filterSql + ")");
+        PreparedStatement s;
+        const std::string sql = select + " FROM " + p.source + (where.empty() ? std::string() : " WHERE " + where);
+        s.prepare(m.db, sql, m.statement);
+        eachRow(m.db, s.get(), m.statement, [&](sqlite3_stmt* st) {
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const int kind = sqlite3_column_type(st, static_cast<int>(i));
+                if (kind == SQLITE_INTEGER) out[i] = Value(static_cast<double>(sqlite3_column_int64(st, static_cast<int>(i))));
+                else if (kind != SQLITE_NULL) out[i] = Value(sqlite3_column_double(st, static_cast<int>(i)));
+            }
+        });
+        return out;
+    }
+    // Otherwise along the rows shown.
+    m.resolve();
+    m.completeView();
+    std::vector<double> total(columns.size(), 0);
+    std::vector<char> any(columns.size(), 0);
+    for (int position = 0; position < static_cast<int>(m.view.size()); ++position) {
+        const int slot = m.view[position];
+        for (size_t i = 0; i < columns.size(); ++i) {
+            Value v;
+            if (slot == m.editSlot) v = m.editValues[columns[i]];
+            else if (const RowBuffer& r = m.rowAt(position); !r.empty()) v = r.value(columns[i]);
+            if (v.isNull()) continue;
+            total[i] += v.asFloat();
+            any[i] = 1;
+        }
+    }
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (any[i]) out[i] = Value(total[i]);
+    return out;
+}
+
 int Query::recNo() const {
     if (!active()) return 0;
     impl_->resolve();
@@ -595,6 +649,7 @@ void Query::deleteRecord() {
     const std::string where = whereClause(m, slot, values.data(), key, binds);
     run(m.db, "DELETE FROM " + quoteIdentifier(m.baseTable) + where, binds);
     m.flag(slot, Impl::kDeleted);
+    ++m.writes;
     m.view.erase(m.view.begin() + m.pos);
     m.viewChanged();
     m.pos = std::min(m.pos, static_cast<int>(m.view.size()) - 1);
@@ -780,6 +835,10 @@ void Query::setFilter(const std::string& expression) {
         filter_ = expression;
         return;
     }
+    // The same text again, when no row was written through the query since it was put in place, would show the
+    // same rows: nothing changes, the position included (a screen that sets its standard filters at every
+    // activation must not re-read and re-count its queries).
+    if (expression == filter_ && state_ == DataSetState::Browse && impl_->writes == impl_->writesFiltered) return;
     std::optional<Filter> compiled = compileFilter(expression);  // rejected even while filtering is off
     refilter(expression, filtered_, filtered_ ? std::move(compiled) : std::nullopt);
 }
@@ -797,6 +856,7 @@ void Query::refilter(const std::string& expression, bool on, std::optional<Filte
     checkBrowseMode(*this);
     filter_ = expression;
     filtered_ = on;
+    impl_->writesFiltered = impl_->writes;
     impl_->setFilter(std::move(compiled));
     impl_->pendingFirst = true;
     notify(&DataSource::notifyDataSetChanged);
@@ -808,7 +868,8 @@ void Query::setFilterSkipsMissingColumns(bool on) {
     filterSkipsMissingColumns_ = on;
     if (!active()) return;
     try {
-        setFilter(filter_);
+        std::optional<Filter> compiled = compileFilter(filter_);
+        refilter(filter_, filtered_, filtered_ ? std::move(compiled) : std::nullopt);
     } catch (...) {
         filterSkipsMissingColumns_ = before;
         throw;

@@ -91,6 +91,10 @@ public:
     // Rows that pass the filter; a row being inserted and not yet posted is counted.
     int recordCount() const;
     int recNo() const;  // 1-based position, 0 when empty
+    // The sum of each field's values over the rows that pass the filter (nulls left out; null when no row holds
+    // a value), as a screen totals the rows it lists. The archive sums them where it can answer the filter,
+    // without the rows being read.
+    std::vector<Value> sums(const std::vector<std::string>& fields) const;
     void setRecNo(int n);
 
     DataSetState state() const { return state_; }
@@ -117,7 +121,9 @@ public:
     std::vector<std::string> fieldNames() const;
 
     // Client-side filter (ADO syntax). Setting it posts a pending edit and acts at once on an open query;
-    // it survives close, open and new statements. An expression that cannot be evaluated throws.
+    // it survives close, open and new statements. An expression that cannot be evaluated throws. Setting the
+    // text it already has does nothing while there is no pending edit and no row was written through the query
+    // since the filter was put in place (it would show the same rows).
     const std::string& filter() const { return filter_; }
     void setFilter(const std::string& expression);
     bool filtered() const { return filtered_; }

@@ -149,6 +149,8 @@ struct Query::Impl {
     std::vector<RowBuffer> rows;  // empty while not fetched
     std::vector<uint8_t> flags;
     std::vector<int> flagged;  // slots ever deleted or posted through the query, for the passes that skip them
+    uint64_t writes = 0;          // rows posted or deleted through the query
+    uint64_t writesFiltered = 0;  // … when the filter was last put in place
     void flag(int slot, uint8_t f) {
         if (!(flags[slot] & (kDeleted | kTouched))) flagged.push_back(slot);
         flags[slot] |= f;

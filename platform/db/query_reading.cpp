@@ -508,6 +508,7 @@ Value Query::Impl::cell(int slot, int column) {
 }
 
 void Query::Impl::rowChanged(int slot, bool inserted, const std::vector<char>& columnsChanged, RowBuffer row) {
+    ++writes;
     keep(slot, std::move(row));
     flag(slot, kTouched);
     flags[slot] &= ~kMissing;

@@ -270,9 +270,7 @@ std::string indexSql(const TableDef& table, const IndexDef& ix) {
            quoteIdentifier(indexName(table, ix)) + " ON " + quoteIdentifier(table.name) + " (" + columns + ")";
 }
 
-void createTable(Archive& a, const TableDef& t) {
-    a.execute(createTableSql(t));
-    for (const auto& sql : createIndexSql(t)) a.execute(sql);
+void insertReferenceRows(Archive& a, const TableDef& t) {
     if (t.rows.empty()) return;
     std::string names, marks;
     for (const ColumnDef* c : rowColumnsOf(t)) {
@@ -280,6 +278,18 @@ void createTable(Archive& a, const TableDef& t) {
         marks += marks.empty() ? "?" : ", ?";
     }
     a.run("INSERT INTO " + quoteIdentifier(t.name) + " (" + names + ") VALUES (" + marks + ")", t.rows);
+}
+
+void createTable(Archive& a, const TableDef& t) {
+    a.execute(createTableSql(t));
+    for (const auto& sql : createIndexSql(t)) a.execute(sql);
+    insertReferenceRows(a, t);
+}
+
+bool holdsRows(Archive& a, const TableDef& t) {
+    bool rows = false;
+    a.run("SELECT 1 FROM " + quoteIdentifier(t.name) + " LIMIT 1", {{}}, [&](sqlite3_stmt*) { rows = true; });
+    return rows;
 }
 
 void addMissingParts(Archive& a, const TableDef& t) {
@@ -290,6 +300,7 @@ void addMissingParts(Archive& a, const TableDef& t) {
     for (const auto& c : t.columns)
         if (std::none_of(present.begin(), present.end(), [&](const std::string& p) { return sameName(p, c.name); }))
             a.execute("ALTER TABLE " + quoteIdentifier(t.name) + " ADD COLUMN " + columnSql(c));
+    if (t.fillWhenEmpty && !holdsRows(a, t)) insertReferenceRows(a, t);
     std::vector<std::string> indexes;
     a.run("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE", {{Value(t.name)}},
           [&](sqlite3_stmt* st) { indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); });
@@ -301,10 +312,10 @@ void addMissingParts(Archive& a, const TableDef& t) {
         added = true;
     }
     if (!added) return;
-    bool rows = false;
-    a.run("SELECT 1 FROM " + quoteIdentifier(t.name) + " LIMIT 1", {{}}, [&](sqlite3_stmt*) { rows = true; });
-    // Without statistics the archive takes any index over a few values (a Yes/No column) for a narrow one.
-    if (rows) a.execute("PRAGMA analysis_limit = 1000; ANALYZE " + quoteIdentifier(t.name));
+    const bool rows = holdsRows(a, t);
+    // Without statistics the archive takes any index over a few values (a Yes/No column) for a narrow one; with
+    // statistics from a sample of the rows it does the same (each value seems to hold the sample's size).
+    if (rows) a.execute("ANALYZE " + quoteIdentifier(t.name));
 }
 
 bool tableExists(Archive& a, const std::string& name) {
@@ -569,9 +580,33 @@ void createArchive(const std::string& path, const SchemaRegistry& schema) {
     }
 }
 
+namespace {
+
+// The statistics of tables counted by an earlier version (perhaps on a sample of their rows), counted again in
+// full.
+void recountStatistics(Archive& a) {
+    bool counted = false;
+    a.run("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'", {{}}, [&](sqlite3_stmt*) { counted = true; });
+    if (!counted) return;
+    std::vector<std::string> tables;
+    a.run("SELECT DISTINCT tbl FROM sqlite_stat1", {{}}, [&](sqlite3_stmt* st) {
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    });
+    for (const std::string& t : tables)
+        if (tableExists(a, t)) a.execute("ANALYZE " + quoteIdentifier(t));
+}
+
+}  // namespace
+
 void upgradeArchive(const std::string& path, const SchemaRegistry& schema) {
     Archive a(path, SQLITE_OPEN_READWRITE);
     Transaction tx(a);
+    std::string stored;
+    if (tableExists(a, kSchemaVersionTable))
+        a.run(std::string("SELECT version FROM ") + kSchemaVersionTable, {{}}, [&](sqlite3_stmt* st) {
+            if (const unsigned char* v = sqlite3_column_text(st, 0)) stored = reinterpret_cast<const char*>(v);
+        });
+    if (!stored.empty() && stored != schema.version()) recountStatistics(a);
     for (const auto& t : schema.tables()) {
         if (tableExists(a, t.name))
             addMissingParts(a, t);

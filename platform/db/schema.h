@@ -63,6 +63,9 @@ struct TableDef {
     // or per column in declaration order when rowColumnNames is empty.
     std::vector<std::string> rowColumnNames;
     std::vector<std::vector<Value>> rows;
+    // The reference rows are also written by an upgrade into the table when it holds no rows (a list that comes
+    // with the archive and that nothing else writes).
+    bool fillWhenEmpty = false;
 
     explicit TableDef(std::string tableName) : name(std::move(tableName)) {}
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 
 #include "platform/desktop/builders.h"
@@ -60,6 +61,16 @@ public:
         cache_[row] = texts;
         return texts.value(col);
     }
+    // Amounts stand right-aligned, as printed.
+    Qt::Alignment alignment(int col) const override {
+        const db::Field* f = field(col);
+        const bool money = f && (ui::isMoney(*f) || grid_.shownColumns().at(col).money);
+        return money ? Qt::AlignRight | Qt::AlignVCenter : Qt::Alignment();
+    }
+    const db::Field* field(int col) const {
+        if (!open() || col < 0 || col >= columns()) return nullptr;
+        return grid_.dataSet()->findField(grid_.shownColumns().at(col).fieldName);
+    }
     // The grid's notices while it reads a row are its own moves.
     bool reading() const { return reading_; }
     void forget() { cache_.clear(); }
@@ -70,6 +81,19 @@ private:
     mutable std::map<int, QStringList> cache_;
     mutable bool reading_ = false;
 };
+
+// A column's width: the one given, yet never narrower than its title or a date it shows; a column given (almost)
+// no width stays hidden so.
+int columnWidth(QTableView* view, int given, const QString& title, bool date) {
+    if (given < 8) return given;
+    const int margin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view->horizontalHeader()) + 4;
+    // The title of the current cell's column is drawn in bold.
+    QFont bold = view->horizontalHeader()->font();
+    bold.setBold(true);
+    int width = std::max(given, QFontMetrics(bold).horizontalAdvance(title) + margin);
+    if (date) width = std::max(width, view->fontMetrics().horizontalAdvance("00/00/0000") + margin);
+    return width;
+}
 
 // A table view as the grids show: read only, no row numbers, one selection.
 QTableView* gridView(ui::Control& c, QWidget* parent) {
@@ -100,9 +124,12 @@ Bound buildStringGrid(FormWindow& fw, ui::Control& c, QWidget* parent) {
     b.refresh = [&fw, grid, w, model, header] {
         model->reload();
         w->horizontalHeader()->setVisible(header() > 0);
-        for (int col = 0; col < grid->colCount(); ++col)
-            w->setColumnWidth(
-                col, col < static_cast<int>(grid->colWidths.size()) ? grid->colWidths[col] : grid->defaultColWidth);
+        for (int col = 0; col < grid->colCount(); ++col) {
+            const int given =
+                col < static_cast<int>(grid->colWidths.size()) ? grid->colWidths[col] : grid->defaultColWidth;
+            w->setColumnHidden(col, given < 8);  // a column the form narrows to nothing holds data, not for the eye
+            w->setColumnWidth(col, header() > 0 ? columnWidth(w, given, qs(grid->cell(col, 0)), false) : given);
+        }
         w->setSelectionBehavior(grid->rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
         if (grid->row() >= header()) w->setCurrentIndex(model->index(grid->row() - header(), grid->col()));
         fw.updateCommon(*grid, w);
@@ -132,7 +159,12 @@ Bound buildDBGrid(FormWindow& fw, ui::Control& c, QWidget* parent) {
         source->forget();
         model->reload();
         const std::vector<ui::GridColumn> columns = dbGrid->shownColumns();
-        for (int col = 0; col < static_cast<int>(columns.size()); ++col) w->setColumnWidth(col, columns[col].width);
+        for (int col = 0; col < static_cast<int>(columns.size()); ++col) {
+            const db::Field* f = source->field(col);
+            const bool date = f && f->jetType() == db::JetType::DateTime;
+            w->setColumnHidden(col, columns[col].width < 8);
+            w->setColumnWidth(col, columnWidth(w, columns[col].width, qs(columns[col].title), date));
+        }
         w->setSelectionBehavior(dbGrid->rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
         db::Query* q = dbGrid->dataSet();
         if (q && q->active() && q->recNo() > 0)

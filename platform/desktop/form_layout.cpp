@@ -230,14 +230,19 @@ int FormWindow::layout(const ui::Control& c, const QRect& whole, bool apply) {
             sides = true;
 
     // Top and bottom first, in creation order (the first top control highest, the first bottom one lowest).
+    // The form's tool bars at its very top stay in sight when it scrolls.
     int fixed = 0;
+    bool toolBarsOnTop = &c == &form_;
+    if (apply && toolBarsOnTop) pinned_.clear();
     for (ui::Align align : {ui::Align::Top, ui::Align::Bottom}) {
         for (const ui::Control* k : c.children()) {
             if (!shown(k) || k->align != align) continue;
             // A band across the top or the bottom takes as little height as its controls allow.
             const int h = preferred(*k, area.width(), 0).height();
             if (align == ui::Align::Top) {
+                toolBarsOnTop = toolBarsOnTop && k->controlKind() == ui::ControlKind::ToolBar;
                 place(k, {area.left(), area.top(), area.width(), h});
+                if (apply && toolBarsOnTop) pinned_.emplace_back(k, area.top());
                 area.setTop(area.top() + h);
             } else {
                 place(k, {area.left(), area.bottom() - h + 1, area.width(), h});
@@ -279,7 +284,25 @@ int FormWindow::layout(const ui::Control& c, const QRect& whole, bool apply) {
             side = std::max(side, s.height());
         }
     }
+    if (apply && &c == &form_) pinToolBars();
     return chrome + fixed + (sides ? rowsHeight + side : rowsHeight);
+}
+
+void FormWindow::pinToolBars() {
+    const int offset = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
+    for (const auto& [k, top] : pinned_) {
+        QWidget* w = widget(*k);
+        if (!w) continue;
+        w->move(w->x(), top + offset);
+        w->raise();
+    }
+}
+
+int FormWindow::pinnedHeight() const {
+    int h = 0;
+    for (const auto& [k, top] : pinned_)
+        if (QWidget* w = widget(*k)) h = std::max(h, top + w->height());
+    return h;
 }
 
 int FormWindow::layoutToolBar(const std::vector<const ui::Control*>& flow, const QRect& area, bool apply) {
@@ -398,7 +421,11 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
                     const int line = QLineEdit().sizeHint().height();
                     int lh = 0;
                     if (r.label) lh = preferred(*r.label, labelWidth, 0).height();
-                    const bool above = r.label && stacked;
+                    // A one-line caption wider than the column of labels goes above its field, whole.
+                    const int own = r.label ? preferred(*r.label, 0, 0).width() : 0;
+                    const bool wide = r.label && own > labelWidth &&
+                                      !static_cast<const QLabel*>(widget(*r.label))->wordWrap();
+                    const bool above = r.label && (stacked || wide);
                     const int fx = above ? x : x + fieldOffset;
                     const int fy = above ? y + lh + 2 : y;
                     int h = s.height();
@@ -417,7 +444,7 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
                             bx += 2 + b.width();
                     }
                     if (above) {
-                        if (into) into->push_back({r.label, {x, y, labelWidth, lh}});
+                        if (into) into->push_back({r.label, {x, y, wide ? std::min(own, width) : labelWidth, lh}});
                         return lh + 2 + h;
                     }
                     if (r.label) {

@@ -79,6 +79,7 @@ FormWindow::FormWindow(QtBackEnd& backEnd, ui::Form& form) : backEnd_(backEnd), 
     scroll_->setWidgetResizable(false);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->installEventFilter(this);
+    QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { pinToolBars(); });
     build(form, window_.get());
     scroll_->setWidget(client_);
     box->addWidget(scroll_);
@@ -233,7 +234,8 @@ void FormWindow::focus(ui::Control* c) {
     syncing_ = true;
     w->setFocus(Qt::OtherFocusReason);
     // A form taller than its window brings the focused control into view.
-    if (scroll_ && w != client_) scroll_->ensureWidgetVisible(w);
+    // (not under the tool bars that stay at its top)
+    if (scroll_ && w != client_) scroll_->ensureWidgetVisible(w, 50, pinnedHeight() + 10);
     syncing_ = was;
 }
 

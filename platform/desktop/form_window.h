@@ -38,6 +38,8 @@ public:
 
     ui::Form& form() const { return form_; }
     QWidget& window() const { return *window_; }
+    // The area the form's controls scroll in when the form is taller than its window.
+    QScrollArea* scrollArea() const { return scroll_; }
     QWidget* widget(const ui::Control& c) const;
 
     // Model to widgets: the control's state (and its children's, for a newly added control).
@@ -83,6 +85,9 @@ private:
     // The controls laid out in rows (form_layout.cpp), and those of a tool bar, in a line.
     int layoutRows(const std::vector<const ui::Control*>& flow, const QRect& area, bool apply);
     int layoutToolBar(const std::vector<const ui::Control*>& flow, const QRect& area, bool apply);
+    // The form's tool bars at its top, kept in sight where the form has scrolled to; the height they cover.
+    void pinToolBars();
+    int pinnedHeight() const;
     // Lays out the control's children, then theirs.
     void layoutTree(const ui::Control& c);
     // The form's widget as tall as the window, or as the form needs when that is more (it scrolls then).
@@ -103,6 +108,7 @@ private:
     QWidget* client_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     std::map<std::tuple<const ui::Control*, int, int>, int> measured_;
+    std::vector<std::pair<const ui::Control*, int>> pinned_;  // a tool bar and its place at the top
     QMenuBar* menuBar_ = nullptr;
     std::map<const ui::Control*, Bound> bound_;
     std::map<const QObject*, ui::Control*> watched_;

@@ -12,6 +12,9 @@ int GridModel::columnCount(const QModelIndex& parent) const { return parent.isVa
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !source_) return {};
     if (role == Qt::DisplayRole) return source_->text(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole) {
+        if (Qt::Alignment a = source_->alignment(index.column()); a != Qt::Alignment()) return QVariant::fromValue(a);
+    }
     if (role == Qt::BackgroundRole) {
         QColor c = source_->background(index.row(), index.column());
         if (c.isValid()) return c;

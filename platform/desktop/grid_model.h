@@ -17,6 +17,8 @@ public:
     virtual QString text(int row, int col) const = 0;
     // Invalid: the view's own.
     virtual QColor background(int row, int col) const { return {}; }
+    // None: the view's own.
+    virtual Qt::Alignment alignment(int col) const { return {}; }
 };
 
 class GridModel : public QAbstractTableModel {

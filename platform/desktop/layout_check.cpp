@@ -3,6 +3,18 @@
 #include <cmath>
 #include <functional>
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 #include <QWidget>
 
 #include "platform/desktop/form_window.h"
@@ -34,6 +46,73 @@ double gap(const QRect& a, const QRect& b) {
 std::string describe(const QRect& r) {
     return "(" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
            std::to_string(r.height()) + ")";
+}
+
+// The width a text takes as drawn (accelerator marks left out, the widest of its lines).
+int textWidth(const QFontMetrics& fm, const QString& text) {
+    return fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextShowMnemonic, text).width();
+}
+
+// What of the widget's own text does not fit in it: its caption, title, column titles or value. Empty when all
+// of it shows.
+std::vector<std::string> cutTexts(QWidget* w) {
+    std::vector<std::string> cut;
+    const QFontMetrics fm(w->font());
+    auto fault = [&](const std::string& what, const QString& text, int need, int room) {
+        cut.push_back(what + " \"" + text.toStdString() + "\" needs " + std::to_string(need) + " points and has " +
+                      std::to_string(room));
+    };
+    if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+        const int room = label->contentsRect().width();
+        if (label->wordWrap()) {
+            const int need = label->heightForWidth(label->width());
+            if (need > label->height()) fault("the caption", label->text(), need, label->height());
+        } else if (const int need = textWidth(fm, label->text()); need > room) {
+            fault("the caption", label->text(), need, room);
+        }
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty()) {
+        int chrome = 0;
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+            chrome = w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+                     w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+        else if (qobject_cast<QPushButton*>(w))
+            chrome = 2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w) / 3;
+        if (!button->icon().isNull()) chrome += button->iconSize().width() + 4;
+        const int need = textWidth(fm, button->text()) + chrome;
+        if (need > w->width()) fault("the caption", button->text(), need, w->width());
+    } else if (auto* box = qobject_cast<QGroupBox*>(w); box && !box->title().isEmpty()) {
+        const int need = textWidth(fm, box->title()) + 12;
+        if (need > w->width()) fault("the title", box->title(), need, w->width());
+    } else if (auto* line = qobject_cast<QLineEdit*>(w); line && !line->text().isEmpty() &&
+                                                         line->echoMode() == QLineEdit::Normal) {
+        const int room = line->contentsRect().width() - line->textMargins().left() - line->textMargins().right() - 4;
+        const int need = QFontMetrics(line->font()).horizontalAdvance(line->text());
+        if (need > room) fault("the value", line->text(), need, room);
+    } else if (auto* table = qobject_cast<QTableView*>(w); table && table->model()) {
+        QHeaderView* header = table->horizontalHeader();
+        if (header->isHidden()) return cut;
+        QFont bold = header->font();  // the current cell's column title is drawn in bold
+        bold.setBold(true);
+        const QFontMetrics hm(bold);
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int col = 0; col < table->model()->columnCount(); ++col) {
+            if (header->isSectionHidden(col) || header->sectionSize(col) < 8) continue;  // hidden by its width
+            const QString title = table->model()->headerData(col, Qt::Horizontal).toString();
+            if (title.trimmed().isEmpty()) {
+                cut.push_back("column " + std::to_string(col + 1) + " shows no title");
+                continue;
+            }
+            const int need = hm.horizontalAdvance(title) + margin;
+            if (need > header->sectionSize(col)) fault("the column title", title, need, header->sectionSize(col));
+        }
+    }
+    return cut;
+}
+
+// The controls the user reaches without moving anything: in the visible part of the window, as it opens.
+QRect visibleArea(QScrollArea* scroll, QWidget* client) {
+    if (!scroll) return client->rect();
+    return QRect(client->mapFrom(scroll->viewport(), QPoint(0, 0)), scroll->viewport()->size());
 }
 
 }  // namespace
@@ -98,12 +177,49 @@ std::vector<std::string> layoutFaultsAsShown(ui::Form& form) {
                     faults.push_back(where + a.name() + " " + describe(ra) + " overlaps " + b.name() + " " +
                                      describe(rb));
             }
+            for (const std::string& text : cutTexts(window.widget(a)))
+                faults.push_back(where + a.name() + ": " + text);
             if (a.isInput()) fields.push_back(&a);
             if (auto* label = dynamic_cast<const ui::Label*>(&a); label && label->focusControl) labels.push_back(label);
             walk(a);
         }
     };
     walk(form);
+    // Everything in sight at the designed size, the window scrolled to its top as it opens; a tool bar stays in
+    // sight when the form scrolls.
+    QScrollArea* scroll = window.scrollArea();
+    QScrollBar* bar = scroll ? scroll->verticalScrollBar() : nullptr;
+    const int scrolled = bar ? bar->value() : 0;
+    if (bar) bar->setValue(0);
+    const QRect visible = visibleArea(scroll, client);
+    std::function<void(const ui::Control&)> inSight = [&](const ui::Control& parent) {
+        for (const ui::Control* k : parent.children()) {
+            if (!shown(*k)) continue;
+            const QRect r = rectOf(*k);
+            if (!visible.contains(r)) {
+                faults.push_back(where + k->name() + " " + describe(r) + " lies outside the visible area " +
+                                 describe(visible));
+                continue;  // its controls with it
+            }
+            inSight(*k);
+        }
+    };
+    inSight(form);
+    if (bar && bar->maximum() > 0) {
+        bar->setValue(bar->maximum());
+        const QRect bottom = visibleArea(scroll, client);
+        std::function<void(const ui::Control&)> bars = [&](const ui::Control& parent) {
+            for (const ui::Control* k : parent.children()) {
+                if (!shown(*k)) continue;
+                if (k->controlKind() == ui::ControlKind::ToolBar && !bottom.contains(rectOf(*k)))
+                    faults.push_back(where + "the tool bar " + k->name() + " scrolls out of sight with the page");
+                else
+                    bars(*k);
+            }
+        };
+        bars(form);
+    }
+    if (bar) bar->setValue(scrolled);
     // The window scrolls up and down only: the form is as wide as it.
     if (client->width() > window.window().width())
         faults.push_back(where + "the controls take " + std::to_string(client->width()) +

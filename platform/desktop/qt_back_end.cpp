@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTranslator>
 #include <QUrl>
@@ -222,6 +224,8 @@ void QtBackEnd::formShown(ui::Form& form, bool modal) {
         case ui::WindowState::Normal: top.show(); break;
     }
     w.focus(form.activeControl());
+    // A window opens at its top, whatever it was scrolled to when last shown or where its focus lies.
+    if (QScrollArea* scroll = w.scrollArea()) scroll->verticalScrollBar()->setValue(0);
 }
 
 void QtBackEnd::formHidden(ui::Form& form) {

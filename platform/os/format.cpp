@@ -88,6 +88,20 @@ std::string dayName(int dayOfWeek) {
     return dayOfWeek >= 1 && dayOfWeek <= 7 ? names[dayOfWeek - 1] : "";
 }
 
+std::string moneyToStr(double v) {
+    const FormatSettings& f = formatSettings();
+    const long long tenThousandths = std::llround(v * 10000.0);
+    const bool negative = tenThousandths < 0;
+    const unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(tenThousandths) : static_cast<unsigned long long>(tenThousandths);
+    std::string whole = std::to_string(magnitude / 10000);
+    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<size_t>(i), 1, f.thousandSeparator);
+    std::string fraction = std::to_string(magnitude % 10000);
+    fraction.insert(0, 4 - fraction.size(), '0');
+    while (fraction.size() > 2 && fraction.back() == '0') fraction.pop_back();
+    return (negative ? "-" : "") + whole + f.decimalSeparator + fraction;
+}
+
 std::string floatToStr(double v) {
     if (v == 0) return "0";
     if (std::isnan(v)) return "NAN";

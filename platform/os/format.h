@@ -35,6 +35,9 @@ std::string dayName(int dayOfWeek);
 
 // Shortest general form with up to 15 significant digits and the decimal comma: 1,5  -3  0,1  1E20; -0 is "0".
 std::string floatToStr(double v);
+// An amount as people read it: the thousands separated, at least two decimals and up to four (a unit value's):
+// "1.234,56"  "732,00"  "-0,50"  "12,3456".
+std::string moneyToStr(double v);
 // Reads a number with the decimal comma (a '.' is also taken as the decimal point when there is no comma).
 std::optional<double> strToFloat(const std::string& text);
 // Reads a 32-bit integer; spaces around it are allowed, nothing else.

@@ -1,12 +1,50 @@
 #include "platform/ui/db_controls.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/db/text_fold.h"
+#include "platform/os/format.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 
 namespace ui {
+
+bool isMoney(const db::Field& f) { return f.jetType() == db::JetType::Currency; }
+
+std::string shownText(const db::Field& f, bool money) {
+    if (!(money || isMoney(f)) || f.onGetText || f.isNull()) return f.displayText();
+    try {
+        return os::moneyToStr(f.asFloat());
+    } catch (const std::exception&) {
+        return f.displayText();  // not a number after all
+    }
+}
+
+std::string typedAmount(std::string text) {
+    if (text.find(os::formatSettings().decimalSeparator) != std::string::npos)
+        std::erase(text, os::formatSettings().thousandSeparator);
+    return text;
+}
+
+// A title for a column that names only its field: "DataScadenza" → "Data Scadenza", "Cliente_ID" → "Cliente ID".
+std::string readableTitle(const std::string& field) {
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c == '_') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+            continue;
+        }
+        const bool upper = std::isupper(static_cast<unsigned char>(c));
+        const bool afterLower = i > 0 && std::islower(static_cast<unsigned char>(field[i - 1]));
+        const bool startsWord = i > 0 && std::isupper(static_cast<unsigned char>(field[i - 1])) && i + 1 < field.size() &&
+                                std::islower(static_cast<unsigned char>(field[i + 1]));
+        if (upper && (afterLower || startsWord) && !out.empty() && out.back() != ' ') out += ' ';
+        out += c;
+    }
+    return out;
+}
 
 namespace {
 
@@ -335,7 +373,7 @@ void DBGrid::dataChanged() {
 
 GridColumn& DBGrid::addColumn(std::string fieldName, std::string title, int width) {
     auto c = std::make_unique<GridColumn>();
-    c->title = title.empty() ? fieldName : std::move(title);
+    c->title = title.empty() ? readableTitle(fieldName) : std::move(title);
     c->fieldName = std::move(fieldName);
     c->width = width;
     columns_.push_back(std::move(c));
@@ -368,7 +406,7 @@ std::vector<GridColumn> DBGrid::shownColumns() const {
     if (columns_.empty()) {
         db::Query* q = dataSet();
         if (q && q->active())
-            for (const std::string& f : q->fieldNames()) out.push_back({.fieldName = f, .title = f});
+            for (const std::string& f : q->fieldNames()) out.push_back({.fieldName = f, .title = readableTitle(f)});
         return out;
     }
     for (const auto& c : columns_)
@@ -420,7 +458,7 @@ std::string DBGrid::cellText(int shownColumn) const {
     if (shownColumn < 0 || shownColumn >= static_cast<int>(cols.size()) || !q || !q->active() || q->isEmpty())
         return {};
     db::Field* f = q->findField(cols[shownColumn].fieldName);
-    return f ? f->displayText() : std::string();
+    return f ? shownText(*f, cols[shownColumn].money) : std::string();
 }
 
 CellStyle DBGrid::cellStyle(int shownColumn) const {

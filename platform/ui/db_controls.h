@@ -48,7 +48,17 @@ private:
     bool pushing_ = false;
 };
 
-// An edit-like control bound to a field: its text is the field's display text.
+// The text a control shows for a field: a money column's value (or any number, when `money`) as an amount
+// ("1.234,50") unless the field has its own onGetText, else the field's display text.
+std::string shownText(const db::Field& f, bool money = false);
+bool isMoney(const db::Field& f);
+// A money column's text as typed or shown, read back: the thousands separators left out when it has a comma.
+std::string typedAmount(std::string text);
+// A readable title for a column that names only its field ("DataScadenza" → "Data Scadenza").
+std::string readableTitle(const std::string& field);
+
+// An edit-like control bound to a field: its text is the field's display text (a money column's as an amount,
+// right-aligned, typed as a number).
 template <class Base>
 class DBTextControl : public Base {
 public:
@@ -68,6 +78,8 @@ public:
         load();
     }
     db::Field* field() const { return link_.field(); }
+    // An amount: shown as money ("1.234,50"), right-aligned, typed as a number (a money column is one anyway).
+    bool money = false;
 
 protected:
     bool beginUserEdit() override { return Base::beginUserEdit() && link_.field() && link_.edit(); }
@@ -79,12 +91,17 @@ private:
         db::Field* f = link_.field();
         // A text column takes no more than its size.
         if (f && f->jetType() == db::JetType::Text && f->size() > 0) Base::maxLength = f->size();
-        Base::setText(f ? f->displayText() : std::string());
+        const bool amount = f && (money || isMoney(*f));
+        if (amount) {
+            Base::numeric = true;
+            Base::alignment = TextAlign::Right;
+        }
+        Base::setText(f ? shownText(*f, amount) : std::string());
         link_.modified = false;
     }
     void store() {
         if (db::Field* f = link_.field()) {
-            const std::string& t = Base::text();
+            const std::string t = money || isMoney(*f) ? typedAmount(Base::text()) : Base::text();
             // An emptied box leaves the column null, whatever its kind.
             if (t.empty())
                 f->clear();
@@ -239,6 +256,8 @@ struct GridColumn {
     Font font = {};
     bool visible = true;
     bool readOnly = false;
+    // Amounts: shown as money ("1.234,50"), right-aligned (a money column's are anyway).
+    bool money = false;
 };
 
 // The look of one cell, which onDrawColumnCell may change.

@@ -389,7 +389,7 @@ TEST_F(Reminder, ADoubleClickOpensTheInstalmentOnItsSide) {
         EXPECT_EQ(shown, c.opens) << c.row;
         backEnd.onModal("frmScadenziarioDettaglio", {});
     }
-    // The calendar entries have no card yet: the user is told.
+    // Without the appointment card among these forms, the user is told.
     auto& calendar = frmPromemoriaScadenze->StringGrid2;
     calendar.setCell(5, 1, "3");
     backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");

@@ -11,6 +11,7 @@
 #include "accounting/TfrmStoriaContabilita.h"
 #include "accounting/vat_books.h"
 #include "accounting_forms_fixture.h"
+#include "platform/os/datetime.h"
 #include "platform/os/system_info.h"
 #include "shared/vat_summary.h"
 #include "vat_books_archive.h"
@@ -95,17 +96,19 @@ protected:
     }
 
     // Aggiungi on the list, then Calcola on the card it opens, then Indietro.
-    void addAndCompute(ListaChiusureIva& list, const char* card, const char* question) {
-        onModal<SchedaChiusuraIva>(card, [this, question](SchedaChiusuraIva& s) {
+    void addAndCompute(ListaChiusureIva& list, const char* card, const char* question,
+                       const std::string& leftOut = "") {
+        onModal<SchedaChiusuraIva>(card, [this, question, leftOut](SchedaChiusuraIva& s) {
             backEnd.expectMessage(question, ui::IDYES, "Messaggio di avviso");
+            if (!leftOut.empty()) backEnd.expectMessage(leftOut, ui::IDOK, "Messaggio di avviso!!");
             click(s.SpeedButton3);
             click(s.ToolBar1.spdIndietro);
         });
         click(list.ToolBar1.spdInserisci);
     }
-    void addQuarter() {
+    void addQuarter(const std::string& leftOut = "") {
         addAndCompute(*frmGrigliaContabilitaChiusuraIva, "frmContabilitaChiusuraIva",
-                      "Sei sicuro di voler ricalcolare questo Trimestre ?");
+                      "Sei sicuro di voler ricalcolare questo Trimestre ?", leftOut);
     }
     void addMonth() {
         addAndCompute(*frmGrigliaContabilitaChiusuraIvaMensile, "frmContabilitaChiusuraIvaMensile",
@@ -209,9 +212,14 @@ TEST_F(VatBooks, RatesNegativeLinesAndRatesNotSubjectToVat) {
     docs.document(Kind::Sale, "4/3/2024", {{1, 999, 0, docs.iva22, 22, docs.contoA}}, true);
     docs.document(Kind::Purchase, "5/3/2024", {{1, 40, 0, docs.n21, 0, docs.contoA}});
     docs.taking("6/30/2024", 12, docs.n22, 0);
+    // A line and a taking without a rate are named, not counted.
+    docs.document(Kind::Sale, "5/20/2024", {{1, 33, 0, 0, 22, docs.contoA}});
+    docs.taking("5/15/2024", 50, 0, 22);
     exec("insert into ContabilitaChiusuraIvaTrimestre (Anno, Trimestre) values (2024, 1)");
     form_DB->TableContabilitaChiusuraIvaTrimestre.requery();
-    addQuarter();
+    addQuarter("Le seguenti righe non hanno l'aliquota Iva e non sono state conteggiate:\nFattura Data:20/05/2024  "
+               "Numero:4  Cliente:Rossi Mario\nI seguenti corrispettivi non hanno l'aliquota Iva e non sono stati "
+               "conteggiati:\nCorrispettivo del 15/05/2024: 50\n");
     const long long q2 = settlement("ContabilitaChiusuraIvaTrimestre", "Trimestre", 2024, 2);
     EXPECT_EQ(rows("ContabilitaChiusuraIvaTrimestreRighe", "ContabilitaChiusuraIvaTrimestre_ID", q2),
               (std::vector<std::string>{"vendite Esente N4 15 0", "vendite Iva 10% 50 5", "vendite Iva 22% 90 19,8",
@@ -378,6 +386,11 @@ TEST_F(VatRegisters, TheBalanceTakesEachSourceOnce) {
          "(#5/1/2024#, 200, 0, 'A', " + a + ", false), (#5/2/2024#, 0, 50, 'A', " + a + ", false), "
          "(#5/3/2024#, 131.76, 0, '1', " + a + ", false), (#5/4/2024#, 131.76, 0, 'F', " + a + ", false)");
     setOption("conto_ID_Predefinito_su_Corrispettivi = " + std::to_string(docs.contoC));
+    // A line without an account is named and left out.
+    docs.document(Kind::Purchase, "3/6/2024", {{1, 77, 0, docs.iva22, 22, 0}});
+    backEnd.expectMessage("Le seguenti righe non hanno un conto del piano dei conti e non sono state conteggiate nel "
+                          "bilancio:\nFattura Data Registrazione:06/03/2024  Numero:F6  Fornitore:Marmi Srl\n",
+                          ui::IDOK, "Messaggio di avviso!!");
     expectPrintRequest();
     click(frmStampaContabilita->btnContabilita);
     EXPECT_EQ(stored("select * from TempBilancio where NomeComputer = 'PC' order by ContabilitaConti_ID, "
@@ -419,6 +432,74 @@ TEST_F(VatRegisters, TheSituationAndTheHistoryOfAnAccount) {
                      "Imponibile"),
               (std::vector<std::string>{"54", "100"}));
     EXPECT_EQ(docs.id("select count(*) from tempStoriaContabilitaRighe where NomeComputer = 'ALTRO'"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VatBooks, TheListAddsFiltersAndCancelsPeriods) {
+    db::Query& quarters = form_DB->TableContabilitaChiusuraIvaTrimestre;
+    // With no period yet, Aggiungi starts at quarter 1 of this year with no credit; Annulla after a Calcola takes
+    // the period and its rows away.
+    docs.document(Kind::Sale, "1/10/" + std::to_string(os::decode(os::today()).year),
+                  {{1, 10, 0, docs.iva22, 22, docs.contoA}});
+    onModal<SchedaChiusuraIva>("frmContabilitaChiusuraIva", [this](SchedaChiusuraIva& s) {
+        EXPECT_TRUE(s.ToolBar1.spdAnnulla.visible());
+        EXPECT_EQ(s.DBEdit2.text(), std::to_string(os::decode(os::today()).year));
+        EXPECT_EQ(s.DBLookupComboBox10.text(), "1° Trimestre (gennaio - marzo)");
+        EXPECT_EQ(s.DBEdit11.text(), "0");
+        backEnd.expectMessage("Sei sicuro di voler ricalcolare questo Trimestre ?", ui::IDYES);
+        click(s.SpeedButton3);
+        click(s.ToolBar1.spdAnnulla);
+    });
+    click(frmGrigliaContabilitaChiusuraIva->ToolBar1.spdInserisci);
+    EXPECT_EQ(docs.id("select count(*) from ContabilitaChiusuraIvaTrimestre"), 0);
+    EXPECT_EQ(docs.id("select count(*) from ContabilitaChiusuraIvaTrimestreRighe"), 0);
+    // The year box narrows the list; "*", nothing or a text that is no number show every year.
+    exec("insert into ContabilitaChiusuraIvaTrimestre (Anno, Trimestre) values (2023, 4), (2024, 1), (2024, 2)");
+    quarters.requery();
+    ui::Edit& anno = frmGrigliaContabilitaChiusuraIva->Edit1;
+    for (const auto& [text, count] : {std::pair{"2024", 2}, {"*", 3}, {"", 3}, {"20x4", 3}, {"2023", 1}}) {
+        anno.setText(text);
+        EXPECT_EQ(quarters.recordCount(), count) << text;
+    }
+    // Elimina answered No keeps the period.
+    backEnd.expectMessage("Sei sicuro di voler eliminare questo Trimestre ?", ui::IDNO);
+    click(frmGrigliaContabilitaChiusuraIva->ToolBar1.spdElimina);
+    EXPECT_EQ(docs.id("select count(*) from ContabilitaChiusuraIvaTrimestre"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VatBooks, TheMonthlyCardNamesItsMonth) {
+    exec("insert into ContabilitaChiusuraIvaMensile (Anno, Mese) values (2024, 1)");
+    form_DB->TableContabilitaChiusuraIvaMensile.requery();
+    onModal<SchedaChiusuraIva>("frmContabilitaChiusuraIvaMensile", [this](SchedaChiusuraIva& s) {
+        EXPECT_EQ(s.caption(), "Chiusura Iva Mensile");
+        EXPECT_FALSE(s.TabSheet7.tabVisible());
+        s.DBLookupComboBox10.userChoose("Marzo");
+        EXPECT_EQ(form_DB->TableContabilitaChiusuraIvaMensile.fieldByName("DescrizioneMese").asString(), "Marzo");
+        click(s.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaContabilitaChiusuraIvaMensile->ToolBar1.spdAvanti);
+    EXPECT_EQ(stored("select * from ContabilitaChiusuraIvaMensile", "Mese"), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(stored("select * from ContabilitaChiusuraIvaMensile", "DescrizioneMese"),
+              (std::vector<std::string>{"Marzo"}));
+    // Backspace empties the month, and Indietro then refuses the period.
+    onModal<SchedaChiusuraIva>("frmContabilitaChiusuraIvaMensile", [this](SchedaChiusuraIva& s) {
+        ui::test::pressKey(s.DBLookupComboBox10, ui::Key::Backspace);
+        backEnd.expectMessage("Attenzione manca il mese", ui::IDOK, "Messaggio di Errore");
+        click(s.ToolBar1.spdIndietro);
+        EXPECT_TRUE(s.salvataggio.failed);
+        s.DBLookupComboBox10.userChoose("Aprile");
+        click(s.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaContabilitaChiusuraIvaMensile->ToolBar1.spdAvanti);
+    EXPECT_EQ(stored("select * from ContabilitaChiusuraIvaMensile", "DescrizioneMese"),
+              (std::vector<std::string>{"Aprile"}));
 }
 
 }  // namespace

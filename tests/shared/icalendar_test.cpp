@@ -53,15 +53,15 @@ TEST(CreaEventoICal, EveryPropertyInItsOrderWithEscapes) {
     e[EventoICal::UID] = "CAL;17";
     EXPECT_EQ(CreaEventoICal(e), std::string("BEGIN:VEVENT\n"
                                              "CREATED:20240301T080000Z\n"
-                                             "DESCRIPTION:Portare, documenti\n"
+                                             "DESCRIPTION:Portare\\, documenti\n"
                                              "DTEND:20240305T103000Z\n"
                                              "DTSTAMP:20240302T080000Z\n"
                                              "DTSTART:20240305T093000Z\n"
                                              "LAST-MODIFIED:20240303T080000Z\n"
-                                             "LOCATION:Sala 1, piano terra\n"
+                                             "LOCATION:Sala 1\\, piano terra\n"
                                              "PRIORITY:5\n"
                                              "SEQUENCE:0\n"
-                                             "SUMMARY;LANGUAGE=it-IT:Incontro, Rossi\n"
+                                             "SUMMARY;LANGUAGE=it-IT:Incontro\\, Rossi\n"
                                              "OPAQUE:OPAQUE\n"
                                              "UID:CAL;17\n") +
                                      kRigheFisse + "END:VEVENT\n");

@@ -123,6 +123,46 @@ TEST_F(Protocol, AnnullaDropsAFreshRowEvenAfterTheArchiveRefusedItsSave) {
     EXPECT_EQ(form_DB->Table5.state(), db::DataSetState::Browse);
 }
 
+// Annulla takes the fresh row and what goes with it in one write: a refused delete undoes the other writes.
+class CancelWithRows : public DataModuleTest {
+protected:
+    struct Card : ui::Form {
+        explicit Card(ui::Application& app) : ui::Form(app, "frmSchedaProva") {}
+        listcard::CardToolBar ToolBar1{this};
+        ui::Panel Panel1{this, "Panel1"};
+        ui::DBEdit DBEdit1{&Panel1, "DBEdit1", &form_DB->Source5, "Banca"};
+        listcard::CardSaving salvataggio{
+            *this, ToolBar1,
+            {.query = form_DB->Table5,
+             .body = &Panel1,
+             .onCancel = [] { form_DB->Connessione.execute("update Clienti set Note = 'tolta'"); }}};
+    };
+    CancelWithRows() {
+        app.createForm(card);
+        form_DB->Connessione.execute("insert into Clienti (Cliente, Note) values ('Rossi', 'prima')");
+        form_DB->Table5.open();
+    }
+    static inline Card* card = nullptr;
+};
+
+TEST_F(CancelWithRows, ARefusedDeleteOfTheFreshRowKeepsWhatWentWithIt) {
+    ASSERT_TRUE(listcard::insertRow(form_DB->Table5, "Id", {}));
+    sqlite3_exec(form_DB->Connessione.handle(),
+                 "create trigger nessuna before delete on Bank begin select raise(abort, 'banca in uso'); end",
+                 nullptr, nullptr, nullptr);
+    backEnd.expectMessage("banca in uso");
+    backEnd.onModal("frmSchedaProva", [this](ui::Form& f) {
+        click(card->ToolBar1.spdAnnulla);
+        f.close();
+    });
+    card->salvataggio.showOnNewRow();
+    db::Query clienti(&form_DB->Connessione);
+    clienti.sql.setText("select Note from Clienti");
+    clienti.open();
+    EXPECT_EQ(clienti.fieldByName("Note").asString(), "prima");
+    EXPECT_EQ(form_DB->Connessione.transactionDepth(), 0);
+}
+
 // A document editor's frame: leaving the first page saves; while that save is refused the other pages show nothing,
 // and what the editor itself keeps hidden stays hidden when they come back.
 class DocumentFrame : public DataModuleTest {

@@ -4,6 +4,7 @@
 //   form_screenshot --all <folder>                   every form of the program, <instance name>.png each (and
 //                                                    <instance name>-<page>.png for its other pages), and the
 //                                                    sample form; what a user could not read is listed
+//   form_screenshot --billora ...                    the same for the forms of Billora
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "platform/desktop/qt_back_end.h"
 #include "platform/desktop/sample_form.h"
 #include "platform/desktop/screenshot.h"
+#include "editor/billora_program.h"
 #include "shell/quiescia_program.h"
 
 namespace {
@@ -66,12 +68,18 @@ int drawAll(ui::Application& app, const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool billoraForms = argc > 1 && std::strcmp(argv[1], "--billora") == 0;
+    if (billoraForms) {
+        --argc;
+        ++argv;
+        argv[0] = argv[-1];
+    }
     auto request = desktop::screenshotRequest(argc, argv);
     const bool all = argc == 3 && std::strcmp(argv[1], "--all") == 0;
     if (!request && !all && argc == 2) request = desktop::ScreenshotRequest{"frmEsempio", argv[1]};
     if (!request && !all) {
-        std::cerr << "usage: form_screenshot <file.png> | form_screenshot --screenshot <FormName> <file.png> | "
-                     "form_screenshot --all <folder>\n";
+        std::cerr << "usage: form_screenshot [--billora] <file.png> | form_screenshot [--billora] --screenshot "
+                     "<FormName> <file.png> | form_screenshot [--billora] --all <folder>\n";
         return 2;
     }
     desktop::SampleForm* form = nullptr;  // outlives the application, which lets it go
@@ -79,8 +87,12 @@ int main(int argc, char** argv) {
     ui::Application app(backEnd);
     app.printerSource = [] { return std::vector<std::string>{"Stampa su file (PDF)"}; };
     // Drawn, not run: the forms are created as the program creates them, and nothing opens an archive.
-    CreaProgramma(app);
-    app.createForm(form);
+    if (billoraForms) {
+        billora::CreaProgramma(app, {"--screenshot"});
+    } else {
+        CreaProgramma(app);
+        app.createForm(form);
+    }
     if (all) return drawAll(app, argv[2]);
     return desktop::takeScreenshot(app, *request);
 }

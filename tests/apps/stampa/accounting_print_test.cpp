@@ -100,3 +100,25 @@ TEST_F(AccountingPrint, TheBalanceTheSituationAndTheHistoryPrint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AccountingPrint, ALongRegisterCarriesItsTotalsFromPageToPage) {
+    for (int n = 0; n < 80; ++n) docs.document(Kind::Sale, "10/1/2025", {{1, 10, 0, docs.iva22, 22, docs.contoA}});
+    writeRegister(false);
+    const std::string text = esporta(57);
+    contains(text, {"Pagina 2 di", "A riportare", "Riporto", "Totale generale"});
+    // What a page carries is what the next one starts from.
+    const size_t carried = text.find("A riportare");
+    const size_t resumed = text.find("Riporto", carried);
+    ASSERT_NE(resumed, std::string::npos);
+    auto amounts = [&](size_t at) {
+        const size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end - at);
+        return line.substr(line.find_first_of("0123456789-"));
+    };
+    EXPECT_EQ(amounts(carried), amounts(resumed)) << text;
+    contains(text, {"864,00", "190,08", "1.054,08"});
+}
+
+}  // namespace

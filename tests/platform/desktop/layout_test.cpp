@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QTableView>
 
 #include "platform/desktop/form_window.h"
 #include "platform/desktop/layout_check.h"
@@ -157,7 +159,10 @@ TEST_F(LayoutTest, AFormTooTallForItsWindowScrolls) {
     EXPECT_GT(client->height(), scroll->viewport()->height());
     EXPECT_GE(client->height(), at(*f.edits[39]).bottom());
     EXPECT_EQ(window.window().width(), 420);
-    EXPECT_TRUE(desktop::layoutFaults(f).empty());
+    // At its designed size the form does not show them all: the check names the first one out of sight.
+    const std::vector<std::string> faults = desktop::layoutFaults(f);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults.front().find("lies outside the visible area"), std::string::npos) << faults.front();
     // Moving the focus to a field below the window's edge scrolls it into view.
     f.show();
     QApplication::processEvents();
@@ -165,6 +170,81 @@ TEST_F(LayoutTest, AFormTooTallForItsWindowScrolls) {
     QApplication::processEvents();
     const QRect shownArea(QPoint(0, scroll->verticalScrollBar()->value()), scroll->viewport()->size());
     EXPECT_TRUE(shownArea.contains(at(*f.edits[39]))) << scroll->verticalScrollBar()->value();
+    f.hide();
+}
+
+// What the check sees that a user could not read: a caption cut, a column title cut or missing, a tool bar that
+// scrolls away with the page.
+TEST_F(LayoutTest, TheCheckFindsCutCaptionsAndTitlesAndToolBarsThatScroll) {
+    auto says = [](const std::vector<std::string>& faults, const std::string& part) {
+        for (const std::string& s : faults)
+            if (s.find(part) != std::string::npos) return true;
+        return false;
+    };
+    // A label given less width than its caption needs.
+    Card& f = card(1, 500, 300);
+    f.labels[0]->setCaption("Ragione sociale completa del cliente");
+    f.labels[0]->bounds.width = 40;
+    std::vector<std::string> faults = desktop::layoutFaults(f);
+    EXPECT_TRUE(says(faults, "lblCampo0: the caption \"Ragione sociale completa del cliente\" needs"))
+        << ::testing::PrintToString(faults);
+    // Given its room, it reads.
+    f.labels[0]->bounds.width = 0;
+    faults = desktop::layoutFaults(f);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+
+    // A grid's column is never narrower than its title; cut by hand, or left without a title, the check says so.
+    Card& g = card(0, 500, 300);
+    StringGrid grid(&g, "grdScadenze");
+    grid.setColCount(3);
+    grid.setRowCount(2);
+    grid.colWidths = {20, 90, 3};
+    grid.setCell(0, 0, "Data Scadenza");
+    grid.setCell(2, 0, "Id");
+    faults = desktop::layoutFaults(g);
+    auto* view = qobject_cast<QTableView*>(backEnd.widget(grid));
+    ASSERT_NE(view, nullptr);
+    EXPECT_GE(view->columnWidth(0), view->horizontalHeader()->fontMetrics().horizontalAdvance("Data Scadenza"));
+    EXPECT_TRUE(view->isColumnHidden(2));  // narrowed to nothing by the form: hidden, not a fault
+    EXPECT_TRUE(says(faults, "grdScadenze: column 2 shows no title")) << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    view->setColumnWidth(0, 30);
+    EXPECT_TRUE(says(desktop::layoutFaultsAsShown(g), "grdScadenze: the column title \"Data Scadenza\" needs"));
+
+    // A tool bar at the top of a tall form stays in sight as it scrolls; one below a panel would scroll away.
+    Card& t = card(30, 420, 240);
+    ToolBar bar(&t, "ToolBar1");
+    bar.align = Align::Top;
+    Button indietro(&bar, "btnIndietro", "Indietro");
+    faults = desktop::layoutFaults(t);
+    EXPECT_FALSE(says(faults, "scrolls out of sight")) << ::testing::PrintToString(faults);
+    auto* scroll = backEnd.window(t).scrollArea();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    EXPECT_EQ(backEnd.widget(bar)->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
+    scroll->verticalScrollBar()->setValue(0);
+    Card& u = card(30, 420, 240);
+    Panel above(&u, "pnlSopra");
+    above.align = Align::Top;
+    above.bounds.height = 20;
+    ToolBar low(&u, "ToolBar1");
+    low.align = Align::Top;
+    Button avanti(&low, "btnAvanti", "Avanti");
+    EXPECT_TRUE(says(desktop::layoutFaults(u), "frmScheda: the tool bar ToolBar1 scrolls out of sight with the page"));
+}
+
+// A label whose text grows once shown (a total) gets the room its text needs.
+TEST_F(LayoutTest, ALabelWhoseTextGrowsIsGivenRoom) {
+    Card& f = card(1, 500, 300);
+    Label total(&f, "lblTotale", "");
+    f.show();
+    QApplication::processEvents();
+    total.setCaption("Totale 1.234.567,89");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    auto* shown = qobject_cast<QLabel*>(backEnd.widget(total));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GE(shown->width(), shown->fontMetrics().horizontalAdvance("Totale 1.234.567,89"));
+    EXPECT_TRUE(desktop::layoutFaultsAsShown(f).empty()) << ::testing::PrintToString(desktop::layoutFaultsAsShown(f));
     f.hide();
 }
 

@@ -1,11 +1,15 @@
 #pragma once
-// What the editors of quotes and customer orders share: their document on the header query the list positioned,
-// its lines page (documents/lines_page.h), the customer chosen and its card, the print and Annulla through the
-// list. Each editor keeps one as a member and wires its controls to it.
+// The editor every kind of document shares: its document on the header query the list positioned, its lines page
+// (documents/lines_page.h), the tool bar (Annulla through the list, Aiuto, Indietro last), the customer chosen,
+// cleared, searched, added and its card, and the print. Each editor keeps one as a member, declares its kind and
+// wires its controls to it; what only that kind does stays in the editor.
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "documents/document_totals.h"
+#include "documents/document_kind.h"
 #include "documents/header_checks.h"
 #include "documents/lines_page.h"
 #include "platform/db/query.h"
@@ -15,9 +19,18 @@
 
 namespace sales {
 
+// How the header names its customer, and what it copies from the customer chosen.
+struct ClienteDocumento {
+    const char* chiave = "Cliente_ID";
+    const char* nominativo = "Cliente";  // the name for documents; none when the header keeps only the key
+    std::vector<std::pair<const char*, const char*>> copie;  // header column, customer column
+    // What else the kind takes from the customer chosen (the header in edit, the customer current in Table7).
+    std::function<void(db::Query& testata, db::Query& cliente)> scelto;
+};
+
 struct DichiarazioneEditorDocumento {
-    DocumentoVendita tipo;
     DocumentKind documento;
+    ClienteDocumento cliente;
     // The message and caption of a typed code that no article has.
     const char* codiceNonTrovato;
     const char* titoloCodiceNonTrovato;
@@ -27,24 +40,16 @@ struct DichiarazioneEditorDocumento {
     ui::TabSheet& paginaTestata;
 };
 
-
-// The controls an editor wires to its document.
+// The controls an editor wires to its document; an editor without a button passes none, one that handles the
+// code field itself passes no field.
 struct ControlliEditorDocumento {
     listcard::CardToolBar& barra;
     ui::DBLookupComboBox& cliente;
     ui::SpeedButton& cercaCliente;
-    ui::SpeedButton& nuovoCliente;
-    ui::SpeedButton& schedaCliente;
-    ui::GroupBox& righe;
-    ui::ToolBar& barraRighe;
-    ui::SpeedButton& elimina;
-    ui::SpeedButton& aggiungi;
-    ui::SpeedButton& rigaLibera;
-    ui::SpeedButton& modifica;
-    ui::SpeedButton& schedaArticolo;
-    ui::SpeedButton& nuovoArticolo;
-    ui::Edit& codice;
-    ui::DBGrid& griglia;
+    ui::SpeedButton* nuovoCliente;
+    ui::SpeedButton* schedaCliente;
+    ControlliRighe righe;
+    ui::Edit* codice;
 };
 
 class EditorDocumento {
@@ -62,7 +67,6 @@ public:
     bool controlli(std::initializer_list<ControlloTestata> c, const char* titolo);
     // Enter adds the line of the typed code, F3 finds the line with it.
     void tastoCodice(ui::Edit& codice, ui::Key& key);
-
     // Enter in the code field: the line of the article with that code; nothing for an empty field.
     void aggiungiPerCodice(ui::Edit& codice);
     // F3: the line with that code.
@@ -71,7 +75,7 @@ public:
     // The lines page.
     PaginaRighe righe;
 
-    // The customer chosen in the lookup or the picker: key and name, the withholding flag for quotes.
+    // The customer chosen in the lookup or the picker: its key, its name and what the kind copies.
     void clienteScelto();
     // The customer list as a picker, then the customer chosen.
     void cercaCliente();

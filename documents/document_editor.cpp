@@ -1,20 +1,12 @@
-#include "sales/sales_document_editor.h"
+#include "documents/document_editor.h"
 
 #include <optional>
 #include <vector>
 
-#include "documents/document_services.h"
-#include "platform/db/connection.h"
-#include "platform/db/errors.h"
-#include "platform/os/datetime.h"
-#include "registries/TForm2.h"
-#include "registries/TForm3.h"
+#include "documents/field_spec.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmClientiDett.h"
-#include "sales/document_editor_steps.h"
 #include "shared/Tform_DB.h"
-#include "shared/form_services.h"
-#include "shared/record_persistence.h"
 
 namespace sales {
 
@@ -32,32 +24,24 @@ void EditorDocumento::collega(const ControlliEditorDocumento& c) {
 
     // The customer: chosen, cleared with Backspace or Delete, searched, added, its card.
     c.cliente.onClick = [this] { clienteScelto(); };
-    c.cliente.onKeyDown = [this, &box = c.cliente](ui::Key& key, ui::ShiftState) {
-        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-        key = ui::Key::None;
-        if (!documentoPresente()) return;
-        box.clearValue();
-        d_.documento.testata.edit();
-        d_.documento.testata.fieldByName("Cliente").clear();
-        d_.documento.testata.fieldByName("Cliente_ID").clear();
-        form_.modified = true;
-    };
+    std::vector<const char*> colonne{d_.cliente.chiave};
+    if (d_.cliente.nominativo) colonne.insert(colonne.begin(), d_.cliente.nominativo);
+    SvuotaConTasto(form_, c.cliente, d_.documento.testata, std::move(colonne));
     c.cercaCliente.onClick = [this] { cercaCliente(); };
-    c.nuovoCliente.onClick = [] { frmClienti->lista.insert(); };
-    c.schedaCliente.onClick = [this] { schedaCliente(); };
+    if (c.nuovoCliente) {
+        c.nuovoCliente->hint = "Nuovo cliente";
+        c.nuovoCliente->showHint = true;
+        c.nuovoCliente->onClick = [] { frmClienti->lista.insert(); };
+    }
+    if (c.schedaCliente) {
+        c.schedaCliente->hint = "Scheda del cliente";
+        c.schedaCliente->showHint = true;
+        c.schedaCliente->onClick = [this] { schedaCliente(); };
+    }
 
-    righe.collega({.gruppo = c.righe,
-                   .barra = c.barraRighe,
-                   .elimina = c.elimina,
-                   .aggiungi = c.aggiungi,
-                   .trasporto = nullptr,
-                   .incasso = nullptr,
-                   .rigaLibera = c.rigaLibera,
-                   .modifica = c.modifica,
-                   .schedaArticolo = c.schedaArticolo,
-                   .nuovoArticolo = c.nuovoArticolo,
-                   .griglia = c.griglia});
-    c.codice.onKeyDown = [this, &codice = c.codice](ui::Key& key, ui::ShiftState) { tastoCodice(codice, key); };
+    righe.collega(c.righe);
+    if (c.codice)
+        c.codice->onKeyDown = [this, &codice = *c.codice](ui::Key& key, ui::ShiftState) { tastoCodice(codice, key); };
 }
 
 bool EditorDocumento::documentoPresente() const { return righe.documentoPresente(); }
@@ -103,16 +87,18 @@ void EditorDocumento::clienteScelto() {
     if (!documentoPresente() || !cliente.active() || cliente.isEmpty() || cliente.fieldByName("ID").isNull()) return;
     db::Query& t = d_.documento.testata;
     t.edit();
-    t.fieldByName("Cliente_ID").setValue(cliente.fieldByName("ID").value());
-    t.fieldByName("Cliente").setValue(cliente.fieldByName("NominativoDocumenti").value());
-    if (d_.tipo == DocumentoVendita::Preventivo && LeggiOpzioniTotali(form_DB->Connessione).ritenutaAcconto)
-        t.fieldByName("RitAccontoAziende").setAsBoolean(!cliente.fieldByName("Iva").asString().empty());
+    t.fieldByName(d_.cliente.chiave).setValue(cliente.fieldByName("ID").value());
+    if (d_.cliente.nominativo)
+        t.fieldByName(d_.cliente.nominativo).setValue(cliente.fieldByName("NominativoDocumenti").value());
+    for (const auto& [colonna, delCliente] : d_.cliente.copie)
+        t.fieldByName(colonna).setValue(cliente.fieldByName(delCliente).value());
+    if (d_.cliente.scelto) d_.cliente.scelto(t, cliente);
     form_.modified = true;
 }
 
 void EditorDocumento::schedaCliente() {
     if (!documentoPresente()) return;
-    const long long cliente = d_.documento.testata.fieldByName("Cliente_ID").asLargeInt();
+    const long long cliente = d_.documento.testata.fieldByName(d_.cliente.chiave).asLargeInt();
     if (cliente < 1 || !form_DB->Table7.locate("Id", db::Value(cliente))) return;
     frmClientiDett->PageControl1.setActivePageIndex(0);
     frmClientiDett->salvataggio.show();
