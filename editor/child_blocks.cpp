@@ -236,7 +236,12 @@ void ModificaRigaBlocco(ui::Application&, const DefinizioneBlocco& b) {
                            std::to_string(idRiga(q)) + " order by " + f.ordine);
         figlie.open();
     }
-    if (ui::Form* dettaglio = form_DB->application().findForm(b.dettaglio)) dettaglio->showModal();
+    ui::Form* dettaglio = form_DB->application().findForm(b.dettaglio);
+    if (!dettaglio) return;
+    // The line opens on its article codes.
+    if (auto* linea = dynamic_cast<TfrmModifica_PA_Body_DatiBeniServizi_DettaglioLinee*>(dettaglio))
+        linea->PageControl1.setActivePageIndex(0);
+    dettaglio->showModal();
 }
 
 void EliminaRigaBlocco(ui::Application& app, const DefinizioneBlocco& b) {
