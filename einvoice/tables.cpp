@@ -75,7 +75,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .longInt("Fattura_Id")
                    .yesNo("Valido")
                    .longInt("Fornitore_ID")
-                   .text("DescrizioneModPagamento"));
+                   .text("DescrizioneModPagamento")
+                   .text("NomeComputer"));
 
     // What a delete must respect.
     schema.refuseDelete("Fattura_Allegati", "Fattura_Id", "fattura", "allegati delle fatture");
@@ -91,7 +92,7 @@ void declareIndexes(db::SchemaRegistry& schema) {
     schema.addIndexes("FatturaOrdiniClientiRighe", {{"Fattura_ID"}, {"Ordine_ID"}});
     schema.addIndexes("TempXml_FatturaRighe", {{"NomeComputer"}, {"Fornitore_ID"}, {"AliquotaIVA_ID"}, {"Prezziar_Id"}});
     schema.addIndexes("TempXml_NotaCredito", {{"NomeComputer"}, {"Fornitore_ID"}, {"FattRif_Id"}});
-    schema.addIndexes("TempXml_Pagamenti", {{"ModPagamento_ID"}, {"Fattura_Id"}, {"Fornitore_ID"}});
+    schema.addIndexes("TempXml_Pagamenti", {{"NomeComputer"}, {"ModPagamento_ID"}, {"Fattura_Id"}, {"Fornitore_ID"}});
 }
 
 }  // namespace einvoice

@@ -226,6 +226,8 @@ public:
     void btnStampeContabilitaClick();
     // Pagamenti mancanti: the customers without a contract payment this year, printed (report 12).
     void BitBtn5Click();
+    // Importa fattura elettronica xml: a received FatturaPA file, plain or signed, into the purchase documents.
+    void BitBtn1Click();
     // The report buttons of the Stampe tab: the report code, then the print request.
     void StampaReport(int codice);
 

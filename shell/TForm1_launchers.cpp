@@ -9,6 +9,8 @@
 #include "cemetery/TfrmGrigliaContratti.h"
 #include "cemetery/contract_rules.h"
 #include "documents/document_services.h"
+#include "einvoice/import_read.h"
+#include "einvoice/import_store.h"
 #include "platform/os/datetime.h"
 #include "platform/os/files.h"
 #include "platform/os/format.h"
@@ -187,8 +189,7 @@ void TForm1::CollegaPulsanti() {
     btnAttivitaAvvisiClienti.onClick = [this] { btnAttivitaAvvisiClientiClick(); };
     btnFatturaElettronica.onClick = [this] { btnFatturaElettronicaClick(); };
     btnEsportazioni.onClick = [this] { btnEsportazioniClick(); };
-    // The FatturaPA import belongs to a screen the program does not have yet.
-    BitBtn1.onClick = [this] { FunzioneNonDisponibile(application()); };
+    BitBtn1.onClick = [this] { BitBtn1Click(); };
     BitBtn5.onClick = [this] { BitBtn5Click(); };
     btnContratti.onClick = [this] {
         if (frmGrigliaContratti)
@@ -531,4 +532,27 @@ void TForm1::BitBtn5Click() {
         form_DB->Button2Click();
     }
     form_DB->Table7.setFilter("Annullato = 0");
+}
+
+void TForm1::BitBtn1Click() {
+    ui::Application& app = application();
+    const std::optional<std::string> scelto =
+        app.fileDialog({.kind = ui::FileDialogKind::Open, .filter = einvoice::FiltroFileRicevuti});
+    if (!scelto) return;
+    const einvoice::LetturaFile letto = einvoice::LeggiFileRicevuto(*scelto);
+    einvoice::EsitoImportazione esito;
+    if (letto.file)
+        esito = einvoice::ImportaFileRicevuto(form_DB->Connessione, *letto.file, NomeComputerLocale,
+                                              [&](const std::string& domanda) {
+                                                  return app.messageBox(domanda, "Messaggio di avviso",
+                                                                        ui::MB_YESNO) == ui::IDYES;
+                                              });
+    else
+        esito.errore = letto.errore;
+    // The screens that show what the import wrote.
+    for (db::Query* q : {&form_DB->TableMovimentiCaricoTestata, &form_DB->TableNotaCreditoFornitore, &form_DB->Table9})
+        if (q->active()) q->requery();
+    for (db::Query* q : {&form_DB->Table8, &form_DB->Table1, &form_DB->TableModPaga})
+        if (q->active()) q->requery();
+    app.messageBox(einvoice::MessaggioFinale(esito), "Messaggio di avviso", ui::MB_OK);
 }

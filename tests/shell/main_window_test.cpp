@@ -1,5 +1,6 @@
 // The main window's buttons as a user presses them: the lists they open, the notice of a screen the program does
 // not have yet, the print requests, the programs and videos they start, the history and due-date tabs.
+#include "einvoice/import_store.h"
 #include <gtest/gtest.h>
 
 #include <set>
@@ -85,7 +86,7 @@ protected:
 // Every button of the tabs does what it is for: its screen, a print request, a program, a video, or the notice
 // that the screen is not part of the program yet.
 TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
-    enum Effetto { Modale, Finestra, NonDisponibile, Stampa, Programma, Video, Messaggio };
+    enum Effetto { Modale, Finestra, NonDisponibile, Stampa, Programma, Video, Messaggio, SceltaFile };
     struct Case {
         const char* button;
         Effetto effetto;
@@ -123,7 +124,7 @@ TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
         {"btnNoteCreditoFornitori", Modale, "frmGrigliaNoteCreditoFornitori"},
         {"btnFattureFornitori", Modale, "frmGrigliaCarico"},
         {"btnOrdiniFornitori", Modale, "frmGrigliaOrdini"},
-        {"BitBtn1", NonDisponibile},
+        {"BitBtn1", SceltaFile},
         {"btnStampeFattureClienti", Stampa, "30"},
         {"btnStampeFattureClientiReparto", Stampa, "53"},
         {"btnStampeNoteCreditoClienti", Stampa, "33"},
@@ -213,6 +214,7 @@ TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
         switch (effetto) {
             case NonDisponibile: backEnd.expectMessage(nonDisponibile, ui::IDOK, "Messaggio di avviso"); break;
             case Messaggio: backEnd.expectMessage(c.what, ui::IDOK, "Messaggio di avviso"); break;
+            case SceltaFile: backEnd.expectOpenDialog(std::nullopt); break;  // cancelled: nothing else
             case Stampa:
                 backEnd.expectMessage("Impossibile avviare il programma di stampa:\n" + os::programFolder() + "Stampa");
                 break;
@@ -240,9 +242,19 @@ TEST_F(MainWindow, EveryButtonOfTheTabsDoesSomething) {
                                                            std::string(c.what)});
                 break;
             case NonDisponibile:
+            case SceltaFile:
             case Messaggio: EXPECT_TRUE(modali.empty()); break;
         }
     }
+}
+
+TEST_F(MainWindow, TheImportOfAReceivedInvoiceAsksWhenTheFileIsNotForThisCompanyAndEndsWithItsMessage) {
+    backEnd.expectOpenDialog(std::string(TEST_SOURCE_DIR) + "/tests/einvoice/ricevute/ordinaria.xml");
+    backEnd.expectMessage(einvoice::DomandaNonIndirizzato, ui::IDNO, "Messaggio di avviso");
+    backEnd.expectMessage(einvoice::TermineImportazione, ui::IDOK, "Messaggio di avviso");
+    clickOnTab(Form1->BitBtn1);
+    EXPECT_TRUE(backEnd.unmet().empty());
+    EXPECT_EQ(form_DB->Connessione.execute("update fattura set Storico = Storico"), 0);  // no document written
 }
 
 
