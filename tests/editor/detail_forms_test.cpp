@@ -4,6 +4,7 @@
 #include "billora_fixture.h"
 #include "editor/child_blocks.h"
 #include "editor/detail_forms.h"
+#include "editor/pickers.h"
 
 namespace {
 
@@ -253,6 +254,71 @@ TEST_F(DetailFormsTest, AnnullaOfANewContractTakesItsLineReferencesWithoutAQuest
     EXPECT_EQ(joined("select count(*) from PA_FE_Body_DatiContratto") +
                   joined("select count(*) from PA_FE_Body_DatiContratto_Riferimenti"),
               "00");
+}
+
+}  // namespace
+
+namespace {
+
+// A payment without details: the message, then a new detail with the amount proposed; once it is saved the
+// payment saves too, and nothing more is added.
+TEST_F(DetailFormsTest, APaymentWithoutDetailsAddsOneProposedDetailAndThenSaves) {
+    before = {"insert into PA_FE_Body_DatiPagamento (PA_FE_Body_Id, CondizioniPagamento) values (1, 'TP02')",
+              "insert into PA_FE_Body_DatiBeniServizi_DatiRiepilogo (PA_FE_Body_Id, EsigibilitaIva, "
+              "ImponibileImporto, Imposta) values (1, 'I', 100, 22)",
+              "insert into PA_FE_Body_DatiRitenuta (PA_FE_Body_Id, ImportoRitenuta) values (1, 20)"};
+    inInvoice([&](TfrmModifica_PA_Body& e) {
+        backEnd.onModal("frmModifica_PA_Body_DatiPagamento", [&](ui::Form& w) {
+            auto& f = static_cast<FinestraBlocco&>(w);
+            backEnd.onModal("frmModifica_PA_Body_DatiPagamento_Dettaglio", [&](ui::Form& d) {
+                auto& dettaglio = static_cast<FinestraBlocco&>(d);
+                EXPECT_TRUE(dettaglio.spdAnnulla.visible());
+                EXPECT_DOUBLE_EQ(dettaglio.riga().fieldByName("ImportoPagamento").asFloat(), 102);
+                indietro(dettaglio, {{"ModalitaPagamento", "MP05"}});
+            });
+            backEnd.expectMessage("Attenzione manca il dettaglio di pagamento. Il file non può essere completo se "
+                                  "mancano queste informazioni !",
+                                  ui::IDOK, "Messaggio di errore");
+            indietro(f, {});
+            EXPECT_FALSE(f.DettaglioNonValido);
+        });
+        e.PageControl1.setActivePage(&e.tabDatiPagamento);
+        ui::test::click(e.blocco("PA_FE_Body_DatiPagamento").modifica);
+    });
+    EXPECT_EQ(joined("select ModalitaPagamento || ' ' || ImportoPagamento from PA_FE_Body_DatiPagamento_Dettaglio"),
+              "MP05 102.0");
+}
+
+// "Cerca" of a line reference: a message on an invoice without lines, the chosen line's number and key otherwise.
+TEST_F(DetailFormsTest, TheLineReferenceSearchTakesTheChosenLine) {
+    before = {"insert into PA_FE_Body_DatiDDT (PA_FE_Body_Id, NumeroDDT) values (1, 'D1')",
+              "insert into PA_FE_Body_DatiDDT_Riferimenti (PA_FE_Body_Id, PA_FE_Body_DatiDDT_Id) values (1, 1)"};
+    inInvoice([&](TfrmModifica_PA_Body&) {
+        db::Query& r = form_DB->TablePA_FE_Body_DatiDDT_Riferimenti;
+        r.close();
+        r.sql.setText("select * from PA_FE_Body_DatiDDT_Riferimenti");
+        r.open();
+        FinestraBlocco& f = form(app, "frmModifica_PA_Body_DatiDDT_Dettaglio");
+        ui::SpeedButton* trovato = nullptr;
+        for (ui::Control* c : f.pnlCampi.children())
+            if (c->name() == "SpeedButton1") trovato = dynamic_cast<ui::SpeedButton*>(c);
+        ASSERT_NE(trovato, nullptr);
+        ui::SpeedButton& cerca = *trovato;
+        backEnd.expectMessage("Attenzione ancora non sono state caricate le linee di dettaglio della fattura !",
+                              ui::IDOK, "Messaggio di errore");
+        cerca.click();
+        sql("insert into PA_FE_Body_DatiBeniServizi_DettaglioLinee (PA_FE_Body_Id, NumeroLinea) values (1, 4)");
+        backEnd.onModal("frmGriglia_CercaLineeFattura", [](ui::Form& p) {
+            billora::LineaScelta = true;
+            p.close();
+        });
+        cerca.click();
+        EXPECT_TRUE(f.DettaglioModificato);
+        f.spdIndietroClick();
+    });
+    EXPECT_EQ(joined("select RiferimentoNumeroLinea || '/' || PA_FatturaElettronica_DatiBeniServizi_Id from "
+                     "PA_FE_Body_DatiDDT_Riferimenti"),
+              "4/1");
 }
 
 }  // namespace
