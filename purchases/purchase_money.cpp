@@ -51,23 +51,9 @@ struct Testata {
 long long scriviPrimaNota(db::Connection& c, const std::string& condizione, const Testata& t,
                           const std::string& operazione, const char* tipo, const char* lato, double importo,
                           long long scadenzaId) {
-    auto q = apriQuery(c, "SELECT * FROM finanzia WHERE " + condizione);
-    if (q->isEmpty()) q->append();
-    else q->edit();
-    q->fieldByName("Storico").setAsBoolean(false);
-    if (t.dataRegistrazione) q->fieldByName("Data").setAsDateTime(*t.dataRegistrazione);
-    else q->fieldByName("Data").clear();
-    q->fieldByName("Operazione").setAsString(operazione);
-    q->fieldByName(lato).setAsFloat(importo);
-    q->fieldByName("Tipo").setAsString(tipo);
-    q->fieldByName("Fornitore_id").setValue(db::Value(t.fornitoreId));
-    q->fieldByName("ModPagamento_Id").setValue(db::Value(t.modPagamentoId));
-    q->fieldByName("Banca_ID").setValue(db::Value(t.bancaId));
-    q->fieldByName("Corrispettivi").setAsBoolean(false);
-    q->fieldByName("FatturaScadenze_Id").setValue(db::Value(scadenzaId));
-    q->fieldByName("Fattura_ID").setValue(db::Value(t.id));
-    q->post();
-    return q->fieldByName("ID").asLargeInt();
+    return sales::ScriviRigaPrimaNota(
+        c, condizione, {"Fornitore_id", t.fornitoreId, t.modPagamentoId, t.bancaId, t.id, t.dataRegistrazione},
+        operazione, tipo, lato, importo, scadenzaId);
 }
 
 }  // namespace
