@@ -225,6 +225,25 @@ TEST_F(Importazione, ACreditNoteNamesTheInvoiceItCorrects) {
     EXPECT_EQ(valore("select Tipo from FatturaScadenze where Fattura_ID = " + id).asString(), "B");
     EXPECT_EQ(valore("select Dettagli from FatturaScadenze where Fattura_ID = " + id).asString(), "NC9");
     EXPECT_EQ(conta("Movimenti"), 4);  // the invoice's lines only
+    // Its one instalment has no due date: stored with the zero date, and said.
+    EXPECT_EQ(valore("select DataScadenza from FatturaScadenze where Fattura_ID = " + id).asDateTime().value, 0);
+    EXPECT_NE(einvoice::MessaggioFinale(nota).find("la rata 1 non ha la data di scadenza"), std::string::npos);
+}
+
+TEST_F(Importazione, ADescriptionLongerThanItsColumnIsCutAndSaid) {
+    std::string testo = leggi(campione("ordinaria.xml"));
+    std::string lunga;
+    for (int i = 0; i < 30; ++i) lunga += "àbcdefghi ";  // 300 characters, accented ones included
+    testo.replace(testo.find("Trasporto"), 9, lunga);
+    const fs::path p = archivio.folder() / "lunga.xml";
+    scrivi(p, testo);
+    const einvoice::EsitoImportazione e = importa(p.string());
+    ASSERT_TRUE(e.riuscito) << e.errore;
+    const std::string descrizione =
+        valore("select Descrizione from Movimenti where NumeroRiga = 2 and Fattura_ID = " + std::to_string(e.documenti[0]))
+            .asString();
+    EXPECT_EQ(descrizione, lunga.substr(0, 25 * 11 + 5 * 1 + 1));  // 255 characters: 25 whole words and "àbcde"
+    EXPECT_NE(einvoice::MessaggioFinale(e).find("riga 2: descrizione accorciata a 255 caratteri"), std::string::npos);
 }
 
 TEST_F(Importazione, PrefixedBodiesPersonalNameAndKindsNotImported) {
