@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "einvoice/import_read.h"
 #include "einvoice/invoice_rows.h"
@@ -379,6 +380,66 @@ TEST_F(Importazione, TwoWorkstationsKeepTheirOwnWorkRows) {
     EXPECT_EQ(conta("TempXml_FatturaRighe where NomeComputer = 'PC2'"), 1);  // its last body's
     // One numbering across the two workstations.
     EXPECT_EQ(valore("select max(ProgressivoCarico) from fattura where FattNota = false").asInteger(), 3);
+}
+
+TEST_F(Importazione, TwoWorkstationsImportingAtOnceStoreBothFilesWhole) {
+    const einvoice::LetturaFile a = einvoice::LeggiFileRicevuto(campione("ordinaria.xml"));
+    const einvoice::LetturaFile b = einvoice::LeggiFileRicevuto(campione("due_corpi.xml"));
+    ASSERT_TRUE(a.file && b.file);
+    c.close();
+    einvoice::EsitoImportazione ea, eb;
+    auto lavora = [&](const einvoice::FileRicevuto& f, const std::string& postazione, einvoice::EsitoImportazione& e) {
+        db::Connection propria;
+        propria.connectionString = archivio.connectionString();
+        propria.open();
+        for (int volta = 0; volta < 3; ++volta)  // the second and third time the documents are found
+            e = einvoice::ImportaFileRicevuto(propria, f, postazione, [](const std::string&) { return true; });
+    };
+    std::thread pc1(lavora, std::cref(*a.file), "PC1", std::ref(ea));
+    std::thread pc2(lavora, std::cref(*b.file), "PC2", std::ref(eb));
+    pc1.join();
+    pc2.join();
+    c.open();
+    ASSERT_TRUE(ea.riuscito) << ea.errore;
+    ASSERT_TRUE(eb.riuscito) << eb.errore;
+    EXPECT_EQ(conta("fattura"), 3);
+    EXPECT_EQ(conta("Movimenti"), 4 + 2 + 1);
+    EXPECT_EQ(conta("Fornitor"), 2);
+    // Three invoices numbered 1, 2 and 3, whichever workstation came first.
+    EXPECT_EQ(valore("select count(*) from fattura where ProgressivoCarico between 1 and 3").asInteger(), 3);
+    EXPECT_EQ(valore("select max(ProgressivoCarico) from fattura").asInteger(), 3);
+    EXPECT_EQ(conta("TempXml_FatturaRighe where NomeComputer = 'PC1'"), 4);
+    EXPECT_EQ(conta("TempXml_FatturaRighe where NomeComputer = 'PC2'"), 1);
+}
+
+TEST_F(Importazione, WithoutTheOptionAnUnknownSenderGetsNoRowAndItsDocumentsTheSendersName) {
+    c.execute("update opzioni set AggiornaAutomaticamenteInformazioniDaXml = false");
+    const einvoice::EsitoImportazione e = importa(campione("ordinaria.xml"));
+    ASSERT_TRUE(e.riuscito) << e.errore;
+    EXPECT_EQ(e.fornitoreId, 0);
+    EXPECT_EQ(conta("Fornitor"), 0);
+    ASSERT_EQ(e.documenti.size(), 1u);
+    EXPECT_EQ(valore("select Fornitore from fattura where ID = " + std::to_string(e.documenti[0])).asString(),
+              "Alfa Forniture S.r.l.");
+    EXPECT_EQ(conta("Iva where ImportatoXml = true"), 0);
+}
+
+TEST_F(Importazione, ASenderAbroadFoundNowhereGetsAMunicipalityOfItsCountry) {
+    std::string testo = leggi(campione("ordinaria.xml"));
+    testo.replace(testo.find("<CAP>00100</CAP><Comune>ROMA</Comune><Provincia>RM</Provincia><Nazione>IT</Nazione>"), 83,
+                  "<CAP>75001</CAP><Comune>Paris</Comune><Nazione>FR</Nazione>");
+    const fs::path p = archivio.folder() / "estero.xml";
+    scrivi(p, testo);
+    const einvoice::EsitoImportazione e = importa(p.string());
+    ASSERT_TRUE(e.riuscito) << e.errore;
+    const long long comune =
+        valore("select Comune_id from Fornitor where Id = " + std::to_string(e.fornitoreId)).asInteger();
+    ASSERT_GT(comune, 0);
+    const std::string riga = "from Comuni where Id = " + std::to_string(comune);
+    EXPECT_EQ(valore("select Comune " + riga).asString(), "Paris");
+    EXPECT_TRUE(valore("select ImportatoXml " + riga).asBoolean());
+    EXPECT_EQ(valore("select Nazione_ID " + riga).asInteger(),
+              valore("select IDNazione from Nazioni where SIGLA = 'FR'").asInteger());
 }
 
 TEST_F(Importazione, TheToolPrintsWhatEachFileStored) {
