@@ -194,6 +194,7 @@ CorpoRicevuto corpo(const xmlNode* b) {
     if (c.tipo == TipoCorpo::NonImportato) return c;
     c.data = dataSeC(documento, "Data");
     c.numero = spazi(testo(documento, "Numero"));
+    c.importoTotale = decimaleSeC(documento, "ImportoTotaleDocumento");
     for (const xmlNode* r : figli(documento, "DATIRITENUTA"))
         c.ritenuta += decimaleSeC(r, "ImportoRitenuta").value_or(0);
     if (c.tipo == TipoCorpo::NotaCreditoFornitore)

@@ -258,6 +258,16 @@ long long ivaDi(db::Connection& c, const RigaRicevuta& r, const Opzioni& o) {
 
 double cent(double v) { return std::round(v * 100) / 100; }
 
+// An amount as the messages show it: "1234,50".
+std::string euro(double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string s = buf;
+    for (char& ch : s)
+        if (ch == '.') ch = ',';
+    return s;
+}
+
 db::Value data(const std::optional<os::DateTime>& d) { return d ? db::Value(*d) : db::Value(); }
 
 // One body: header (or the one imported before), lines, work rows, instalments and totals.
@@ -477,6 +487,11 @@ void corpo(db::Connection& c, const CorpoRicevuto& b, std::size_t indice, const 
     // Totals from the lines as the file states them; the instalments stay as the file gave them.
     const sales::TotaliFattura t = sales::CalcolaTotaliFattura(perTotali, {}, {});
     const double ritenuta = cent(b.ritenuta);
+    // What the lines do not carry (a pension fund, a stamp, a rounding) is said, not added.
+    if (b.importoTotale && std::fabs(*b.importoTotale - (t.totImponibile + t.totImposta)) >= 0.005) {
+        esito.avvisi.push_back(chi + ": il totale del file (" + euro(*b.importoTotale) +
+                               ") differisce da quello delle righe (" + euro(t.totImponibile + t.totImposta) + ")");
+    }
     db::Query q(&c);
     q.sql.setText("select * from fattura where ID = " + std::to_string(documento));
     q.open();

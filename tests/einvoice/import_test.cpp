@@ -190,6 +190,52 @@ TEST_P(Ordinaria, StoresExactlyWhatTheFileSays) {
 
 INSTANTIATE_TEST_SUITE_P(PianoEFirmato, Ordinaria, ::testing::Values("XML", "DER", "PEM", "B64"));
 
+// To a public administration, with withholding and a pension fund the lines do not carry.
+TEST_F(Importazione, APublicAdministrationInvoiceWithWithholdingAndPensionFund) {
+    const einvoice::EsitoImportazione e = importa(campione("pubblica_amministrazione.xml"));
+    ASSERT_TRUE(e.riuscito) << e.errore;
+    EXPECT_EQ(domande, 0);  // addressed by the company's tax code
+    ASSERT_EQ(e.documenti.size(), 1u);
+    const std::string id = std::to_string(e.documenti[0]);
+    auto testata = [&](const std::string& col) { return valore("select " + col + " from fattura where ID = " + id); };
+    EXPECT_EQ(testata("NumeroCarico").asString(), "31/PA");
+    EXPECT_DOUBLE_EQ(testata("RitenutaAcconto").asFloat(), 200);
+    EXPECT_DOUBLE_EQ(testata("TotImponibile").asFloat(), 1000);
+    EXPECT_DOUBLE_EQ(testata("TotImposta").asFloat(), 220);
+    EXPECT_DOUBLE_EQ(testata("TotFattura").asFloat(), 1020);
+    EXPECT_NE(einvoice::MessaggioFinale(e).find("il totale del file (1268,80) differisce da quello delle righe (1220,00)"),
+              std::string::npos)
+        << einvoice::MessaggioFinale(e);
+    EXPECT_TRUE(valore("select RitenutaAcconto from TempXml_FatturaRighe where NomeComputer = 'PC1'").asBoolean());
+    EXPECT_EQ(valore("select RiferimentoAmministrazione from TempXml_FatturaRighe").asString(), "CAP.12");
+    // MP05 in one payment matches no method of one instalment or none: the default of supplier documents.
+    EXPECT_EQ(testata("ModPagamento_Id").asInteger(), valore("select Carico_ModPagamento_Id from opzioni").asInteger());
+    EXPECT_DOUBLE_EQ(valore("select Importo from FatturaScadenze where Fattura_ID = " + id).asFloat(), 840);
+}
+
+// Every sample signed reads as its plain file does, accented letters included.
+TEST_F(Importazione, EverySampleSignedReadsAsItsPlainFile) {
+    for (const char* nome : {"ordinaria.xml", "nota_credito.xml", "due_corpi.xml", "pubblica_amministrazione.xml"})
+        for (const char* forma : {"DER", "PEM", "B64"}) {
+            SCOPED_TRACE(std::string(nome) + " " + forma);
+            const einvoice::LetturaFile piano = einvoice::LeggiFileRicevuto(campione(nome));
+            const einvoice::LetturaFile firmato = einvoice::LeggiFileRicevuto(firma(campione(nome), forma).string());
+            ASSERT_TRUE(piano.file && firmato.file) << piano.errore << firmato.errore;
+            EXPECT_EQ(firmato.file->mittente.ragioneSociale(), piano.file->mittente.ragioneSociale());
+            ASSERT_EQ(firmato.file->corpi.size(), piano.file->corpi.size());
+            for (std::size_t i = 0; i < piano.file->corpi.size(); ++i) {
+                const auto &p = piano.file->corpi[i], &f = firmato.file->corpi[i];
+                EXPECT_EQ(f.numero, p.numero);
+                ASSERT_EQ(f.righe.size(), p.righe.size());
+                for (std::size_t r = 0; r < p.righe.size(); ++r) {
+                    EXPECT_EQ(f.righe[r].descrizione, p.righe[r].descrizione);
+                    EXPECT_EQ(f.righe[r].totaleImponibile, p.righe[r].totaleImponibile);
+                }
+                EXPECT_EQ(f.pagamenti.size(), p.pagamenti.size());
+            }
+        }
+}
+
 TEST_F(Importazione, TheSameFileTwiceIsFoundAndNothingIsDoubled) {
     ASSERT_TRUE(importa(campione("ordinaria.xml")).riuscito);
     const einvoice::EsitoImportazione seconda = importa(campione("ordinaria.xml"));
