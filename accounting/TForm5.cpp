@@ -140,22 +140,12 @@ void TForm5::BitBtn3Click() {
 void TForm5::TotalizzaClick() {
     db::Query& q = elenco();
     if (!q.active()) return;
-    const long long ricordato = idCorrente();
-    std::vector<accounting::CashAmounts> righe;
-    q.disableControls();
-    try {
-        for (q.first(); !q.eof(); q.next())
-            righe.push_back({q.fieldByName("Entrata").value(), q.fieldByName("Uscita").value()});
-    } catch (...) {
-        q.enableControls();
-        throw;
-    }
-    const accounting::CashTotals totali = accounting::cashTotals(righe);
+    // The sums of the rows the list shows, as the archive gives them: the rows are not walked.
+    const std::vector<db::Value> somme = q.sums({"Entrata", "Uscita"});
+    const accounting::CashTotals totali = accounting::cashTotals({{somme[0], somme[1]}});
     lblEntrate.setCaption(os::floatToStr(totali.entrate));
     lblUscite.setCaption(os::floatToStr(totali.uscite));
     lblTotale.setCaption(os::floatToStr(totali.totale));
-    if (ricordato > 0) q.locate("ID", db::Value(ricordato));
-    q.enableControls();
 }
 
 void TForm5::btnRequeryClick() {

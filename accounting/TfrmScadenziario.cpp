@@ -45,7 +45,7 @@ TfrmScadenziario::TfrmScadenziario(ui::Application& app)
     DBGrid1.addColumn("DataScadenza", "DataScadenza");
     DBGrid1.addColumn("DataPagamento", "DataPagamento");
     DBGrid1.addColumn("Operazione", "Operazione", 200);
-    DBGrid1.addColumn("Importo", "Importo");
+    DBGrid1.addColumn("Importo", "Importo").money = true;
     DBGrid1.addColumn("Fornitore", "Fornitore", 150);
     DBGrid1.addColumn("Cliente", "Cliente", 150);
     DBGrid1.addColumn("DataFattura", "Data Docum.");

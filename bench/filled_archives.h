@@ -36,7 +36,8 @@ inline std::string tablesVersion(const std::string& archive) {
 inline std::filesystem::path cacheFolder() {
     const char* given = std::getenv("QUIESCIA_BENCH_DIR");
     const std::filesystem::path base = given ? std::filesystem::path(given) : std::filesystem::temp_directory_path();
-    return base / ("quiescia_bench_" + tablesVersion(emptyArchive()));
+    // "_2": archives whose statistics were counted in full.
+    return base / ("quiescia_bench_" + tablesVersion(emptyArchive()) + "_2");
 }
 
 // The archive with `rows` customers, as many invoices and instalments and three lines per invoice.

@@ -11,6 +11,7 @@
 #include "cemetery/contract_rows.h"
 #include "cemetery/contract_rules.h"
 #include "documents/document_services.h"
+#include "documents/field_spec.h"
 #include "documents/header_checks.h"
 #include "documents/lines_page.h"
 #include "platform/db/connection.h"
@@ -87,7 +88,12 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
     helpContext = 21100;
     clientWidth = 900;
     clientHeight = 560;
+    collegaTestata();
+    collegaRighe();
+    collegaDefunti();
+}
 
+void TfrmContrattiDettaglio::collegaTestata() {
     // The tool bar: Annulla, Salva (hidden), Aiuto, Stampa, Ricevuta, Indietro.
     ToolBar1.spdIndietro.setParent(nullptr);
     ToolBar1.spdIndietro.setParent(&ToolBar1);
@@ -104,10 +110,14 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
     SpeedButton1.onClick = [this] { SpeedButton1Click(); };
     SpeedButton3.onClick = [this] { SpeedButton3Click(); };
 
-    const std::pair<ui::Label*, ui::Control*> etichette[] = {
-        {&Label1, &DBEdit1}, {&Label2, &DBEdit2}, {&Label3, &DBLookupComboBox1}, {&Label4, &DBEdit3},
-        {&Label5, &DBEdit4}, {&Label6, &DBEdit5}, {&Label7, &Edit1}};
-    for (const auto& [etichetta, campo] : etichette) etichetta->focusControl = campo;
+    sales::CollegaCampi(*this, contratto(),
+                        {{&Label1, &DBEdit1},
+                         {&Label2, &DBEdit2},
+                         {&Label3, &DBLookupComboBox1, {"Cliente", "Cliente_ID"}},
+                         {&Label4, &DBEdit3},
+                         {&Label5, &DBEdit4},
+                         {&Label6, &DBEdit5},
+                         {&Label7, &Edit1}});
     DBEdit3.bounds.width = 500;
     DBLookupComboBox1.bounds.width = 320;
 
@@ -115,17 +125,6 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
     registries::bindLookup(DBLookupComboBox1, form_DB->SourceContrattiTestata, "Cliente_ID", form_DB->Source7, "Id",
                            "NominativoVisualizzato");
     DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
-    DBLookupComboBox1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-        key = ui::Key::None;
-        if (!contrattoPresente()) return;
-        DBLookupComboBox1.clearValue();
-        db::Query& c = contratto();
-        c.edit();
-        c.fieldByName("Cliente").clear();
-        c.fieldByName("Cliente_ID").clear();
-        modified = true;
-    };
     spdTrova.onClick = [this] { spdTrovaClick(); };
     SpeedButton2.onClick = [] {
         const long long cliente = contratto().fieldByName("Cliente_ID").asLargeInt();
@@ -139,22 +138,24 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
     DBCheckBox1.onClick = [this] { modified = true; };
     Button1.onClick = [this] { Button1Click(); };
     Button2.onClick = [this] { Button2Click(); };
+}
 
-    // Rows: the box fills its page, the grid the box.
+void TfrmContrattiDettaglio::collegaRighe() {
+    // The box fills its page, the grid the box.
     GroupBox2.align = ui::Align::Client;
     DBGrid1.readOnly = true;
     DBGrid1.align = ui::Align::Client;
-    DBGrid1.addColumn("DataInizioPeriodo", "Data inizio", 80);
-    DBGrid1.addColumn("DataFinePeriodo", "Data Fine", 80);
-    DBGrid1.addColumn("DataPagamento", "Data Pagamento", 104);
-    DBGrid1.addColumn("Um", "Quantità", 60);
-    DBGrid1.addColumn("Codice", "Codice", 80);
-    DBGrid1.addColumn("Descrizione", "Descrizione", 250);
-    DBGrid1.addColumn("ValoreUnitario", "Valore Unitario", 90);
-    DBGrid1.addColumn("Sconto", "Sconto", 60);
-    DBGrid1.addColumn("ValoreTotale", "Prezzo Finale", 90);
-    DBGrid1.addColumn("NumeroRiga", "N° Riga", 50);
-    DBGrid1.addColumn("Note", "Note", 120);
+    const struct {
+        const char* campo;
+        const char* titolo;
+        int larghezza;
+    } colonne[] = {{"DataInizioPeriodo", "Data inizio", 80}, {"DataFinePeriodo", "Data Fine", 80},
+                   {"DataPagamento", "Data Pagamento", 104}, {"Um", "Quantità", 60},
+                   {"Codice", "Codice", 80}, {"Descrizione", "Descrizione", 250},
+                   {"ValoreUnitario", "Valore Unitario", 90}, {"Sconto", "Sconto", 60},
+                   {"ValoreTotale", "Prezzo Finale", 90}, {"NumeroRiga", "N° Riga", 50},
+                   {"Note", "Note", 120}};
+    for (const auto& c : colonne) DBGrid1.addColumn(c.campo, c.titolo, c.larghezza);
     DBGrid1.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
         style.background = righe().fieldByName("Pagato").asBoolean() ? ui::clWhite : ui::clRed;
         style.font.color = ui::clBlack;
@@ -166,24 +167,28 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
     };
     VisualizzalaFattura1.onClick = [this] { VisualizzalaFattura1Click(); };
 
-    spdEliminaDett.hint = listcard::hintElimina;
-    spdInserisciDett.hint = listcard::hintAggiungi;
-    spdArticoloNonArchivio.hint = "Inserisci un articolo non codificato nel tariffario";
-    spdAvantiDett.hint = listcard::hintSalva;
-    SpeedButton13.hint = "Apri la scheda dell'articolo";
-    SpeedButton14.hint = "Nuovo articolo";
-    for (ui::SpeedButton* b : {&spdEliminaDett, &spdInserisciDett, &spdArticoloNonArchivio, &spdAvantiDett,
-                               &SpeedButton13, &SpeedButton14})
-        b->showHint = true;
-    spdInserisciDett.onClick = [this] { spdInserisciDettClick(); };
-    spdArticoloNonArchivio.onClick = [this] { spdArticoloNonArchivioClick(); };
-    spdAvantiDett.onClick = [this] { spdAvantiDettClick(); };
-    spdEliminaDett.onClick = [this] { spdEliminaDettClick(); };
-    SpeedButton13.onClick = [this] { SpeedButton13Click(); };
-    SpeedButton14.onClick = [this] { SpeedButton14Click(); };
+    const struct {
+        ui::SpeedButton& pulsante;
+        const char* suggerimento;
+        void (TfrmContrattiDettaglio::*azione)();
+    } pulsanti[] = {
+        {spdEliminaDett, listcard::hintElimina, &TfrmContrattiDettaglio::spdEliminaDettClick},
+        {spdInserisciDett, listcard::hintAggiungi, &TfrmContrattiDettaglio::spdInserisciDettClick},
+        {spdArticoloNonArchivio, "Inserisci un articolo non codificato nel tariffario",
+         &TfrmContrattiDettaglio::spdArticoloNonArchivioClick},
+        {spdAvantiDett, listcard::hintSalva, &TfrmContrattiDettaglio::spdAvantiDettClick},
+        {SpeedButton13, "Apri la scheda dell'articolo", &TfrmContrattiDettaglio::SpeedButton13Click},
+        {SpeedButton14, "Nuovo articolo", &TfrmContrattiDettaglio::SpeedButton14Click},
+    };
+    for (const auto& p : pulsanti) {
+        p.pulsante.hint = p.suggerimento;
+        p.pulsante.showHint = true;
+        p.pulsante.onClick = [this, azione = p.azione] { (this->*azione)(); };
+    }
     Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit1KeyDown(key); };
+}
 
-    // Deceased.
+void TfrmContrattiDettaglio::collegaDefunti() {
     GroupBox3.align = ui::Align::Client;
     DBGrid2.readOnly = true;
     DBGrid2.align = ui::Align::Client;
@@ -245,8 +250,8 @@ void TfrmContrattiDettaglio::spdIndietroClick() {
 }
 
 void TfrmContrattiDettaglio::spdAnnullaClick() {
-    sales::AnnullaDocumentoNuovo(*this, salvataggio, "frmGrigliaContratti",
-                                 [](ui::Form& l) { dynamic_cast<ContractList&>(l).deleteContract(); });
+    sales::ChiudiDocumentoNuovo(*this, salvataggio, "frmGrigliaContratti",
+                                [](ui::Form& l) { dynamic_cast<ContractList&>(l).deleteContract(false); });
 }
 
 void TfrmContrattiDettaglio::stampa(int codice) {
@@ -380,10 +385,12 @@ void TfrmContrattiDettaglio::spdAvantiDettClick() {
     frmModificaContratti->modifica(false);
 }
 
-void TfrmContrattiDettaglio::spdEliminaDettClick() {
+void TfrmContrattiDettaglio::spdEliminaDettClick() { eliminaRiga(true); }
+
+void TfrmContrattiDettaglio::eliminaRiga(bool domanda) {
     db::Query& r = righe();
     if (!r.active() || r.isEmpty()) return;
-    if (!EliminaSenzaConferma && !chiedi(application(), sales::kConfermaEliminazioneRiga)) return;
+    if (domanda && !chiedi(application(), sales::kConfermaEliminazioneRiga)) return;
     const bool conArticolo = r.fieldByName("TipoRiga").asString() == "N" && r.fieldByName("Articolo_ID").asLargeInt() > 0;
     try {
         sales::EliminaRigaCorrente(r, cemetery::RigheContratto());

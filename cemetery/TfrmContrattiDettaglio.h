@@ -88,8 +88,10 @@ public:
     void spdInserisciDettClick();
     void spdArticoloNonArchivioClick();
     void spdAvantiDettClick();
-    // The current row deleted (without asking while EliminaSenzaConferma is set), then the closed state.
+    // Elimina: the current row deleted after the question, then the closed state.
     void spdEliminaDettClick();
+    // The same, asking only when `domanda`; the row editor's Annulla does not ask.
+    void eliminaRiga(bool domanda);
     void Edit1KeyDown(ui::Key& key);
     void SpeedButton13Click();
     void SpeedButton14Click();
@@ -104,6 +106,9 @@ public:
     void SpeedButton8Click();
 
 private:
+    void collegaTestata();
+    void collegaRighe();
+    void collegaDefunti();
     bool contrattoPresente() const;
     bool controlliSuperati();
     // The rows read again, on the row of that key.

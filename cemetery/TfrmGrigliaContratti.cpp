@@ -204,9 +204,11 @@ void TfrmGrigliaContratti::btnRequeryClick() {
     }
 }
 
-void TfrmGrigliaContratti::spdEliminaClick() {
+void TfrmGrigliaContratti::spdEliminaClick() { eliminaContratto(!EliminaSenzaConferma); }
+
+void TfrmGrigliaContratti::eliminaContratto(bool chiedi) {
     if (idCorrente() == 0) return;
-    if (!EliminaSenzaConferma &&
+    if (chiedi &&
         application().messageBox("Sei sicuro di voler eliminare il Contratto?", "Messaggio di avviso",
                                  ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return;

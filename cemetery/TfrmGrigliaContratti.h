@@ -43,12 +43,15 @@ public:
     void spdInserisciClick();
     void spdAvantiClick();
     void spdEliminaClick();
+    // The current contract deleted, after the question when `chiedi`.
+    void eliminaContratto(bool chiedi);
     void btnRequeryClick();
     // Altre ricerche: the filter as the quick searches' condition, then the quick searches.
     void btnAttivitaRicercheVelociClick();
 
     void loadRowsAndDeceased() override { btnRequeryClick(); }
-    void deleteContract() override { spdEliminaClick(); }
+    void deleteContract(bool ask) override { eliminaContratto(ask); }
+    using ContractList::deleteContract;
 
 private:
     // The card; null (after saying that the function is not available) while the program lacks it.

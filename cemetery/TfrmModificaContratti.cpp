@@ -239,13 +239,6 @@ void TfrmModificaContratti::spdAnnullaClick() {
         FunzioneNonDisponibile(application());
         return;
     }
-    EliminaSenzaConferma = true;
-    try {
-        frmContrattiDettaglio->spdEliminaDettClick();
-    } catch (...) {
-        EliminaSenzaConferma = false;
-        throw;
-    }
-    EliminaSenzaConferma = false;
+    frmContrattiDettaglio->eliminaRiga(false);
     close();
 }

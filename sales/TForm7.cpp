@@ -122,7 +122,9 @@ TForm7::TForm7(ui::Application& app)
                    .firstPage = &TabSheet1,
                    .saveFirst =
                        [this] {
-                           if (modified) spdSalvaClick();
+                           // A refused header is checked again, its cause perhaps gone meanwhile (a payment method
+                           // chosen, whose own save runs without the checks).
+                           if (modified || salvataggio.failed) spdSalvaClick();
                            return !salvataggio.failed;
                        }}) {
     setCaption("Fatturazione");
@@ -181,7 +183,7 @@ TForm7::TForm7(ui::Application& app)
     DBGrid3.showHint = true;
     DBGrid3.addColumn("Operazione", "Operazione", 330);
     DBGrid3.addColumn("DataScadenza", "Data Scadenza", 100);
-    DBGrid3.addColumn("Importo", "Importo", 90);
+    DBGrid3.addColumn("Importo", "Importo", 90).money = true;
     DBGrid3.bounds.height = 150;
     DBGrid3.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
         if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
@@ -216,6 +218,7 @@ TForm7::TForm7(ui::Application& app)
     DBGrid5.addColumn("Numero", "Numero");
     DBGrid5.addColumn("Data", "Data", 80);
     DBEdit13.bounds.width = DBEdit14.bounds.width = 600;
+    for (ui::DBEdit* totale : {&DBEdit3, &DBEdit4, &DBEdit5}) totale->money = true;
     DBGrid4.addColumn("NomeAttachment", "Nome", 200);
     DBGrid4.addColumn("DescrizioneAttachment", "Descrizione", 300);
     DBGrid4.addColumn("PercorsoCompleto", "Percorso", 300);
@@ -520,7 +523,9 @@ void TForm7::DBLookupComboBox2Click() {
     modified = true;
 }
 
-void TForm7::DBLookupComboBox6Click() {
+void TForm7::DBLookupComboBox6Click() { generaScadenze(true); }
+
+void TForm7::generaScadenze(bool avvisaSenzaModalita) {
     if (!fatturaPresente()) return;
     // The instalments are made from the stored invoice: it is stored first, without the checks.
     modified = true;
@@ -535,7 +540,8 @@ void TForm7::DBLookupComboBox6Click() {
         if (!esito.avviso.empty()) avvisa(application(), esito.avviso);
     } catch (const sales::DocumentoNonCalcolabile& e) {
         rileggiTestata();
-        avvisa(application(), e.what());
+        if (avvisaSenzaModalita || fattura().fieldByName("ModPagamento_Id").asLargeInt() > 0)
+            avvisa(application(), e.what());
     } catch (const db::DatabaseError& e) {
         rileggiTestata();
         application().messageBox(std::string("Le scadenze non sono state generate:\n") + e.what(),

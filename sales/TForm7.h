@@ -153,7 +153,8 @@ public:
     void recalculateTotals() override { SpeedButton3Click(); }
     void deleteCurrentLine() override { spdEliminaDettClick(); }
     bool saveHeader() override;
-    void paymentMethodChosen() override { DBLookupComboBox6Click(); }
+    // A new invoice's instalments from the method it starts with: nothing said when it has none yet.
+    void paymentMethodChosen() override { generaScadenze(false); }
 
     // The header's checks (unless FatturaSenzaControlli), then the header stored when modified.
     void spdSalvaClick();
@@ -167,6 +168,8 @@ public:
     // Customer, payment method and bank chosen.
     void DBLookupComboBox2Click();
     void DBLookupComboBox6Click();
+    // The instalments made again from the stored invoice; `avvisaSenzaModalita`: a missing method is said.
+    void generaScadenze(bool avvisaSenzaModalita);
     void DBLookupComboBox4Click();
     void spdTrovaClick();
     // The date-order warning, on leaving the date, the number or the series.

@@ -90,7 +90,7 @@ TfrmGrigliaFatture::TfrmGrigliaFatture(ui::Application& app)
     DBGrid1.addColumn("Data", "Data", 90);
     DBGrid1.addColumn("DatiTrasmissione_ProgressivoInvio", "Num. Invio", 80);
     DBGrid1.addColumn("Cliente", "Cliente", 360);
-    DBGrid1.addColumn("TotFattura", "Importo", 100);
+    DBGrid1.addColumn("TotFattura", "Importo", 100).money = true;
 
     // Enter searches in the number and series boxes; the series searches at every change.
     for (ui::Edit* box : {&txtDaNumero, &txtANumero, &txtSerie})

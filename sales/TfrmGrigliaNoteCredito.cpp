@@ -113,7 +113,7 @@ TfrmGrigliaNoteCredito::TfrmGrigliaNoteCredito(ui::Application& app)
     DBGrid1.addColumn("Data", "Data", 80);
     DBGrid1.addColumn("DatiTrasmissione_ProgressivoInvio", "Num. Invio", 80);
     DBGrid1.addColumn("Cliente", "Cliente", 380);
-    DBGrid1.addColumn("TotFattura", "Totale ", 100);
+    DBGrid1.addColumn("TotFattura", "Totale ", 100).money = true;
 }
 
 void TfrmGrigliaNoteCredito::svuotaFiltri() {

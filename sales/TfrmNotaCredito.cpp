@@ -181,7 +181,7 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     DBGrid3.showHint = true;
     DBGrid3.addColumn("Operazione", "Operazione", 330);
     DBGrid3.addColumn("DataScadenza", "Data Scadenza", 100);
-    DBGrid3.addColumn("Importo", "Importo", 90);
+    DBGrid3.addColumn("Importo", "Importo", 90).money = true;
     DBGrid3.bounds.height = 110;
     DBGrid3.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
         if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
@@ -210,6 +210,7 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     DBGrid4.onDblClick = [this] { spdModificaAllegatoClick(); };
     for (ui::DBGrid* g : {&DBGrid3, &DBGrid4}) listcard::sortOnTitleClick(*g);
     DBEdit13.bounds.width = DBEdit14.bounds.width = 600;
+    for (ui::DBEdit* totale : {&DBEdit3, &DBEdit4, &DBEdit5}) totale->money = true;
 
     spdEliminaDett.hint = listcard::hintElimina;
     spdInserisciDett.hint = listcard::hintAggiungi;
@@ -438,7 +439,7 @@ void TfrmNotaCredito::SpeedButton10Click() {
     if (!avviso.empty()) avvisa(application(), avviso);
 }
 
-void TfrmNotaCredito::rigeneraScadenze() {
+void TfrmNotaCredito::rigeneraScadenze(bool avvisaSenzaModalita) {
     NotaCreditoSenzaControlli = true;
     modified = true;
     spdSalvaClick();
@@ -451,7 +452,8 @@ void TfrmNotaCredito::rigeneraScadenze() {
         if (!esito.avviso.empty()) avvisa(application(), esito.avviso);
     } catch (const sales::DocumentoNonCalcolabile& e) {
         rileggiNota();
-        avvisa(application(), e.what());
+        if (avvisaSenzaModalita || nota().fieldByName("ModPagamento_Id").asLargeInt() > 0)
+            avvisa(application(), e.what());
     } catch (const db::DatabaseError& e) {
         rileggiNota();
         errore(application(), std::string("Le scadenze non sono state generate:\n") + e.what());
@@ -474,6 +476,10 @@ void TfrmNotaCredito::DBLookupComboBox3Click() {
     if (opzione("RitenutaAcconto"))
         n.fieldByName("RitAccontoAziende").setAsBoolean(!cliente.fieldByName("Iva").asString().empty());
     rigeneraScadenze();
+}
+
+void TfrmNotaCredito::paymentMethodChosen() {
+    if (notaPresente()) rigeneraScadenze(false);
 }
 
 void TfrmNotaCredito::DBLookupComboBox6Click() {

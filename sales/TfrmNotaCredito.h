@@ -142,7 +142,8 @@ public:
 
     // CreditNoteEditor
     void showCreditNote(bool fresh) override;
-    void paymentMethodChosen() override { DBLookupComboBox6Click(); }
+    // A new note's instalments from the method it starts with: nothing said when it has none yet.
+    void paymentMethodChosen() override;
     void recalculateTotals() override { SpeedButton10Click(); }
     void deleteCurrentLine() override { spdEliminaDettClick(); }
 
@@ -191,7 +192,8 @@ private:
     // The note's row read again from the archive (what a rule wrote into it), with its instalments.
     void rileggiNota();
     // The instalments and cash-book rows made afresh from the stored note.
-    void rigeneraScadenze();
+    // `avvisaSenzaModalita`: a missing payment method is said.
+    void rigeneraScadenze(bool avvisaSenzaModalita = true);
     // The line editor on the current line.
     void modificaRiga(bool fresh);
     void aggiungiPerCodice();

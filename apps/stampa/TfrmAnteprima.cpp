@@ -3,8 +3,8 @@
 TfrmAnteprima* frmAnteprima = nullptr;
 
 namespace {
-// The resolution of the preview's pictures: a page a little larger than on paper on a usual screen.
-constexpr int risoluzioneAnteprima = 110;
+// The resolution of the preview's pictures: fine enough for the text to stay sharp when zoomed in.
+constexpr int risoluzioneAnteprima = 150;
 }  // namespace
 
 TfrmAnteprima::TfrmAnteprima(ui::Application& app) : ui::Form(app, "frmAnteprima") {
@@ -18,11 +18,18 @@ TfrmAnteprima::TfrmAnteprima(ui::Application& app) : ui::Form(app, "frmAnteprima
     StatusBar1.simplePanel = true;
     imgPagina.align = ui::Align::Client;
     imgPagina.center = true;
-    imgPagina.proportional = true;
-    // The room the page is shrunk to: the window less its tool bar and status bar.
-    imgPagina.bounds.width = clientWidth;
-    imgPagina.bounds.height = clientHeight - 60;
+    imgPagina.scrolls = true;
+    imgPagina.zoom = ui::Image::zoomWidth;
     imgPagina.color = ui::rgb(128, 128, 128);
+    spdPaginaIntera.hint = "Mostra la pagina intera";
+    spdLarghezza.hint = "Mostra la pagina larga quanto la finestra";
+    spdIngrandisci.hint = "Ingrandisce la pagina (anche Ctrl e la rotellina del mouse)";
+    spdRiduci.hint = "Riduce la pagina (anche Ctrl e la rotellina del mouse)";
+    for (ui::SpeedButton* b : {&spdPaginaIntera, &spdLarghezza, &spdIngrandisci, &spdRiduci}) b->showHint = true;
+    spdPaginaIntera.onClick = [this] { spdPaginaInteraClick(); };
+    spdLarghezza.onClick = [this] { spdLarghezzaClick(); };
+    spdIngrandisci.onClick = [this] { spdIngrandisciClick(); };
+    spdRiduci.onClick = [this] { spdRiduciClick(); };
     spdStampa.hint = "Stampa il report";
     spdPrecedente.hint = "Mostra la pagina precedente";
     spdSuccessiva.hint = "Mostra la pagina successiva";
@@ -74,3 +81,15 @@ void TfrmAnteprima::spdSuccessivaClick() {
 }
 
 void TfrmAnteprima::spdIndietroClick() { close(); }
+
+void TfrmAnteprima::spdPaginaInteraClick() {
+    imgPagina.setZoom(ui::Image::zoomPage);
+}
+
+void TfrmAnteprima::spdLarghezzaClick() {
+    imgPagina.setZoom(ui::Image::zoomWidth);
+}
+
+void TfrmAnteprima::spdIngrandisciClick() { imgPagina.zoomBy(1); }
+
+void TfrmAnteprima::spdRiduciClick() { imgPagina.zoomBy(-1); }

@@ -68,5 +68,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     stampa::StampanteDiSistema stampante;
+    stampante.cartellaFile = stampa::CartellaEsportazione(archivio);
     return stampa::EseguiAnteprima(archivio, ambiente, app, stampante);
 }

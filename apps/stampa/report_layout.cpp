@@ -339,11 +339,13 @@ private:
     // (a date, an amount, a fiscal code) is broken, the other columns giving up their share.
     double parolaPiuLarga(const Sezione& s, size_t colonna, const Tabella& t) {
         const Stile titoli{corpo_.punti - 1, true};
+        // Made once: compiling it for every cell cost more than measuring the words.
+        static const QRegularExpression separatori("[ \n]");
         double massimo = 0;
         for (const QString& p : qs(s.colonne[colonna].titolo).split(' ', Qt::SkipEmptyParts))
             massimo = std::max(massimo, misure_.larghezza(p, titoli));
         for (size_t riga = 0; riga < t.righe.size(); ++riga)
-            for (const QString& p : qs(espandi(s.colonne[colonna].modello, &t, riga)).split(QRegularExpression("[ \n]"), Qt::SkipEmptyParts))
+            for (const QString& p : qs(espandi(s.colonne[colonna].modello, &t, riga)).split(separatori, Qt::SkipEmptyParts))
                 massimo = std::max(massimo, misure_.larghezza(p, corpo_));
         return std::min(massimo + 2 * cella + 20, utile() * 0.35);
     }

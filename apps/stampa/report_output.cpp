@@ -5,7 +5,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QDir>
 #include <QPrintDialog>
+#include <QStandardPaths>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -96,6 +98,15 @@ std::string StampanteDiSistema::stampa(const Documento& documento, bool scegli) 
     printer.setFullPage(true);
     printer.setDocName(QString::fromStdString(documento.titolo));
     if (scegli || QPrinterInfo::defaultPrinter().isNull()) {
+        // The dialog proposes its file in the working folder: for its time, the folder meant for the files.
+        struct CartellaDiLavoro {
+            QString prima = QDir::currentPath();
+            ~CartellaDiLavoro() { QDir::setCurrent(prima); }
+        } ripristino;
+        const QString cartella = QString::fromStdString(
+            cartellaFile.empty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString()
+                                 : cartellaFile);
+        if (!cartella.isEmpty() && QDir(cartella).exists()) QDir::setCurrent(cartella);
         QPrintDialog dialogo(&printer);
         dialogo.setWindowTitle("Stampa");
         if (dialogo.exec() != QDialog::Accepted) return {};

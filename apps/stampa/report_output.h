@@ -34,6 +34,9 @@ public:
 class StampanteDiSistema : public Stampante {
 public:
     std::string stampa(const Documento& documento, bool scegli) override;
+    // The folder the print dialog proposes for printing into a file (the options' export folder, else the user's
+    // documents folder); never the program's working folder.
+    std::string cartellaFile;
 };
 
 }  // namespace stampa

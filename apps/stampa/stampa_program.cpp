@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "apps/stampa/TfrmAnteprima.h"
+#include "platform/db/query.h"
 #include "platform/os/files.h"
 #include "platform/os/text_file.h"
 
@@ -30,6 +31,19 @@ std::string PercorsoArchivio(const std::string& cartella) {
         if (riga.find_first_not_of(" \t") != std::string::npos) return riga;
     }
     return cartella + "archivio.mdb";
+}
+
+std::string CartellaEsportazione(db::Connection& archivio) {
+    try {
+        db::Query opzioni(&archivio);
+        opzioni.sql.setText("select CartellaEsportazioneDocumenti from opzioni");
+        opzioni.open();
+        const std::string cartella = opzioni.isEmpty() ? std::string()
+                                                       : opzioni.fieldByName("CartellaEsportazioneDocumenti").asString();
+        return !cartella.empty() && os::folderExists(cartella) ? cartella : std::string();
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 Richiesta RichiestaDellaPostazione(db::Connection& archivio, const Ambiente& ambiente) {

@@ -29,6 +29,9 @@ struct Lavoro {
 // the file is missing or blank. Nothing is written.
 std::string PercorsoArchivio(const std::string& cartella);
 
+// The options' folder for exported documents when it exists; empty otherwise (the archive without options too).
+std::string CartellaEsportazione(db::Connection& archivio);
+
 // The workstation's request; throws ErroreReport when there is none.
 Richiesta RichiestaDellaPostazione(db::Connection& archivio, const Ambiente& ambiente);
 

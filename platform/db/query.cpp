@@ -455,6 +455,60 @@ int Query::recordCount() const {
     return static_cast<int>(impl_->view.size());
 }
 
+std::vector<Value> Query::sums(const std::vector<std::string>& fieldNames) const {
+    if (!active()) throw DatabaseError(kNotOpen);
+    Impl& m = *impl_;
+    std::vector<int> columns;
+    for (const std::string& f : fieldNames) columns.push_back(columnOf(f));
+    std::vector<Value> out(columns.size());
+    // The archive's rows as the statement gives them, when nothing of the query's own is among them.
+    const bool allBase = std::all_of(columns.begin(), columns.end(), [&](int c) {
+        return m.columns[c].base && !m.columns[c].origin.empty();
+    });
+    const bool filterInSql = !m.filter || m.filter->passesAll() || m.filterSql;
+    if (m.keyed() && allBase && filterInSql && m.flagged.empty() && m.parts->limit.empty() &&
+        state_ == DataSetState::Browse) {
+        const SelectParts& p = *m.parts;
+        std::string select;
+        for (int c : columns)
+            select += (select.empty() ? "SELECT " : ", ") + std::string("SUM(") + p.qualifier + "." +
+                      quoteIdentifier(m.columns[c].origin) + ")";
+        std::string where = p.where.empty() ? std::string() : "(" + p.where + ")";
+        if (m.filter && !m.filter->passesAll() && m.filterSql)
+            where += (where.empty() ? "" : " AND ") + ("(" + *m.filterSql + ")");
+        PreparedStatement s;
+        const std::string sql = select + " FROM " + p.source + (where.empty() ? std::string() : " WHERE " + where);
+        s.prepare(m.db, sql, m.statement);
+        eachRow(m.db, s.get(), m.statement, [&](sqlite3_stmt* st) {
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const int kind = sqlite3_column_type(st, static_cast<int>(i));
+                if (kind == SQLITE_INTEGER) out[i] = Value(static_cast<double>(sqlite3_column_int64(st, static_cast<int>(i))));
+                else if (kind != SQLITE_NULL) out[i] = Value(sqlite3_column_double(st, static_cast<int>(i)));
+            }
+        });
+        return out;
+    }
+    // Otherwise along the rows shown.
+    m.resolve();
+    m.completeView();
+    std::vector<double> total(columns.size(), 0);
+    std::vector<char> any(columns.size(), 0);
+    for (int position = 0; position < static_cast<int>(m.view.size()); ++position) {
+        const int slot = m.view[position];
+        for (size_t i = 0; i < columns.size(); ++i) {
+            Value v;
+            if (slot == m.editSlot) v = m.editValues[columns[i]];
+            else if (const RowBuffer& r = m.rowAt(position); !r.empty()) v = r.value(columns[i]);
+            if (v.isNull()) continue;
+            total[i] += v.asFloat();
+            any[i] = 1;
+        }
+    }
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (any[i]) out[i] = Value(total[i]);
+    return out;
+}
+
 int Query::recNo() const {
     if (!active()) return 0;
     impl_->resolve();

@@ -91,6 +91,10 @@ public:
     // Rows that pass the filter; a row being inserted and not yet posted is counted.
     int recordCount() const;
     int recNo() const;  // 1-based position, 0 when empty
+    // The sum of each field's values over the rows that pass the filter (nulls left out; null when no row holds
+    // a value), as a screen totals the rows it lists. The archive sums them where it can answer the filter,
+    // without the rows being read.
+    std::vector<Value> sums(const std::vector<std::string>& fields) const;
     void setRecNo(int n);
 
     DataSetState state() const { return state_; }

@@ -313,8 +313,9 @@ void addMissingParts(Archive& a, const TableDef& t) {
     }
     if (!added) return;
     const bool rows = holdsRows(a, t);
-    // Without statistics the archive takes any index over a few values (a Yes/No column) for a narrow one.
-    if (rows) a.execute("PRAGMA analysis_limit = 1000; ANALYZE " + quoteIdentifier(t.name));
+    // Without statistics the archive takes any index over a few values (a Yes/No column) for a narrow one; with
+    // statistics from a sample of the rows it does the same (each value seems to hold the sample's size).
+    if (rows) a.execute("ANALYZE " + quoteIdentifier(t.name));
 }
 
 bool tableExists(Archive& a, const std::string& name) {
@@ -579,9 +580,33 @@ void createArchive(const std::string& path, const SchemaRegistry& schema) {
     }
 }
 
+namespace {
+
+// The statistics of tables counted by an earlier version (perhaps on a sample of their rows), counted again in
+// full.
+void recountStatistics(Archive& a) {
+    bool counted = false;
+    a.run("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'", {{}}, [&](sqlite3_stmt*) { counted = true; });
+    if (!counted) return;
+    std::vector<std::string> tables;
+    a.run("SELECT DISTINCT tbl FROM sqlite_stat1", {{}}, [&](sqlite3_stmt* st) {
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    });
+    for (const std::string& t : tables)
+        if (tableExists(a, t)) a.execute("ANALYZE " + quoteIdentifier(t));
+}
+
+}  // namespace
+
 void upgradeArchive(const std::string& path, const SchemaRegistry& schema) {
     Archive a(path, SQLITE_OPEN_READWRITE);
     Transaction tx(a);
+    std::string stored;
+    if (tableExists(a, kSchemaVersionTable))
+        a.run(std::string("SELECT version FROM ") + kSchemaVersionTable, {{}}, [&](sqlite3_stmt* st) {
+            if (const unsigned char* v = sqlite3_column_text(st, 0)) stored = reinterpret_cast<const char*>(v);
+        });
+    if (!stored.empty() && stored != schema.version()) recountStatistics(a);
     for (const auto& t : schema.tables()) {
         if (tableExists(a, t.name))
             addMissingParts(a, t);

@@ -1,6 +1,12 @@
 // Builders of the container family: the form, panels, group boxes, tool and status bars, splitters, page
 // controls and their sheets, pictures.
 #include <QGroupBox>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabBar>
@@ -119,6 +125,15 @@ Bound buildPageControl(FormWindow& fw, ui::Control& c, QWidget* parent) {
         user([page, pages] { pages->userSelect(*page); });
         fw.refresh(*pages);
     });
+    // The tab bar changes its tab after the click: a change the form refused shows its page again once Qt is done.
+    QObject::connect(w, &QTabWidget::currentChanged, w, [&fw, pages, w](int) {
+        if (fw.syncing()) return;
+        QTimer::singleShot(0, w, [&fw, pages, w] {
+            if (fw.widget(*pages) != w) return;  // the control is gone
+            if (ui::TabSheet* active = pages->activePage())
+                if (QWidget* page = fw.widget(*active); page && w->currentWidget() != page) fw.refresh(*pages);
+        });
+    });
     b.refresh = [&fw, pages, w] {
         std::vector<ui::TabSheet*> sheets = pages->pages();
         for (int i = 0; i < static_cast<int>(sheets.size()); ++i) {
@@ -153,9 +168,84 @@ Bound buildTabSheet(FormWindow& fw, ui::Control& c, QWidget* parent) {
     return b;
 }
 
+// A picture that scrolls: sized by its zoom to the room it has, again when the room changes; Ctrl and the wheel
+// zoom it.
+class ZoomArea : public QScrollArea {
+public:
+    ZoomArea(ui::Image& image, QWidget* parent) : QScrollArea(parent), image_(image), label_(new QLabel) {
+        setWidget(label_);
+        setWidgetResizable(false);
+        setAlignment(Qt::AlignCenter);
+        setFrameShape(QFrame::NoFrame);
+    }
+    // The scale the picture is shown at.
+    double scale() const { return scale_; }
+    QLabel* label() const { return label_; }
+    std::function<void(int steps)> onCtrlWheel;
+    void present() {
+        if (image_.picture.bytes != bytes_) {
+            bytes_ = image_.picture.bytes;
+            picture_ = decode(image_.picture);
+        }
+        if (picture_.isNull()) {
+            label_->setPixmap({});
+            label_->resize(0, 0);
+            return;
+        }
+        const QSize room = maximumViewportSize();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+        double s = image_.zoom;
+        if (s == ui::Image::zoomPage)
+            s = std::min(double(room.width()) / picture_.width(), double(room.height()) / picture_.height());
+        else if (s == ui::Image::zoomWidth)
+            s = double(std::max(room.width() - bar, 1)) / picture_.width();
+        s = std::max(s, 0.01);
+        const QSize size(std::max(1, int(picture_.width() * s)), std::max(1, int(picture_.height() * s)));
+        if (size != label_->size() || label_->pixmap().isNull()) {
+            label_->setPixmap(picture_.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            label_->resize(size);
+        }
+        scale_ = s;
+        image_.shownScale = s;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        present();
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        if (!(e->modifiers() & Qt::ControlModifier) || !onCtrlWheel) return QScrollArea::wheelEvent(e);
+        const int steps = e->angleDelta().y() / 120;
+        if (steps != 0) onCtrlWheel(steps);
+        e->accept();
+    }
+
+private:
+    ui::Image& image_;
+    QLabel* label_;
+    std::vector<unsigned char> bytes_;
+    QPixmap picture_;
+    double scale_ = 1;
+};
+
 Bound buildImage(FormWindow& fw, ui::Control& c, QWidget* parent) {
     Bound b;
     auto* image = static_cast<ui::Image*>(&c);
+    if (image->scrolls) {
+        auto* area = new ZoomArea(*image, parent);
+        b.widget = area;
+        area->onCtrlWheel = [&fw, image, area](int steps) {
+            fw.userAct(*image, [image, steps] { image->userWheelZoom(steps); });
+        };
+        b.refresh = [&fw, image, area] {
+            area->present();
+            fw.updateCommon(*image, area);
+            area->viewport()->setAutoFillBackground(true);
+            area->viewport()->setBackgroundRole(QPalette::Window);
+        };
+        return b;
+    }
     auto* w = new QLabel(parent);
     b.widget = w;
     b.refresh = [&fw, image, w] {

@@ -64,7 +64,8 @@ public:
     // Amounts stand right-aligned, as printed.
     Qt::Alignment alignment(int col) const override {
         const db::Field* f = field(col);
-        return f && ui::isMoney(*f) ? Qt::AlignRight | Qt::AlignVCenter : Qt::Alignment();
+        const bool money = f && (ui::isMoney(*f) || grid_.shownColumns().at(col).money);
+        return money ? Qt::AlignRight | Qt::AlignVCenter : Qt::Alignment();
     }
     const db::Field* field(int col) const {
         if (!open() || col < 0 || col >= columns()) return nullptr;
@@ -86,7 +87,10 @@ private:
 int columnWidth(QTableView* view, int given, const QString& title, bool date) {
     if (given < 8) return given;
     const int margin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view->horizontalHeader()) + 4;
-    int width = std::max(given, view->horizontalHeader()->fontMetrics().horizontalAdvance(title) + margin);
+    // The title of the current cell's column is drawn in bold.
+    QFont bold = view->horizontalHeader()->font();
+    bold.setBold(true);
+    int width = std::max(given, QFontMetrics(bold).horizontalAdvance(title) + margin);
     if (date) width = std::max(width, view->fontMetrics().horizontalAdvance("00/00/0000") + margin);
     return width;
 }

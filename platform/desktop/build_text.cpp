@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -42,7 +43,12 @@ Bound buildLabel(FormWindow& fw, ui::Control& c, QWidget* parent) {
     b.refresh = [&fw, label, w] {
         // With a buddy Qt reads the accelerator mark itself: Alt and the letter focus the buddy.
         QWidget* buddy = label->focusControl && label->showAccelChar ? fw.widget(*label->focusControl) : nullptr;
-        w->setText(qs(buddy ? label->caption() : label->shownCaption()));
+        const QString text = qs(buddy ? label->caption() : label->shownCaption());
+        // A caption grown past its room (a value shown in a label) is given room: the window is laid out again.
+        const bool grown = text != w->text() && !label->wordWrap && label->bounds.width <= 0 && w->isVisible() &&
+                           w->fontMetrics().horizontalAdvance(text) > w->width();
+        w->setText(text);
+        if (grown) QTimer::singleShot(0, w, [&fw] { fw.relayout(); });
         w->setBuddy(buddy);
         w->setWordWrap(label->wordWrap);
         // Beside the field it names, a label stands right-aligned in the column of labels.

@@ -91,7 +91,9 @@ std::vector<std::string> cutTexts(QWidget* w) {
     } else if (auto* table = qobject_cast<QTableView*>(w); table && table->model()) {
         QHeaderView* header = table->horizontalHeader();
         if (header->isHidden()) return cut;
-        const QFontMetrics hm(header->font());
+        QFont bold = header->font();  // the current cell's column title is drawn in bold
+        bold.setBold(true);
+        const QFontMetrics hm(bold);
         const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         for (int col = 0; col < table->model()->columnCount(); ++col) {
             if (header->isSectionHidden(col) || header->sectionSize(col) < 8) continue;  // hidden by its width

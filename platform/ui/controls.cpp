@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -701,6 +702,25 @@ void PageControl::userSelect(TabSheet& page) {
 // Image, dates
 
 Image::Image(Control* parent, std::string name) : Control(parent, std::move(name)) {}
+
+void Image::zoomBy(int steps) {
+    zoom = std::clamp(shownScale * std::pow(1.25, steps), 0.1, 8.0);
+    changed();
+}
+
+void Image::setZoom(double z) {
+    zoom = z;
+    changed();
+}
+
+void Image::userWheelZoom(int steps) {
+    Application* a = app();
+    if (!a || steps == 0 || !enabledInChain()) return;
+    a->dispatch([&] {
+        zoomBy(steps);
+        fire(onZoom);
+    });
+}
 
 DateTimePicker::DateTimePicker(Control* parent, std::string name) : Control(parent, std::move(name)) {
     color = clWindow;

@@ -473,6 +473,20 @@ public:
     bool center = false;
     bool proportional = false;
     bool stretch = false;
+    // A picture that scrolls where it is larger than the room, at the size `zoom` gives: zoomPage (the whole picture
+    // in the room), zoomWidth (as wide as the room), or a scale of the picture (1: its own size).
+    static constexpr double zoomPage = 0;
+    static constexpr double zoomWidth = -1;
+    bool scrolls = false;
+    double zoom = zoomPage;
+    // The scale the window shows the picture at (for a zoom that fits it to the room, as it came out).
+    double shownScale = 1;
+    // `steps` larger (smaller when negative) from the scale shown, within the scales a picture may take.
+    void zoomBy(int steps);
+    void setZoom(double z);
+    // The user's Ctrl and mouse wheel: zoomBy, then onZoom.
+    void userWheelZoom(int steps);
+    std::function<void()> onZoom;
     bool transparent = false;
     bool autoSize = false;
 };

@@ -12,9 +12,13 @@ namespace ui {
 
 bool isMoney(const db::Field& f) { return f.jetType() == db::JetType::Currency; }
 
-std::string shownText(const db::Field& f) {
-    if (!isMoney(f) || f.onGetText || f.isNull()) return f.displayText();
-    return os::moneyToStr(f.asFloat());
+std::string shownText(const db::Field& f, bool money) {
+    if (!(money || isMoney(f)) || f.onGetText || f.isNull()) return f.displayText();
+    try {
+        return os::moneyToStr(f.asFloat());
+    } catch (const std::exception&) {
+        return f.displayText();  // not a number after all
+    }
 }
 
 std::string typedAmount(std::string text) {
@@ -454,7 +458,7 @@ std::string DBGrid::cellText(int shownColumn) const {
     if (shownColumn < 0 || shownColumn >= static_cast<int>(cols.size()) || !q || !q->active() || q->isEmpty())
         return {};
     db::Field* f = q->findField(cols[shownColumn].fieldName);
-    return f ? shownText(*f) : std::string();
+    return f ? shownText(*f, cols[shownColumn].money) : std::string();
 }
 
 CellStyle DBGrid::cellStyle(int shownColumn) const {

@@ -48,9 +48,9 @@ private:
     bool pushing_ = false;
 };
 
-// The text a control shows for a field: a money column's value as an amount ("1.234,50") unless the field has
-// its own onGetText, else the field's display text.
-std::string shownText(const db::Field& f);
+// The text a control shows for a field: a money column's value (or any number, when `money`) as an amount
+// ("1.234,50") unless the field has its own onGetText, else the field's display text.
+std::string shownText(const db::Field& f, bool money = false);
 bool isMoney(const db::Field& f);
 // A money column's text as typed or shown, read back: the thousands separators left out when it has a comma.
 std::string typedAmount(std::string text);
@@ -78,6 +78,8 @@ public:
         load();
     }
     db::Field* field() const { return link_.field(); }
+    // An amount: shown as money ("1.234,50"), right-aligned, typed as a number (a money column is one anyway).
+    bool money = false;
 
 protected:
     bool beginUserEdit() override { return Base::beginUserEdit() && link_.field() && link_.edit(); }
@@ -89,16 +91,17 @@ private:
         db::Field* f = link_.field();
         // A text column takes no more than its size.
         if (f && f->jetType() == db::JetType::Text && f->size() > 0) Base::maxLength = f->size();
-        if (f && isMoney(*f)) {
+        const bool amount = f && (money || isMoney(*f));
+        if (amount) {
             Base::numeric = true;
             Base::alignment = TextAlign::Right;
         }
-        Base::setText(f ? shownText(*f) : std::string());
+        Base::setText(f ? shownText(*f, amount) : std::string());
         link_.modified = false;
     }
     void store() {
         if (db::Field* f = link_.field()) {
-            const std::string t = isMoney(*f) ? typedAmount(Base::text()) : Base::text();
+            const std::string t = money || isMoney(*f) ? typedAmount(Base::text()) : Base::text();
             // An emptied box leaves the column null, whatever its kind.
             if (t.empty())
                 f->clear();
@@ -253,6 +256,8 @@ struct GridColumn {
     Font font = {};
     bool visible = true;
     bool readOnly = false;
+    // Amounts: shown as money ("1.234,50"), right-aligned (a money column's are anyway).
+    bool money = false;
 };
 
 // The look of one cell, which onDrawColumnCell may change.

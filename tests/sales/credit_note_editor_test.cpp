@@ -402,7 +402,7 @@ TEST_F(CreditNoteEditorTest, TheLineEditorsOwnRules) {
         EXPECT_EQ(e.Edit1.text(), "E50");
         EXPECT_EQ(stored("select NumeroRiga from NotaCreditoRighe order by NumeroRiga"),
                   (std::vector<std::string>{"1", "2"}));
-        EXPECT_EQ(e.DBEdit5.text(), "100");
+        EXPECT_EQ(e.DBEdit5.text(), "100,00");
         click(e.ToolBar1.spdIndietro);
     });
 }

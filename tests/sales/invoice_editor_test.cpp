@@ -343,6 +343,25 @@ TEST_F(InvoiceEditor, ARefusedHeaderHidesTheOtherPagesUntilItIsComplete) {
     });
 }
 
+// Righe refused for want of a payment method; once one is chosen (its own save runs without the checks), the next
+// change of page checks again and shows the lines.
+TEST_F(InvoiceEditor, ThePageRefusedForAMissingPaymentMethodOpensOnceOneIsChosen) {
+    exec("update fattura set ModPagamento_Id = null where Id = 10");
+    edit(10, [&](TForm7& e) {
+        backEnd.expectMessage("Attenzione manca la Modalità di pagamento", ui::IDOK, "Messaggio di errore");
+        e.PageControl1.userSelect(e.TabSheet2);
+        EXPECT_EQ(e.PageControl1.activePage(), &e.TabSheet1);
+        EXPECT_FALSE(e.GroupBox2.visible());
+        e.DBLookupComboBox6.userChoose("Rimessa 30");
+        EXPECT_FALSE(e.modified);
+        e.PageControl1.userSelect(e.TabSheet2);
+        EXPECT_EQ(e.PageControl1.activePage(), &e.TabSheet2);
+        EXPECT_TRUE(e.GroupBox2.visible());
+        click(e.ToolBar1.spdIndietro);
+    }, true);  // a new invoice, as Aggiungi hands it to the editor
+    EXPECT_EQ(value("select ModPagamento_Id from fattura where Id = 10"), "4");
+}
+
 TEST_F(InvoiceEditor, BackspaceOnThePaymentMethodKeepsThePaidInstalments) {
     exec("insert into FatturaScadenze (Id, Fattura_ID, Tipo, Numero, Operazione, DataScadenza, Importo, Pagato, "
          "DataPagamento, Cliente_id) values (1, 10, 'F', 1, 'Rata 1', #4/9/2024#, 61, true, #4/9/2024#, 1), "
@@ -638,7 +657,7 @@ TEST_F(InvoiceLinesPage, TheTotalsCountTheStoredLinesAndLeaveARefusedLinePending
         e.recalculateTotals();
         EXPECT_EQ(righe.state(), db::DataSetState::Edit);
         EXPECT_EQ(value("select Um from fattdett"), "1");
-        EXPECT_EQ(e.DBEdit3.text(), "50");
+        EXPECT_EQ(e.DBEdit3.text(), "50,00");
         righe.cancel();
         click(e.ToolBar1.spdIndietro);
     });

@@ -122,7 +122,7 @@ TEST_F(InvoiceScreens, ANewInvoiceIsNumberedFilledTotalledKeptAndDeleted) {
                 click(r.spdIndietro);
             });
             e.PageControl1.userSelect(e.TabSheet1);
-            EXPECT_EQ(e.DBEdit3.text(), "108");
+            EXPECT_EQ(e.DBEdit3.text(), "108,00");
             EXPECT_EQ(e.DBEdit4.text(), "23,76");
             EXPECT_EQ(e.DBEdit5.text(), "131,76");
             click(e.ToolBar1.spdIndietro);
@@ -171,6 +171,35 @@ TEST_F(InvoiceScreens, ANewInvoiceGivenUpWithAnnullaLeavesNothingBehind) {
     EXPECT_EQ(rows("select count(*) from fattura"), "0");
     EXPECT_EQ(everyChildRow(), "0");
     EXPECT_EQ(rows("select Giacenza from prezziar where Id = 1"), std::to_string(stock + 4));
+}
+
+// On a new archive the options name no payment method and Bianchi has none: Aggiungi says nothing about it; choosing
+// Bianchi says once that the instalments were not made, and choosing a method makes them.
+class InvoiceScreensWithoutAMethod : public InvoiceScreens {
+protected:
+    InvoiceScreensWithoutAMethod() : InvoiceScreens(false) {
+        sql("update opzioni set ModPagamento_Id = null");
+        sql("update Clienti set Pagamento_ID = 0 where Id = 2");
+        start();
+    }
+};
+
+TEST_F(InvoiceScreensWithoutAMethod, APaymentMethodIsAskedForOnlyOnceACustomerWithoutOneIsChosen) {
+    inList([&](TfrmGrigliaFatture& list) {
+        newInvoice(list, [&](TForm7& e) {
+            EXPECT_TRUE(backEnd.unmet().empty());
+            EXPECT_EQ(e.DBLookupComboBox6.text(), "");
+            backEnd.expectMessage("Attenzione: la fattura non ha una modalità di pagamento, le scadenze non sono "
+                                  "state generate.",
+                                  ui::IDOK, "Messaggio di avviso");
+            e.DBLookupComboBox2.userChoose("Bianchi Anna");
+            EXPECT_TRUE(backEnd.unmet().empty());
+            e.DBLookupComboBox6.userChoose("Bonifico 30 60");
+            EXPECT_EQ(rows("select count(*) from FatturaScadenze"), "2");
+            click(e.ToolBar1.spdAnnulla);
+        });
+    });
+    EXPECT_EQ(rows("select count(*) from fattura"), "0");
 }
 
 // Customer Rossi's invoice 1 (one service line, 1 x 20,00 at 10 %), his quote 3 of two lines (2 vases at 50,00 and a
@@ -227,14 +256,14 @@ TEST_F(InvoiceImportsPage, AQuoteAndAContractRowAreImportedAndUndoneWithStockAnd
         e.DBLookupComboBox1.userChoose("N° 3 Data: 05/03/2026");
         EXPECT_TRUE(e.DBLookupComboBox1.listItems().empty());
         EXPECT_EQ(form_DB->TableFatturaPreventiviRighe.recordCount(), 1);
-        EXPECT_EQ(e.DBEdit5.text(), "150,1");
+        EXPECT_EQ(e.DBEdit5.text(), "150,10");
         EXPECT_EQ(rows("select NumeroRiga, Descrizione, Prev_ID, Note from fattdett order by NumeroRiga"),
                   "1|Servizio||;2|Vaso|1|Preventivo n° 3;3|Trasporto|1|Preventivo n° 3");
 
         backEnd.expectMessage("Riga 1 del Contratto n° 12 importata: 1 riga.", ui::IDOK, "Messaggio di avviso");
         e.DBLookupComboBox13.userChoose(" Num. Riga: 1 Data inizio:01/01/2026 data fine: 31/12/2026");
         EXPECT_TRUE(e.DBLookupComboBox13.listItems().empty());
-        EXPECT_EQ(e.DBEdit5.text(), "516,1");
+        EXPECT_EQ(e.DBEdit5.text(), "516,10");
         EXPECT_EQ(form_DB->Table4.recordCount(), 4);
         EXPECT_EQ(sources(), "True|True|1|8|1|1");
         EXPECT_EQ(rows("select Importo from FatturaScadenze order by Numero"), "258,05;258,05");
@@ -258,7 +287,7 @@ TEST_F(InvoiceImportsPage, AQuoteAndAContractRowAreImportedAndUndoneWithStockAnd
         EXPECT_EQ(e.DBLookupComboBox1.listItems().size(), 1u);
         EXPECT_EQ(e.DBLookupComboBox13.listItems().size(), 1u);
         EXPECT_EQ(form_DB->Table4.recordCount(), 1);
-        EXPECT_EQ(e.DBEdit5.text(), "22");
+        EXPECT_EQ(e.DBEdit5.text(), "22,00");
         // With no link left, "Elimina Riga" does nothing and says nothing.
         click(e.BitBtn1);
         click(e.BitBtn4);
@@ -322,7 +351,7 @@ TEST_F(PrintedInvoice, TheInvoiceMadeOnTheScreensPrintsItsNumberCustomerVatRates
                     click(r.spdIndietro);
                 });
             }
-            EXPECT_EQ(e.DBEdit5.text(), "188");
+            EXPECT_EQ(e.DBEdit5.text(), "188,00");
             ModalitaEsportazione = true;
             FileDocumentoEsportato = pdf;
             click(e.SpeedButton1);

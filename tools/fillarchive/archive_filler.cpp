@@ -295,7 +295,8 @@ void fillCopy(const std::string& source, const std::string& target, const Sizes&
     fillCustomers(a, sizes.customers, rng, customers);
     fillDocuments(a, sizes, customers, rng);
     for (const std::string& sql : indexes) a.exec(sql);
-    a.exec("PRAGMA analysis_limit = 1000; ANALYZE");
+    // Counted in full: statistics from a sample make each value of a Yes/No column seem to hold a few rows.
+    a.exec("ANALYZE");
     a.exec("COMMIT");
 }
 

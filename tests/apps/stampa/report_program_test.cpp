@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QScrollArea>
+#include <QWheelEvent>
 
 #include "apps/stampa/TfrmAnteprima.h"
 #include "platform/desktop/qt_back_end.h"
@@ -203,6 +207,67 @@ TEST_F(ReportProgram, ThePreviewOpensInARealWindow) {
     // Mostly the white of the page in the middle of the window.
     const QRgb centro = immagine.pixel(immagine.width() / 2, immagine.height() / 2);
     EXPECT_GT(qGray(centro), 200);
+}
+
+// The preview opens as wide as its window, the text readable, and zooms: the whole page, larger, smaller, and with
+// Ctrl and the mouse wheel.
+TEST_F(ReportProgram, ThePreviewZooms) {
+    CodiceStampa = 49;
+    ASSERT_TRUE(form_DB->ScriviRichiestaStampa());
+    const stampa::Lavoro lavoro =
+        stampa::PreparaLavoro(form_DB->Connessione, stampa::RichiestaDellaPostazione(form_DB->Connessione, ambiente),
+                              ambiente);
+    desktop::QtBackEnd desktop;
+    ui::Application finestre(desktop);
+    TfrmAnteprima& anteprima = finestre.createForm(frmAnteprima);
+    anteprima.imgPagina.picture.loadFromBytes(stampa::ImmaginePagina(lavoro.documento, 0, 150));
+    anteprima.show();
+    QApplication::processEvents();
+    auto* area = qobject_cast<QScrollArea*>(desktop.widget(anteprima.imgPagina));
+    ASSERT_NE(area, nullptr);
+    auto* pagina = qobject_cast<QLabel*>(area->widget());
+    ASSERT_NE(pagina, nullptr);
+    const int larghezza = area->viewport()->width();
+    EXPECT_GT(larghezza, 0);
+    // First as wide as the window (on a screen of a usual width, the text as large as on paper).
+    EXPECT_NEAR(pagina->width(), larghezza, 30);
+
+    desktop.widget(anteprima.spdPaginaIntera)->setFocus();
+    anteprima.spdPaginaIntera.userClick();
+    QApplication::processEvents();
+    EXPECT_LE(pagina->height(), area->viewport()->height());
+    EXPECT_LE(pagina->width(), larghezza);
+    const int intera = pagina->height();
+
+    anteprima.spdIngrandisci.userClick();
+    QApplication::processEvents();
+    EXPECT_NEAR(pagina->height(), intera * 1.25, 3);
+    anteprima.spdRiduci.userClick();
+    anteprima.spdRiduci.userClick();
+    QApplication::processEvents();
+    EXPECT_NEAR(pagina->height(), intera / 1.25, 3);
+
+    // Ctrl and the wheel over the page: a step larger per notch.
+    const int prima = pagina->height();
+    QWheelEvent rotella(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area->viewport(), &rotella);
+    QApplication::processEvents();
+    EXPECT_NEAR(pagina->height(), prima * 1.25, 3);
+    anteprima.spdLarghezza.userClick();
+    QApplication::processEvents();
+    EXPECT_NEAR(pagina->width(), larghezza, 30);
+    anteprima.hide();
+}
+
+// Printing into a file proposes the options' export folder, else the user's documents folder.
+TEST_F(ReportProgram, PrintingToAFileProposesTheExportFolder) {
+    const std::string esportazioni = ::testing::TempDir() + "esportati_stampa";
+    fs::create_directories(esportazioni);
+    form_DB->Connessione.execute("update opzioni set CartellaEsportazioneDocumenti = '" + esportazioni + "'");
+    EXPECT_EQ(stampa::CartellaEsportazione(form_DB->Connessione), esportazioni);
+    form_DB->Connessione.execute("update opzioni set CartellaEsportazioneDocumenti = '" + esportazioni + "/manca'");
+    EXPECT_EQ(stampa::CartellaEsportazione(form_DB->Connessione), "");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/db/errors.h"
 #include "platform/db/filter.h"
 #include "platform/db/fixture.h"
@@ -179,6 +181,55 @@ TEST_F(QueryFilter, TheSameFilterAgainLeavesTheQueryAsItIs) {
     q->setFilter("Annullato = true");
     EXPECT_EQ(ids(*q), (std::vector<int>{3}));
     EXPECT_GT(scrolls, 0);
+}
+
+// Totals of the rows a list shows: the same whether the archive sums them or the rows are walked (a filter the
+// archive cannot answer, rows written through the query, a statement read whole).
+TEST_F(QueryFilter, SumsCoverTheRowsTheFilterLetsThrough) {
+    struct Case {
+        const char* statement;
+        const char* filter;
+        std::vector<std::optional<double>> sums;  // Saldo, Categoria_ID
+    };
+    const char* joined = "SELECT Clienti.*, Categorie.Descrizione FROM Clienti LEFT JOIN Categorie ON "
+                         "Categorie.Id = Clienti.Categoria_ID";
+    const Case cases[] = {
+        {"SELECT * FROM Clienti", "", {1580.5, 6}},
+        {"SELECT * FROM Clienti", "Annullato = false", {1580.5, 5}},
+        {"SELECT * FROM Clienti", "Citta like 'R*' or Saldo < 0", {80.5, 3}},
+        {"SELECT * FROM Clienti", "Id > 10", {std::nullopt, std::nullopt}},
+        {"SELECT * FROM Clienti WHERE Saldo > 0", "", {1600.5, 3}},
+        {joined, "Descrizione = 'Aziende'", {1480, 4}},
+        {joined, "", {1580.5, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.statement) + " / " + c.filter);
+        auto q = open(c.statement, c.filter);
+        const std::vector<db::Value> got = q->sums({"Saldo", "Categoria_ID"});
+        ASSERT_EQ(got.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            if (!c.sums[i]) {
+                EXPECT_TRUE(got[i].isNull()) << i;
+            } else {
+                EXPECT_DOUBLE_EQ(got[i].asFloat(), *c.sums[i]) << i;
+            }
+        }
+    }
+    // Rows written through the query count as it shows them.
+    auto q = open("SELECT * FROM Clienti", "Annullato = false");
+    q->edit();
+    q->fieldByName("Saldo").setAsFloat(200);
+    q->post();
+    q->append();
+    q->fieldByName("Saldo").setAsFloat(1);
+    q->fieldByName("Annullato").setAsBoolean(true);  // hidden by the filter, shown until it changes
+    q->post();
+    EXPECT_DOUBLE_EQ(q->sums({"Saldo"}).at(0).asFloat(), 1681);
+    q->append();
+    q->fieldByName("Saldo").setAsFloat(2);  // not posted yet
+    EXPECT_DOUBLE_EQ(q->sums({"Saldo"}).at(0).asFloat(), 1683);
+    q->cancel();
+    EXPECT_THROW(q->sums({"Manca"}), db::DatabaseError);
 }
 
 TEST(FilterEngine, EvaluatesOnRowsOfValues) {

@@ -33,9 +33,11 @@ struct Banks : ui::Form {
         DBGrid1.align = ui::Align::Client;
         DBGrid1.addColumn("Banca", "Banca", 200);
         DBGrid1.addColumn("ABI", "ABI", 80);
+        DBGrid1.addColumn("SaldoInizioAnno", "", 60);  // no title given
     }
     ui::DBGrid DBGrid1{this, "DBGrid1"};
     ui::DBEdit txtBanca{this, "txtBanca", nullptr, "Banca"};
+    ui::DBEdit txtSaldo{this, "txtSaldo", nullptr, "SaldoInizioAnno"};
     ui::DBNavigator DBNavigator1{this, "DBNavigator1"};
     ui::DBLookupComboBox cboBanca{this, "cboBanca"};
 };
@@ -49,10 +51,11 @@ protected:
         db::registerJetFunctions(h);  // the columns' collation
         std::string sql = "CREATE TABLE Banche (Id " + db::sqliteColumnType(db::JetType::Counter, 0) + ", Banca " +
                           db::sqliteColumnType(db::JetType::Text, 50) + ", ABI " +
-                          db::sqliteColumnType(db::JetType::Text, 5) + ");BEGIN;";
+                          db::sqliteColumnType(db::JetType::Text, 5) + ", SaldoInizioAnno " +
+                          db::sqliteColumnType(db::JetType::Currency, 0) + ");BEGIN;";
         for (int i = 1; i <= 300; ++i)
-            sql += "INSERT INTO Banche (Banca, ABI) VALUES ('Banca " + std::to_string(i) + "', '" +
-                   std::to_string(10000 + i) + "');";
+            sql += "INSERT INTO Banche (Banca, ABI, SaldoInizioAnno) VALUES ('Banca " + std::to_string(i) + "', '" +
+                   std::to_string(10000 + i) + "', " + std::to_string(i * 1234.5) + ");";
         sql += "COMMIT;";
         EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(h);
@@ -64,6 +67,8 @@ protected:
         form->DBGrid1.setDataSource(&source);
         form->txtBanca.align = ui::Align::Top;
         form->txtBanca.setDataSource(&source);
+        form->txtSaldo.align = ui::Align::Top;
+        form->txtSaldo.setDataSource(&source);
         form->DBNavigator1.setDataSource(&source);
         form->DBNavigator1.align = ui::Align::Top;
         form->cboBanca.align = ui::Align::Top;
@@ -150,6 +155,40 @@ TEST_F(DBGridTest, ADataAwareEditTakesEveryEditingKeyIntoTheRow) {
     EXPECT_EQ(line->text(), QString(50, 'p'));
     EXPECT_EQ(line->maxLength(), 50);
     query.cancel();
+}
+
+// An amount reads as money in the grid and in its field, and is typed as a number.
+TEST_F(DBGridTest, AmountsShowAsMoneyAndAreTypedAsNumbers) {
+    QAbstractItemModel* model = view->model();
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "Saldo Inizio Anno");
+    EXPECT_GE(view->columnWidth(2), view->horizontalHeader()->fontMetrics().horizontalAdvance("Saldo Inizio Anno"));
+    EXPECT_EQ(model->index(0, 2).data().toString(), "1.234,50");
+    EXPECT_EQ(model->index(1, 2).data().toString(), "2.469,00");
+    EXPECT_EQ(model->index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_NE(model->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight, Qt::AlignRight);
+
+    auto* line = qobject_cast<QLineEdit*>(backEnd.widget(form->txtSaldo));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "1.234,50");
+    EXPECT_TRUE(line->alignment() & Qt::AlignRight);
+    line->setFocus();
+    auto press = [&](int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(line, &down);
+    };
+    press(Qt::Key_A, {}, Qt::ControlModifier);
+    for (QChar c : QString("1234.5")) press(c.unicode(), c);
+    EXPECT_EQ(line->text(), "1234,5");
+    query.post();
+    EXPECT_DOUBLE_EQ(query.fieldByName("SaldoInizioAnno").asFloat(), 1234.5);
+    EXPECT_EQ(line->text(), "1.234,50");
+    // Typed after the shown amount, the thousands separator does not count.
+    press(Qt::Key_End);
+    press(Qt::Key_9, "9");
+    EXPECT_EQ(line->text(), "1.234,509");
+    query.post();
+    EXPECT_DOUBLE_EQ(query.fieldByName("SaldoInizioAnno").asFloat(), 1234.509);
+    EXPECT_EQ(line->text(), "1.234,509");
 }
 
 TEST_F(DBGridTest, NavigatorAndLookupBox) {

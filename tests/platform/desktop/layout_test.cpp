@@ -232,6 +232,22 @@ TEST_F(LayoutTest, TheCheckFindsCutCaptionsAndTitlesAndToolBarsThatScroll) {
     EXPECT_TRUE(says(desktop::layoutFaults(u), "frmScheda: the tool bar ToolBar1 scrolls out of sight with the page"));
 }
 
+// A label whose text grows once shown (a total) gets the room its text needs.
+TEST_F(LayoutTest, ALabelWhoseTextGrowsIsGivenRoom) {
+    Card& f = card(1, 500, 300);
+    Label total(&f, "lblTotale", "");
+    f.show();
+    QApplication::processEvents();
+    total.setCaption("Totale 1.234.567,89");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    auto* shown = qobject_cast<QLabel*>(backEnd.widget(total));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GE(shown->width(), shown->fontMetrics().horizontalAdvance("Totale 1.234.567,89"));
+    EXPECT_TRUE(desktop::layoutFaultsAsShown(f).empty()) << ::testing::PrintToString(desktop::layoutFaultsAsShown(f));
+    f.hide();
+}
+
 TEST_F(LayoutTest, GivenSizesStayButPlacesAreTheLayouts) {
     Card& f = card(1, 500, 300);
     // Two controls the form puts at one place, and a group box too low for its fields.

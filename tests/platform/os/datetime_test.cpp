@@ -30,6 +30,10 @@ TEST(Format, ItalianDatesAndNumbers) {
     EXPECT_EQ(os::floatToStr(-3), "-3");
     EXPECT_EQ(os::floatToStr(0.1), "0,1");
     EXPECT_EQ(os::strToFloat("1,25"), 1.25);
+    for (const auto& [value, text] : std::vector<std::pair<double, std::string>>{
+             {732, "732,00"}, {1234.56, "1.234,56"}, {-0.5, "-0,50"}, {12.3456, "12,3456"}, {1234567.1, "1.234.567,10"},
+             {0, "0,00"}, {2.30001, "2,30"}})
+        EXPECT_EQ(os::moneyToStr(value), text) << value;
     EXPECT_FALSE(os::strToFloat("abc"));
     EXPECT_EQ(os::strToInt(" 42 "), 42);
     EXPECT_FALSE(os::strToInt("4x"));
