@@ -300,7 +300,7 @@ TEST_F(Importazione, PrefixedBodiesPersonalNameAndKindsNotImported) {
     ASSERT_EQ(e.documenti.size(), 2u);  // TD01 and TD24; the TD02 is named as not imported
     const std::string messaggio = einvoice::MessaggioFinale(e);
     EXPECT_EQ(messaggio.rfind(einvoice::TermineImportazione, 0), 0u);
-    EXPECT_NE(messaggio.find("TD02 non importato"), std::string::npos) << messaggio;
+    EXPECT_NE(messaggio.find("documento 2 n. 8: tipo documento TD02 non importato"), std::string::npos) << messaggio;
     EXPECT_EQ(valore("select Fornitore from Fornitor where Id = " + std::to_string(e.fornitoreId)).asString(),
               "Mario Rossi");
     EXPECT_EQ(valore("select Fornitore from fattura where ID = " + std::to_string(e.documenti[0])).asString(),
