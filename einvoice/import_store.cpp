@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/os/datetime.h"
+#include "purchases/purchase_money.h"
 
 namespace einvoice {
 
@@ -484,22 +485,30 @@ void corpo(db::Connection& c, const CorpoRicevuto& b, std::size_t indice, const 
     }
 
     if (esistente) return;
-    // Totals from the lines as the file states them; the instalments stay as the file gave them.
-    const sales::TotaliFattura t = sales::CalcolaTotaliFattura(perTotali, {}, {});
-    const double ritenuta = cent(b.ritenuta);
-    // What the lines do not carry (a pension fund, a stamp, a rounding) is said, not added.
-    if (b.importoTotale && std::fabs(*b.importoTotale - (t.totImponibile + t.totImposta)) >= 0.005) {
-        esito.avvisi.push_back(chi + ": il totale del file (" + euro(*b.importoTotale) +
-                               ") differisce da quello delle righe (" + euro(t.totImponibile + t.totImposta) + ")");
+    // The totals from the stored lines; the instalments stay as the file gave them. A purchase invoice has the
+    // purchase totals; a supplier credit note, whose own have yet to come, the documents' shared ones.
+    double imponibile = 0, imposta = 0;
+    if (!nota) {
+        const purchases::TotaliCarico t = purchases::ScriviTotaliCarico(c, documento);
+        imponibile = t.totImponibile;
+        imposta = t.totImposta;
+    } else {
+        const sales::TotaliFattura t = sales::CalcolaTotaliFattura(perTotali, {}, {});
+        imponibile = t.totImponibile;
+        imposta = t.totImposta;
+        db::Query q(&c);
+        q.sql.setText("select * from fattura where ID = " + std::to_string(documento));
+        q.open();
+        q.edit();
+        q.fieldByName("TotImponibile").setValue(db::Value(imponibile));
+        q.fieldByName("TotImposta").setValue(db::Value(imposta));
+        q.fieldByName("TotFattura").setValue(db::Value(cent(imponibile + imposta - cent(b.ritenuta))));
+        q.post();
     }
-    db::Query q(&c);
-    q.sql.setText("select * from fattura where ID = " + std::to_string(documento));
-    q.open();
-    q.edit();
-    q.fieldByName("TotImponibile").setValue(db::Value(t.totImponibile));
-    q.fieldByName("TotImposta").setValue(db::Value(t.totImposta));
-    q.fieldByName("TotFattura").setValue(db::Value(cent(t.totImponibile + t.totImposta - ritenuta)));
-    q.post();
+    // What the lines do not carry (a pension fund, a stamp, a rounding) is said, not added.
+    if (b.importoTotale && std::fabs(*b.importoTotale - (imponibile + imposta)) >= 0.005)
+        esito.avvisi.push_back(chi + ": il totale del file (" + euro(*b.importoTotale) +
+                               ") differisce da quello delle righe (" + euro(imponibile + imposta) + ")");
 }
 
 }  // namespace
