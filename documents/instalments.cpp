@@ -149,7 +149,8 @@ PianoScadenze PianificaScadenzeFattura(ModoScadenze modo, const DocumentoScadenz
         return p;
     }
 
-    // Update: the first N rows are the payment method's instalments, rows after them keep their content.
+    // Update: the method's N instalments, created when missing; every stored row still owed shares what is left,
+    // those beyond N too (a regeneration that kept paid rows numbers its new ones after them).
     if (m.numeroScadenze < 0) return p;
     if (m.numeroScadenze == 0) {
         const RataEsistente& e = esistenti.front();
@@ -165,7 +166,7 @@ PianoScadenze PianificaScadenzeFattura(ModoScadenze modo, const DocumentoScadenz
         p.rate.push_back(r);
         return p;
     }
-    const size_t n = static_cast<size_t>(m.numeroScadenze);
+    const size_t n = std::max(static_cast<size_t>(m.numeroScadenze), esistenti.size());
     double pagato = 0;
     std::vector<size_t> daRipartire;  // positions 0 .. n-1 that are not paid, existing or new
     for (size_t i = 0; i < n; ++i) {

@@ -826,8 +826,8 @@ TEST_F(InvoiceLinesPage, AnInvoiceAboveTwentyOneMillionSavesItsInstalmentsAndRel
             click(riga.spdIndietro);
         });
         click(e.spdAvantiDett);
-        EXPECT_EQ(e.DBEdit3.text(), "17916663,75");
-        EXPECT_EQ(e.DBEdit5.text(), "21858329,77");
+        EXPECT_EQ(e.DBEdit3.text(), "17.916.663,75");
+        EXPECT_EQ(e.DBEdit5.text(), "21.858.329,77");
         click(e.ToolBar1.spdIndietro);
     });
     EXPECT_EQ(value("select TotImponibile, TotImposta, TotFattura from fattura where Id = 10"),
@@ -838,7 +838,7 @@ TEST_F(InvoiceLinesPage, AnInvoiceAboveTwentyOneMillionSavesItsInstalmentsAndRel
     EXPECT_EQ(value("select Giacenza from prezziar where Id = 5"), "500");
     // Reloaded, the editor shows the same totals and the instalments stay as they were.
     edit(10, [&](TForm7& e) {
-        EXPECT_EQ(e.DBEdit5.text(), "21858329,77");
+        EXPECT_EQ(e.DBEdit5.text(), "21.858.329,77");
         EXPECT_EQ(form_DB->TableFatturaScadenze.recordCount(), 3);
         click(e.ToolBar1.spdIndietro);
     });
