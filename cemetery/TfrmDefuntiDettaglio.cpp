@@ -267,8 +267,8 @@ void TfrmDefuntiDettaglio::DBEdit5Exit() {
     const std::string codice = DBEdit5.text();
     if (codice.empty() || !defunti().active() || defunti().isEmpty()) return;
     db::Query altri(&form_DB->Connessione);
-    altri.sql.setText("select CodFiscale from Defunti where Id <> " + idDefunto() + " and CodFiscale = '" +
-                      DuplicaApici(codice) + "'");
+    altri.sql.setText("select CodFiscale from Defunti where Id <> " + idDefunto() + " and CodFiscale = :codice");
+    altri.bind("codice", codice);
     altri.open();
     if (altri.isEmpty()) return;
     application().messageBox("Attenzione il codice fiscale" + altri.fieldByName("CodFiscale").asString() +
@@ -284,10 +284,11 @@ void TfrmDefuntiDettaglio::btnUnivocoClick() {
         return;
     if (!defunti().active() || defunti().isEmpty()) return;
     db::Query altri(&form_DB->Connessione);
-    altri.sql.setText("select Id from Defunti where Id <> " + idDefunto() + " and Cognome = '" +
-                      DuplicaApici(cognome) + "' and Nome = '" + DuplicaApici(nome) + "' and DataNascita = #" +
-                      DataPerSql(nascita) + "# and LuogoNascita_Id = " +
-                      std::to_string(defunti().fieldByName("LuogoNascita_Id").asLargeInt()));
+    altri.sql.setText("select Id from Defunti where Id <> " + idDefunto() +
+                      " and Cognome = :cognome and Nome = :nome and DataNascita = #" + DataPerSql(nascita) +
+                      "# and LuogoNascita_Id = :luogo");
+    altri.bind("cognome", cognome).bind("nome", nome);
+    altri.bind("luogo", defunti().fieldByName("LuogoNascita_Id").asLargeInt());
     altri.open();
     if (altri.isEmpty()) return;
     application().messageBox("Attenzione il defunto " + cognome + " " + nome + " nato a:" +

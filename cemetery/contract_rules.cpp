@@ -290,8 +290,10 @@ std::vector<PagamentoMancante> PagamentiMancanti(const std::vector<RigaPagamento
 
 int RegistraPagamentiMancanti(db::Connection& c, const std::string& nomeComputer, int annoCorrente) {
     db::Transaction t(c);
-    const std::string computer = "'" + DuplicaApici(nomeComputer) + "'";
-    c.execute("DELETE FROM TempPagamentiMancanti WHERE NomeComputer = " + computer);
+    db::Query comando(&c);
+    comando.sql.setText("DELETE FROM TempPagamentiMancanti WHERE NomeComputer = :computer");
+    comando.bind("computer", nomeComputer);
+    comando.execSQL();
     db::Query q(&c);
     q.sql.setText("SELECT ContrattiTestata.Cliente_ID, ContrattiTestata.Numero, ContrattiRighe.DataPagamento FROM "
                   "(ContrattiTestata INNER JOIN Clienti ON ContrattiTestata.Cliente_ID = Clienti.Id) LEFT JOIN "
@@ -306,14 +308,12 @@ int RegistraPagamentiMancanti(db::Connection& c, const std::string& nomeComputer
                                                                : std::optional(q.fields(2).asDateTime())});
     q.close();
     const std::vector<PagamentoMancante> mancanti = PagamentiMancanti(righe, annoCorrente);
+    comando.sql.setText("INSERT INTO TempPagamentiMancanti (Cliente_ID, UltimaDataPagamento, ContrattoNumero, "
+                        "NomeComputer) VALUES (:cliente, :data, :numero, :computer)");
     for (const PagamentoMancante& m : mancanti) {
-        std::string data = "Null";
-        if (m.ultimaDataPagamento) {
-            const os::DateParts p = os::decode(*m.ultimaDataPagamento);
-            data = "#" + n(p.month) + "/" + n(p.day) + "/" + n(p.year) + "#";
-        }
-        c.execute("INSERT INTO TempPagamentiMancanti (Cliente_ID, UltimaDataPagamento, ContrattoNumero, NomeComputer) "
-                  "VALUES (" + n(m.cliente) + ", " + data + ", " + n(m.contrattoNumero) + ", " + computer + ")");
+        comando.bind("cliente", m.cliente).bind("numero", m.contrattoNumero);
+        comando.bind("data", m.ultimaDataPagamento ? db::Value(os::dateOf(*m.ultimaDataPagamento)) : db::Value());
+        comando.execSQL();
     }
     t.commit();
     return static_cast<int>(mancanti.size());

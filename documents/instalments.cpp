@@ -149,7 +149,8 @@ PianoScadenze PianificaScadenzeFattura(ModoScadenze modo, const DocumentoScadenz
         return p;
     }
 
-    // Update: the first N rows are the payment method's instalments, rows after them keep their content.
+    // Update: the method's N instalments, created when missing; every stored row still owed shares what is left,
+    // those beyond N too (a regeneration that kept paid rows numbers its new ones after them).
     if (m.numeroScadenze < 0) return p;
     if (m.numeroScadenze == 0) {
         const RataEsistente& e = esistenti.front();
@@ -165,7 +166,7 @@ PianoScadenze PianificaScadenzeFattura(ModoScadenze modo, const DocumentoScadenz
         p.rate.push_back(r);
         return p;
     }
-    const size_t n = static_cast<size_t>(m.numeroScadenze);
+    const size_t n = std::max(static_cast<size_t>(m.numeroScadenze), esistenti.size());
     double pagato = 0;
     std::vector<size_t> daRipartire;  // positions 0 .. n-1 that are not paid, existing or new
     for (size_t i = 0; i < n; ++i) {
@@ -203,29 +204,35 @@ PianoScadenze PianificaScadenzeFattura(ModoScadenze modo, const DocumentoScadenz
     return p;
 }
 
-namespace {
-
-// The cash-book row chosen by `condizione`: the first one edited, else a new one; returns its key.
-long long scriviPrimaNota(db::Connection& c, const std::string& condizione, const DocumentoScadenze& d,
-                          const std::string& operazione, const char* tipo, const char* lato, double importo,
-                          long long scadenzaId) {
+long long ScriviRigaPrimaNota(db::Connection& c, const std::string& condizione, const RigaPrimaNotaDocumento& r,
+                              const std::string& operazione, const char* tipo, const char* lato, double importo,
+                              long long scadenzaId) {
     auto q = apriQuery(c, "SELECT * FROM finanzia WHERE " + condizione);
     if (q->isEmpty()) q->append();
     else q->edit();
     q->fieldByName("Storico").setAsBoolean(false);
-    if (d.data) q->fieldByName("Data").setAsDateTime(*d.data);
+    if (r.data) q->fieldByName("Data").setAsDateTime(*r.data);
     else q->fieldByName("Data").clear();
     q->fieldByName("Operazione").setAsString(operazione);
     q->fieldByName(lato).setAsFloat(importo);
     q->fieldByName("Tipo").setAsString(tipo);
-    q->fieldByName("Cliente_id").setValue(db::Value(d.clienteId));
-    q->fieldByName("ModPagamento_Id").setValue(db::Value(d.modPagamentoId));
-    q->fieldByName("Banca_ID").setValue(db::Value(d.bancaId));
+    q->fieldByName(r.colonnaSoggetto).setValue(db::Value(r.soggettoId));
+    q->fieldByName("ModPagamento_Id").setValue(db::Value(r.modPagamentoId));
+    q->fieldByName("Banca_ID").setValue(db::Value(r.bancaId));
     q->fieldByName("Corrispettivi").setAsBoolean(false);
     q->fieldByName("FatturaScadenze_Id").setValue(db::Value(scadenzaId));
-    q->fieldByName("Fattura_ID").setValue(db::Value(d.id));
+    q->fieldByName("Fattura_ID").setValue(db::Value(r.documentoId));
     q->post();
     return q->fieldByName("ID").asLargeInt();
+}
+
+namespace {
+
+long long scriviPrimaNota(db::Connection& c, const std::string& condizione, const DocumentoScadenze& d,
+                          const std::string& operazione, const char* tipo, const char* lato, double importo,
+                          long long scadenzaId) {
+    return ScriviRigaPrimaNota(c, condizione, {"Cliente_id", d.clienteId, d.modPagamentoId, d.bancaId, d.id, d.data},
+                               operazione, tipo, lato, importo, scadenzaId);
 }
 
 }  // namespace

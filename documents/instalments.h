@@ -46,6 +46,18 @@ struct DocumentoScadenze {
     double daPagare = 0;  // ImportoDaPagare of the header
 };
 
+// A cash-book row of a document or of one of its instalments: the party's column ("Cliente_id",
+// "Fornitore_id") and key, the document's payment method, bank and key, the row's date.
+struct RigaPrimaNotaDocumento {
+    std::string colonnaSoggetto;
+    long long soggettoId = 0, modPagamentoId = 0, bancaId = 0, documentoId = 0;
+    std::optional<os::DateTime> data;
+};
+// Writes the cash-book row `condizione` finds (the first one, else a new one); returns its key.
+long long ScriviRigaPrimaNota(db::Connection& c, const std::string& condizione, const RigaPrimaNotaDocumento& r,
+                              const std::string& operazione, const char* tipo, const char* lato, double importo,
+                              long long scadenzaId);
+
 // An instalment row already stored, in the order DataScadenza, Numero.
 struct RataEsistente {
     long long id = 0;

@@ -130,8 +130,8 @@ std::vector<long long> AggiungiRigheDaArticoli(db::Connection& c, const TabellaR
 }
 
 std::optional<long long> ArticoloPerCodice(db::Connection& c, const std::string& codice) {
-    auto q = apriQuery(c, "SELECT Id FROM prezziar WHERE Annullato = false AND Codice = '" + DuplicaApici(codice) +
-                              "' ORDER BY Id");
+    auto q = apriQuery(c, "SELECT Id FROM prezziar WHERE Annullato = false AND Codice = :codice ORDER BY Id",
+                       {{"codice", codice}});
     if (q->isEmpty()) return std::nullopt;
     return q->fields(0).asLargeInt();
 }

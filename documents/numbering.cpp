@@ -12,8 +12,8 @@
 namespace sales {
 namespace {
 
-long long massimo(db::Connection& c, const std::string& sql) {
-    auto q = apriQuery(c, sql);
+long long massimo(db::Connection& c, const std::string& sql, ValoriSql valori = {}) {
+    auto q = apriQuery(c, sql, valori);
     return q->isEmpty() ? 0 : q->fields(0).asLargeInt();
 }
 
@@ -44,9 +44,9 @@ long long ProssimoNumeroFattura(db::Connection& c, const Numerazione& n) {
     std::string sql = "SELECT max(Num) AS Ultimo FROM fattura WHERE Carico = false AND NonNumerare = false";
     if (n.storico) sql += " AND Year(Data) = " + std::to_string(n.annoStorico);
     else sql += " AND Storico = false";
-    if (conSerie(n)) sql += " AND SerieFatturazione = '" + DuplicaApici(*n.serie) + "'";
+    if (conSerie(n)) sql += " AND SerieFatturazione = :serie";
     if (!n.numerazioneUnicaNoteCredito) sql += n.notaCredito ? " AND FattNota = true" : " AND FattNota = false";
-    return massimo(c, sql) + 1;
+    return massimo(c, sql, {{"serie", conSerie(n) ? db::Value(*n.serie) : db::Value()}}) + 1;
 }
 
 long long ProssimoNumeroTrasmissione(db::Connection& c, const Numerazione& n) {
@@ -115,11 +115,11 @@ std::optional<std::string> ControllaDataPrecedente(db::Connection& c, const Cont
                       " WHERE Data > #01/01/2000#" + (ddt ? "" : " AND Carico = false") + " AND " + colonna + " < " +
                       std::to_string(*numero) + " AND Year(Data) = " + std::to_string(os::decode(*data).year);
     if (k.fatturazioneMultipla && !k.serie.empty())
-        sql += " AND SerieFatturazione = '" + DuplicaApici(k.serie) + "'";
+        sql += " AND SerieFatturazione = :serie";
     if (!ddt && !k.numerazioneUnicaNoteCredito)
         sql += k.tipo == DocumentoOrdinato::NotaCredito ? " AND FattNota = true" : " AND FattNota = false";
     sql += " ORDER BY " + colonna + " DESC";
-    auto q = apriQuery(c, sql);
+    auto q = apriQuery(c, sql, {{"serie", k.serie}});
     std::optional<DocumentoPrecedente> p;
     if (!q->isEmpty()) p = DocumentoPrecedente{q->fields(0).asLargeInt(), q->fields(1).asDateTime()};
     return AvvisoDataPrecedente(k.tipo, p, *data);

@@ -1,19 +1,32 @@
 #pragma once
-// A query of the sales rules, opened on a statement they compose from numbers and quoted texts.
+// A query of the sales rules, opened on a statement and the values of its ":Nome" parameters.
 #include <charconv>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 
 namespace sales {
 
-inline std::unique_ptr<db::Query> apriQuery(db::Connection& c, const std::string& sql) {
+using ValoriSql = std::initializer_list<std::pair<const char*, db::Value>>;
+
+inline std::unique_ptr<db::Query> apriQuery(db::Connection& c, const std::string& sql, ValoriSql valori = {}) {
     auto q = std::make_unique<db::Query>(&c);
     q->sql.setText(sql);
+    for (const auto& [nome, valore] : valori) q->bind(nome, valore);
     q->open();
     return q;
+}
+
+// A command run with the values of its ":Nome" parameters; the rows it changed.
+inline int eseguiSql(db::Connection& c, const std::string& sql, ValoriSql valori) {
+    db::Query q(&c);
+    q.sql.setText(sql);
+    for (const auto& [nome, valore] : valori) q.bind(nome, valore);
+    return q.execSQL();
 }
 
 // A number as the statements read it: the decimal point, whatever the workstation's separator.

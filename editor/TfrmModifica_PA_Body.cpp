@@ -7,6 +7,7 @@
 #include "editor/TfrmGriglia_CessionarioCommittente.h"
 #include "editor/Tform_DB.h"
 #include "editor/body_checks.h"
+#include "editor/child_blocks.h"
 #include "shared/form_services.h"
 #include "shared/list_card.h"
 #include "shared/record_persistence.h"
@@ -224,8 +225,25 @@ TfrmModifica_PA_Body::TfrmModifica_PA_Body(ui::Application& app)
                              "PA_FE_Body_DatiPagamento", "PA_FE_Body_DatiDDT", "PA_FE_Body_DatiSAL",
                              "PA_FE_Body_Allegati"})
         blocco(solo).griglia.bounds.height = 420;
-    // The blocks' own windows, the automatic summary and the export come with later parts of the program.
-    btnCreaRiepilogo.onClick = [this] { FunzioneNonDisponibile(application()); };
+    for (const DefinizioneBlocco& d : BlocchiCorpo()) {
+        BloccoCorpo& b = blocco(d.tabella);
+        const DefinizioneBlocco* def = &d;
+        b.elimina.onClick = [this, def] { EliminaRigaBlocco(application(), *def); };
+        b.aggiungi.onClick = [this, def] { AggiungiRigaBlocco(application(), *def); };
+        b.modifica.onClick = [this, def] { ModificaRigaBlocco(application(), *def); };
+        b.griglia.onDblClick = nullptr;
+        if (d.doppioClic) b.griglia.onDblClick = [this, def] { ModificaRigaBlocco(application(), *def); };
+        if (d.ordinabile)
+            b.griglia.onTitleClick = [def](ui::GridColumn& colonna) {
+                if (std::string(def->tabella) == "PA_FE_Body_DatiBeniServizi_DettaglioLinee" &&
+                    colonna.fieldName == "Descrizione")
+                    return;
+                db::Query& q = form_DB->*(def->query);
+                q.setSort(OrdinamentoDopoClic(q.sort(), colonna.fieldName));
+            };
+    }
+    btnCreaRiepilogo.onClick = [this] { Button1Click(); };
+    // The export comes with a later part of the program.
     ToolBar1.spdFatturaElettronica.onClick = [this] { FunzioneNonDisponibile(application()); };
 
     ToolBar1.spdHelp.onClick = [this] { listcard::pressHelpKey(*this); };
@@ -510,6 +528,26 @@ void TfrmModifica_PA_Body::DBLookupComboBox9Click() {
     const bool trovata = !nazione.isNull() && nazioni.locate("Id", nazione.value());
     corpo().fieldByName("Resa_Nazione").setAsString(trovata ? nazioni.fieldByName("SIGLA").asString() : "IT");
     modified = true;
+}
+
+void TfrmModifica_PA_Body::Button1Click() {
+    db::Query& linee = form_DB->TablePA_FE_Body_DatiBeniServizi_DettaglioLinee;
+    if (linee.isEmpty()) return;
+    if (application().messageBox("Sei sicuro di voler creare automaticamente i dati di riepilogo? La procedura "
+                                 "cancellerà tutti i dati di riepilogo !",
+                                 "Messaggio di avviso", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+        return;
+    db::Query& riepilogo = form_DB->TablePA_FE_Body_DatiBeniServizi_DatiRiepilogo;
+    if (riepilogo.state() == db::DataSetState::Edit || riepilogo.state() == db::DataSetState::Insert)
+        riepilogo.cancel();
+    try {
+        RicostruisciRiepilogo(form_DB->Connessione, corpo().fieldByName("Id").value().asInteger(),
+                              corpo().fieldByName("DatiTrasmissione_FormatoTrasmissione").asString());
+    } catch (...) {
+        riepilogo.requery();
+        throw;
+    }
+    riepilogo.requery();
 }
 
 }  // namespace billora

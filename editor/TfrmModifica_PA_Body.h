@@ -85,6 +85,8 @@ public:
     void DBLookupComboBox2Click();
     void DBLookupComboBox4Click();
     void DBLookupComboBox9Click();
+    // "Crea automaticamente": the VAT summary rebuilt from the stored lines and pension-fund rows.
+    void Button1Click();
 
 private:
     ui::Control& campo(ui::Control& dove, const char* etichetta, const char* colonna, const char* codiceAiuto,

@@ -191,9 +191,10 @@ CorpoRicevuto corpo(const xmlNode* b) {
     c.haDatiGenerali = true;
     c.tipoDocumento = spazi(testo(documento, "TipoDocumento"));
     c.tipo = TipoDaCodice(c.tipoDocumento);
+    c.numero = spazi(testo(documento, "Numero"));
     if (c.tipo == TipoCorpo::NonImportato) return c;
     c.data = dataSeC(documento, "Data");
-    c.numero = spazi(testo(documento, "Numero"));
+    c.importoTotale = decimaleSeC(documento, "ImportoTotaleDocumento");
     for (const xmlNode* r : figli(documento, "DATIRITENUTA"))
         c.ritenuta += decimaleSeC(r, "ImportoRitenuta").value_or(0);
     if (c.tipo == TipoCorpo::NotaCreditoFornitore)

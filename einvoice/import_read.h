@@ -53,6 +53,7 @@ struct CorpoRicevuto {
     std::string numero;
     std::optional<os::DateTime> data;
     double ritenuta = 0;  // sum of the ImportoRitenuta
+    std::optional<double> importoTotale;  // ImportoTotaleDocumento, as declared
     std::vector<FatturaCollegata> collegate;
     bool haBeniServizi = false;
     std::vector<RigaRicevuta> righe;

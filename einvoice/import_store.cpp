@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/os/datetime.h"
+#include "purchases/purchase_money.h"
 
 namespace einvoice {
 
@@ -258,6 +259,16 @@ long long ivaDi(db::Connection& c, const RigaRicevuta& r, const Opzioni& o) {
 
 double cent(double v) { return std::round(v * 100) / 100; }
 
+// An amount as the messages show it: "1234,50".
+std::string euro(double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string s = buf;
+    for (char& ch : s)
+        if (ch == '.') ch = ',';
+    return s;
+}
+
 db::Value data(const std::optional<os::DateTime>& d) { return d ? db::Value(*d) : db::Value(); }
 
 // One body: header (or the one imported before), lines, work rows, instalments and totals.
@@ -316,19 +327,22 @@ void corpo(db::Connection& c, const CorpoRicevuto& b, std::size_t indice, const 
         return;
     }
 
-    // Already imported: the same supplier, kind, number and date.
+    // Already imported: the same supplier, kind, number and date. Its work rows are staged again, nothing else
+    // of it changes.
+    long long esistente = 0;
     {
         db::Query q(&c);
         q.sql.setText("select ID, NumeroCarico, Data from fattura where Carico = true and FattNota = " +
                       std::string(nota ? "true" : "false") + " and Fornitore_ID = " + std::to_string(fornitore.id));
         q.open();
-        for (q.first(); !q.eof(); q.next())
+        for (q.first(); !q.eof() && !esistente; q.next())
             if (q.fieldByName("NumeroCarico").asString() == b.numero && !q.fieldByName("Data").isNull() &&
-                std::floor(q.fieldByName("Data").asDateTime().value) == std::floor(b.data->value)) {
-                esito.duplicati.push_back(q.fieldByName("ID").asLargeInt());
-                esito.avvisi.push_back(chi + ": già importato, lasciato com'era");
-                return;
-            }
+                std::floor(q.fieldByName("Data").asDateTime().value) == std::floor(b.data->value))
+                esistente = q.fieldByName("ID").asLargeInt();
+    }
+    if (esistente) {
+        esito.duplicati.push_back(esistente);
+        esito.avvisi.push_back(chi + ": già importato, lasciato com'era");
     }
 
     const os::DateTime oggi = os::today();
@@ -342,20 +356,25 @@ void corpo(db::Connection& c, const CorpoRicevuto& b, std::size_t indice, const 
     const long long pagamentoFornitore =
         fornitore.id ? primo(c, "select Pagamento_ID from Fornitor where Id = ?1", {fornitore.id}).value_or(0) : 0;
     Scrittura testata(c, "fattura", "ID");
-    if (nota && primoRiferimento) {
+    if (nota && primoRiferimento && !esistente) {
         testata("NCFattIDRif", db::Value(primoRiferimento->id))("NCFattDataRif", data(primoRiferimento->data));
         if (primoRiferimento->id)
             testata("NCFattNumRifCarico", db::Value(primoRiferimento->numero));
     }
-    testata("Fornitore_ID", db::Value(fornitore.id))("Fornitore", db::Value(primi(nomeMittente, 80)))(
-        "Num", db::Value(1LL));
-    if (b.ritenuta > 0) testata("RitAccontoAziende", db::Value(true))("RitenutaAcconto", db::Value(cent(b.ritenuta)));
-    testata("ProgressivoCarico", db::Value(progressivo))("Storico", db::Value(false))("FattNota", db::Value(nota))(
-        "Carico", db::Value(true))("ImportatoXml", db::Value(true))("NumeroCarico", db::Value(b.numero))(
-        "Data", db::Value(*b.data))("DataRegistrazione", db::Value(oggi))(
-        "ModPagamento_Id", db::Value(fornitore.id && pagamentoFornitore ? pagamentoFornitore : o.pagamentoCarico));
-    const long long documento = testata.posta();
-    esito.documenti.push_back(documento);
+    if (!esistente) {
+        testata("Fornitore_ID", db::Value(fornitore.id))("Fornitore", db::Value(primi(nomeMittente, 80)))(
+            "Num", db::Value(1LL));
+        if (b.ritenuta > 0) testata("RitAccontoAziende", db::Value(true))("RitenutaAcconto", db::Value(cent(b.ritenuta)));
+        testata("ProgressivoCarico", db::Value(progressivo))("Storico", db::Value(false))("FattNota", db::Value(nota))(
+            "Carico", db::Value(true))("ImportatoXml", db::Value(true))("NumeroCarico", db::Value(b.numero))(
+            "Data", db::Value(*b.data))("DataRegistrazione", db::Value(oggi))(
+            "ModPagamento_Id", db::Value(fornitore.id && pagamentoFornitore ? pagamentoFornitore : o.pagamentoCarico));
+    }
+    long long documento = esistente;
+    if (!esistente) {
+        documento = testata.posta();
+        esito.documenti.push_back(documento);
+    }
 
     // Lines, staged then written; the VAT row of each found or added.
     std::vector<sales::RigaTotali> perTotali;
@@ -367,7 +386,7 @@ void corpo(db::Connection& c, const CorpoRicevuto& b, std::size_t indice, const 
             const RigaRicevuta& r = b.righe[i];
             const long long iva = ivaDi(c, r, o);
             const std::string descrizione = primi(r.descrizione, lunghezza);
-            if (descrizione.size() < r.descrizione.size())
+            if (!esistente && descrizione.size() < r.descrizione.size())
                 esito.avvisi.push_back(chi + ", riga " + std::to_string(r.numeroRiga.value_or(i + 1)) +
                                        ": descrizione accorciata a 255 caratteri");
             long long articolo = 0;
@@ -387,6 +406,7 @@ void corpo(db::Connection& c, const CorpoRicevuto& b, std::size_t indice, const 
             if (r.totaleImponibile) lavoro("TotaleImponibile", db::Value(*r.totaleImponibile));
             if (r.aliquotaIva) lavoro("AliquotaIVA", db::Value(*r.aliquotaIva));
             lavoro.posta();
+            if (esistente) continue;
 
             const double imponibile = r.totaleImponibile.value_or(0);
             const double aliquota = r.aliquotaIva.value_or(0);
@@ -426,7 +446,7 @@ void corpo(db::Connection& c, const CorpoRicevuto& b, std::size_t indice, const 
     }
     const long long ripiego = fornitore.pagamento > 0 ? fornitore.pagamento : o.pagamentoCarico;
     if (!metodoDocumento) metodoDocumento = ripiego;
-    esegui(c, "update fattura set ModPagamento_Id = ?1 where ID = ?2", {metodoDocumento, documento});
+    if (!esistente) esegui(c, "update fattura set ModPagamento_Id = ?1 where ID = ?2", {metodoDocumento, documento});
     {
         Scrittura lavoro(c, "TempXml_Pagamenti", "Id");
         Scrittura rate(c, "FatturaScadenze", "Id");
@@ -443,6 +463,7 @@ void corpo(db::Connection& c, const CorpoRicevuto& b, std::size_t indice, const 
             if (p.giorni) lavoro("GiorniTerminiPagamento", db::Value(*p.giorni));
             if (p.importo) lavoro("ImportoPagamento", db::Value(*p.importo));
             lavoro.posta();
+            if (esistente) continue;
             ++numero;
             if (!p.scadenza)
                 esito.avvisi.push_back(chi + ": la rata " + std::to_string(numero) + " non ha la data di scadenza");
@@ -463,17 +484,31 @@ void corpo(db::Connection& c, const CorpoRicevuto& b, std::size_t indice, const 
         }
     }
 
-    // Totals from the lines as the file states them; the instalments stay as the file gave them.
-    const sales::TotaliFattura t = sales::CalcolaTotaliFattura(perTotali, {}, {});
-    const double ritenuta = cent(b.ritenuta);
-    db::Query q(&c);
-    q.sql.setText("select * from fattura where ID = " + std::to_string(documento));
-    q.open();
-    q.edit();
-    q.fieldByName("TotImponibile").setValue(db::Value(t.totImponibile));
-    q.fieldByName("TotImposta").setValue(db::Value(t.totImposta));
-    q.fieldByName("TotFattura").setValue(db::Value(cent(t.totImponibile + t.totImposta - ritenuta)));
-    q.post();
+    if (esistente) return;
+    // The totals from the stored lines; the instalments stay as the file gave them. A purchase invoice has the
+    // purchase totals; a supplier credit note, whose own have yet to come, the documents' shared ones.
+    double imponibile = 0, imposta = 0;
+    if (!nota) {
+        const purchases::TotaliCarico t = purchases::ScriviTotaliCarico(c, documento);
+        imponibile = t.totImponibile;
+        imposta = t.totImposta;
+    } else {
+        const sales::TotaliFattura t = sales::CalcolaTotaliFattura(perTotali, {}, {});
+        imponibile = t.totImponibile;
+        imposta = t.totImposta;
+        db::Query q(&c);
+        q.sql.setText("select * from fattura where ID = " + std::to_string(documento));
+        q.open();
+        q.edit();
+        q.fieldByName("TotImponibile").setValue(db::Value(imponibile));
+        q.fieldByName("TotImposta").setValue(db::Value(imposta));
+        q.fieldByName("TotFattura").setValue(db::Value(cent(imponibile + imposta - cent(b.ritenuta))));
+        q.post();
+    }
+    // What the lines do not carry (a pension fund, a stamp, a rounding) is said, not added.
+    if (b.importoTotale && std::fabs(*b.importoTotale - (imponibile + imposta)) >= 0.005)
+        esito.avvisi.push_back(chi + ": il totale del file (" + euro(*b.importoTotale) +
+                               ") differisce da quello delle righe (" + euro(imponibile + imposta) + ")");
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ bool TfrmCategoriePrezziarDett::controllaRecord() {
     superiore.clear();
     if (ComboBox1.text().empty()) return true;
     db::Query scelta(&form_DB->Connessione);
-    scelta.sql.setText("SELECT * from PrezziarCategorie WHERE Descrizione ='" + DuplicaApici(ComboBox1.text()) + "'");
+    scelta.sql.setText("SELECT * from PrezziarCategorie WHERE Descrizione = :descrizione");
+    scelta.bind("descrizione", ComboBox1.text());
     scelta.open();
     if (!scelta.isEmpty()) superiore.setAsInteger(scelta.fieldByName("Id").asInteger());
     return true;

@@ -178,9 +178,10 @@ void TfrmFornitDett::preparaSalvataggio() {
     nomeCambiato_ = NominativoFornitoreModificato;
     if (nomeCambiato_) {
         fornitore.updateRecord();
-        form_DB->Connessione.execute("UPDATE fattura SET Fornitore = '" +
-                                     DuplicaApici(fornitore.fieldByName("Fornitore").asString()) +
-                                     "' WHERE Fornitore_ID = " + idFornitore());
+        db::Query nome(&form_DB->Connessione);
+        nome.sql.setText("UPDATE fattura SET Fornitore = :fornitore WHERE Fornitore_ID = " + idFornitore());
+        nome.bind("fornitore", fornitore.fieldByName("Fornitore").asString());
+        nome.execSQL();
     }
 }
 

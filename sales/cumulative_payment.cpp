@@ -1,6 +1,7 @@
 #include "sales/cumulative_payment.h"
 
 #include "accounting/instalments.h"
+#include "documents/query_open.h"
 #include "platform/db/query.h"
 #include "shared/money.h"
 #include "shared/text_helpers.h"
@@ -20,6 +21,10 @@ std::string elenco(const std::vector<long long>& ids) {
     for (long long id : ids) out += (out.empty() ? "" : ", ") + std::to_string(id);
     return out;
 }
+
+// The instalments this workstation chose, on its ":computer" parameter.
+const char* const kScelteDellaPostazione =
+    "(SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = :computer)";
 
 }  // namespace
 
@@ -47,10 +52,13 @@ std::string sqlScadenzeInPagamento(const std::string& computer) {
 
 void azzeraSelezione(db::Connection& c, const std::string& computer) {
     db::Transaction t(c);
-    c.execute("UPDATE FatturaScadenze SET TemporaneaSelezionata = False WHERE Id IN " + sceltePostazione(computer) +
-              " AND Id NOT IN (SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo WHERE NomeComputer <> " +
-              postazione(computer) + ")");
-    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = " + postazione(computer));
+    eseguiSql(c,
+              std::string("UPDATE FatturaScadenze SET TemporaneaSelezionata = False WHERE Id IN ") +
+                  kScelteDellaPostazione +
+                  " AND Id NOT IN (SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo WHERE NomeComputer <> "
+                  ":computer)",
+              {{"computer", computer}});
+    eseguiSql(c, "DELETE FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = :computer", {{"computer", computer}});
     t.commit();
 }
 
@@ -58,9 +66,11 @@ void scegliScadenze(db::Connection& c, const std::string& computer, const std::v
     if (scadenze.empty()) return;
     db::Transaction t(c);
     for (long long id : scadenze) {
-        c.execute("INSERT INTO TempFatturaScadenzeCumulativo (NomeComputer, Scadenza_Id) SELECT " +
-                  postazione(computer) + ", " + std::to_string(id) + " FROM FatturaScadenze WHERE Id = " +
-                  std::to_string(id) + " AND Id NOT IN " + sceltePostazione(computer));
+        eseguiSql(c,
+                  std::string("INSERT INTO TempFatturaScadenzeCumulativo (NomeComputer, Scadenza_Id) SELECT "
+                              ":computer, :id FROM FatturaScadenze WHERE Id = :id AND Id NOT IN ") +
+                      kScelteDellaPostazione,
+                  {{"computer", computer}, {"id", id}});
     }
     c.execute("UPDATE FatturaScadenze SET TemporaneaSelezionata = True WHERE Id IN (" + elenco(scadenze) + ")");
     t.commit();
@@ -69,8 +79,10 @@ void scegliScadenze(db::Connection& c, const std::string& computer, const std::v
 void togliScadenze(db::Connection& c, const std::string& computer, const std::vector<long long>& scadenze) {
     if (scadenze.empty()) return;
     db::Transaction t(c);
-    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = " + postazione(computer) +
-              " AND Scadenza_Id IN (" + elenco(scadenze) + ")");
+    eseguiSql(c,
+              "DELETE FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = :computer AND Scadenza_Id IN (" +
+                  elenco(scadenze) + ")",
+              {{"computer", computer}});
     // The flag stays on while another workstation still has the instalment chosen.
     c.execute("UPDATE FatturaScadenze SET TemporaneaSelezionata = False WHERE Id IN (" + elenco(scadenze) +
               ") AND Id NOT IN (SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo)");
@@ -100,8 +112,9 @@ TotaliPagamento conTolta(TotaliPagamento t, double importo) {
 int pagaScadenze(db::Connection& c, const std::string& computer, const DatiPagamento& dati, bool duplicaInPrimaNota) {
     db::Transaction t(c);
     db::Query scelte(&c);
-    scelte.sql.setText("SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = " +
-                       postazione(computer) + " ORDER BY id");
+    scelte.sql.setText("SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = :computer "
+                       "ORDER BY id");
+    scelte.bind("computer", computer);
     scelte.open();
     std::vector<long long> ids;
     for (scelte.first(); !scelte.eof(); scelte.next()) ids.push_back(scelte.fieldByName("Scadenza_Id").asLargeInt());
@@ -133,7 +146,7 @@ int pagaScadenze(db::Connection& c, const std::string& computer, const DatiPagam
         rata.fieldByName("Finanzia_id").setValue(db::Value(cassa.fieldByName("ID").asLargeInt()));
         rata.post();
     }
-    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = " + postazione(computer));
+    eseguiSql(c, "DELETE FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = :computer", {{"computer", computer}});
     t.commit();
     return static_cast<int>(ids.size());
 }

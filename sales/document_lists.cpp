@@ -86,14 +86,15 @@ long long ProssimoNumeroDocumento(db::Connection& c, DocumentoVendita tipo, cons
     const TabelleDocumento t = Tabelle(tipo);
     std::string dove = std::string(" FROM ") + t.testata + " WHERE Storico = false";
     if (tipo == DocumentoVendita::Ddt && n.fatturazioneMultipla && n.serie)
-        dove += " AND SerieFatturazione = '" + DuplicaApici(*n.serie) + "'";
+        dove += " AND SerieFatturazione = :serie";
+    const db::Value serie = n.serie ? db::Value(*n.serie) : db::Value();
     if (tipo != DocumentoVendita::OrdineCliente) {
         // Whole numbers: the highest one is the archive's to find.
-        auto q = apriQuery(c, "SELECT max(Numero) AS Ultimo" + dove);
+        auto q = apriQuery(c, "SELECT max(Numero) AS Ultimo" + dove, {{"serie", serie}});
         return (q->isEmpty() || q->fields(0).isNull() ? 0 : q->fields(0).asLargeInt()) + 1;
     }
     // An order's number is a text: the highest of those that read as numbers.
-    auto q = apriQuery(c, "SELECT Numero" + dove);
+    auto q = apriQuery(c, "SELECT Numero" + dove, {{"serie", serie}});
     std::vector<std::string> numeri;
     for (q->first(); !q->eof(); q->next()) numeri.push_back(q->fields(0).asString());
     return NumeroSuccessivo(numeri);

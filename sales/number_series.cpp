@@ -8,9 +8,10 @@ namespace sales {
 std::string MotivoSerieRifiutata(db::Connection& archivio, const std::string& serie, const db::Value& id) {
     if (serie.empty()) return "Attenzione manca la Serie";
     db::Query altre(&archivio);
-    std::string sql = "select Id from SerieFatturazione where Serie = '" + DuplicaApici(serie) + "'";
-    if (!id.isNull()) sql += " and Id <> " + std::to_string(id.asInteger());
+    std::string sql = "select Id from SerieFatturazione where Serie = :serie";
+    if (!id.isNull()) sql += " and Id <> :id";
     altre.sql.setText(sql);
+    altre.bind("serie", serie).bind("id", id);
     altre.open();
     if (altre.isEmpty()) return {};
     return "Attenzione la Serie " + serie + " esiste già";

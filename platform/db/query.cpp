@@ -234,7 +234,7 @@ void Query::open() {
     if (active()) return;
     if (!connection_ || !connection_->connected()) throw DatabaseError("Connessione non aperta", sql.text());
     auto fresh = std::make_unique<Impl>();
-    fresh->open(connection_->handle(), sql.text());
+    fresh->open(connection_->handle(), parameters.apply(sql.text()));
     fresh->reading = impl_->reading + 1;
     if (filtered_ && !blank(filter_))
         fresh->setFilter(Filter(filter_, fresh->names,
@@ -325,7 +325,7 @@ void Query::requery() {
 
 int Query::execSQL() {
     if (!connection_) throw DatabaseError("Connessione non aperta", sql.text());
-    return connection_->execute(sql.text());
+    return connection_->execute(parameters.apply(sql.text()));
 }
 
 void Query::refresh() {
@@ -339,7 +339,7 @@ void Query::refresh() {
     const Value key = r >= 0 && !byKey && old.keyColumn >= 0 ? old.cell(r, old.keyColumn) : Value();
     const int oldPos = old.pos;
     auto fresh = std::make_unique<Impl>();
-    fresh->open(connection_->handle(), sql.text());
+    fresh->open(connection_->handle(), parameters.apply(sql.text()));
     fresh->reading = old.reading + 1;
     if (fresh->names != old.names) throw DatabaseError("Le colonne dell'istruzione sono cambiate", sql.text());
     fresh->setFilter(std::move(old.filter));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/field.h"
+#include "platform/db/parameters.h"
 #include "platform/db/value.h"
 
 namespace db {
@@ -59,6 +60,17 @@ public:
 
     std::string name;
     SqlText sql{*this};
+    // The values of the statement's ":Nome" and "?" parameters (platform/db/parameters.h), read at each open,
+    // requery, refresh and execSQL; they stay across those and across new statements until cleared.
+    Parameters parameters;
+    Query& bind(std::string_view parameter, Value v) {
+        parameters.set(parameter, std::move(v));
+        return *this;
+    }
+    Query& bind(int position, Value v) {
+        parameters.set(position, std::move(v));
+        return *this;
+    }
 
     Connection* connection() const { return connection_; }
     void setConnection(Connection* c);

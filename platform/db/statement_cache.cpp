@@ -1,9 +1,9 @@
 #include "platform/db/statement_cache.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
-
 
 namespace db {
 namespace {
@@ -20,6 +20,9 @@ struct Cache {
     std::unordered_map<std::string, std::vector<TableColumnInfo>> tables;  // by name in lower case
 
     sqlite3_stmt* version = nullptr;  // PRAGMA schema_version
+    // Statements taken, by the schema they were taken under: one given back after the schema changed is let go.
+    uint64_t generation = 0;
+    std::unordered_map<sqlite3_stmt*, uint64_t> taken;
 
     ~Cache() {
         dropIdle();
@@ -50,6 +53,7 @@ struct Cache {
         schemaVersion = now;
     }
     void dropIdle() {
+        ++generation;
         for (auto& [text, list] : idle)
             for (sqlite3_stmt* st : list) sqlite3_finalize(st);
         idle.clear();
@@ -111,6 +115,7 @@ sqlite3_stmt* takeStatement(sqlite3* db, const std::string& sql) {
             sqlite3_stmt* st = it->second.back();
             it->second.pop_back();
             --cache->idleCount;
+            cache->taken[st] = cache->generation;
             return st;
         }
     }
@@ -119,6 +124,7 @@ sqlite3_stmt* takeStatement(sqlite3* db, const std::string& sql) {
         sqlite3_finalize(st);
         return nullptr;
     }
+    if (Cache* cache = cacheOf(db); cache && st) cache->taken[st] = cache->generation;
     return st;
 }
 
@@ -128,7 +134,13 @@ void releaseStatement(sqlite3_stmt* st) {
     sqlite3_clear_bindings(st);
     Cache* cache = cacheOf(sqlite3_db_handle(st));
     const char* text = sqlite3_sql(st);
-    if (!cache || !text) {
+    bool current = false;
+    if (cache) {
+        auto it = cache->taken.find(st);
+        current = it != cache->taken.end() && it->second == cache->generation;
+        if (it != cache->taken.end()) cache->taken.erase(it);
+    }
+    if (!cache || !text || !current) {
         sqlite3_finalize(st);
         return;
     }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -109,7 +110,21 @@ Bound buildRadioGroup(FormWindow& fw, ui::Control& c, QWidget* parent) {
 
 }  // namespace
 
+Bound buildProgressBar(FormWindow& fw, ui::Control& c, QWidget* parent) {
+    Bound b;
+    auto* bar = static_cast<ui::ProgressBar*>(&c);
+    auto* w = new QProgressBar(parent);
+    b.widget = w;
+    b.refresh = [&fw, bar, w] {
+        w->setRange(bar->minimum(), bar->maximum());
+        w->setValue(bar->position());
+        fw.updateCommon(*bar, w);
+    };
+    return b;
+}
+
 void addButtonBuilders(BuilderTable& table) {
+    table.add(ui::ControlKind::ProgressBar, buildProgressBar);
     table.add(ui::ControlKind::Button, buildButton);
     table.add(ui::ControlKind::SpeedButton, buildButton);
     table.add(ui::ControlKind::CheckBox, buildCheckBox);

@@ -37,7 +37,7 @@ public:
     Builder find(ui::ControlKind kind) const;
 
 private:
-    Builder builders_[static_cast<int>(ui::ControlKind::DBNavigator) + 1] = {};
+    Builder builders_[static_cast<int>(ui::ControlKind::ProgressBar) + 1] = {};
 };
 
 // Every builder of the back end.

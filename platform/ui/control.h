@@ -50,6 +50,7 @@ enum class ControlKind {
     DBImage,
     DBGrid,
     DBNavigator,
+    ProgressBar,
 };
 
 class Control {

@@ -56,6 +56,19 @@ void Picture::clear() {
 Label::Label(Control* parent, std::string name, std::string caption)
     : Control(parent, std::move(name)), caption_(std::move(caption)) {}
 
+ProgressBar::ProgressBar(Control* parent, std::string name) : Control(parent, std::move(name)) {}
+
+void ProgressBar::setRange(int minimum, int maximum) {
+    minimum_ = minimum;
+    maximum_ = maximum < minimum ? minimum : maximum;
+    setPosition(position_);
+}
+
+void ProgressBar::setPosition(int position) {
+    position_ = position < minimum_ ? minimum_ : position > maximum_ ? maximum_ : position;
+    changed();
+}
+
 void Label::setCaption(std::string c) {
     caption_ = std::move(c);
     changed();

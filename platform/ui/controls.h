@@ -40,6 +40,25 @@ private:
     std::string name_;
 };
 
+// A bar that shows how far a job has gone: position between minimum and maximum.
+class ProgressBar : public Control {
+public:
+    ControlKind controlKind() const override { return ControlKind::ProgressBar; }
+    explicit ProgressBar(Control* parent, std::string name = {});
+    int minimum() const { return minimum_; }
+    int maximum() const { return maximum_; }
+    int position() const { return position_; }
+    // The position is kept within the range.
+    void setRange(int minimum, int maximum);
+    void setPosition(int position);
+    // Advances the position by step.
+    void stepIt() { setPosition(position_ + step); }
+    int step = 10;
+
+private:
+    int minimum_ = 0, maximum_ = 100, position_ = 0;
+};
+
 class Label : public Control {
 public:
     ControlKind controlKind() const override { return ControlKind::Label; }

@@ -265,12 +265,8 @@ TEST_F(BilloraLookupsTest, HelpOpensAtEachWindowsContextAndLaterFunctionsSaySoFo
     ui::test::click(Form1->spdHelp);
     inEditor([this](TfrmModifica_PA_Body& e) {
         ui::test::click(e.ToolBar1.spdHelp);
-        for (ui::Control* c : std::initializer_list<ui::Control*>{&e.ToolBar1.spdFatturaElettronica,
-                                                                  &e.blocco("PA_FE_Body_Causali").aggiungi}) {
-            backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
-            e.PageControl1.setActivePageIndex(0);
-            ui::test::click(*c);
-        }
+        backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
+        ui::test::click(e.ToolBar1.spdFatturaElettronica);
         ui::test::click(e.ToolBar1.spdIndietro);
     });
     ASSERT_EQ(backEnd.helpRequests().size(), 2u);

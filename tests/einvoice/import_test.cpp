@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "einvoice/import_read.h"
 #include "einvoice/invoice_rows.h"
@@ -189,6 +190,52 @@ TEST_P(Ordinaria, StoresExactlyWhatTheFileSays) {
 
 INSTANTIATE_TEST_SUITE_P(PianoEFirmato, Ordinaria, ::testing::Values("XML", "DER", "PEM", "B64"));
 
+// To a public administration, with withholding and a pension fund the lines do not carry.
+TEST_F(Importazione, APublicAdministrationInvoiceWithWithholdingAndPensionFund) {
+    const einvoice::EsitoImportazione e = importa(campione("pubblica_amministrazione.xml"));
+    ASSERT_TRUE(e.riuscito) << e.errore;
+    EXPECT_EQ(domande, 0);  // addressed by the company's tax code
+    ASSERT_EQ(e.documenti.size(), 1u);
+    const std::string id = std::to_string(e.documenti[0]);
+    auto testata = [&](const std::string& col) { return valore("select " + col + " from fattura where ID = " + id); };
+    EXPECT_EQ(testata("NumeroCarico").asString(), "31/PA");
+    EXPECT_DOUBLE_EQ(testata("RitenutaAcconto").asFloat(), 200);
+    EXPECT_DOUBLE_EQ(testata("TotImponibile").asFloat(), 1000);
+    EXPECT_DOUBLE_EQ(testata("TotImposta").asFloat(), 220);
+    EXPECT_DOUBLE_EQ(testata("TotFattura").asFloat(), 1020);
+    EXPECT_NE(einvoice::MessaggioFinale(e).find("il totale del file (1268,80) differisce da quello delle righe (1220,00)"),
+              std::string::npos)
+        << einvoice::MessaggioFinale(e);
+    EXPECT_TRUE(valore("select RitenutaAcconto from TempXml_FatturaRighe where NomeComputer = 'PC1'").asBoolean());
+    EXPECT_EQ(valore("select RiferimentoAmministrazione from TempXml_FatturaRighe").asString(), "CAP.12");
+    // MP05 in one payment matches no method of one instalment or none: the default of supplier documents.
+    EXPECT_EQ(testata("ModPagamento_Id").asInteger(), valore("select Carico_ModPagamento_Id from opzioni").asInteger());
+    EXPECT_DOUBLE_EQ(valore("select Importo from FatturaScadenze where Fattura_ID = " + id).asFloat(), 840);
+}
+
+// Every sample signed reads as its plain file does, accented letters included.
+TEST_F(Importazione, EverySampleSignedReadsAsItsPlainFile) {
+    for (const char* nome : {"ordinaria.xml", "nota_credito.xml", "due_corpi.xml", "pubblica_amministrazione.xml"})
+        for (const char* forma : {"DER", "PEM", "B64"}) {
+            SCOPED_TRACE(std::string(nome) + " " + forma);
+            const einvoice::LetturaFile piano = einvoice::LeggiFileRicevuto(campione(nome));
+            const einvoice::LetturaFile firmato = einvoice::LeggiFileRicevuto(firma(campione(nome), forma).string());
+            ASSERT_TRUE(piano.file && firmato.file) << piano.errore << firmato.errore;
+            EXPECT_EQ(firmato.file->mittente.ragioneSociale(), piano.file->mittente.ragioneSociale());
+            ASSERT_EQ(firmato.file->corpi.size(), piano.file->corpi.size());
+            for (std::size_t i = 0; i < piano.file->corpi.size(); ++i) {
+                const auto &p = piano.file->corpi[i], &f = firmato.file->corpi[i];
+                EXPECT_EQ(f.numero, p.numero);
+                ASSERT_EQ(f.righe.size(), p.righe.size());
+                for (std::size_t r = 0; r < p.righe.size(); ++r) {
+                    EXPECT_EQ(f.righe[r].descrizione, p.righe[r].descrizione);
+                    EXPECT_EQ(f.righe[r].totaleImponibile, p.righe[r].totaleImponibile);
+                }
+                EXPECT_EQ(f.pagamenti.size(), p.pagamenti.size());
+            }
+        }
+}
+
 TEST_F(Importazione, TheSameFileTwiceIsFoundAndNothingIsDoubled) {
     ASSERT_TRUE(importa(campione("ordinaria.xml")).riuscito);
     const einvoice::EsitoImportazione seconda = importa(campione("ordinaria.xml"));
@@ -225,6 +272,25 @@ TEST_F(Importazione, ACreditNoteNamesTheInvoiceItCorrects) {
     EXPECT_EQ(valore("select Tipo from FatturaScadenze where Fattura_ID = " + id).asString(), "B");
     EXPECT_EQ(valore("select Dettagli from FatturaScadenze where Fattura_ID = " + id).asString(), "NC9");
     EXPECT_EQ(conta("Movimenti"), 4);  // the invoice's lines only
+    // Its one instalment has no due date: stored with the zero date, and said.
+    EXPECT_EQ(valore("select DataScadenza from FatturaScadenze where Fattura_ID = " + id).asDateTime().value, 0);
+    EXPECT_NE(einvoice::MessaggioFinale(nota).find("la rata 1 non ha la data di scadenza"), std::string::npos);
+}
+
+TEST_F(Importazione, ADescriptionLongerThanItsColumnIsCutAndSaid) {
+    std::string testo = leggi(campione("ordinaria.xml"));
+    std::string lunga;
+    for (int i = 0; i < 30; ++i) lunga += "àbcdefghi ";  // 300 characters, accented ones included
+    testo.replace(testo.find("Trasporto"), 9, lunga);
+    const fs::path p = archivio.folder() / "lunga.xml";
+    scrivi(p, testo);
+    const einvoice::EsitoImportazione e = importa(p.string());
+    ASSERT_TRUE(e.riuscito) << e.errore;
+    const std::string descrizione =
+        valore("select Descrizione from Movimenti where NumeroRiga = 2 and Fattura_ID = " + std::to_string(e.documenti[0]))
+            .asString();
+    EXPECT_EQ(descrizione, lunga.substr(0, 25 * 11 + 5 * 1 + 1));  // 255 characters: 25 whole words and "àbcde"
+    EXPECT_NE(einvoice::MessaggioFinale(e).find("riga 2: descrizione accorciata a 255 caratteri"), std::string::npos);
 }
 
 TEST_F(Importazione, PrefixedBodiesPersonalNameAndKindsNotImported) {
@@ -234,7 +300,7 @@ TEST_F(Importazione, PrefixedBodiesPersonalNameAndKindsNotImported) {
     ASSERT_EQ(e.documenti.size(), 2u);  // TD01 and TD24; the TD02 is named as not imported
     const std::string messaggio = einvoice::MessaggioFinale(e);
     EXPECT_EQ(messaggio.rfind(einvoice::TermineImportazione, 0), 0u);
-    EXPECT_NE(messaggio.find("TD02 non importato"), std::string::npos) << messaggio;
+    EXPECT_NE(messaggio.find("documento 2 n. 8: tipo documento TD02 non importato"), std::string::npos) << messaggio;
     EXPECT_EQ(valore("select Fornitore from Fornitor where Id = " + std::to_string(e.fornitoreId)).asString(),
               "Mario Rossi");
     EXPECT_EQ(valore("select Fornitore from fattura where ID = " + std::to_string(e.documenti[0])).asString(),
@@ -360,6 +426,66 @@ TEST_F(Importazione, TwoWorkstationsKeepTheirOwnWorkRows) {
     EXPECT_EQ(conta("TempXml_FatturaRighe where NomeComputer = 'PC2'"), 1);  // its last body's
     // One numbering across the two workstations.
     EXPECT_EQ(valore("select max(ProgressivoCarico) from fattura where FattNota = false").asInteger(), 3);
+}
+
+TEST_F(Importazione, TwoWorkstationsImportingAtOnceStoreBothFilesWhole) {
+    const einvoice::LetturaFile a = einvoice::LeggiFileRicevuto(campione("ordinaria.xml"));
+    const einvoice::LetturaFile b = einvoice::LeggiFileRicevuto(campione("due_corpi.xml"));
+    ASSERT_TRUE(a.file && b.file);
+    c.close();
+    einvoice::EsitoImportazione ea, eb;
+    auto lavora = [&](const einvoice::FileRicevuto& f, const std::string& postazione, einvoice::EsitoImportazione& e) {
+        db::Connection propria;
+        propria.connectionString = archivio.connectionString();
+        propria.open();
+        for (int volta = 0; volta < 3; ++volta)  // the second and third time the documents are found
+            e = einvoice::ImportaFileRicevuto(propria, f, postazione, [](const std::string&) { return true; });
+    };
+    std::thread pc1(lavora, std::cref(*a.file), "PC1", std::ref(ea));
+    std::thread pc2(lavora, std::cref(*b.file), "PC2", std::ref(eb));
+    pc1.join();
+    pc2.join();
+    c.open();
+    ASSERT_TRUE(ea.riuscito) << ea.errore;
+    ASSERT_TRUE(eb.riuscito) << eb.errore;
+    EXPECT_EQ(conta("fattura"), 3);
+    EXPECT_EQ(conta("Movimenti"), 4 + 2 + 1);
+    EXPECT_EQ(conta("Fornitor"), 2);
+    // Three invoices numbered 1, 2 and 3, whichever workstation came first.
+    EXPECT_EQ(valore("select count(*) from fattura where ProgressivoCarico between 1 and 3").asInteger(), 3);
+    EXPECT_EQ(valore("select max(ProgressivoCarico) from fattura").asInteger(), 3);
+    EXPECT_EQ(conta("TempXml_FatturaRighe where NomeComputer = 'PC1'"), 4);
+    EXPECT_EQ(conta("TempXml_FatturaRighe where NomeComputer = 'PC2'"), 1);
+}
+
+TEST_F(Importazione, WithoutTheOptionAnUnknownSenderGetsNoRowAndItsDocumentsTheSendersName) {
+    c.execute("update opzioni set AggiornaAutomaticamenteInformazioniDaXml = false");
+    const einvoice::EsitoImportazione e = importa(campione("ordinaria.xml"));
+    ASSERT_TRUE(e.riuscito) << e.errore;
+    EXPECT_EQ(e.fornitoreId, 0);
+    EXPECT_EQ(conta("Fornitor"), 0);
+    ASSERT_EQ(e.documenti.size(), 1u);
+    EXPECT_EQ(valore("select Fornitore from fattura where ID = " + std::to_string(e.documenti[0])).asString(),
+              "Alfa Forniture S.r.l.");
+    EXPECT_EQ(conta("Iva where ImportatoXml = true"), 0);
+}
+
+TEST_F(Importazione, ASenderAbroadFoundNowhereGetsAMunicipalityOfItsCountry) {
+    std::string testo = leggi(campione("ordinaria.xml"));
+    testo.replace(testo.find("<CAP>00100</CAP><Comune>ROMA</Comune><Provincia>RM</Provincia><Nazione>IT</Nazione>"), 83,
+                  "<CAP>75001</CAP><Comune>Paris</Comune><Nazione>FR</Nazione>");
+    const fs::path p = archivio.folder() / "estero.xml";
+    scrivi(p, testo);
+    const einvoice::EsitoImportazione e = importa(p.string());
+    ASSERT_TRUE(e.riuscito) << e.errore;
+    const long long comune =
+        valore("select Comune_id from Fornitor where Id = " + std::to_string(e.fornitoreId)).asInteger();
+    ASSERT_GT(comune, 0);
+    const std::string riga = "from Comuni where Id = " + std::to_string(comune);
+    EXPECT_EQ(valore("select Comune " + riga).asString(), "Paris");
+    EXPECT_TRUE(valore("select ImportatoXml " + riga).asBoolean());
+    EXPECT_EQ(valore("select Nazione_ID " + riga).asInteger(),
+              valore("select IDNazione from Nazioni where SIGLA = 'FR'").asInteger());
 }
 
 TEST_F(Importazione, TheToolPrintsWhatEachFileStored) {

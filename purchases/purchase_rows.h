@@ -1,0 +1,107 @@
+#pragma once
+// The writes of purchase invoices: a new numbered invoice, a saved or deleted line with its stock and its
+// article's prices, a deleted invoice with everything that hangs on it, and the duplicate checks. Each write is
+// one transaction.
+#include <optional>
+#include <string>
+
+#include "platform/os/datetime.h"
+#include "purchases/purchase_money.h"
+
+namespace db {
+class Connection;
+}
+
+namespace purchases {
+
+// What decides the registration number and the defaults of a new purchase invoice.
+struct NuovaFatturaCarico {
+    bool storico = false;  // history mode: archived, numbered and dated within annoStorico
+    int annoStorico = 0;
+    bool numerazioneUnicaNoteCredito = false;  // supplier credit notes share the sequence
+    std::optional<long long> bancaId, modPagamentoId;  // the options Bank_ID and Carico_ModPagamento_Id
+    os::DateTime oggi;
+};
+
+struct EsitoNuovaFatturaCarico {
+    long long id = 0;
+    long long progressivo = 0;
+    std::string avviso;  // from its instalments, to be shown when not empty
+};
+
+// The next ProgressivoCarico within the caller's transaction: after the highest of the non-archived purchase
+// documents (of the history year, in history mode).
+long long ProssimoProgressivoCarico(db::Connection& c, const NuovaFatturaCarico& n);
+
+// Numbers and stores a new purchase invoice and generates its instalments, in one write transaction, so that two
+// workstations never take the same number.
+EsitoNuovaFatturaCarico CreaFatturaCarico(db::Connection& c, const NuovaFatturaCarico& n, bool duplicaPrimaNota);
+
+// Deletes the invoice with its cash-book rows, instalments and lines, taking out of stock what its stocked lines
+// loaded; all or nothing.
+void EliminaFatturaCarico(db::Connection& c, long long idFattura);
+
+// A line as the editor holds it.
+struct RigaCaricoDaSalvare {
+    std::optional<long long> id;  // absent for a line not stored yet
+    long long fatturaId = 0;
+    std::optional<long long> numeroRiga;
+    std::string codice, descrizione;
+    std::optional<double> quantita;
+    double valoreUnitario = 0;
+    double sconti[4] = {0, 0, 0, 0};
+    std::optional<long long> ivaId;
+    double aliquotaIva = 0;
+    std::string reparto;
+    bool omaggio = false;
+    std::optional<long long> contoId;
+    std::optional<long long> articoloId;
+    std::string tipoRiga;
+};
+
+struct OpzioniRigaCarico {
+    bool aggiornaPrezzi = false;         // AggiornaPrezzi_FatturaAcquisto
+    bool aggiornaDataInserimento = false;  // AggiornaDataInserimento_DocumentiAcquisto
+    bool duplicaPrimaNota = false;        // DuplicaFatturazioneInPrimaNota
+};
+
+struct EsitoRigaCarico {
+    std::string rifiuto;  // why nothing was saved; empty when saved
+    long long id = 0;
+    double totaleImponibile = 0, prezzoCompleto = 0;
+    std::string avviso;  // from the invoice's instalments
+};
+
+inline constexpr const char* kMancaQuantita = "Attenzione manca la quantità";
+inline constexpr const char* kScontoTroppoAlto = "Attenzione uno sconto del 100% o più non è ammesso";
+
+// A line's taxable amount (not rounded) and VAT-inclusive total (to cents), at its exact VAT rate: what the line
+// editor shows while typing and what the save stores.
+struct ImportiRigaCarico {
+    double totaleImponibile = 0, prezzoCompleto = 0;
+};
+ImportiRigaCarico CalcolaImportiRigaCarico(double quantita, double valoreUnitario, const double sconti[4],
+                                           double aliquotaIva);
+
+// Saves the line with its amounts, moves its article's stock by the change of quantity (kinds "N" and "n") in one
+// statement, updates the article's purchase and sale prices and entry date under the options (kinds "N" and
+// "D"), and recomputes the invoice: one transaction.
+EsitoRigaCarico SalvaRigaCarico(db::Connection& c, const RigaCaricoDaSalvare& r, const OpzioniRigaCarico& o);
+
+// Deletes the line, takes out of stock what it loaded and recomputes the invoice: one transaction.
+EsitoCarico EliminaRigaCarico(db::Connection& c, long long idRiga, bool duplicaPrimaNota);
+
+// The unit value from the VAT-inclusive total, or from the taxable amount; nullopt for a discount of 100 or more.
+std::optional<double> ValoreUnitarioDaTotale(double quantita, double totale, double aliquotaIva, const double sconti[4]);
+std::optional<double> ValoreUnitarioDaImponibile(double quantita, double imponibile, const double sconti[4]);
+
+// "Attenzione il Numero Progressivo (Numero:n) è già presente in altri k Record." when other purchase documents
+// registered in the same year (or, without a registration date, without one) carry the number.
+std::optional<std::string> AvvisoProgressivoGiaUsato(db::Connection& c, long long idFattura, long long progressivo,
+                                                     const std::optional<os::DateTime>& dataRegistrazione);
+// "Attenzione la fattura n è già presente in altri k Record." for the same supplier, number and date.
+std::optional<std::string> AvvisoFatturaFornitoreGiaPresente(db::Connection& c, long long idFattura,
+                                                             const std::string& numero, os::DateTime data,
+                                                             long long fornitoreId);
+
+}  // namespace purchases
