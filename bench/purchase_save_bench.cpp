@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apps/common/archive_schema.h"
+#include "bench/bare_sqlite.h"
 #include "documents/instalments.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
@@ -19,6 +20,9 @@
 #include "shared/money.h"
 
 namespace {
+
+using bench::check;
+using bench::Stmt;
 
 constexpr int kLines = 200;
 constexpr long long kInvoice = 1;
@@ -30,13 +34,6 @@ std::string archivePath() {
         return (dir / "archivio.mdb").string();
     }();
     return path;
-}
-
-void check(int rc, sqlite3* db) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
 }
 
 db::Connection& connection() {
@@ -110,19 +107,6 @@ void SaveLine_ours(benchmark::State& state) {
     }
 }
 
-struct Stmt {
-    Stmt(sqlite3* h, const char* sql) : h_(h) { check(sqlite3_prepare_v2(h, sql, -1, &s, nullptr), h); }
-    Stmt(sqlite3* h, const std::string& sql) : Stmt(h, sql.c_str()) {}
-    ~Stmt() { sqlite3_finalize(s); }
-    bool step() {
-        const int rc = sqlite3_step(s);
-        check(rc, h_);
-        return rc == SQLITE_ROW;
-    }
-    sqlite3_stmt* s = nullptr;
-    sqlite3* h_;
-};
-
 // The same work written by hand: the old quantity read, the line written, the stock moved, the article's prices
 // written, the lines summed, the header written, the instalments and the cash-book row rewritten.
 void SaveLine_raw(benchmark::State& state) {
@@ -187,34 +171,7 @@ void SaveLine_raw(benchmark::State& state) {
             sqlite3_bind_double(u.s, 3, total);
             u.step();
         }
-        int n = 0;
-        {
-            Stmt q(h, "SELECT NumeroScadenze FROM ModPagamento WHERE Id = 1");
-            q.step();
-            n = sqlite3_column_int(q.s, 0);
-        }
-        std::vector<long long> ids;
-        {
-            Stmt q(h, "SELECT Id FROM FatturaScadenze WHERE Fattura_ID = 1 ORDER BY DataScadenza, Numero");
-            while (q.step()) ids.push_back(sqlite3_column_int64(q.s, 0));
-        }
-        const std::vector<double> parts = sales::RipartisciImporto(total, n);
-        {
-            Stmt u(h, "UPDATE FatturaScadenze SET Importo = ?, Operazione = ? WHERE Id = ?");
-            for (size_t k = 0; k < ids.size() && k < parts.size(); ++k) {
-                const std::string text = std::to_string(k + 1) + "° Rata Fattura di acquisto N° F1  Data: 15/01/2025 ";
-                sqlite3_bind_double(u.s, 1, parts[k]);
-                sqlite3_bind_text(u.s, 2, text.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int64(u.s, 3, ids[k]);
-                u.step();
-                sqlite3_reset(u.s);
-            }
-        }
-        {
-            Stmt u(h, "UPDATE finanzia SET Entrata = ? WHERE Tipo = '3' AND Fattura_ID = 1");
-            sqlite3_bind_double(u.s, 1, total);
-            u.step();
-        }
+        bench::riscriviScadenze(h, total, "° Rata Fattura di acquisto N° F1  Data: 15/01/2025 ", "3", "Entrata");
         check(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), h);
     }
 }
@@ -222,28 +179,12 @@ void SaveLine_raw(benchmark::State& state) {
 BENCHMARK(SaveLine_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveLine_raw)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            (r.benchmark_name().find("_ours") != std::string::npos ? ours_ : raw_) = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio() const {
-        std::printf("\nsave one purchase line of %d: ours %.3f ms, raw sqlite %.3f ms, ratio %.2f\n", kLines, ours_,
-                    raw_, ours_ / raw_);
-    }
-
-private:
-    double ours_ = 0, raw_ = 1;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     buildArchive();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter("save one purchase line of " + std::to_string(kLines));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio();
     benchmark::Shutdown();
