@@ -189,6 +189,20 @@ bool EliminaContenutoNotaCreditoFornitore(db::Connection& c, long long idNota) {
     return true;
 }
 
+std::optional<std::string> AvvisoProgressivoNotaGiaUsato(db::Connection& c, long long idNota, long long progressivo,
+                                                         os::DateTime dataRegistrazione, bool numerazioneUnica) {
+    const int anno = os::decode(dataRegistrazione).year;
+    std::string sql = "SELECT Count(*) FROM fattura WHERE Carico = true";
+    if (!numerazioneUnica) sql += " AND FattNota = true";
+    sql += " AND ProgressivoCarico = " + std::to_string(progressivo) + " AND DataRegistrazione >= :Da AND "
+           "DataRegistrazione < :A AND Id <> " + std::to_string(idNota);
+    auto q = apriQuery(c, sql, {{"Da", db::Value(os::encodeDate(anno, 1, 1))}, {"A", db::Value(os::encodeDate(anno + 1, 1, 1))}});
+    const long long n = q->isEmpty() ? 0 : q->fields(0).asLargeInt();
+    if (n == 0) return std::nullopt;
+    return "Attenzione il Numero Progressivo (Numero:" + std::to_string(progressivo) + ") è già presente in altri " +
+           std::to_string(n) + " Record.";
+}
+
 long long AggiungiRigaNotaCreditoFornitore(db::Connection& c, long long idNota, const OpzioniNotaCreditoFornitore& o,
                                            os::DateTime oggi) {
     db::Transaction t(c);

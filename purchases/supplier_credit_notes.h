@@ -54,6 +54,13 @@ bool EliminaNotaCreditoFornitore(db::Connection& c, long long idNota);
 // The same but the header itself, which the caller deletes in the same transaction.
 bool EliminaContenutoNotaCreditoFornitore(db::Connection& c, long long idNota);
 
+// "Attenzione il Numero Progressivo (Numero:n) è già presente in altri k Record." when other supplier credit notes
+// (every purchase document, with the shared numbering) registered in the same year carry the number.
+std::optional<std::string> AvvisoProgressivoNotaGiaUsato(db::Connection& c, long long idNota, long long progressivo,
+                                                         os::DateTime dataRegistrazione, bool numerazioneUnica);
+inline constexpr const char* kTitoloProgressivoGiaUsato =
+    "Attenzione si è inserito un numero progressivo già presente in archivio";
+
 // A free line "Articolo da inserire" (kind "A"): quantity 1 at 1, the default VAT rate with the total that rate
 // gives, the default goods account; numbered after the note's lines; its key.
 long long AggiungiRigaNotaCreditoFornitore(db::Connection& c, long long idNota, const OpzioniNotaCreditoFornitore& o,
