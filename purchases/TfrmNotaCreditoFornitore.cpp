@@ -138,7 +138,14 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
                                                                            nota().fieldByName("Id").asLargeInt());
                        },
                    .pages = &PageControl1,
-                   .firstPage = &TabSheet1}) {
+                   .firstPage = &TabSheet1,
+                   // the lines are reached only through a header that passes its checks
+                   .saveFirst =
+                       [this] {
+                           NotaCreditoFornitoreSenzaControlli = false;
+                           spdSalvaClick();
+                           return !salvataggio.failed;
+                       }}) {
     setCaption("Note di Credito Fornitori");
     helpContext = 2880;
     clientWidth = 1000;
