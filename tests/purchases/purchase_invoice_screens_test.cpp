@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "accounting/TCassaDettaglio.h"
 #include "accounting/TfrmScadenziarioDettaglio.h"
 #include "accounting/forms.h"
 #include "platform/os/files.h"
@@ -288,6 +289,98 @@ TEST_F(PurchaseInvoiceScreens, TheFilterJoinsItsClausesInOrderAndAPartialDateAsk
     retype(frmGrigliaCarico->Edit2, "");
     type(frmGrigliaCarico->Edit1, "Ros");
     EXPECT_EQ(form_DB->TableMovimentiCaricoTestata.recordCount(), 1);
+}
+
+TEST_F(PurchaseInvoiceScreens, TheDuplicateChecksWarnAndChangeNothing) {
+    storedInvoice("40");
+    const long long id = storedInvoice("41");
+    exec("update fattura set Fornitore_ID = Null, Fornitore = Null where Id = " + std::to_string(id));
+    form_DB->TableMovimentiCaricoTestata.requery();
+    form_DB->TableMovimentiCaricoTestata.locate("ID", db::Value(id));
+    const char* titolo = "Attenzione si è caricato una fattura fornitore già presente in archivio";
+    onInvoice([&](TfrmCarico& e) {
+        // the same supplier, number and date
+        backEnd.expectMessage("Attenzione la fattura 12/A è già presente in altri 1 Record.", ui::IDOK, titolo);
+        e.DBLookupComboBox2.userChoose("Ferramenta Rossi");
+        // the same registration number in the year
+        ui::test::focus(e.DBEdit9);
+        retype(e.DBEdit9, "40");
+        backEnd.expectMessage("Attenzione il Numero Progressivo (Numero:40) è già presente in altri 1 Record.",
+                              ui::IDOK, "Attenzione si è inserito un numero progressivo già presente in archivio");
+        ui::test::focus(e.DBEdit2);
+        // the same number and date on another purchase document
+        backEnd.expectMessage("Attenzione la data ed il Numero di Fattura:12/A è già presente in altri 1 Record.",
+                              ui::IDOK, titolo);
+        ui::test::focus(e.DBEdit6);
+        EXPECT_EQ(e.DBEdit9.text(), "40");
+        click(e.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdAvanti);
+    EXPECT_EQ(value("select ProgressivoCarico, NumeroCarico, Fornitore_ID from fattura where Id = " +
+                    std::to_string(id)),
+              "40|12/A|1");
+}
+
+TEST_F(PurchaseInvoiceScreens, EmptyingThePaymentMethodTakesOnlyTheUnpaidInstalments) {
+    const long long id = storedInvoice();
+    const std::string f = std::to_string(id);
+    exec("update fattura set TotFattura = 100 where Id = " + f);
+    exec("insert into FatturaScadenze (Fattura_ID, Tipo, Numero, Importo, DataScadenza, DataPagamento, Pagato) values "
+         "(" + f + ", 'C', 1, 45.55, #2/28/2025#, #2/27/2025#, true), (" + f + ", 'C', 2, 54.45, #3/31/2025#, Null, "
+         "false)");
+    onInvoice([&](TfrmCarico& e) {
+        backEnd.expectMessage("Attenzione: la fattura ha 1 rata già pagata, che è stata mantenuta.", ui::IDOK,
+                              "Messaggio di avviso");
+        pressKey(e.DBLookupComboBox6, ui::Key::Backspace);
+        EXPECT_EQ(e.DBLookupComboBox6.text(), "");
+        EXPECT_EQ(value("select Numero, Importo from FatturaScadenze"), "1|45,55");
+        backEnd.expectMessage("Attenzione manca la Modalità di pagamento", ui::IDOK, "Messaggio di errore");
+        click(e.ToolBar1.spdIndietro);
+        // another method: what is still owed in its instalments, the paid one kept
+        backEnd.expectMessage("Attenzione: la fattura ha 1 rata già pagata, che è stata mantenuta con i pagamenti "
+                              "registrati (45,55); le nuove scadenze ripartiscono l'importo ancora da pagare (54,45).",
+                              ui::IDOK, "Messaggio di avviso");
+        e.DBLookupComboBox6.userChoose("Rimessa diretta");
+        click(e.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdAvanti);
+    EXPECT_EQ(value("select Numero, Importo, Pagato from FatturaScadenze order by Numero"), "1|45,55|True;2|54,45|False");
+    EXPECT_EQ(value("select ModPagamento_Id from fattura"), "8");
+}
+
+TEST_F(PurchaseInvoiceScreens, TheCashBookButtonShowsTheInvoicesOwnRow) {
+    exec("update opzioni set DuplicaFatturazioneInPrimaNota = true");
+    form_DB->TableOpzioni.requery();
+    onInvoice([&](TfrmCarico& e) {
+        backEnd.onModal("CassaDettaglio", [&](ui::Form& card) {
+            EXPECT_EQ(value("select count(*) from finanzia where Tipo = '3' and Fattura_Id = " +
+                            std::to_string(e.acquisto.id())),
+                      "1");
+            EXPECT_EQ(form_DB->Table2.fieldByName("Tipo").asString(), "3");
+            EXPECT_EQ(form_DB->Table2.fieldByName("Fattura_Id").asLargeInt(), e.acquisto.id());
+            click(static_cast<TCassaDettaglio&>(card).ToolBar1.spdIndietro);
+        });
+        click(e.spdPrimaNota);
+        click(e.ToolBar1.spdAnnulla);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdInserisci);
+    EXPECT_EQ(value("select count(*) from finanzia"), "0");
+}
+
+TEST_F(PurchaseInvoiceScreens, InHistoryModeANewInvoiceIsArchivedAndNumberedWithinTheYearShown) {
+    exec("insert into fattura (Carico, FattNota, Storico, ProgressivoCarico, DataRegistrazione) values "
+         "(true, false, true, 6, #5/4/2021#), (true, false, false, 30, #5/4/2025#)");
+    StoricoAttivo = true;
+    frmGrigliaCarico->AnnoStorico = 2021;
+    onInvoice([&](TfrmCarico& e) {
+        EXPECT_EQ(e.DBEdit9.text(), "7");
+        EXPECT_EQ(e.DBEdit10.text(), "31/12/2021");
+        click(e.ToolBar1.spdAnnulla);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdInserisci);
+    StoricoAttivo = false;
+    frmGrigliaCarico->AnnoStorico = 0;
+    EXPECT_EQ(value("select count(*) from fattura"), "2");
 }
 
 TEST_F(PurchaseInvoiceScreens, VediOpensOnlyAnImageOrPdfThatIsThere) {
