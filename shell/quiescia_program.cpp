@@ -5,6 +5,7 @@
 #include "cemetery/forms.h"
 #include "einvoice/forms.h"
 #include "platform/os/printers.h"
+#include "purchases/invoice_forms.h"
 #include "purchases/order_forms.h"
 #include "registries/forms.h"
 #include "sales/forms.h"
@@ -39,7 +40,7 @@ std::vector<ui::FormEntry> forms() {
 const ui::FormTable& programForms() {
     static const ui::FormTable table{shell::forms(),      shared::forms(),     registries::forms(), sales::forms(),
                                      accounting::forms(), einvoice::forms(), agenda::forms(),     cemetery::forms(),
-                                     purchases::orderForms()};
+                                     purchases::orderForms(), purchases::invoiceForms()};
     return table;
 }
 
