@@ -7,6 +7,7 @@
 #include "platform/os/printers.h"
 #include "purchases/TfrmNotaCreditoFornitore.h"
 #include "purchases/credit_note_forms.h"
+#include "purchases/invoice_forms.h"
 #include "purchases/order_forms.h"
 #include "registries/forms.h"
 #include "sales/forms.h"
@@ -42,7 +43,8 @@ std::vector<ui::FormEntry> forms() {
 const ui::FormTable& programForms() {
     static const ui::FormTable table{shell::forms(),      shared::forms(),     registries::forms(), sales::forms(),
                                      accounting::forms(), einvoice::forms(), agenda::forms(),     cemetery::forms(),
-                                     purchases::orderForms(), purchases::creditNoteForms()};
+                                     purchases::orderForms(), purchases::invoiceForms(),
+                                     purchases::creditNoteForms()};
     return table;
 }
 
