@@ -210,10 +210,10 @@ TEST_F(SupplierCreditNoteScreens, VediOpensOnlyAnExistingPictureAndTheNumberChec
          data + ")");
     const std::filesystem::path& cartella = archive.folder();
     const std::string pdf = (cartella / "nota.pdf").string(), testo = (cartella / "nota.txt").string();
-    for (const std::string& f : {pdf, testo}) std::ofstream(f) << "x";
+    for (const std::string& f : {pdf, testo}) std::ofstream(f) << "%PDF-1.4";
     std::vector<std::string> aperti;
     onNote([&](TfrmNotaCreditoFornitore& e) {
-        e.apriFile = [&](const std::string& f) { aperti.push_back(f); };
+        e.acquisto.apriFile = [&](const std::string& f) { aperti.push_back(f); };
         EXPECT_EQ(e.DBEdit9.text(), "2");
         backEnd.expectMessage("Attenzione il Numero Progressivo (Numero:1) è già presente in altri 1 Record.",
                               ui::IDOK, purchases::kTitoloProgressivoGiaUsato);
@@ -223,7 +223,7 @@ TEST_F(SupplierCreditNoteScreens, VediOpensOnlyAnExistingPictureAndTheNumberChec
             std::string file, messaggio;
         } casi[] = {{"", "Attenzione manca il percorso dell'immagine"},
                     {pdf + "x", "Il file: " + pdf + "x non esiste più!!!"},
-                    {testo, "Il file: " + testo + " non è un'immagine né un documento PDF"},
+                    {testo, "Il file: " + testo + " non è un'immagine né un documento PDF."},
                     {pdf, ""}};
         for (const Caso& c : casi) {
             retype(e.DBEdit11, c.file);
