@@ -394,6 +394,7 @@ const GrigliaAvvio griglieAvvio[] = {
     {"frmGrigliaNoteCreditoFornitori", "frmGrigliaNoteCreditoFornitori"},
     {"frmNotaCreditoFornitore_DBGrid1", "frmNotaCreditoFornitore"},
     {"frmNotaCreditoFornitore_DBGrid3", "frmNotaCreditoFornitore", "DBGrid3"},
+    {"frmTrovaFatturaAcquisto", "frmTrovaFatturaAcquisto"},
     {"frmGrigliaContabilitaChiusuraIva", "frmGrigliaContabilitaChiusuraIva", "DBGrid2"},
     {"frmContabilitaChiusuraIva_DBGrid1", "frmContabilitaChiusuraIva"},
     {"frmContabilitaChiusuraIva_DBGrid2", "frmContabilitaChiusuraIva", "DBGrid2"},

@@ -12,6 +12,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/jet_sql.h"
 #include "platform/db/query.h"
+#include "platform/db/schema.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/db/statement_cache.h"
 #include "platform/db/workgroup.h"
@@ -174,6 +175,7 @@ void Connection::open() {
                             "file e la sua cartella (o chiedere a chi ne gestisce i permessi), poi riprovare.");
     }
     registerJetFunctions(h);
+    recountSampledStatistics(h);
     openStatementCache(h);
     db_ = h;
     settings_ = std::move(s);

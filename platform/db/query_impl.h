@@ -5,7 +5,8 @@
 //
 // A plain SELECT over one table is read by keys: opening reads its first rows with a LIMIT (an index that gives
 // the statement's order makes that cheap whatever the table holds); every key (the rowid, in the statement's
-// order) is read when more is wanted, and rows are fetched by key in runs as they are drawn or walked. Any other statement is read whole when it opens. Either
+// order) is read when more is wanted, and rows are fetched by key in runs as they are drawn or walked. So is one
+// whose table is LEFT JOINed to others on their keys. Any other statement is read whole when it opens. Either
 // way each row of the reading has a slot, in statement order; rows inserted through the query follow.
 #include <sqlite3.h>
 
@@ -38,6 +39,7 @@ struct Column {
     std::string table;      // the archive table the column comes from ("" for expressions)
     std::string origin;     // its name in that table
     std::string collation;  // its collation, for columns of a statement read by keys
+    std::string expression; // its table's qualifier and its name, for columns of a statement read by keys
     bool base = false;      // belongs to the base table, so it is written on post
     Value defaultValue;     // for new rows
 };
@@ -319,7 +321,7 @@ void Query::Impl::eachSlotValues(const std::vector<int>& cols, OnRow&& onRow) {
         readAllKeys();
         done.resize(slotCount(), 0);
         std::string select = "SELECT " + parts->qualifier + ".rowid";
-        for (int c : cols) select += ", " + parts->qualifier + "." + quoteIdentifier(columns[c].origin);
+        for (int c : cols) select += ", " + columns[c].expression;
         PreparedStatement s;
         s.prepare(db, select + " FROM " + parts->source + where(), statement);
         bindParameters(s.get());

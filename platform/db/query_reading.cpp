@@ -207,12 +207,35 @@ bool Query::Impl::readByKeys() {
     sqlite3_stmt* st = firstPage.get();
     const int n = sqlite3_column_count(st) - 1;
     if (n < 1) return false;
-    // Every column must be a column of the table, of a kind known from its declaration.
+    // Each joined table is joined on its AutoNumber key, so that each row of the first table gives one row; and
+    // each table is there once, so that a column's table tells which of them it comes from.
+    for (size_t j = 0; j < p.joins.size(); ++j) {
+        const JoinedTable& joined = p.joins[j];
+        if (sameName(joined.table, p.table)) return false;
+        for (size_t k = 0; k < j; ++k)
+            if (sameName(p.joins[k].table, joined.table)) return false;
+        int keyColumns = 0;
+        bool onKey = false;
+        for (const TableColumnInfo& c : tableColumns(db, joined.table)) {
+            if (c.primaryKey == 0) continue;
+            ++keyColumns;
+            onKey = sameName(c.name, joined.column) && sameName(c.type, "integer");
+        }
+        if (keyColumns != 1 || !onKey) return false;
+    }
+    auto qualifierOf = [&](const std::string& table) -> const std::string* {
+        if (sameName(table, p.table)) return &p.qualifier;
+        for (const JoinedTable& j : p.joins)
+            if (sameName(table, j.table)) return &j.qualifier;
+        return nullptr;
+    };
+    // Every column must be a column of one of the tables, of a kind known from its declaration.
     for (int i = 1; i <= n; ++i) {
         Column c = describe(st, i);
         const char* database = sqlite3_column_database_name(st, i);
-        if (!c.type || c.table.empty() || !sameName(c.table, p.table) || !database || std::strcmp(database, "main"))
-            return false;
+        const std::string* qualifier = c.table.empty() ? nullptr : qualifierOf(c.table);
+        if (!c.type || !qualifier || !database || std::strcmp(database, "main")) return false;
+        c.expression = *qualifier + "." + quoteIdentifier(c.origin);
         const char* collation = nullptr;
         if (sqlite3_table_column_metadata(db, "main", c.table.c_str(), c.origin.c_str(), nullptr, &collation, nullptr,
                                           nullptr, nullptr) != SQLITE_OK)
@@ -223,7 +246,13 @@ bool Query::Impl::readByKeys() {
     }
     width = n;
     for (const Column& c : columns) reads.push_back(cellReadOf(c.type));
-    baseTable = columns.front().table;
+    // The first table's name as the archive spells it, when a column of it is among the columns.
+    baseTable = p.table;
+    for (const Column& c : columns)
+        if (sameName(c.table, p.table)) {
+            baseTable = c.table;
+            break;
+        }
     readBaseTable();
     return true;
 }
@@ -541,7 +570,7 @@ const std::vector<FilterSqlColumn>& Query::Impl::sqlColumns() {
     sqlColumns_.resize(width);
     for (int i = 0; i < width; ++i) {
         const Column& c = columns[i];
-        if (!c.base || !c.type) continue;
+        if (!c.type || c.expression.empty()) continue;
         using K = FilterSqlColumn::Kind;
         K kind = K::None;
         switch (*c.type) {
@@ -559,7 +588,7 @@ const std::vector<FilterSqlColumn>& Query::Impl::sqlColumns() {
             case JetType::Binary: break;
         }
         if (kind == K::None) continue;
-        sqlColumns_[i] = {parts->qualifier + "." + quoteIdentifier(c.origin), kind};
+        sqlColumns_[i] = {c.expression, kind};
     }
     return sqlColumns_;
 }
