@@ -13,7 +13,7 @@
 #include "sales/forms.h"
 #include "shared/forms.h"
 #include "shell/TForm1.h"
-#include "shell/logo_picture.h"
+#include "shared/picture_files.h"
 #include "shell/TfrmDitta.h"
 #include "shell/TfrmImmagine.h"
 #include "shell/TfrmIndirizziEmail.h"
