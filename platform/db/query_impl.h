@@ -144,6 +144,10 @@ struct Query::Impl {
     // The statement and its columns.
     sqlite3* db = nullptr;
     std::string statement;  // as the caller wrote it, for messages
+    std::vector<BoundValue> bound;  // the values of its parameters, bound to every statement made from it
+    void bindParameters(sqlite3_stmt* st) const {
+        if (!bound.empty()) bindValues(st, bound);
+    }
     std::vector<Column> columns;
     std::vector<std::string> names;
     std::vector<std::unique_ptr<Field>> fields;
@@ -244,7 +248,7 @@ struct Query::Impl {
 
     // ---- query_reading.cpp
     // Prepares the statement; one that cannot be read by keys is read whole now. Throws DatabaseError.
-    void open(sqlite3* handle, const std::string& jetStatement);
+    void open(sqlite3* handle, const std::string& jetStatement, BoundStatement withValues);
     void releaseStatements();
     // The first rows of the reading (with their values), when no slot is known yet.
     void readFirstPage();
@@ -331,6 +335,7 @@ void Query::Impl::eachSlotValues(const std::vector<int>& cols, OnRow&& onRow) {
         for (int c : cols) select += ", " + columns[c].expression;
         PreparedStatement s;
         s.prepare(db, select + " FROM " + parts->source + where(), statement);
+        bindParameters(s.get());
         eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) {
             const int slot = slotOfKey.find(sqlite3_column_int64(st, 0));
             if (slot < 0 || done[slot] || (flags[slot] & (kDeleted | kTouched))) return;

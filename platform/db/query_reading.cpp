@@ -172,10 +172,11 @@ void KeyIndex::erase(long long key) {
 // ---------------------------------------------------------------------------------------------------------------
 // Opening
 
-void Query::Impl::open(sqlite3* handle, const std::string& jetStatement) {
+void Query::Impl::open(sqlite3* handle, const std::string& jetStatement, BoundStatement withValues) {
     db = handle;
     statement = jetStatement;
-    const std::string text = translateJet(jetStatement);
+    bound = std::move(withValues.values);
+    const std::string text = translateJet(withValues.jetSql);
     parts = analyseSelect(text);
     if (parts && readByKeys()) {
         // The first rows are those of the opening, as with a statement read whole.
@@ -271,6 +272,7 @@ bool Query::Impl::readByKeys() {
 void Query::Impl::readWhole(const std::string& text) {
     PreparedStatement s;
     s.prepare(db, text, statement);
+    bindParameters(s.get());
     const int n = sqlite3_column_count(s.get());
     if (n == 0) throw DatabaseError("L'istruzione non restituisce righe", statement);
     width = n;
@@ -344,6 +346,7 @@ void Query::Impl::readFirstPage() {
     }
     std::vector<std::pair<long long, RowBuffer>> got;
     RowBuilder builder(width);
+    bindParameters(firstPage.get());
     eachRow(db, firstPage.get(), statement, [&](sqlite3_stmt* st) {
         if (static_cast<int>(got.size()) > kFirstPage) return;
         builder.addCells(st, 1, reads);
@@ -379,6 +382,7 @@ void Query::Impl::readAllKeys() {
               "SELECT " + p.qualifier + ".rowid FROM " + p.source + where() + " ORDER BY " + keyOrder() +
                   (p.limit.empty() ? std::string() : " " + p.limit),
               statement);
+    bindParameters(s.get());
     const size_t known = keys.size();
     std::vector<long long> had(keys.begin(), keys.end());
     eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) { keys.push_back(sqlite3_column_int64(st, 0)); });
@@ -480,7 +484,11 @@ void Query::Impl::fetch(std::vector<int> slots) {
                              statement);
         }
         sqlite3_stmt* st = fetching.get();
-        for (size_t i = 0; i < size; ++i) sqlite3_bind_int64(st, static_cast<int>(i) + 1, keys[slots[from + std::min(i, count - 1)]]);
+        // The keys' places follow any placeholder of the columns.
+        bindParameters(st);
+        const int first = sqlite3_bind_parameter_count(st) - static_cast<int>(size) + 1;
+        for (size_t i = 0; i < size; ++i)
+            sqlite3_bind_int64(st, first + static_cast<int>(i), keys[slots[from + std::min(i, count - 1)]]);
         // The rows come in the keys' order as a rule: each is matched to its slot walking along, else searched
         // for. The keys no row came for are no longer in the archive.
         const size_t end = from + count;
@@ -634,16 +642,17 @@ static Sought soughtFor(const Query::Impl& m, const FilterSqlColumn* c, int colu
     return text || number ? Sought{Sought::Compared} : Sought{};
 }
 
-// Binds a text or number value to the statement's first parameter.
+// Binds a text or number value to the statement's last parameter (after the statement's own).
 static void bindSought(sqlite3_stmt* st, const Value& value) {
     const auto& d = value.data();
+    const int last = sqlite3_bind_parameter_count(st);
     if (value.kind() == ValueKind::Text) {
         const std::string& t = std::get<std::string>(d);
-        sqlite3_bind_text(st, 1, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, last, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     } else if (value.kind() == ValueKind::Integer) {
-        sqlite3_bind_int64(st, 1, std::get<long long>(d));
+        sqlite3_bind_int64(st, last, std::get<long long>(d));
     } else {
-        sqlite3_bind_double(st, 1, std::get<double>(d));
+        sqlite3_bind_double(st, last, std::get<double>(d));
     }
 }
 
@@ -691,9 +700,10 @@ Query::Impl::FoundRow Query::Impl::findRow(int column, const Value& value, Locat
               "SELECT " + p.qualifier + ".rowid, " + p.columns + " FROM " + p.source + " WHERE " +
                   (p.where.empty() ? std::string() : "(" + p.where + ") AND ") +
                   (sought.kind == Sought::Key ? p.qualifier + ".rowid" : sqlColumns()[column].expression) +
-                  " = ?1 LIMIT " + std::to_string(kFew + 1),
+                  " = ? LIMIT " + std::to_string(kFew + 1),
               statement);
-    if (sought.kind == Sought::Key) sqlite3_bind_int64(s.get(), 1, sought.key);
+    bindParameters(s.get());
+    if (sought.kind == Sought::Key) sqlite3_bind_int64(s.get(), sqlite3_bind_parameter_count(s.get()), sought.key);
     else bindSought(s.get(), value);
     RowBuilder builder(width);
     std::vector<Value> scratch(width);
@@ -734,6 +744,7 @@ SlotSet Query::Impl::slotsMeeting(const std::string& condition) {
               "SELECT " + p.qualifier + ".rowid FROM " + p.source + " WHERE " +
                   (p.where.empty() ? std::string() : "(" + p.where + ") AND ") + "(" + condition + ")",
               statement);
+    bindParameters(s.get());
     std::vector<long long> met;
     long long top = -1;
     eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) {
