@@ -76,7 +76,12 @@ TfrmCarico::TfrmCarico(ui::Application& app)
                   {.query = fattura(),
                    .body = &PageControl1,
                    .check = [this] { return controlliSuperati(); },
-                   .beforePost = [] { fattura().fieldByName("Carico").setAsBoolean(true); }}),
+                   .beforePost =
+                       [] {
+                           db::Query& f = fattura();
+                           if (f.state() == db::DataSetState::Browse) f.edit();
+                           f.fieldByName("Carico").setAsBoolean(true);
+                       }}),
       acquisto(*this, {.testata = fattura(),
                        .fornitore = {.scelto = [this](db::Query& t,
                                                       db::Query& f) {
