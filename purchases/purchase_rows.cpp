@@ -65,6 +65,11 @@ bool scontoValido(const double sconti[4]) {
 long long ProssimoProgressivoCarico(db::Connection& c, const NuovaFatturaCarico& n) {
     std::string sql = "SELECT max(ProgressivoCarico) AS ProgressivoCarico FROM fattura WHERE ProgressivoCarico Is Not "
                       "Null AND Carico = true";
+    if (n.notaCredito) {
+        sql += " AND Storico = false";
+        if (!n.numerazioneUnicaNoteCredito) sql += " AND FattNota = true";
+        return massimo(c, sql) + 1;
+    }
     if (n.storico) sql += " AND Year(DataRegistrazione) = " + std::to_string(n.annoStorico);
     else sql += " AND Storico = false";
     if (!n.numerazioneUnicaNoteCredito) sql += " AND FattNota = false";

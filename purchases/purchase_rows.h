@@ -23,6 +23,9 @@ struct NuovaFatturaCarico {
     bool numerazioneUnicaNoteCredito = false;  // supplier credit notes share the sequence
     std::optional<long long> bancaId, modPagamentoId;  // the options Bank_ID and Carico_ModPagamento_Id
     os::DateTime oggi;
+    // A supplier credit note: numbered after the non-archived notes (after every purchase document with the
+    // shared numbering), also in history mode.
+    bool notaCredito = false;
 };
 
 struct EsitoNuovaFatturaCarico {
