@@ -551,6 +551,121 @@ TEST(BodyFile, AmountsAreRoundedToTheSchemasDecimalsAndTheAttachmentIsEncodedInM
     std::filesystem::remove_all(cartella);
 }
 
+TEST(BodyFile, TheHeaderFollowsTheCompanyAndTheCustomerRows) {
+    const std::string t = "/p:FatturaElettronica/FatturaElettronicaHeader/DatiTrasmissione/";
+    const std::string ced = "/p:FatturaElettronica/FatturaElettronicaHeader/CedentePrestatore/";
+    const std::string ces = "/p:FatturaElettronica/FatturaElettronicaHeader/CessionarioCommittente/";
+    const std::string hdr = "/p:FatturaElettronica/FatturaElettronicaHeader";
+    using Attesi = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* caso;
+        std::function<void(CorpoFattura&)> modifica;
+        Attesi attesi;
+    } casi[] = {
+        {"a code of ten characters, and a certified address not used",
+         [](CorpoFattura& c) {
+             c.cliente->imposta("Codice", "ABC1234XYZ");
+             c.cliente->imposta("Pec", "fiori@pec.it");
+         },
+         {{t + "CodiceDestinatario", "ABC1234"}, {t + "PECDestinatario", "(none)"}}},
+        {"no code: zeros and the certified address",
+         [](CorpoFattura& c) {
+             c.cliente->imposta("Codice", "");
+             c.cliente->imposta("Pec", "fiori@pec.it");
+         },
+         {{t + "CodiceDestinatario", "0000000"}, {t + "PECDestinatario", "fiori@pec.it"}}},
+        {"a public administration",
+         [](CorpoFattura& c) {
+             c.corpo.imposta("DatiTrasmissione_FormatoTrasmissione", "FPA12");
+             c.cliente->imposta("PubblicaAmministrazione", true);
+             c.cliente->imposta("CodiceUnivocoUfficio", "UFABCD");
+             c.cliente->imposta("Pec", "ente@pec.it");
+         },
+         {{t + "CodiceDestinatario", "UFABCD"}, {t + "PECDestinatario", "(none)"}, {"/p:FatturaElettronica/@versione", "FPA12"}}},
+        {"the sender by its tax code",
+         [](CorpoFattura& c) {
+             c.ditta.imposta("Trasmissione_CodFisc", true);
+             c.ditta.imposta("CodFisc", "rssmra80a01h501u");
+         },
+         {{t + "IdTrasmittente/IdCodice", "RSSMRA80A01H501U"}, {ced + "DatiAnagrafici/IdFiscaleIVA/IdCodice", "01234567897"},
+          {ced + "DatiAnagrafici/CodiceFiscale", "RSSMRA80A01H501U"}}},
+        {"contacts off", [](CorpoFattura& c) { c.ditta.imposta("Tel", "0173123456"); },
+         {{t + "ContattiTrasmittente", "(none)"}, {ced + "Contatti", "(none)"}}},
+        {"contacts on and empty", [](CorpoFattura& c) { c.ditta.imposta("Contatti", true); },
+         {{t + "ContattiTrasmittente", ""}, {ced + "Contatti", ""}}},
+        {"a person as seller, with the register and the REA",
+         [](CorpoFattura& c) {
+             c.ditta.imposta("RagSoc", "");
+             c.ditta.imposta("Nome", "Mario");
+             c.ditta.imposta("Cognome", "Rossi");
+             c.ditta.imposta("CodEori", "IT01234567897X");
+             c.ditta.imposta("DataIscrizioneAlbo", db::Value(os::encodeDate(2019, 3, 5)));
+             c.ditta.imposta("Iscrizione_REA", true);
+             c.ditta.imposta("Iscrizione_REA_Ufficio", "CN");
+             c.ditta.imposta("Iscrizione_REA_NumeroREA", "123456");
+             c.ditta.imposta("Iscrizione_REA_CapitaleSociale", 10000.0);
+             c.ditta.imposta("Iscrizione_REA_StatoLiquidazione", "LN");
+         },
+         {{ced + "DatiAnagrafici/Anagrafica/Nome", "Mario"}, {ced + "DatiAnagrafici/Anagrafica/CodEORI", "IT01234567897X"},
+          {ced + "DatiAnagrafici/Anagrafica/Denominazione", "(none)"}, {ced + "DatiAnagrafici/DataIscrizioneAlbo", "2019-03-05"},
+          {ced + "IscrizioneREA/CapitaleSociale", "10000.00"}, {ced + "IscrizioneREA/SocioUnico", "(none)"},
+          {ced + "IscrizioneREA/StatoLiquidazione", "LN"}}},
+        {"a company name wins over the title", [](CorpoFattura& c) { c.ditta.imposta("Titolo", "Dott."); },
+         {{ced + "DatiAnagrafici/Anagrafica/Denominazione", "Onoranze Quiete Srl"}, {ced + "DatiAnagrafici/Anagrafica/Titolo", "(none)"}}},
+        {"a foreign customer without VAT number",
+         [](CorpoFattura& c) {
+             c.cliente->imposta("Iva", "");
+             c.cliente->imposta("IdPaese", "FR");
+             c.cliente->imposta("CodFiscale", "abc12345678");
+             c.cliente->imposta("Cap", "75001");
+             c.cliente->imposta("Citta", "Paris");
+         },
+         {{ces + "DatiAnagrafici/IdFiscaleIVA/IdPaese", "FR"}, {ces + "DatiAnagrafici/IdFiscaleIVA/IdCodice", "abc12345678"},
+          {ces + "DatiAnagrafici/CodiceFiscale", "ABC12345678"}, {ces + "Sede/Nazione", "FR"}}},
+        {"an Italian customer without VAT number",
+         [](CorpoFattura& c) {
+             c.cliente->imposta("Iva", "");
+             c.cliente->imposta("CodFiscale", "rssmra80a01h501u");
+         },
+         {{ces + "DatiAnagrafici/IdFiscaleIVA", "(none)"}, {ces + "DatiAnagrafici/CodiceFiscale", "RSSMRA80A01H501U"}}},
+        {"the customer's representative last, the intermediary and the issuer",
+         [](CorpoFattura& c) {
+             for (const auto& [k, v] : V{{"StabileOrganizzazione", true}, {"StabileOrganizzazione_Indirizzo", "Rue 1"},
+                                         {"StabileOrganizzazione_CAP", "10121"}, {"StabileOrganizzazione_Comune", "Torino"},
+                                         {"StabileOrganizzazione_Nazione", "IT"}, {"RappresentanteFiscale", true},
+                                         {"RappresentanteFiscale_Nazione", "IT"}, {"RappresentanteFiscale_IdCodice", "09876543210"},
+                                         {"RappresentanteFiscale_Nome", "Anna"}, {"RappresentanteFiscale_Cognome", "Bianchi"}})
+                 c.cliente->imposta(k, v);
+             c.ditta.imposta("TerzoIntermediarioOSoggettoEmittente", true);
+             c.ditta.imposta("TerzoIntermediarioOSoggettoEmittente_Denominazione", "Studio Conti");
+             c.ditta.imposta("TerzoIntermediarioOSoggettoEmittente_CodiceFiscale", "09876543210");
+             c.ditta.imposta("SoggettoEmittente", "TZ");
+         },
+         {{ces + "RappresentanteFiscale/Nome", "Anna"}, {ces + "RappresentanteFiscale/IdFiscaleIVA/IdCodice", "09876543210"},
+          {hdr + "/TerzoIntermediarioOSoggettoEmittente/DatiAnagrafici/IdFiscaleIVA", "(none)"},
+          {hdr + "/TerzoIntermediarioOSoggettoEmittente/DatiAnagrafici/Anagrafica/Denominazione", "Studio Conti"},
+          {hdr + "/SoggettoEmittente", "TZ"}}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        CorpoFattura c = minima();
+        caso.modifica(c);
+        const billora::FileCorpo f = billora::ScriviCorpo(c);
+        ASSERT_TRUE(f.documento) << problemi(f);
+        FileXml x(FileXml::Testo{f.documento->testo()});
+        const std::vector<std::string> errori = x.errori();
+        EXPECT_TRUE(errori.empty()) << errori.front();
+        fatturapatest::ControlliDiContenuto(x);
+        for (const auto& [xpath, atteso] : caso.attesi) EXPECT_EQ(x.testo(xpath), atteso) << xpath;
+        if (std::string(caso.caso).rfind("the customer's", 0) == 0) {
+            EXPECT_EQ(x.figli(hdr + "/CessionarioCommittente"),
+                      (std::vector<std::string>{"DatiAnagrafici", "Sede", "StabileOrganizzazione", "RappresentanteFiscale"}));
+            EXPECT_EQ(x.figli(hdr), (std::vector<std::string>{"DatiTrasmissione", "CedentePrestatore", "CessionarioCommittente",
+                                                              "TerzoIntermediarioOSoggettoEmittente", "SoggettoEmittente"}));
+        }
+    }
+}
+
 TEST(BodyFile, TheFileNameAndTheRecipientCode) {
     EXPECT_EQ(billora::NomeFileCorpo(riga({{"IdPaese", "IT"}, {"PIva", "01234567897"}}),
                                      riga({{"DatiTrasmissione_ProgressivoInvio", "7"}})),
@@ -575,6 +690,14 @@ TEST_F(BodyExportTest, AStoppedExportLeavesTheChosenFileAndTheMarkAsTheyWere) {
               "insert into PA_FE_Body_DatiBeniServizi_DatiRiepilogo (PA_FE_Body_Id, AliquotaIva, ImponibileImporto, "
               "Imposta, EsigibilitaIva) values (1, 22, 20, 4.4, 'I')"};
     inInvoice([&](TfrmModifica_PA_Body& e) {
+        // What was typed is saved first, with the save's checks: a refused save asks for no file.
+        form_DB->TablePA_Body.edit();
+        form_DB->TablePA_Body.fieldByName("Art73").setAsString("NO");
+        e.modified = true;
+        backEnd.expectMessage("Attenzione il solo valore per l'Art.73 e' di SI altrimenti lasciare vuoto!", ui::IDOK,
+                              "Messaggio di errore");
+        ui::test::click(e.ToolBar1.spdFatturaElettronica);
+        form_DB->TablePA_Body.fieldByName("Art73").setAsString("");
         // No to the overwrite question: nothing.
         backEnd.expectSaveDialog(uscita);
         backEnd.expectMessage("Il file e' gia' presente ! Sovrascriverlo ?", ui::IDNO, "Messaggio di avviso");
