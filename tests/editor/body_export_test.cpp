@@ -666,6 +666,121 @@ TEST(BodyFile, TheHeaderFollowsTheCompanyAndTheCustomerRows) {
     }
 }
 
+TEST(BodyFile, TheBodyWritesEachRowAsStoredWhereTheSchemaTakesIt) {
+    const std::string d = "/p:FatturaElettronica/FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/";
+    const std::string g = "/p:FatturaElettronica/FatturaElettronicaBody/DatiGenerali/";
+    const std::string l = "/p:FatturaElettronica/FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/";
+    const std::string r = "/p:FatturaElettronica/FatturaElettronicaBody/DatiBeniServizi/DatiRiepilogo/";
+    const std::string b = "/p:FatturaElettronica/FatturaElettronicaBody/";
+    using Attesi = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* caso;
+        std::function<void(CorpoFattura&)> modifica;
+        Attesi attesi;
+    } casi[] = {
+        {"nothing but the document", [](CorpoFattura&) {},
+         {{d + "ImportoTotaleDocumento", "(none)"}, {g + "DatiTrasporto", "(none)"}, {b + "DatiVeicoli", "(none)"},
+          {b + "DatiPagamento", "(none)"}, {b + "Allegati", "(none)"}, {r + "EsigibilitaIVA", "I"}}},
+        {"rows without their type give nothing; stored zeros are written",
+         [](CorpoFattura& c) {
+             c.ritenute.push_back(riga({{"TipoRitenuta", ""}, {"ImportoRitenuta", 5.0}}));
+             c.casse.push_back(riga({{"TipoCassa", ""}, {"ImportoContributoCassa", 5.0}}));
+             c.sconti.push_back(riga({{"Tipo", "SC"}, {"Percentuale", 0.0}, {"Importo", 0.0}}));
+             c.sconti.push_back(riga({{"Tipo", ""}, {"Importo", 3.0}}));
+             c.corpo.imposta("ImportoTotaleDocumento", 0.0);
+             c.corpo.imposta("Arrotondamento", 0.0);
+         },
+         {{d + "DatiRitenuta", "(none)"}, {d + "DatiCassaPrevidenziale", "(none)"}, {d + "ScontoMaggiorazione/Importo", "0.00"},
+          {d + "ScontoMaggiorazione/Percentuale", "0.00"}, {d + "ImportoTotaleDocumento", "0.00"}, {d + "Arrotondamento", "0.00"}}},
+        {"the reasons in their order and Art73 last",
+         [](CorpoFattura& c) {
+             c.causali = {riga({{"Descrizione", "Prima"}}), riga({{"Descrizione", "Seconda"}})};
+             c.corpo.imposta("Art73", "si");
+         },
+         {{d + "Causale[2]", "Seconda"}, {d + "Art73", "SI"}}},
+        {"an empty transport block",
+         [](CorpoFattura& c) { c.corpo.imposta("DatiTrasporto", true); },
+         {{g + "DatiTrasporto", ""}}},
+        {"a line's codes, discounts and other data without their key give nothing",
+         [](CorpoFattura& c) {
+             billora::LineaCorpo& x = c.linee[0];
+             x.codici = {riga({{"CodiceTipo", "EAN"}, {"CodiceValore", "1"}}), riga({{"CodiceTipo", "SKU"}, {"CodiceValore", ""}}),
+                         riga({{"CodiceTipo", "INT"}, {"CodiceValore", "3"}})};
+             x.sconti = {riga({{"Tipo", ""}, {"Importo", 1.0}})};
+             x.altri = {riga({{"TipoDato", ""}, {"RiferimentoTesto", "x"}})};
+             x.riga.imposta("Ritenuta", "si");
+             x.riga.imposta("Quantita", 0.0);
+             x.riga.imposta("PrezzoTotale", 0.0);
+             c.riepiloghi[0] = riga({{"AliquotaIva", 22.0}, {"ImponibileImporto", 0.0}, {"Imposta", 0.0}});
+         },
+         {{"count(" + l + "CodiceArticolo)", "2"}, {l + "ScontoMaggiorazione", "(none)"}, {l + "AltriDatiGestionali", "(none)"},
+          {l + "Ritenuta", "SI"}, {l + "Quantita", "0.00"}, {r + "EsigibilitaIVA", "(none)"}}},
+        {"vehicles and a payment",
+         [](CorpoFattura& c) {
+             c.corpo.imposta("DatiVeicoli", true);
+             c.corpo.imposta("DatiVeicoli_Data", db::Value(os::encodeDate(2024, 1, 10)));
+             c.corpo.imposta("DatiVeicoli_TotalePercorso", "500");
+             c.pagamenti.push_back({riga({{"CondizioniPagamento", "TP02"}}),
+                                    {riga({{"ModalitaPagamento", "MP05"}, {"GiorniTerminiPagamento", 0},
+                                           {"ImportoPagamento", 24.4}, {"Abi", "05428"}, {"Cab", "11101"}})}});
+         },
+         {{b + "DatiVeicoli/TotalePercorso", "500"}, {b + "DatiPagamento/DettaglioPagamento/GiorniTerminiPagamento", "0"},
+          {b + "DatiPagamento/DettaglioPagamento/CAB", "11101"}}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        CorpoFattura c = minima();
+        caso.modifica(c);
+        const billora::FileCorpo f = billora::ScriviCorpo(c);
+        ASSERT_TRUE(f.documento) << problemi(f);
+        FileXml x(FileXml::Testo{f.documento->testo()});
+        const std::vector<std::string> errori = x.errori();
+        EXPECT_TRUE(errori.empty()) << errori.front();
+        for (const auto& [xpath, atteso] : caso.attesi) {
+            if (xpath.rfind("count(", 0) == 0)
+                EXPECT_EQ(std::to_string(x.conta(xpath.substr(6, xpath.size() - 7))), atteso) << xpath;
+            else
+                EXPECT_EQ(x.testo(xpath), atteso) << xpath;
+        }
+    }
+    // What the schema cannot carry is named, never cut: five digits for a line, a postal code of three, no parcels.
+    const struct {
+        std::function<void(CorpoFattura&)> modifica;
+        const char* atteso;
+    } rifiutati[] = {
+        {[](CorpoFattura& c) { c.ordini.push_back({riga({{"IdDocumento", "O1"}}), {riga({{"RiferimentoNumeroLinea", 12345}})}}); },
+         "«Riferimento numero linea» (Ordine d'acquisto O1) deve essere un numero da 1 a 9999"},
+        {[](CorpoFattura& c) {
+             c.corpo.imposta("DatiTrasporto", true);
+             c.corpo.imposta("IndirizzoResa", true);
+             for (const auto& [k, v] : V{{"Resa_Indirizzo", "Via X"}, {"Resa_CAP", "123"}, {"Resa_Comune", "Alba"}, {"Resa_Nazione", "IT"}})
+                 c.corpo.imposta(k, v);
+         },
+         "«CAP» (Indirizzo Resa) deve essere di cinque cifre"},
+        {[](CorpoFattura& c) {
+             c.corpo.imposta("DatiTrasporto", true);
+             c.corpo.imposta("NumeroColli", 0);
+         },
+         "«Numero Colli» (Trasporto) deve essere un numero da 1 a 9999"},
+        {[](CorpoFattura& c) { c.causali = {riga({{"Descrizione", ""}})}; }, "«Descrizione» (Causale) è vuoto"},
+        {[](CorpoFattura& c) { c.pagamenti.push_back({riga({{"CondizioniPagamento", "TP02"}}), {}}); },
+         "«Dettaglio pagamento» (Dati pagamento TP02) manca: il pagamento vuole almeno una rata"},
+        {[](CorpoFattura& c) {
+             c.corpo.imposta("DatiVeicoli", true);
+             c.corpo.imposta("DatiVeicoli_TotalePercorso", "500");
+         },
+         "«Data immatricolazione» (Dati Veicoli) è vuota"},
+    };
+    for (const auto& caso : rifiutati) {
+        SCOPED_TRACE(caso.atteso);
+        CorpoFattura c = minima();
+        caso.modifica(c);
+        const billora::FileCorpo f = billora::ScriviCorpo(c);
+        EXPECT_FALSE(f.documento);
+        EXPECT_NE(problemi(f).find(caso.atteso), std::string::npos) << problemi(f);
+    }
+}
+
 TEST(BodyFile, TheFileNameAndTheRecipientCode) {
     EXPECT_EQ(billora::NomeFileCorpo(riga({{"IdPaese", "IT"}, {"PIva", "01234567897"}}),
                                      riga({{"DatiTrasmissione_ProgressivoInvio", "7"}})),
