@@ -252,6 +252,9 @@ TEST_F(BodyExportTest, AnInvoiceWithEveryBlockBuiltInItsWindowsIsExportedValidWi
         EXPECT_FALSE(e.visible());
     });
     ASSERT_TRUE(backEnd.unmet().empty()) << backEnd.unmet().front();
+    ASSERT_FALSE(backEnd.shownDialogs().empty());
+    EXPECT_EQ(backEnd.shownDialogs().back().title, "Scegli il file xml");
+    EXPECT_EQ(backEnd.shownDialogs().back().filter, "Archivi Xml|*.xml");
     EXPECT_EQ(joined("select Esportato || '/' || DatiVeicoli_TotalePercorso from PA_FE_Body"), "1/12000");
 
     // One line after the declaration, the version first on the qualified root.
@@ -533,6 +536,8 @@ TEST(BodyFile, AmountsAreRoundedToTheSchemasDecimalsAndTheAttachmentIsEncodedInM
     c.corpo.imposta("ImportoTotaleDocumento", 1234567.895);
     c.corpo.imposta("Arrotondamento", -0.005);
     c.allegati.push_back(riga({{"NomeAttachment", "nota.txt"}, {"PercorsoCompleto", cartella + "/nota.txt"}}));
+    // A text that looks like the root stays text.
+    c.causali = {riga({{"Descrizione", "<FatturaElettronica versione=\"x\">"}})};
     const billora::FileCorpo f = billora::ScriviCorpo(c);
     ASSERT_TRUE(f.documento) << problemi(f);
     FileXml x(FileXml::Testo{f.documento->testo()});
@@ -546,6 +551,8 @@ TEST(BodyFile, AmountsAreRoundedToTheSchemasDecimalsAndTheAttachmentIsEncodedInM
     EXPECT_EQ(x.testo(b + "DatiBeniServizi/DatiRiepilogo/ImponibileImporto"), "3.71");
     EXPECT_EQ(x.testo(b + "DatiBeniServizi/DatiRiepilogo/Imposta"), "0.82");
     EXPECT_EQ(x.testo(b + "Allegati/Attachment"), "Q2lhbyE=");
+    EXPECT_EQ(x.testo(b + "DatiGenerali/DatiGeneraliDocumento/Causale"), "<FatturaElettronica versione=\"x\">");
+    EXPECT_EQ(f.documento->testo().find("<p:FatturaElettronica versione=\"FPR12\""), f.documento->testo().find("<p:"));
     EXPECT_EQ(x.testo("/p:FatturaElettronica/FatturaElettronicaHeader/DatiTrasmissione/CodiceDestinatario"), "ABC1234");
     EXPECT_FALSE(std::filesystem::exists(cartella + "/Allegato.kyv"));
     std::filesystem::remove_all(cartella);
