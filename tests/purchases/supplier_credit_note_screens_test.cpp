@@ -199,6 +199,24 @@ TEST_F(SupplierCreditNoteScreens, LinesOfANoteAndTheFreshNoteDroppedWithAnnulla)
     EXPECT_EQ(value("select Count(*) from finanzia"), "1");
 }
 
+// Elimina asks first; No leaves the note, Yes takes it with its instalments, cash-book rows and lines, the stock
+// they took out given back.
+TEST_F(SupplierCreditNoteScreens, EliminaAsksAndGivesTheStockBack) {
+    exec("insert into fattura (Id, Carico, FattNota, Storico, ProgressivoCarico) values (7, true, true, false, 3)");
+    exec("insert into NotaCreditoCaricoRighe (NotaCredito_ID, Um, TipoRiga, Articolo_ID) values (7, 4, 'N', 1)");
+    exec("insert into FatturaScadenze (Fattura_ID, Tipo, Importo) values (7, 'B', 10)");
+    exec("insert into finanzia (Fattura_ID, Tipo, Uscita) values (7, '4', 10)");
+    form_DB->TableNotaCreditoFornitore.requery();
+    for (int risposta : {ui::IDNO, ui::IDYES}) {
+        backEnd.expectMessage("Sei sicuro di voler eliminare la nota di credito?", risposta, "Messaggio di avviso");
+        click(lista().ToolBar1.spdElimina);
+    }
+    for (const char* sql : {"select Count(*) from fattura", "select Count(*) from NotaCreditoCaricoRighe",
+                            "select Count(*) from FatturaScadenze", "select Count(*) from finanzia"})
+        EXPECT_EQ(value(sql), "0") << sql;
+    EXPECT_EQ(value("select Giacenza from prezziar"), "14");
+}
+
 // "Vedi" hands the desktop only a picture or PDF that is there; leaving "Progressivo" warns of the same number in
 // the same registration year, and the note still saves.
 TEST_F(SupplierCreditNoteScreens, VediOpensOnlyAnExistingPictureAndTheNumberCheckOnlyWarns) {
