@@ -78,9 +78,10 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
                                                              &DBEdit3})
         c->bounds.width = 280;
     // The fields a kind shows or leaves out.
-    for (auto [etichetta, campo, mostra] : {std::tuple<ui::Label*, ui::Control*, bool>{&Label9, &DBLookupComboBox5, e.reparto},
-                                            {&Label13, &DBEdit11, e.riferimento},
-                                            {&Label14, &DBEdit3, e.note}}) {
+    using Facoltativo = std::tuple<ui::Label*, ui::Control*, bool>;
+    for (auto [etichetta, campo, mostra] : {Facoltativo{&Label9, &DBLookupComboBox5, e.reparto},
+                                            Facoltativo{&Label13, &DBEdit11, e.riferimento},
+                                            Facoltativo{&Label14, &DBEdit3, e.note}}) {
         etichetta->setVisible(mostra);
         campo->setVisible(mostra);
     }

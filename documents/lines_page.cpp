@@ -230,10 +230,10 @@ std::optional<std::vector<long long>> ArticoliSceltiInRighe(ui::Application& app
 }
 
 std::vector<long long> AggiungiArticoliScelti(const TabellaRighe& t, db::Query& testata) {
-    return ArticoliSceltiInRighe(form_DB->application(), [&](db::Connection& c, const std::vector<long long>& articoli) {
-               return AggiungiRigheDaArticoli(c, t, DocumentoCorrente(testata), articoli, LeggiOpzioniRighe(c),
-                                              os::today());
-           }).value_or(std::vector<long long>{});
+    const AggiuntaArticoli aggiungi = [&](db::Connection& c, const std::vector<long long>& articoli) {
+        return AggiungiRigheDaArticoli(c, t, DocumentoCorrente(testata), articoli, LeggiOpzioniRighe(c), os::today());
+    };
+    return ArticoliSceltiInRighe(form_DB->application(), aggiungi).value_or(std::vector<long long>{});
 }
 
 std::optional<long long> AggiungiArticoloPerCodice(ui::Application& app, const TabellaRighe& t, db::Query& testata,
