@@ -170,7 +170,9 @@ void PaginaRighe::aggiungiSpesa(Spesa s) {
 void PaginaRighe::aggiungiRigaLibera() {
     aggiungiEModifica([this](db::Connection& c) {
         db::Transaction t(c);
-        const long long nuova = AggiungiRigaLibera(c, t_, documento(), LeggiOpzioniRighe(c), os::today());
+        const long long nuova = k_.linee.nuovaRigaLibera
+                                    ? k_.linee.nuovaRigaLibera(c, documento())
+                                    : AggiungiRigaLibera(c, t_, documento(), LeggiOpzioniRighe(c), os::today());
         if (k_.linee.codiceRigaLibera)
             c.execute("UPDATE " + t_.tabella + " SET Codice = '" + k_.linee.codiceRigaLibera + "' WHERE " + t_.chiave +
                       " = " + std::to_string(nuova));
@@ -190,7 +192,19 @@ void PaginaRighe::elimina() {
     if (!righePresenti()) return;
     // The line goes at once, without a question.
     try {
-        EliminaRigaCorrente(righe_, t_);
+        if (k_.linee.eliminaRiga) {
+            // the line before it stays current, the next one for the first
+            const long long id = righe_.fieldByName(t_.chiave).asLargeInt();
+            if (righe_.state() != db::DataSetState::Browse) righe_.cancel();
+            righe_.prior();
+            if (righe_.fieldByName(t_.chiave).asLargeInt() == id) righe_.next();
+            std::optional<long long> dopo;
+            if (const long long altra = righe_.fieldByName(t_.chiave).asLargeInt(); altra != id) dopo = altra;
+            k_.linee.eliminaRiga(form_DB->Connessione, id);
+            rileggi(dopo);
+        } else {
+            EliminaRigaCorrente(righe_, t_);
+        }
     } catch (const db::DatabaseError& e) {
         form_.application().messageBox(std::string("La riga non è stata eliminata:\n") + e.what(),
                                        "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
