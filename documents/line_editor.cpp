@@ -77,7 +77,8 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
                                                              &DBEdit3})
         c->bounds.width = 280;
     // A kind shows either a note or a department.
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&Label9, &DBLookupComboBox5}) c->setVisible(!e.note);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Label9, &DBLookupComboBox5})
+        c->setVisible(!e.note || e.repartoENote);
     for (ui::Control* c : std::initializer_list<ui::Control*>{&Label14, &DBEdit3}) c->setVisible(e.note);
 
     DBLookupComboBox1.setDataSource(&e.sorgente);
@@ -128,6 +129,16 @@ void EditorRigheDocumento::editLine(bool fresh) {
     spdAnnulla.setVisible(false);
     // The window closes only after a save, a drop or without changes: nothing typed is left pending.
     if (r.active() && r.state() != db::DataSetState::Browse) r.cancel();
+}
+
+ui::Control& EditorRigheDocumento::campoRifiutato(CampoRiga c) {
+    switch (c) {
+        case CampoRiga::Quantita: return DBEdit2;
+        case CampoRiga::ValoreUnitario: return DBEdit6;
+        case CampoRiga::AliquotaIva: return DBLookupComboBox1;
+        case CampoRiga::Descrizione: break;
+    }
+    return DBMemo1 ? static_cast<ui::Control&>(*DBMemo1) : DBEdit1;
 }
 
 RigaInModifica EditorRigheDocumento::valori() { return ValoriInModifica(e_.righe); }
@@ -192,7 +203,7 @@ void EditorRigheDocumento::spdSalvaClick() {
     if (const auto rifiuto = e_.controlla ? e_.controlla(v) : std::nullopt) {
         avviso(application(), rifiuto->messaggio);
         RigaRifiutata = true;
-        if (e_.fuocoSulRifiuto) (rifiuto->campo == CampoRiga::Quantita ? DBEdit2 : DBEdit1).setFocus();
+        if (e_.fuocoSulRifiuto) campoRifiutato(rifiuto->campo).setFocus();
         return;
     }
 
@@ -202,7 +213,8 @@ void EditorRigheDocumento::spdSalvaClick() {
     r.fieldByName("ValoreTotale").setAsFloat(importi.valoreTotale);
     const TabellaRighe& t = e_.tabella;
     const bool registrata = t.muoveGiacenza
-                                ? RegistraRigaConGiacenza(r, t.tabella, form_DB->Table1, t.direzioneGiacenza, t.chiave)
+                                ? RegistraRigaConGiacenza(r, t.tabella, form_DB->Table1, t.direzioneGiacenza, t.chiave,
+                                                          !e_.giacenzaOgniTipo)
                                 : SalvaRecord(r, t.chiave);
     if (!registrata) {
         // The user was told why; the line stays as typed and the stock as it was.
@@ -230,7 +242,10 @@ void EditorRigheDocumento::spdAnnullaClick() {
         FunzioneNonDisponibile(application());
         return;
     }
-    d->deleteCurrentLine();
+    if (e_.eliminaRiga)
+        e_.eliminaRiga(*d);
+    else
+        d->deleteCurrentLine();
     close();
 }
 

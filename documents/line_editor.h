@@ -42,6 +42,10 @@ struct EditoreRighe {
     int larghezzaDescrizione = 280;
     bool fuocoSulRifiuto = false;    // a refused line puts the focus on the quantity or the description
     bool ricalcolaSenzaIva = false;  // emptying the VAT rate recomputes the total
+    bool repartoENote = false;       // both the department and the note
+    bool giacenzaOgniTipo = false;   // every kind of line reaches the stock rule, not only "N"
+    // How Annulla has the document editor drop the fresh line; none: its deleteCurrentLine.
+    void (*eliminaRiga)(LinesDocumentEditor&) = nullptr;
 };
 
 class EditorRigheDocumento : public ui::Form, public DocumentLineEditor {
@@ -98,6 +102,8 @@ public:
 private:
     bool conRiga() const;
     RigaInModifica valori();
+    // Where a refused line puts the focus.
+    ui::Control& campoRifiutato(CampoRiga c);
     LinesDocumentEditor* editore();
     void clearOnKey(ui::DBLookupComboBox& box, std::initializer_list<const char*> columns, bool recompute);
 

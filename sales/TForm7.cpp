@@ -664,10 +664,10 @@ void TForm7::spdAvantiDettClick() {
     formOffering<InvoiceLineEditor>(application(), kLineEditor).editLine(false);
 }
 
-void TForm7::spdEliminaDettClick() {
+void TForm7::eliminaRiga(bool chiedi) {
     db::Query& r = righe();
     if (!r.active() || r.isEmpty()) return;
-    if (!EliminaSenzaConferma) {
+    if (chiedi) {
         if (!fatturaPresente()) return;
         if (application().messageBox("Sei sicuro di voler eliminare la riga?", "Messaggio di avviso",
                                      ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)

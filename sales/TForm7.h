@@ -151,7 +151,7 @@ public:
     // InvoiceEditor
     void showInvoice(bool fresh) override;
     void recalculateTotals() override { SpeedButton3Click(); }
-    void deleteCurrentLine() override { spdEliminaDettClick(); }
+    void deleteCurrentLine() override { eliminaRiga(false); }
     bool saveHeader() override;
     // A new invoice's instalments from the method it starts with: nothing said when it has none yet.
     void paymentMethodChosen() override { generaScadenze(false); }
@@ -196,7 +196,9 @@ public:
     void spdInserisciDettClick();
     void spdArticoloNonArchivioClick();
     void spdAvantiDettClick();
-    void spdEliminaDettClick();
+    void spdEliminaDettClick() { eliminaRiga(true); }
+    // The current line deleted, after the question when `chiedi`.
+    void eliminaRiga(bool chiedi);
     // Enter adds the line of the article with the code typed, F3 finds the line with that code.
     void Edit1KeyDown(ui::Key& key);
     void SpeedButton13Click();

@@ -4,21 +4,22 @@
 // moves the article's stock by the change of quantity and has the invoice's totals recomputed; a fresh line can be
 // dropped with Annulla. F12 in "Valore Unitario" tells the last price the customer was invoiced for the article.
 #include "documents/document_services.h"
-#include "sales/line_editor_form.h"
+#include "documents/line_account.h"
+#include "documents/line_editor.h"
 
-class TfrmModificaFatture : public sales::LineEditorForm, public InvoiceLineEditor {
+class TfrmModificaFatture : public sales::EditorRigheDocumento, public InvoiceLineEditor {
 public:
     explicit TfrmModificaFatture(ui::Application& app);
 
-    ui::DBEdit& DBEdit3 = DBEditNote;
-    bool& RigaFatturaNonValida = rigaNonValida;
+    sales::ContoRiga conto;
+    ui::DBMemo& DBMemo1 = *EditorRigheDocumento::DBMemo1;  // the kind always has the memo
+    ui::Label& Label10 = conto.Label10;
+    ui::DBLookupComboBox& DBLookupComboBox10 = conto.DBLookupComboBox10;
+    ui::SpeedButton& SpeedButton14 = conto.SpeedButton14;
+    bool& RigaFatturaNonValida = RigaRifiutata;
 
-    void editLine(bool fresh) override { mostraRiga(fresh); }
+    void editLine(bool fresh) override { EditorRigheDocumento::editLine(fresh); }
     void DBEdit6KeyDown(ui::Key& key);
-
-protected:
-    void totaliDocumento() override;
-    bool eliminaRigaDalDocumento() override;
 };
 
 extern TfrmModificaFatture* frmModificaFatture;

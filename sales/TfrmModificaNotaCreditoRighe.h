@@ -4,20 +4,21 @@
 // modified line after the line rules' checks, puts the change of quantity back into stock (a credit note gives
 // goods back) and has the note's totals recomputed; a fresh line can be dropped with Annulla.
 #include "documents/document_services.h"
-#include "sales/line_editor_form.h"
+#include "documents/line_account.h"
+#include "documents/line_editor.h"
 
-class TfrmModificaNotaCreditoRighe : public sales::LineEditorForm, public CreditNoteLineEditor {
+class TfrmModificaNotaCreditoRighe : public sales::EditorRigheDocumento, public CreditNoteLineEditor {
 public:
     explicit TfrmModificaNotaCreditoRighe(ui::Application& app);
 
-    ui::DBEdit& DBEdit1 = DBEditNote;
-    bool& RigaNotaCreditoNonValida = rigaNonValida;
+    sales::ContoRiga conto;
+    ui::DBMemo& DBMemo1 = *EditorRigheDocumento::DBMemo1;  // the kind always has the memo
+    ui::Label& Label10 = conto.Label10;
+    ui::DBLookupComboBox& DBLookupComboBox10 = conto.DBLookupComboBox10;
+    ui::SpeedButton& SpeedButton14 = conto.SpeedButton14;
+    bool& RigaNotaCreditoNonValida = RigaRifiutata;
 
-    void editLine(bool fresh) override { mostraRiga(fresh); }
-
-protected:
-    void totaliDocumento() override;
-    bool eliminaRigaDalDocumento() override;
+    void editLine(bool fresh) override { EditorRigheDocumento::editLine(fresh); }
 };
 
 extern TfrmModificaNotaCreditoRighe* frmModificaNotaCreditoRighe;

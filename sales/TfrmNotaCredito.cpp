@@ -654,10 +654,10 @@ void TfrmNotaCredito::spdAvantiDettClick() {
     modificaRiga(false);
 }
 
-void TfrmNotaCredito::spdEliminaDettClick() {
+void TfrmNotaCredito::eliminaRiga(bool chiedi) {
     db::Query& r = righe();
     if (!r.active() || r.isEmpty()) return;
-    if (!EliminaSenzaConferma) {
+    if (chiedi) {
         if (!notaPresente()) return;
         if (application().messageBox("Sei sicuro di voler eliminare il record ?", "Messaggio di avviso",
                                      ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)

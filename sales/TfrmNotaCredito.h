@@ -145,7 +145,7 @@ public:
     // A new note's instalments from the method it starts with: nothing said when it has none yet.
     void paymentMethodChosen() override;
     void recalculateTotals() override { SpeedButton10Click(); }
-    void deleteCurrentLine() override { spdEliminaDettClick(); }
+    void deleteCurrentLine() override { eliminaRiga(false); }
 
     // The checks (unless NotaCreditoSenzaControlli), then the note stored when modified.
     void spdSalvaClick();
@@ -179,7 +179,9 @@ public:
     void spdInserisciDettClick();
     void spdArticoloNonArchivioClick();
     void spdAvantiDettClick();
-    void spdEliminaDettClick();
+    void spdEliminaDettClick() { eliminaRiga(true); }
+    // The current line deleted, after the question when `chiedi`.
+    void eliminaRiga(bool chiedi);
     // Enter adds the line of the article with the code typed, F3 finds the line with that code.
     void Edit1KeyDown(ui::Key& key);
 
