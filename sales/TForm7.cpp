@@ -113,98 +113,25 @@ TForm7::TForm7(ui::Application& app)
                            if (modified || salvataggio.failed) documento.salva();
                            return !salvataggio.failed;
                        }}),
-      documento(*this, salvataggio, PageControl1, TabSheet1,
-                {.testata = fattura(),
-                 .sorgente = form_DB->Source3,
-                 .righe = form_DB->Table4,
-                 .tabella = sales::RigheFattura(),
-                 .editorRighe = "frmModificaFatture",
-                 .lista = "frmGrigliaFatture",
-                 .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<InvoiceList&>(l).deleteInvoice(); },
-                 .codiceStampa = 8,
-                 .controlli = [this] { return controlliSuperati(); },
-                 .totali = [](db::Connection& c, long long id,
-                              bool duplica) { return sales::RicalcolaTotaliFattura(c, id, opzioniTotali(), duplica).avviso; },
-                 .apri =
-                     [](long long id) {
-                         const std::string fattura = std::to_string(id);
-                         apriSu(form_DB->TableFatturaPreventiviRighe,
-                                "select * from FatturaPreventiviRighe where Fattura_ID = " + fattura + " order by Data");
-                         apriSu(form_DB->TableFatturaContrattiRighe, "select * from FatturaContrattiRighe where "
-                                                                     "Fattura_ID = " + fattura + " order by Data, NumeroRiga");
-                     },
-                 .domandaEliminaRiga = sales::kConfermaEliminazioneRiga,
-                 .clienteSenzaFrecce = true}) {
+      documento(*this, salvataggio, PageControl1, TabSheet1, tipo()) {
     setCaption("Fatturazione");
     helpContext = 4100;
     clientWidth = 1000;
     clientHeight = 640;
 
-    documento.collega({.barra = ToolBar1,
-                       .primaNota = spdPrimaNota,
-                       .esportaXml = spdFatturaElettronica,
-                       .stampa = SpeedButton1,
-                       .totali = SpeedButton3,
-                       .data = DBEdit1,
-                       .numero = DBEdit2,
-                       .serie = DBSerie,
-                       .serieScritta = [this] { return DBSerie.text(); },
-                       .cliente = DBLookupComboBox2,
-                       .cercaCliente = spdTrova,
-                       .schedaCliente = SpeedButton2,
-                       .nuovoCliente = SpeedButton4,
-                       .progressivo = DBEdit10,
-                       .importi = {&DBEdit3, &DBEdit4, &DBEdit5},
-                       .caselle = {&DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &DBCheckBox4, &DBCheckBox5, &DBCheckBox6,
-                                   &DBCheckBox7, &DBCheckBox8},
-                       .banca = DBLookupComboBox4,
-                       .modalita = DBLookupComboBox6,
-                       .pannelloScadenze = Panel1,
-                       .aggiungiScadenza = spdInserisciPiccolo,
-                       .modificaScadenza = spdModificaPiccolo,
-                       .eliminaScadenza = spdEliminaPiccolo,
-                       .scadenze = DBGrid3,
-                       .suggerimentoScadenze = "Le righe azzurre sono state già pagate",
-                       .altezzaScadenze = 150,
-                       .gruppoRighe = GroupBox2,
-                       .aggiungiRiga = spdInserisciDett,
-                       .rigaLibera = spdArticoloNonArchivio,
-                       .modificaRiga = spdAvantiDett,
-                       .eliminaRiga = spdEliminaDett,
-                       .codice = Edit1,
-                       .schedaArticolo = SpeedButton13,
-                       .nuovoArticolo = SpeedButton14,
-                       .righe = DBGrid2,
-                       .gruppoTrasporto = GroupBox6,
-                       .porto = DBLookupComboBox7,
-                       .nuovoPorto = SpeedButton7,
-                       .schedaPorto = SpeedButton8,
-                       .aspetto = DBLookupComboBox8,
-                       .nuovoAspetto = SpeedButton9,
-                       .schedaAspetto = SpeedButton10,
-                       .vettore = DBLookupComboBox9,
-                       .nuovoVettore = SpeedButton11,
-                       .schedaVettore = SpeedButton12,
-                       .tipoTrasporto = DBLookupComboBox10,
-                       .gruppoAllegati = GroupBox11,
-                       .aggiungiAllegato = spdInserisciAllegato,
-                       .modificaAllegato = spdModificaAllegato,
-                       .eliminaAllegato = spdEliminaAllegato,
-                       .allegati = DBGrid4,
-                       .gruppoAltro = GroupBox10,
-                       .causale = DBEdit13,
-                       .note = DBEdit14},
-                      {&DBSerie});
+    documento.collega(controlli(), {&DBSerie});
     registries::bindLookup(DBSerie, form_DB->Source3, "SerieFatturazione", form_DB->SourceSerieFatturazione, "Serie",
                            "Serie");
     sales::CollegaCampi(*this, fattura(),
-                        {{&Label1, &DBEdit1},   {&Label2, &DBSerie},   {&Label3, &DBEdit2},   {&Label4, &DBLookupComboBox2},
-                         {&Label5, &DBEdit3},   {&Label6, &DBEdit4},   {&Label7, &DBEdit6},   {&Label8, &DBEdit5},
-                         {&Label9, &DBEdit8},   {&Label10, &DBEdit7},  {&Label11, &DBEdit9},  {&Label12, &DBEdit10},
-                         {&Label13, &DBLookupComboBox4},   {&Label14, &DBLookupComboBox6},   {&Label15, &Edit1},
-                         {&Label16, &DBLookupComboBox13},  {&Label17, &DBLookupComboBox1},   {&Label18, &DBEdit11},
-                         {&Label19, &DBLookupComboBox7},   {&Label20, &DBLookupComboBox8},   {&Label21, &DBLookupComboBox9},
-                         {&Label22, &DBLookupComboBox10},  {&Label23, &DBEdit12},  {&Label24, &DBEdit13}, {&Label25, &DBEdit14}});
+                        {{&Label1, &DBEdit1},           {&Label2, &DBSerie},            {&Label3, &DBEdit2},
+                         {&Label4, &DBLookupComboBox2}, {&Label5, &DBEdit3},            {&Label6, &DBEdit4},
+                         {&Label7, &DBEdit6},           {&Label8, &DBEdit5},            {&Label9, &DBEdit8},
+                         {&Label10, &DBEdit7},          {&Label11, &DBEdit9},           {&Label12, &DBEdit10},
+                         {&Label13, &DBLookupComboBox4}, {&Label14, &DBLookupComboBox6}, {&Label15, &Edit1},
+                         {&Label16, &DBLookupComboBox13}, {&Label17, &DBLookupComboBox1}, {&Label18, &DBEdit11},
+                         {&Label19, &DBLookupComboBox7}, {&Label20, &DBLookupComboBox8}, {&Label21, &DBLookupComboBox9},
+                         {&Label22, &DBLookupComboBox10}, {&Label23, &DBEdit12},         {&Label24, &DBEdit13},
+                         {&Label25, &DBEdit14}});
 
     // The lines, in the order they were added from the grid's menu.
     DBGrid2.addColumn("Um", "Quantità", 60);
@@ -276,6 +203,90 @@ void TForm7::collegaImportazioni() {
         if (frame) frame();
         PageControl1Change();
     };
+}
+
+sales::TipoFatturazione TForm7::tipo() {
+    return {.testata = fattura(),
+            .sorgente = form_DB->Source3,
+            .righe = form_DB->Table4,
+            .tabella = sales::RigheFattura(),
+            .editorRighe = "frmModificaFatture",
+            .lista = "frmGrigliaFatture",
+            .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<InvoiceList&>(l).deleteInvoice(); },
+            .codiceStampa = 8,
+            .controlli = [this] { return controlliSuperati(); },
+            .totali =
+                [](db::Connection& c, long long id, bool duplica) {
+                    return sales::RicalcolaTotaliFattura(c, id, opzioniTotali(), duplica).avviso;
+                },
+            .apri =
+                [](long long id) {
+                    const std::string fattura = std::to_string(id);
+                    apriSu(form_DB->TableFatturaPreventiviRighe,
+                           "select * from FatturaPreventiviRighe where Fattura_ID = " + fattura + " order by Data");
+                    apriSu(form_DB->TableFatturaContrattiRighe,
+                           "select * from FatturaContrattiRighe where Fattura_ID = " + fattura +
+                               " order by Data, NumeroRiga");
+                },
+            .domandaEliminaRiga = sales::kConfermaEliminazioneRiga,
+            .clienteSenzaFrecce = true};
+}
+
+sales::ControlliFatturazione TForm7::controlli() {
+    return {.barra = ToolBar1,
+            .primaNota = spdPrimaNota,
+            .esportaXml = spdFatturaElettronica,
+            .stampa = SpeedButton1,
+            .totali = SpeedButton3,
+            .data = DBEdit1,
+            .numero = DBEdit2,
+            .serie = DBSerie,
+            .serieScritta = [this] { return DBSerie.text(); },
+            .cliente = DBLookupComboBox2,
+            .cercaCliente = spdTrova,
+            .schedaCliente = SpeedButton2,
+            .nuovoCliente = SpeedButton4,
+            .progressivo = DBEdit10,
+            .importi = {&DBEdit3, &DBEdit4, &DBEdit5},
+            .caselle = {&DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &DBCheckBox4, &DBCheckBox5, &DBCheckBox6,
+                        &DBCheckBox7, &DBCheckBox8},
+            .banca = DBLookupComboBox4,
+            .modalita = DBLookupComboBox6,
+            .pannelloScadenze = Panel1,
+            .aggiungiScadenza = spdInserisciPiccolo,
+            .modificaScadenza = spdModificaPiccolo,
+            .eliminaScadenza = spdEliminaPiccolo,
+            .scadenze = DBGrid3,
+            .suggerimentoScadenze = "Le righe azzurre sono state già pagate",
+            .altezzaScadenze = 150,
+            .gruppoRighe = GroupBox2,
+            .aggiungiRiga = spdInserisciDett,
+            .rigaLibera = spdArticoloNonArchivio,
+            .modificaRiga = spdAvantiDett,
+            .eliminaRiga = spdEliminaDett,
+            .codice = Edit1,
+            .schedaArticolo = SpeedButton13,
+            .nuovoArticolo = SpeedButton14,
+            .righe = DBGrid2,
+            .gruppoTrasporto = GroupBox6,
+            .porto = DBLookupComboBox7,
+            .nuovoPorto = SpeedButton7,
+            .schedaPorto = SpeedButton8,
+            .aspetto = DBLookupComboBox8,
+            .nuovoAspetto = SpeedButton9,
+            .schedaAspetto = SpeedButton10,
+            .vettore = DBLookupComboBox9,
+            .nuovoVettore = SpeedButton11,
+            .schedaVettore = SpeedButton12,
+            .tipoTrasporto = DBLookupComboBox10,
+            .gruppoAllegati = GroupBox11,
+            .aggiungiAllegato = spdInserisciAllegato,
+            .modificaAllegato = spdModificaAllegato,
+            .eliminaAllegato = spdEliminaAllegato,
+            .allegati = DBGrid4,
+            .gruppoAltro = GroupBox10,
+            .causale = DBEdit13,
+            .note = DBEdit14};
 }
 
 long long TForm7::idFattura() const { return fattura().fieldByName("Id").asLargeInt(); }

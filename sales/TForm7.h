@@ -166,6 +166,9 @@ public:
     void BitBtn4Click();
 
 private:
+    // What sets the kind apart, and the controls it shares.
+    sales::TipoFatturazione tipo();
+    sales::ControlliFatturazione controlli();
     bool controlliSuperati();
     // The imports page, its lists and buttons; the payment method's card and new method.
     void collegaImportazioni();

@@ -81,25 +81,7 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1,
                    .saveFirst = [this] { return controlloPagine(); }}),
-      documento(*this, salvataggio, PageControl1, TabSheet1,
-                {.testata = nota(),
-                 .sorgente = form_DB->SourceNotaCredito,
-                 .righe = form_DB->TableNCRighe,
-                 .tabella = sales::RigheNotaCredito(),
-                 .editorRighe = "frmModificaNotaCreditoRighe",
-                 .lista = "frmGrigliaNoteCredito",
-                 .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<CreditNoteList&>(l).deleteCreditNote(); },
-                 .notaCredito = true,
-                 .codiceStampa = 4,
-                 .controlli = [this] { return controlliSuperati(); },
-                 .totali =
-                     [](db::Connection& c, long long id, bool duplica) {
-                         return sales::RicalcolaTotaliNotaCredito(c, id, sales::LeggiOpzioniTotali(c), duplica).avviso;
-                     },
-                 .domandaEliminaRiga = "Sei sicuro di voler eliminare il record ?",
-                 .modificataDopoCalcolo = true,
-                 .righeScelteInEditor = true,
-                 .codiceTenuto = true}) {
+      documento(*this, salvataggio, PageControl1, TabSheet1, tipo()) {
     setCaption("Note di Credito");
     helpContext = 5100;
     clientWidth = 1000;
@@ -111,68 +93,18 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
         modified = false;
     };
 
-    documento.collega({.barra = ToolBar1,
-                       .primaNota = spdPrimaNota,
-                       .esportaXml = spdFatturaElettronica,
-                       .stampa = SpeedButton1,
-                       .totali = SpeedButton10,
-                       .data = DBEdit1,
-                       .numero = DBEdit2,
-                       .serie = DBEdit15,
-                       .serieScritta = [this] { return DBEdit15.text(); },
-                       .cliente = DBLookupComboBox3,
-                       .cercaCliente = spdTrova,
-                       .schedaCliente = SpeedButton2,
-                       .nuovoCliente = SpeedButton4,
-                       .progressivo = DBEdit10,
-                       .importi = {&DBEdit3, &DBEdit4, &DBEdit5},
-                       .caselle = {&DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &DBCheckBox4, &DBCheckBox5, &DBCheckBox8},
-                       .banca = DBLookupComboBox4,
-                       .modalita = DBLookupComboBox6,
-                       .pannelloScadenze = Panel1,
-                       .aggiungiScadenza = spdInserisciPiccolo,
-                       .modificaScadenza = spdModificaPiccolo,
-                       .eliminaScadenza = spdEliminaPiccolo,
-                       .scadenze = DBGrid3,
-                       .suggerimentoScadenze = "Modifica e visualizza le date relative alla scadenza dei pagamenti",
-                       .altezzaScadenze = 110,
-                       .gruppoRighe = GroupBox2,
-                       .aggiungiRiga = spdInserisciDett,
-                       .rigaLibera = spdArticoloNonArchivio,
-                       .modificaRiga = spdAvantiDett,
-                       .eliminaRiga = spdEliminaDett,
-                       .codice = Edit1,
-                       .schedaArticolo = SpeedButton13,
-                       .nuovoArticolo = SpeedButton14,
-                       .righe = DBGrid1,
-                       .gruppoTrasporto = GroupBox6,
-                       .porto = DBLookupComboBox7,
-                       .nuovoPorto = SpeedButton7,
-                       .schedaPorto = SpeedButton8,
-                       .aspetto = DBLookupComboBox8,
-                       .nuovoAspetto = SpeedButton9,
-                       .schedaAspetto = SpeedButton11,
-                       .vettore = DBLookupComboBox9,
-                       .nuovoVettore = SpeedButton15,
-                       .schedaVettore = SpeedButton16,
-                       .tipoTrasporto = DBLookupComboBox10,
-                       .gruppoAllegati = GroupBox11,
-                       .aggiungiAllegato = spdInserisciAllegato,
-                       .modificaAllegato = spdModificaAllegato,
-                       .eliminaAllegato = spdEliminaAllegato,
-                       .allegati = DBGrid4,
-                       .gruppoAltro = GroupBox10,
-                       .causale = DBEdit13,
-                       .note = DBEdit14});
+    documento.collega(controlli());
     sales::CollegaCampi(*this, nota(),
-                        {{&Label1, &DBEdit1},   {&Label2, &DBEdit2},   {&Label3, &DBEdit15},  {&Label4, &DBLookupComboBox3},
-                         {&Label5, &DBEdit3},   {&Label6, &DBEdit4},   {&Label7, &DBEdit6},   {&Label8, &DBEdit5},
-                         {&Label9, &DBEdit8},   {&Label10, &DBEdit7},  {&Label11, &DBEdit9},  {&Label12, &DBEdit10},
-                         {&Label13, &DBLookupComboBox4},   {&Label14, &DBLookupComboBox6},   {&Label15, &Edit1},
-                         {&Label16, &DBText1},  {&Label17, &DBText2},  {&Label18, &DBText3},  {&Label19, &DBText4},
-                         {&Label20, &DBText5},  {&Label21, &DBLookupComboBox7},  {&Label22, &DBLookupComboBox8},
-                         {&Label23, &DBLookupComboBox10}, {&Label24, &DBLookupComboBox9}, {&Label25, &DBEdit11},
-                         {&Label26, &DBEdit12}, {&Label27, &DBEdit13}, {&Label28, &DBEdit14}, {&Label29, &DBGrid3}});
+                        {{&Label1, &DBEdit1},           {&Label2, &DBEdit2},            {&Label3, &DBEdit15},
+                         {&Label4, &DBLookupComboBox3}, {&Label5, &DBEdit3},            {&Label6, &DBEdit4},
+                         {&Label7, &DBEdit6},           {&Label8, &DBEdit5},            {&Label9, &DBEdit8},
+                         {&Label10, &DBEdit7},          {&Label11, &DBEdit9},           {&Label12, &DBEdit10},
+                         {&Label13, &DBLookupComboBox4}, {&Label14, &DBLookupComboBox6}, {&Label15, &Edit1},
+                         {&Label16, &DBText1},          {&Label17, &DBText2},           {&Label18, &DBText3},
+                         {&Label19, &DBText4},          {&Label20, &DBText5},           {&Label21, &DBLookupComboBox7},
+                         {&Label22, &DBLookupComboBox8}, {&Label23, &DBLookupComboBox10}, {&Label24, &DBLookupComboBox9},
+                         {&Label25, &DBEdit11},         {&Label26, &DBEdit12},          {&Label27, &DBEdit13},
+                         {&Label28, &DBEdit14},         {&Label29, &DBGrid3}});
     for (ui::DBText* t : {&DBText1, &DBText2, &DBText3, &DBText4, &DBText5}) t->bounds.width = 120;
     Button3.onClick = [this] { Button3Click(); };
     btnImporta.onClick = [this] { btnImportaClick(); };
@@ -186,6 +118,83 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     DBGrid1.addColumn("ValoreTotale", "Totale", 90);
     DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
     DBGrid1.addColumn("Note", "Note", 200);
+}
+
+sales::TipoFatturazione TfrmNotaCredito::tipo() {
+    return {.testata = nota(),
+            .sorgente = form_DB->SourceNotaCredito,
+            .righe = form_DB->TableNCRighe,
+            .tabella = sales::RigheNotaCredito(),
+            .editorRighe = "frmModificaNotaCreditoRighe",
+            .lista = "frmGrigliaNoteCredito",
+            .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<CreditNoteList&>(l).deleteCreditNote(); },
+            .notaCredito = true,
+            .codiceStampa = 4,
+            .controlli = [this] { return controlliSuperati(); },
+            .totali =
+                [](db::Connection& c, long long id, bool duplica) {
+                    return sales::RicalcolaTotaliNotaCredito(c, id, sales::LeggiOpzioniTotali(c), duplica).avviso;
+                },
+            .domandaEliminaRiga = "Sei sicuro di voler eliminare il record ?",
+            .modificataDopoCalcolo = true,
+            .righeScelteInEditor = true,
+            .codiceTenuto = true};
+}
+
+sales::ControlliFatturazione TfrmNotaCredito::controlli() {
+    return {.barra = ToolBar1,
+            .primaNota = spdPrimaNota,
+            .esportaXml = spdFatturaElettronica,
+            .stampa = SpeedButton1,
+            .totali = SpeedButton10,
+            .data = DBEdit1,
+            .numero = DBEdit2,
+            .serie = DBEdit15,
+            .serieScritta = [this] { return DBEdit15.text(); },
+            .cliente = DBLookupComboBox3,
+            .cercaCliente = spdTrova,
+            .schedaCliente = SpeedButton2,
+            .nuovoCliente = SpeedButton4,
+            .progressivo = DBEdit10,
+            .importi = {&DBEdit3, &DBEdit4, &DBEdit5},
+            .caselle = {&DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &DBCheckBox4, &DBCheckBox5, &DBCheckBox8},
+            .banca = DBLookupComboBox4,
+            .modalita = DBLookupComboBox6,
+            .pannelloScadenze = Panel1,
+            .aggiungiScadenza = spdInserisciPiccolo,
+            .modificaScadenza = spdModificaPiccolo,
+            .eliminaScadenza = spdEliminaPiccolo,
+            .scadenze = DBGrid3,
+            .suggerimentoScadenze = "Modifica e visualizza le date relative alla scadenza dei pagamenti",
+            .altezzaScadenze = 110,
+            .gruppoRighe = GroupBox2,
+            .aggiungiRiga = spdInserisciDett,
+            .rigaLibera = spdArticoloNonArchivio,
+            .modificaRiga = spdAvantiDett,
+            .eliminaRiga = spdEliminaDett,
+            .codice = Edit1,
+            .schedaArticolo = SpeedButton13,
+            .nuovoArticolo = SpeedButton14,
+            .righe = DBGrid1,
+            .gruppoTrasporto = GroupBox6,
+            .porto = DBLookupComboBox7,
+            .nuovoPorto = SpeedButton7,
+            .schedaPorto = SpeedButton8,
+            .aspetto = DBLookupComboBox8,
+            .nuovoAspetto = SpeedButton9,
+            .schedaAspetto = SpeedButton11,
+            .vettore = DBLookupComboBox9,
+            .nuovoVettore = SpeedButton15,
+            .schedaVettore = SpeedButton16,
+            .tipoTrasporto = DBLookupComboBox10,
+            .gruppoAllegati = GroupBox11,
+            .aggiungiAllegato = spdInserisciAllegato,
+            .modificaAllegato = spdModificaAllegato,
+            .eliminaAllegato = spdEliminaAllegato,
+            .allegati = DBGrid4,
+            .gruppoAltro = GroupBox10,
+            .causale = DBEdit13,
+            .note = DBEdit14};
 }
 
 long long TfrmNotaCredito::idNota() const { return nota().fieldByName("Id").asLargeInt(); }

@@ -153,6 +153,9 @@ public:
     void btnImportaClick();
 
 private:
+    // What sets the kind apart, and the controls it shares.
+    sales::TipoFatturazione tipo();
+    sales::ControlliFatturazione controlli();
     bool controlliSuperati();
     // Leaving the first page: number, date and customer present.
     bool controlloPagine();

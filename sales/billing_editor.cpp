@@ -71,7 +71,8 @@ EditorFatturazione::EditorFatturazione(ui::Form& form, listcard::CardSaving& sal
                                        ui::TabSheet& testata, TipoFatturazione tipo)
     : form_(form), salvataggio_(salvataggio), pagine_(pagine), testata_(testata), t_(std::move(tipo)) {}
 
-void EditorFatturazione::collega(const ControlliFatturazione& c, std::initializer_list<ui::DBLookupComboBox*> semplici) {
+void EditorFatturazione::collega(const ControlliFatturazione& c,
+                                 std::initializer_list<ui::DBLookupComboBox*> semplici) {
     codice_ = &c.codice;
     data_ = &c.data;
     numero_ = &c.numero;

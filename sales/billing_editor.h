@@ -66,8 +66,8 @@ struct ControlliFatturazione {
     ui::SpeedButton& schedaCliente;
     ui::SpeedButton& nuovoCliente;
     ui::DBEdit& progressivo;
-    std::initializer_list<ui::DBEdit*> importi;  // shown as money
-    std::initializer_list<ui::DBCheckBox*> caselle;
+    std::vector<ui::DBEdit*> importi;  // shown as money
+    std::vector<ui::DBCheckBox*> caselle;
     // Pagamenti
     ui::DBLookupComboBox& banca;
     ui::DBLookupComboBox& modalita;
