@@ -26,19 +26,10 @@ namespace {
 
 db::Query& fattura() { return form_DB->Table3; }
 
-// The one row of a settings table, opened when a handler first needs it.
-db::Query& aperta(db::Query& q) {
-    if (!q.active()) q.open();
-    return q;
-}
-bool opzione(const char* colonna) {
-    db::Query& o = aperta(form_DB->TableOpzioni);
-    return !o.isEmpty() && o.fieldByName(colonna).asBoolean();
-}
-bool duplicaPrimaNota() { return opzione("DuplicaFatturazioneInPrimaNota"); }
+bool duplicaPrimaNota() { return sales::Opzione("DuplicaFatturazioneInPrimaNota"); }
 
 sales::OpzioniTotali opzioniTotali() {
-    db::Query& o = aperta(form_DB->TableOpzioni);
+    db::Query& o = sales::Aperta(form_DB->TableOpzioni);
     sales::OpzioniTotali t;
     if (o.isEmpty()) return t;
     t.ritenutaAcconto = o.fieldByName("RitenutaAcconto").asBoolean();
@@ -50,14 +41,6 @@ sales::OpzioniTotali opzioniTotali() {
 }
 
 bool fatturaPresente() { return fattura().active() && !fattura().isEmpty(); }
-
-// A query of the open invoice's rows, on its own statement.
-void apriSu(db::Query& q, const std::string& sql) {
-    q.close();
-    q.setFilter("");
-    q.sql.setText(sql);
-    q.open();
-}
 
 void avvisa(ui::Application& app, const std::string& testo) {
     app.messageBox(testo, "Messaggio di avviso", ui::MB_OK | ui::MB_ICONWARNING);
@@ -222,9 +205,9 @@ sales::TipoFatturazione TForm7::tipo() {
             .apri =
                 [](long long id) {
                     const std::string fattura = std::to_string(id);
-                    apriSu(form_DB->TableFatturaPreventiviRighe,
+                    sales::ApriSu(form_DB->TableFatturaPreventiviRighe,
                            "select * from FatturaPreventiviRighe where Fattura_ID = " + fattura + " order by Data");
-                    apriSu(form_DB->TableFatturaContrattiRighe,
+                    sales::ApriSu(form_DB->TableFatturaContrattiRighe,
                            "select * from FatturaContrattiRighe where Fattura_ID = " + fattura +
                                " order by Data, NumeroRiga");
                 },
@@ -233,60 +216,13 @@ sales::TipoFatturazione TForm7::tipo() {
 }
 
 sales::ControlliFatturazione TForm7::controlli() {
-    return {.barra = ToolBar1,
-            .primaNota = spdPrimaNota,
-            .esportaXml = spdFatturaElettronica,
-            .stampa = SpeedButton1,
-            .totali = SpeedButton3,
-            .data = DBEdit1,
-            .numero = DBEdit2,
-            .serie = DBSerie,
-            .serieScritta = [this] { return DBSerie.text(); },
-            .cliente = DBLookupComboBox2,
-            .cercaCliente = spdTrova,
-            .schedaCliente = SpeedButton2,
-            .nuovoCliente = SpeedButton4,
-            .progressivo = DBEdit10,
-            .importi = {&DBEdit3, &DBEdit4, &DBEdit5},
-            .caselle = {&DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &DBCheckBox4, &DBCheckBox5, &DBCheckBox6,
-                        &DBCheckBox7, &DBCheckBox8},
-            .banca = DBLookupComboBox4,
-            .modalita = DBLookupComboBox6,
-            .pannelloScadenze = Panel1,
-            .aggiungiScadenza = spdInserisciPiccolo,
-            .modificaScadenza = spdModificaPiccolo,
-            .eliminaScadenza = spdEliminaPiccolo,
-            .scadenze = DBGrid3,
-            .suggerimentoScadenze = "Le righe azzurre sono state già pagate",
-            .altezzaScadenze = 150,
-            .gruppoRighe = GroupBox2,
-            .aggiungiRiga = spdInserisciDett,
-            .rigaLibera = spdArticoloNonArchivio,
-            .modificaRiga = spdAvantiDett,
-            .eliminaRiga = spdEliminaDett,
-            .codice = Edit1,
-            .schedaArticolo = SpeedButton13,
-            .nuovoArticolo = SpeedButton14,
-            .righe = DBGrid2,
-            .gruppoTrasporto = GroupBox6,
-            .porto = DBLookupComboBox7,
-            .nuovoPorto = SpeedButton7,
-            .schedaPorto = SpeedButton8,
-            .aspetto = DBLookupComboBox8,
-            .nuovoAspetto = SpeedButton9,
-            .schedaAspetto = SpeedButton10,
-            .vettore = DBLookupComboBox9,
-            .nuovoVettore = SpeedButton11,
-            .schedaVettore = SpeedButton12,
-            .tipoTrasporto = DBLookupComboBox10,
-            .gruppoAllegati = GroupBox11,
-            .aggiungiAllegato = spdInserisciAllegato,
-            .modificaAllegato = spdModificaAllegato,
-            .eliminaAllegato = spdEliminaAllegato,
-            .allegati = DBGrid4,
-            .gruppoAltro = GroupBox10,
-            .causale = DBEdit13,
-            .note = DBEdit14};
+    return sales::ControlliPerNome(
+        *this, {.totali = SpeedButton3, .serie = DBSerie, .serieScritta = [this] { return DBSerie.text(); },
+                .cliente = DBLookupComboBox2, .caselle = {&DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &DBCheckBox4,
+                                                          &DBCheckBox5, &DBCheckBox6, &DBCheckBox7, &DBCheckBox8},
+                .suggerimentoScadenze = "Le righe azzurre sono state già pagate", .altezzaScadenze = 150,
+                .righe = DBGrid2, .schedaAspetto = SpeedButton10, .nuovoVettore = SpeedButton11,
+                .schedaVettore = SpeedButton12});
 }
 
 long long TForm7::idFattura() const { return fattura().fieldByName("Id").asLargeInt(); }
@@ -306,7 +242,7 @@ bool TForm7::saveHeader() {
 
 bool TForm7::controlliSuperati() {
     fattura().updateRecord();
-    const bool bolloSenzaNumero = opzione("MarcaDaBolloDocumenti") &&
+    const bool bolloSenzaNumero = sales::Opzione("MarcaDaBolloDocumenti") &&
                                   fattura().fieldByName("ImportoMarcaBollo").asFloat() > 0 &&
                                   !DBCheckBox1.checked() && DBEdit7.text().empty();
     return sales::ControlliTestataSuperati(*this, PageControl1, TabSheet1, {
@@ -349,8 +285,8 @@ std::string numeroDi(const db::Field& f) { return f.isNull() ? std::string() : "
 void TForm7::PageControl1Change() {
     if (PageControl1.activePage() != &TabSheet4 || !GroupBox7.visible() || !fatturaPresente()) return;
     const long long cliente = fattura().fieldByName("Cliente_ID").asLargeInt();
-    apriSu(form_DB->TablePreventiviFattura, sales::SqlPreventiviDaFatturare(cliente));
-    apriSu(form_DB->TableContrattiFattura, sales::SqlRigheContrattoDaFatturare(cliente));
+    sales::ApriSu(form_DB->TablePreventiviFattura, sales::SqlPreventiviDaFatturare(cliente));
+    sales::ApriSu(form_DB->TableContrattiFattura, sales::SqlRigheContrattoDaFatturare(cliente));
     DBLookupComboBox1.setKeyValue(db::Value());
     DBLookupComboBox13.setKeyValue(db::Value());
 }

@@ -6,29 +6,22 @@
 
 TfrmModificaFatture* frmModificaFatture = nullptr;
 
+namespace {
+
+sales::EditoreRighe righeFattura() {
+    sales::EditoreRighe e = sales::EditoreRigheFatturazione("frmModificaFatture", "Modifica righe Fattura", 19940,
+                                                            form_DB->Table4, form_DB->Source4, sales::RigheFattura(),
+                                                            "Form7");
+    e.ricalcolaSenzaIva = true;
+    // The invoice editor's line delete is told, by the flag it reads, not to ask.
+    e.eliminaRiga = [](LinesDocumentEditor& d) { sales::EliminaSenzaChiedere([&] { d.deleteCurrentLine(); }); };
+    return e;
+}
+
+}  // namespace
+
 TfrmModificaFatture::TfrmModificaFatture(ui::Application& app)
-    : EditorRigheDocumento(app, {.nome = "frmModificaFatture",
-                                 .titolo = "Modifica righe Fattura",
-                                 .aiuto = 19940,
-                                 .righe = form_DB->Table4,
-                                 .sorgente = form_DB->Source4,
-                                 .tabella = sales::RigheFattura(),
-                                 .editore = "Form7",
-                                 .totale = sales::TotaleRigaInModifica,
-                                 .prezzoDaTotale = sales::ValoreUnitarioDaTotale,
-                                 .controlla = sales::ControllaRiga,
-                                 .memo = true,
-                                 .note = true,
-                                 .larghezzaDescrizione = 360,
-                                 .fuocoSulRifiuto = true,
-                                 .ricalcolaSenzaIva = true,
-                                 .repartoENote = true,
-                                 // The invoice editor's line delete is told, by the flag it reads, not to ask.
-                                 .eliminaRiga =
-                                     [](LinesDocumentEditor& d) {
-                                         sales::EliminaSenzaChiedere([&] { d.deleteCurrentLine(); });
-                                     }}),
-      conto(*this, Panel1, form_DB->Table4, form_DB->Source4, "Contabilità Conto") {
+    : EditorRigheFatturazione(app, righeFattura(), "Contabilità Conto") {
     DBEdit6.onKeyDown = [this](ui::Key& key, ui::ShiftState) { DBEdit6KeyDown(key); };
 }
 

@@ -4,18 +4,12 @@
 // moves the article's stock by the change of quantity and has the invoice's totals recomputed; a fresh line can be
 // dropped with Annulla. F12 in "Valore Unitario" tells the last price the customer was invoiced for the article.
 #include "documents/document_services.h"
-#include "documents/line_account.h"
-#include "documents/line_editor.h"
+#include "sales/billing_line_editor.h"
 
-class TfrmModificaFatture : public sales::EditorRigheDocumento, public InvoiceLineEditor {
+class TfrmModificaFatture : public sales::EditorRigheFatturazione, public InvoiceLineEditor {
 public:
     explicit TfrmModificaFatture(ui::Application& app);
 
-    sales::ContoRiga conto;
-    ui::DBMemo& DBMemo1 = *EditorRigheDocumento::DBMemo1;  // the kind always has the memo
-    ui::Label& Label10 = conto.Label10;
-    ui::DBLookupComboBox& DBLookupComboBox10 = conto.DBLookupComboBox10;
-    ui::SpeedButton& SpeedButton14 = conto.SpeedButton14;
     bool& RigaFatturaNonValida = RigaRifiutata;
 
     void editLine(bool fresh) override { EditorRigheDocumento::editLine(fresh); }

@@ -14,23 +14,16 @@ std::optional<double> totaleRigaNota(const sales::RigaInModifica& r) {
     return sales::TotaleRigaInModifica(v);
 }
 
+sales::EditoreRighe righeNota() {
+    sales::EditoreRighe e = sales::EditoreRigheFatturazione("frmModificaNotaCreditoRighe", "Modifica Nota di Credito",
+                                                            2850, form_DB->TableNCRighe, form_DB->SourceNCRighe,
+                                                            sales::RigheNotaCredito(), "frmNotaCredito");
+    e.totale = totaleRigaNota;
+    e.giacenzaOgniTipo = true;
+    return e;
+}
+
 }  // namespace
 
 TfrmModificaNotaCreditoRighe::TfrmModificaNotaCreditoRighe(ui::Application& app)
-    : EditorRigheDocumento(app, {.nome = "frmModificaNotaCreditoRighe",
-                                 .titolo = "Modifica Nota di Credito",
-                                 .aiuto = 2850,
-                                 .righe = form_DB->TableNCRighe,
-                                 .sorgente = form_DB->SourceNCRighe,
-                                 .tabella = sales::RigheNotaCredito(),
-                                 .editore = "frmNotaCredito",
-                                 .totale = totaleRigaNota,
-                                 .prezzoDaTotale = sales::ValoreUnitarioDaTotale,
-                                 .controlla = sales::ControllaRiga,
-                                 .memo = true,
-                                 .note = true,
-                                 .larghezzaDescrizione = 360,
-                                 .fuocoSulRifiuto = true,
-                                 .repartoENote = true,
-                                 .giacenzaOgniTipo = true}),
-      conto(*this, Panel1, form_DB->TableNCRighe, form_DB->SourceNCRighe, "Contabilità conto") {}
+    : EditorRigheFatturazione(app, righeNota(), "Contabilità conto") {}

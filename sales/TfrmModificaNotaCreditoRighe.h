@@ -4,18 +4,12 @@
 // modified line after the line rules' checks, puts the change of quantity back into stock (a credit note gives
 // goods back) and has the note's totals recomputed; a fresh line can be dropped with Annulla.
 #include "documents/document_services.h"
-#include "documents/line_account.h"
-#include "documents/line_editor.h"
+#include "sales/billing_line_editor.h"
 
-class TfrmModificaNotaCreditoRighe : public sales::EditorRigheDocumento, public CreditNoteLineEditor {
+class TfrmModificaNotaCreditoRighe : public sales::EditorRigheFatturazione, public CreditNoteLineEditor {
 public:
     explicit TfrmModificaNotaCreditoRighe(ui::Application& app);
 
-    sales::ContoRiga conto;
-    ui::DBMemo& DBMemo1 = *EditorRigheDocumento::DBMemo1;  // the kind always has the memo
-    ui::Label& Label10 = conto.Label10;
-    ui::DBLookupComboBox& DBLookupComboBox10 = conto.DBLookupComboBox10;
-    ui::SpeedButton& SpeedButton14 = conto.SpeedButton14;
     bool& RigaNotaCreditoNonValida = RigaRifiutata;
 
     void editLine(bool fresh) override { EditorRigheDocumento::editLine(fresh); }

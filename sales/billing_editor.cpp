@@ -31,23 +31,6 @@ namespace {
 
 db::Query& scadenze() { return form_DB->TableFatturaScadenze; }
 
-db::Query& aperta(db::Query& q) {
-    if (!q.active()) q.open();
-    return q;
-}
-bool opzione(const char* colonna) {
-    db::Query& o = aperta(form_DB->TableOpzioni);
-    return !o.isEmpty() && o.fieldByName(colonna).asBoolean();
-}
-
-// A query of the open document's rows, on its own statement.
-void apriSu(db::Query& q, const std::string& sql) {
-    q.close();
-    q.setFilter("");
-    q.sql.setText(sql);
-    q.open();
-}
-
 void errore(ui::Application& app, const std::string& testo) {
     app.messageBox(testo, "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
 }
@@ -66,6 +49,22 @@ void svuotabile(ui::DBLookupComboBox& box, ui::Form& form, std::function<bool()>
 }
 
 }  // namespace
+
+db::Query& Aperta(db::Query& q) {
+    if (!q.active()) q.open();
+    return q;
+}
+bool Opzione(const char* colonna) {
+    db::Query& o = Aperta(form_DB->TableOpzioni);
+    return !o.isEmpty() && o.fieldByName(colonna).asBoolean();
+}
+
+void ApriSu(db::Query& q, const std::string& sql) {
+    q.close();
+    q.setFilter("");
+    q.sql.setText(sql);
+    q.open();
+}
 
 EditorFatturazione::EditorFatturazione(ui::Form& form, listcard::CardSaving& salvataggio, ui::PageControl& pagine,
                                        ui::TabSheet& testata, TipoFatturazione tipo)
@@ -245,7 +244,7 @@ bool EditorFatturazione::presente() const { return t_.testata.active() && !t_.te
 
 long long EditorFatturazione::id() const { return t_.testata.fieldByName("Id").asLargeInt(); }
 
-bool EditorFatturazione::duplicaPrimaNota() const { return opzione("DuplicaFatturazioneInPrimaNota"); }
+bool EditorFatturazione::duplicaPrimaNota() const { return Opzione("DuplicaFatturazioneInPrimaNota"); }
 
 void EditorFatturazione::avvisa(const std::string& testo) {
     form_.application().messageBox(testo, "Messaggio di avviso", ui::MB_OK | ui::MB_ICONWARNING);
@@ -256,16 +255,16 @@ void EditorFatturazione::mostra(bool nuovo, std::initializer_list<db::Query*> el
     const std::string documento = std::to_string(id());
     form_DB->Table1.setFilter("Annullato = false");
     pagine_.setActivePage(&testata_);
-    for (db::Query* q : elenchi) aperta(*q);
-    apriSu(t_.righe, "select * from " + t_.tabella.tabella + " where " + t_.tabella.documento + " = " + documento +
+    for (db::Query* q : elenchi) Aperta(*q);
+    ApriSu(t_.righe, "select * from " + t_.tabella.tabella + " where " + t_.tabella.documento + " = " + documento +
                          " order by NumeroRiga");
     // The grid shows the description's first characters.
     t_.righe.fieldByName("Descrizione").onGetText = [](db::Field& f, std::string& text, bool display) {
         form_DB->ConvertiMemo(f, text, display);
     };
-    apriSu(scadenze(),
+    ApriSu(scadenze(),
            "select * from FatturaScadenze where Fattura_ID = " + documento + " order by DataScadenza, Numero");
-    apriSu(form_DB->TableFatturaAllegati,
+    ApriSu(form_DB->TableFatturaAllegati,
            "select * from Fattura_Allegati where Fattura_Id = " + documento + " order by NomeAttachment");
     if (t_.apri) t_.apri(id());
     salvataggio_.failed = false;
@@ -350,7 +349,7 @@ void EditorFatturazione::clienteScelto() {
         t.fieldByName("ModPagamento_Id").setValue(db::Value(pagamento));
     t.fieldByName("DatiTrasmissione_FormatoTrasmissione")
         .setAsString(cliente.fieldByName("PubblicaAmministrazione").asBoolean() ? "FPA12" : "FPR12");
-    if (opzione("RitenutaAcconto"))
+    if (Opzione("RitenutaAcconto"))
         t.fieldByName("RitAccontoAziende").setAsBoolean(!cliente.fieldByName("Iva").asString().empty());
     generaScadenze(true);
     form_.modified = true;
@@ -404,9 +403,9 @@ void EditorFatturazione::controllaData() {
     k.data = data_->text();
     k.numero = numero_->text();
     k.serie = serie_();
-    db::Query& ditta = aperta(form_DB->Table12);
+    db::Query& ditta = Aperta(form_DB->Table12);
     k.fatturazioneMultipla = !ditta.isEmpty() && ditta.fieldByName("FatturazioneMultipla").asBoolean();
-    k.numerazioneUnicaNoteCredito = opzione("NumerazioneUnicaNoteCredito");
+    k.numerazioneUnicaNoteCredito = Opzione("NumerazioneUnicaNoteCredito");
     if (const std::optional<std::string> avviso = ControllaDataPrecedente(form_DB->Connessione, k))
         form_.application().messageBox(*avviso, kTitoloAvvisoDataPrecedente, ui::MB_OK);
 }

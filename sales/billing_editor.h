@@ -25,6 +25,12 @@ class DataSource;
 
 namespace sales {
 
+// The one row of a settings table, opened when a handler first needs it; a Yes/No column of the options.
+db::Query& Aperta(db::Query& q);
+bool Opzione(const char* colonna);
+// A query of the open document's rows, on its own statement.
+void ApriSu(db::Query& q, const std::string& sql);
+
 // What sets one kind of billing document apart.
 struct TipoFatturazione {
     db::Query& testata;
@@ -111,6 +117,43 @@ struct ControlliFatturazione {
     ui::DBEdit& causale;
     ui::DBEdit& note;
 };
+
+// What each editor names apart; ControlliPerNome takes the rest by the names both editors give them.
+struct ControlliPropri {
+    ui::SpeedButton& totali;
+    ui::Control& serie;
+    std::function<std::string()> serieScritta;
+    ui::DBLookupComboBox& cliente;
+    std::vector<ui::DBCheckBox*> caselle;
+    const char* suggerimentoScadenze;
+    int altezzaScadenze;
+    ui::DBGrid& righe;
+    ui::SpeedButton& schedaAspetto;
+    ui::SpeedButton& nuovoVettore;
+    ui::SpeedButton& schedaVettore;
+};
+
+template <class Editor>
+ControlliFatturazione ControlliPerNome(Editor& e, const ControlliPropri& p) {
+    return {.barra = e.ToolBar1, .primaNota = e.spdPrimaNota, .esportaXml = e.spdFatturaElettronica,
+            .stampa = e.SpeedButton1, .totali = p.totali, .data = e.DBEdit1, .numero = e.DBEdit2, .serie = p.serie,
+            .serieScritta = p.serieScritta, .cliente = p.cliente, .cercaCliente = e.spdTrova,
+            .schedaCliente = e.SpeedButton2, .nuovoCliente = e.SpeedButton4, .progressivo = e.DBEdit10,
+            .importi = {&e.DBEdit3, &e.DBEdit4, &e.DBEdit5}, .caselle = p.caselle, .banca = e.DBLookupComboBox4,
+            .modalita = e.DBLookupComboBox6, .pannelloScadenze = e.Panel1, .aggiungiScadenza = e.spdInserisciPiccolo,
+            .modificaScadenza = e.spdModificaPiccolo, .eliminaScadenza = e.spdEliminaPiccolo, .scadenze = e.DBGrid3,
+            .suggerimentoScadenze = p.suggerimentoScadenze, .altezzaScadenze = p.altezzaScadenze,
+            .gruppoRighe = e.GroupBox2, .aggiungiRiga = e.spdInserisciDett, .rigaLibera = e.spdArticoloNonArchivio,
+            .modificaRiga = e.spdAvantiDett, .eliminaRiga = e.spdEliminaDett, .codice = e.Edit1,
+            .schedaArticolo = e.SpeedButton13, .nuovoArticolo = e.SpeedButton14, .righe = p.righe,
+            .gruppoTrasporto = e.GroupBox6, .porto = e.DBLookupComboBox7, .nuovoPorto = e.SpeedButton7,
+            .schedaPorto = e.SpeedButton8, .aspetto = e.DBLookupComboBox8, .nuovoAspetto = e.SpeedButton9,
+            .schedaAspetto = p.schedaAspetto, .vettore = e.DBLookupComboBox9, .nuovoVettore = p.nuovoVettore,
+            .schedaVettore = p.schedaVettore, .tipoTrasporto = e.DBLookupComboBox10, .gruppoAllegati = e.GroupBox11,
+            .aggiungiAllegato = e.spdInserisciAllegato, .modificaAllegato = e.spdModificaAllegato,
+            .eliminaAllegato = e.spdEliminaAllegato, .allegati = e.DBGrid4, .gruppoAltro = e.GroupBox10,
+            .causale = e.DBEdit13, .note = e.DBEdit14};
+}
 
 class EditorFatturazione {
 public:
