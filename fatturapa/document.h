@@ -34,10 +34,13 @@ private:
     _xmlNode* n_;
 };
 
+// How the file is laid out: indented, or on one line with the version as the root's first attribute.
+enum class Forma { Rientrata, Piana };
+
 class Documento {
 public:
     // The root with its version ("FPA12" or "FPR12") and namespace declarations.
-    explicit Documento(const std::string& versione);
+    explicit Documento(const std::string& versione, Forma forma = Forma::Rientrata);
     ~Documento();
     Documento(const Documento&) = delete;
     Documento& operator=(const Documento&) = delete;
@@ -52,6 +55,7 @@ public:
 
 private:
     _xmlDoc* doc_;
+    Forma forma_;
 };
 
 // The schema's complaints about a document (empty when it is valid): the FatturaPA schema file, with the catalog

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -157,6 +158,11 @@ void FormWindow::updateCommon(ui::Control& c, QWidget* w) {
 }
 
 void FormWindow::refresh(ui::Control& c) {
+    // A hidden window is brought in step once, when it is shown again, whatever changed meanwhile.
+    if (!window_->isVisible()) {
+        if (!syncing_) stale_ = true;
+        return;
+    }
     auto it = bound_.find(&c);
     if (it == bound_.end()) {
         // A control added after the window was built.
@@ -207,12 +213,14 @@ bool FormWindow::adopt() {
 
 void FormWindow::refreshAll() {
     const bool reshaped = adopt();
+    // Controls shown or hidden while the window was: its rows are laid out again.
+    const bool stale = std::exchange(stale_, false);
     const bool was = syncing_;
     syncing_ = true;
     for (auto& [control, b] : bound_) show(b, *control);
     syncing_ = was;
     if (menuBar_) refreshMenuBar();
-    if (reshaped) relayout();
+    if (reshaped || stale) relayout();
 }
 
 void FormWindow::show(const Bound& b, const ui::Control& c) {
@@ -384,6 +392,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == window_.get()) {
+        if (event->type() == QEvent::Show && stale_) refreshAll();
         if (event->type() == QEvent::Close && !hiding && !quiet) {
             event->ignore();
             act([this] { form_.application().dispatch([this] { form_.close(); }); });
