@@ -17,8 +17,7 @@ EditoreRighe EditoreRigheFatturazione(const char* nome, const char* titolo, int 
             .memo = true,
             .note = true,
             .larghezzaDescrizione = 360,
-            .fuocoSulRifiuto = true,
-            .repartoENote = true};
+            .fuocoSulRifiuto = true};
 }
 
 EditorRigheFatturazione::EditorRigheFatturazione(ui::Application& app, const EditoreRighe& e,
