@@ -75,6 +75,7 @@ std::string purchaseArchive(int rows) {
     fs::copy_file(bench::emptyArchive(), partial);
     sqlite3* h = nullptr;
     check(sqlite3_open(partial.c_str(), &h), h);
+    db::registerJetFunctions(h);  // the archive's collation and functions
     check(sqlite3_exec(h, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN", nullptr, nullptr, nullptr), h);
     for (int s = 1; s <= 300; ++s)
         check(sqlite3_exec(h,

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "fatturapa/values.h"
+#include "platform/db/errors.h"
 #include "shared/base64_tool.h"
 
 namespace billora {
@@ -829,8 +830,13 @@ std::optional<CorpoFattura> LeggiCorpo(db::Connection& pa, db::Connection& princ
     };
     for (const auto& e : elenchi) {
         std::set<std::string>& codici = c.codici[e.lista];
-        for (const Riga& r : fatturapa::LeggiRighe(*e.archivio, std::string("select Codice from ") + e.tabella))
-            codici.insert(r.testo("Codice"));
+        try {
+            for (const Riga& r : fatturapa::LeggiRighe(*e.archivio, std::string("select Codice from ") + e.tabella))
+                codici.insert(r.testo("Codice"));
+        } catch (const db::DatabaseError&) {
+            // An archive without the list: its codes are not checked.
+            codici.clear();
+        }
     }
     return c;
 }

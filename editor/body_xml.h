@@ -19,8 +19,7 @@ namespace billora {
 
 using fatturapa::Riga;
 
-// The largest file the exchange system accepts.
-inline constexpr std::size_t DimensioneMassimaFile = 5 * 1000 * 1000;
+using fatturapa::DimensioneMassimaFile;
 
 // A block's row with the numbers of the lines it refers to.
 struct RigaRiferita {

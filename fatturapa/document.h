@@ -21,6 +21,9 @@ inline constexpr const char* NamespaceFattura = "http://ivaservizi.agenziaentrat
 inline constexpr const char* NamespaceFirma = "http://www.w3.org/2000/09/xmldsig#";
 inline constexpr const char* NamespaceIstanze = "http://www.w3.org/2001/XMLSchema-instance";
 
+// The largest file the exchange system accepts.
+inline constexpr std::size_t DimensioneMassimaFile = 5 * 1000 * 1000;
+
 class Nodo {
 public:
     explicit Nodo(_xmlNode* n) : n_(n) {}

@@ -76,23 +76,14 @@ TfrmCarico::TfrmCarico(ui::Application& app)
                   {.query = fattura(),
                    .body = &PageControl1,
                    .check = [this] { return controlliSuperati(); },
-                   .beforePost = [] { fattura().fieldByName("Carico").setAsBoolean(true); }}),
+                   .beforePost =
+                       [] {
+                           db::Query& f = fattura();
+                           if (f.state() == db::DataSetState::Browse) f.edit();
+                           f.fieldByName("Carico").setAsBoolean(true);
+                       }}),
       acquisto(*this, {.testata = fattura(),
-                       .fornitore = {.scelto = [this](db::Query& t,
-                                                      db::Query& f) {
-                                         // another invoice of the supplier with this number and date: a warning
-                                         if (!DBEdit2.text().empty() && !DBEdit3.text().empty() &&
-                                             !t.fieldByName("Data").isNull()) {
-                                             if (const auto avviso = purchases::AvvisoFatturaFornitoreGiaPresente(
-                                                     archivio(), t.fieldByName("Id").asLargeInt(),
-                                                     t.fieldByName("NumeroCarico").asString(),
-                                                     t.fieldByName("Data").asDateTime(), f.fieldByName("Id").asLargeInt()))
-                                                 avvisa(application(), *avviso, kTitoloFatturaGiaPresente);
-                                         }
-                                         if (!f.fieldByName("Pagamento_ID").isNull())
-                                             t.fieldByName("ModPagamento_Id").setValue(f.fieldByName("Pagamento_ID").value());
-                                         generaScadenze();
-                                     }},
+                       .fornitore = {.scelto = [this](db::Query& t, db::Query& f) { fornitoreScelto(t, f); }},
                        .salvataggio = salvataggio,
                        .lista = "frmGrigliaCarico",
                        .tipoScadenze = "C",
@@ -259,6 +250,19 @@ void TfrmCarico::generaScadenze() {
 }
 
 void TfrmCarico::DBLookupComboBox2Click() { acquisto.fornitoreScelto(); }
+
+void TfrmCarico::fornitoreScelto(db::Query& t, db::Query& f) {
+    // another invoice of the supplier with this number and date: a warning
+    if (!DBEdit2.text().empty() && !DBEdit3.text().empty() && !t.fieldByName("Data").isNull()) {
+        if (const auto avviso = purchases::AvvisoFatturaFornitoreGiaPresente(
+                archivio(), t.fieldByName("Id").asLargeInt(), t.fieldByName("NumeroCarico").asString(),
+                t.fieldByName("Data").asDateTime(), f.fieldByName("Id").asLargeInt()))
+            avvisa(application(), *avviso, kTitoloFatturaGiaPresente);
+    }
+    if (!f.fieldByName("Pagamento_ID").isNull())
+        t.fieldByName("ModPagamento_Id").setValue(f.fieldByName("Pagamento_ID").value());
+    generaScadenze();
+}
 
 void TfrmCarico::DBLookupComboBox6Click() {
     if (!acquisto.documentoPresente()) return;

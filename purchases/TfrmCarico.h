@@ -119,6 +119,9 @@ public:
 
 private:
     bool controlliSuperati();
+    // What the invoice does with the supplier chosen (in the header, current in Table9): the duplicate warning, its
+    // payment method, the instalments made afresh.
+    void fornitoreScelto(db::Query& testata, db::Query& fornitore);
     // The instalments and cash-book rows made afresh from the payment method, the header stored first.
     void generaScadenze();
 };

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -51,12 +52,12 @@ bool ApribileConVedi(const std::string& percorso) {
     std::error_code errore;
     if (!std::filesystem::is_regular_file(percorso, errore)) return false;
     const std::string e = estensione(percorso);
-    std::string testa;
-    try {
-        testa = os::readBinaryFile(percorso).substr(0, 8);
-    } catch (const std::exception&) {
-        return false;
-    }
+    // the first bytes only: a scanned PDF may be large
+    std::string testa(8, '\0');
+    std::ifstream file(percorso, std::ios::binary);
+    if (!file) return false;
+    file.read(testa.data(), static_cast<std::streamsize>(testa.size()));
+    testa.resize(static_cast<size_t>(file.gcount()));
     if (e == ".pdf") return iniziaCon(testa, "%PDF-");
     if (e == ".png") return iniziaCon(testa, "\x89PNG\r\n\x1a\n");
     if (e == ".jpg" || e == ".jpeg") return iniziaCon(testa, "\xff\xd8\xff");

@@ -122,6 +122,17 @@ private:
     std::unordered_map<long long, int> sparse_;
 };
 
+// The columns of a statement read by keys, as its opening works them out; kept by the connection for the next
+// opening of the same text.
+struct Description {
+    std::vector<Column> columns;
+    std::vector<std::string> names;
+    std::vector<CellRead> reads;
+    int width = 0;
+    std::string baseTable;
+    int keyColumn = -1;
+};
+
 struct Query::Impl {
     static constexpr long long kNoKey = std::numeric_limits<long long>::min();
     enum Flag : uint8_t {

@@ -207,6 +207,16 @@ bool Query::Impl::readByKeys() {
     sqlite3_stmt* st = firstPage.get();
     const int n = sqlite3_column_count(st) - 1;
     if (n < 1) return false;
+    // The columns of a text opened before, as they were worked out then (while the tables stay as they were).
+    if (auto d = std::static_pointer_cast<const Description>(describedStatement(db, first)); d && d->width == n) {
+        columns = d->columns;
+        names = d->names;
+        reads = d->reads;
+        width = n;
+        baseTable = d->baseTable;
+        keyColumn = d->keyColumn;
+        return true;
+    }
     // Each joined table is joined on its AutoNumber key, so that each row of the first table gives one row; and
     // each table is there once, so that a column's table tells which of them it comes from.
     for (size_t j = 0; j < p.joins.size(); ++j) {
@@ -254,6 +264,8 @@ bool Query::Impl::readByKeys() {
             break;
         }
     readBaseTable();
+    keepDescription(db, first,
+                    std::make_shared<const Description>(Description{columns, names, reads, width, baseTable, keyColumn}));
     return true;
 }
 
@@ -350,6 +362,9 @@ void Query::Impl::readFirstPage() {
         keep(slotCount() - 1, std::move(row));
     }
     readCount = slotCount();
+    // Rows wanted right after these come in runs as long as the first page at once, as when they are walked.
+    nextInRun = nextSlotInRun = readCount;
+    runLength = slotRunLength = kFirstPage / 2;
     if (all) {
         keysComplete = true;
         long long maxKey = -1;
@@ -453,11 +468,11 @@ void Query::Impl::fetch(std::vector<int> slots) {
         keep(slot, builder.finish());
     };
     // Each run of keys is one statement (one read of the archive, however many rows), of the smallest of a few
-    // prepared sizes that takes it; the places left over repeat its last key.
+    // prepared sizes (powers of 4) that takes it; the places left over repeat its last key.
     for (size_t from = 0; from < slots.size();) {
         const size_t count = std::min<size_t>(slots.size() - from, kLongestRun);
         size_t size = 1;
-        while (size < count) size *= 32;
+        while (size < count) size *= 4;
         PreparedStatement& fetching = fetchStatements[size];
         if (!fetching.prepared()) {
             std::string marks;

@@ -212,15 +212,19 @@ bool FormWindow::adopt() {
 }
 
 void FormWindow::refreshAll() {
-    const bool reshaped = adopt();
-    // Controls shown or hidden while the window was: its rows are laid out again.
-    const bool stale = std::exchange(stale_, false);
+    bool reshaped = adopt();
+    // Changes made while the window was hidden may have shown or hidden controls: then its rows are laid out
+    // again.
+    std::vector<std::pair<QWidget*, bool>> hidden;
+    if (std::exchange(stale_, false))
+        for (auto& [control, b] : bound_) hidden.emplace_back(b.widget, b.widget->isHidden());
     const bool was = syncing_;
     syncing_ = true;
     for (auto& [control, b] : bound_) show(b, *control);
     syncing_ = was;
+    for (const auto& [w, wasHidden] : hidden) reshaped = reshaped || w->isHidden() != wasHidden;
     if (menuBar_) refreshMenuBar();
-    if (reshaped || stale) relayout();
+    if (reshaped) relayout();
 }
 
 void FormWindow::show(const Bound& b, const ui::Control& c) {

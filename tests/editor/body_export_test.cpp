@@ -252,6 +252,9 @@ TEST_F(BodyExportTest, AnInvoiceWithEveryBlockBuiltInItsWindowsIsExportedValidWi
         EXPECT_FALSE(e.visible());
     });
     ASSERT_TRUE(backEnd.unmet().empty()) << backEnd.unmet().front();
+    ASSERT_FALSE(backEnd.shownDialogs().empty());
+    EXPECT_EQ(backEnd.shownDialogs().back().title, "Scegli il file xml");
+    EXPECT_EQ(backEnd.shownDialogs().back().filter, "Archivi Xml|*.xml");
     EXPECT_EQ(joined("select Esportato || '/' || DatiVeicoli_TotalePercorso from PA_FE_Body"), "1/12000");
 
     // One line after the declaration, the version first on the qualified root.
@@ -533,6 +536,8 @@ TEST(BodyFile, AmountsAreRoundedToTheSchemasDecimalsAndTheAttachmentIsEncodedInM
     c.corpo.imposta("ImportoTotaleDocumento", 1234567.895);
     c.corpo.imposta("Arrotondamento", -0.005);
     c.allegati.push_back(riga({{"NomeAttachment", "nota.txt"}, {"PercorsoCompleto", cartella + "/nota.txt"}}));
+    // A text that looks like the root stays text.
+    c.causali = {riga({{"Descrizione", "<FatturaElettronica versione=\"x\">"}})};
     const billora::FileCorpo f = billora::ScriviCorpo(c);
     ASSERT_TRUE(f.documento) << problemi(f);
     FileXml x(FileXml::Testo{f.documento->testo()});
@@ -546,9 +551,241 @@ TEST(BodyFile, AmountsAreRoundedToTheSchemasDecimalsAndTheAttachmentIsEncodedInM
     EXPECT_EQ(x.testo(b + "DatiBeniServizi/DatiRiepilogo/ImponibileImporto"), "3.71");
     EXPECT_EQ(x.testo(b + "DatiBeniServizi/DatiRiepilogo/Imposta"), "0.82");
     EXPECT_EQ(x.testo(b + "Allegati/Attachment"), "Q2lhbyE=");
+    EXPECT_EQ(x.testo(b + "DatiGenerali/DatiGeneraliDocumento/Causale"), "<FatturaElettronica versione=\"x\">");
+    EXPECT_EQ(f.documento->testo().find("<p:FatturaElettronica versione=\"FPR12\""), f.documento->testo().find("<p:"));
     EXPECT_EQ(x.testo("/p:FatturaElettronica/FatturaElettronicaHeader/DatiTrasmissione/CodiceDestinatario"), "ABC1234");
     EXPECT_FALSE(std::filesystem::exists(cartella + "/Allegato.kyv"));
     std::filesystem::remove_all(cartella);
+}
+
+TEST(BodyFile, TheHeaderFollowsTheCompanyAndTheCustomerRows) {
+    const std::string t = "/p:FatturaElettronica/FatturaElettronicaHeader/DatiTrasmissione/";
+    const std::string ced = "/p:FatturaElettronica/FatturaElettronicaHeader/CedentePrestatore/";
+    const std::string ces = "/p:FatturaElettronica/FatturaElettronicaHeader/CessionarioCommittente/";
+    const std::string hdr = "/p:FatturaElettronica/FatturaElettronicaHeader";
+    using Attesi = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* caso;
+        std::function<void(CorpoFattura&)> modifica;
+        Attesi attesi;
+    } casi[] = {
+        {"a code of ten characters, and a certified address not used",
+         [](CorpoFattura& c) {
+             c.cliente->imposta("Codice", "ABC1234XYZ");
+             c.cliente->imposta("Pec", "fiori@pec.it");
+         },
+         {{t + "CodiceDestinatario", "ABC1234"}, {t + "PECDestinatario", "(none)"}}},
+        {"no code: zeros and the certified address",
+         [](CorpoFattura& c) {
+             c.cliente->imposta("Codice", "");
+             c.cliente->imposta("Pec", "fiori@pec.it");
+         },
+         {{t + "CodiceDestinatario", "0000000"}, {t + "PECDestinatario", "fiori@pec.it"}}},
+        {"a public administration",
+         [](CorpoFattura& c) {
+             c.corpo.imposta("DatiTrasmissione_FormatoTrasmissione", "FPA12");
+             c.cliente->imposta("PubblicaAmministrazione", true);
+             c.cliente->imposta("CodiceUnivocoUfficio", "UFABCD");
+             c.cliente->imposta("Pec", "ente@pec.it");
+         },
+         {{t + "CodiceDestinatario", "UFABCD"}, {t + "PECDestinatario", "(none)"}, {"/p:FatturaElettronica/@versione", "FPA12"}}},
+        {"the sender by its tax code",
+         [](CorpoFattura& c) {
+             c.ditta.imposta("Trasmissione_CodFisc", true);
+             c.ditta.imposta("CodFisc", "rssmra80a01h501u");
+         },
+         {{t + "IdTrasmittente/IdCodice", "RSSMRA80A01H501U"}, {ced + "DatiAnagrafici/IdFiscaleIVA/IdCodice", "01234567897"},
+          {ced + "DatiAnagrafici/CodiceFiscale", "RSSMRA80A01H501U"}}},
+        {"contacts off", [](CorpoFattura& c) { c.ditta.imposta("Tel", "0173123456"); },
+         {{t + "ContattiTrasmittente", "(none)"}, {ced + "Contatti", "(none)"}}},
+        {"contacts on and empty", [](CorpoFattura& c) { c.ditta.imposta("Contatti", true); },
+         {{t + "ContattiTrasmittente", ""}, {ced + "Contatti", ""}}},
+        {"a person as seller, with the register and the REA",
+         [](CorpoFattura& c) {
+             c.ditta.imposta("RagSoc", "");
+             c.ditta.imposta("Nome", "Mario");
+             c.ditta.imposta("Cognome", "Rossi");
+             c.ditta.imposta("CodEori", "IT01234567897X");
+             c.ditta.imposta("DataIscrizioneAlbo", db::Value(os::encodeDate(2019, 3, 5)));
+             c.ditta.imposta("Iscrizione_REA", true);
+             c.ditta.imposta("Iscrizione_REA_Ufficio", "CN");
+             c.ditta.imposta("Iscrizione_REA_NumeroREA", "123456");
+             c.ditta.imposta("Iscrizione_REA_CapitaleSociale", 10000.0);
+             c.ditta.imposta("Iscrizione_REA_StatoLiquidazione", "LN");
+         },
+         {{ced + "DatiAnagrafici/Anagrafica/Nome", "Mario"}, {ced + "DatiAnagrafici/Anagrafica/CodEORI", "IT01234567897X"},
+          {ced + "DatiAnagrafici/Anagrafica/Denominazione", "(none)"}, {ced + "DatiAnagrafici/DataIscrizioneAlbo", "2019-03-05"},
+          {ced + "IscrizioneREA/CapitaleSociale", "10000.00"}, {ced + "IscrizioneREA/SocioUnico", "(none)"},
+          {ced + "IscrizioneREA/StatoLiquidazione", "LN"}}},
+        {"a company name wins over the title", [](CorpoFattura& c) { c.ditta.imposta("Titolo", "Dott."); },
+         {{ced + "DatiAnagrafici/Anagrafica/Denominazione", "Onoranze Quiete Srl"}, {ced + "DatiAnagrafici/Anagrafica/Titolo", "(none)"}}},
+        {"a foreign customer without VAT number",
+         [](CorpoFattura& c) {
+             c.cliente->imposta("Iva", "");
+             c.cliente->imposta("IdPaese", "FR");
+             c.cliente->imposta("CodFiscale", "abc12345678");
+             c.cliente->imposta("Cap", "75001");
+             c.cliente->imposta("Citta", "Paris");
+         },
+         {{ces + "DatiAnagrafici/IdFiscaleIVA/IdPaese", "FR"}, {ces + "DatiAnagrafici/IdFiscaleIVA/IdCodice", "abc12345678"},
+          {ces + "DatiAnagrafici/CodiceFiscale", "ABC12345678"}, {ces + "Sede/Nazione", "FR"}}},
+        {"an Italian customer without VAT number",
+         [](CorpoFattura& c) {
+             c.cliente->imposta("Iva", "");
+             c.cliente->imposta("CodFiscale", "rssmra80a01h501u");
+         },
+         {{ces + "DatiAnagrafici/IdFiscaleIVA", "(none)"}, {ces + "DatiAnagrafici/CodiceFiscale", "RSSMRA80A01H501U"}}},
+        {"the customer's representative last, the intermediary and the issuer",
+         [](CorpoFattura& c) {
+             for (const auto& [k, v] : V{{"StabileOrganizzazione", true}, {"StabileOrganizzazione_Indirizzo", "Rue 1"},
+                                         {"StabileOrganizzazione_CAP", "10121"}, {"StabileOrganizzazione_Comune", "Torino"},
+                                         {"StabileOrganizzazione_Nazione", "IT"}, {"RappresentanteFiscale", true},
+                                         {"RappresentanteFiscale_Nazione", "IT"}, {"RappresentanteFiscale_IdCodice", "09876543210"},
+                                         {"RappresentanteFiscale_Nome", "Anna"}, {"RappresentanteFiscale_Cognome", "Bianchi"}})
+                 c.cliente->imposta(k, v);
+             c.ditta.imposta("TerzoIntermediarioOSoggettoEmittente", true);
+             c.ditta.imposta("TerzoIntermediarioOSoggettoEmittente_Denominazione", "Studio Conti");
+             c.ditta.imposta("TerzoIntermediarioOSoggettoEmittente_CodiceFiscale", "09876543210");
+             c.ditta.imposta("SoggettoEmittente", "TZ");
+         },
+         {{ces + "RappresentanteFiscale/Nome", "Anna"}, {ces + "RappresentanteFiscale/IdFiscaleIVA/IdCodice", "09876543210"},
+          {hdr + "/TerzoIntermediarioOSoggettoEmittente/DatiAnagrafici/IdFiscaleIVA", "(none)"},
+          {hdr + "/TerzoIntermediarioOSoggettoEmittente/DatiAnagrafici/Anagrafica/Denominazione", "Studio Conti"},
+          {hdr + "/SoggettoEmittente", "TZ"}}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        CorpoFattura c = minima();
+        caso.modifica(c);
+        const billora::FileCorpo f = billora::ScriviCorpo(c);
+        ASSERT_TRUE(f.documento) << problemi(f);
+        FileXml x(FileXml::Testo{f.documento->testo()});
+        const std::vector<std::string> errori = x.errori();
+        EXPECT_TRUE(errori.empty()) << errori.front();
+        fatturapatest::ControlliDiContenuto(x);
+        for (const auto& [xpath, atteso] : caso.attesi) EXPECT_EQ(x.testo(xpath), atteso) << xpath;
+        if (std::string(caso.caso).rfind("the customer's", 0) == 0) {
+            EXPECT_EQ(x.figli(hdr + "/CessionarioCommittente"),
+                      (std::vector<std::string>{"DatiAnagrafici", "Sede", "StabileOrganizzazione", "RappresentanteFiscale"}));
+            EXPECT_EQ(x.figli(hdr), (std::vector<std::string>{"DatiTrasmissione", "CedentePrestatore", "CessionarioCommittente",
+                                                              "TerzoIntermediarioOSoggettoEmittente", "SoggettoEmittente"}));
+        }
+    }
+}
+
+TEST(BodyFile, TheBodyWritesEachRowAsStoredWhereTheSchemaTakesIt) {
+    const std::string d = "/p:FatturaElettronica/FatturaElettronicaBody/DatiGenerali/DatiGeneraliDocumento/";
+    const std::string g = "/p:FatturaElettronica/FatturaElettronicaBody/DatiGenerali/";
+    const std::string l = "/p:FatturaElettronica/FatturaElettronicaBody/DatiBeniServizi/DettaglioLinee/";
+    const std::string r = "/p:FatturaElettronica/FatturaElettronicaBody/DatiBeniServizi/DatiRiepilogo/";
+    const std::string b = "/p:FatturaElettronica/FatturaElettronicaBody/";
+    using Attesi = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* caso;
+        std::function<void(CorpoFattura&)> modifica;
+        Attesi attesi;
+    } casi[] = {
+        {"nothing but the document", [](CorpoFattura&) {},
+         {{d + "ImportoTotaleDocumento", "(none)"}, {g + "DatiTrasporto", "(none)"}, {b + "DatiVeicoli", "(none)"},
+          {b + "DatiPagamento", "(none)"}, {b + "Allegati", "(none)"}, {r + "EsigibilitaIVA", "I"}}},
+        {"rows without their type give nothing; stored zeros are written",
+         [](CorpoFattura& c) {
+             c.ritenute.push_back(riga({{"TipoRitenuta", ""}, {"ImportoRitenuta", 5.0}}));
+             c.casse.push_back(riga({{"TipoCassa", ""}, {"ImportoContributoCassa", 5.0}}));
+             c.sconti.push_back(riga({{"Tipo", "SC"}, {"Percentuale", 0.0}, {"Importo", 0.0}}));
+             c.sconti.push_back(riga({{"Tipo", ""}, {"Importo", 3.0}}));
+             c.corpo.imposta("ImportoTotaleDocumento", 0.0);
+             c.corpo.imposta("Arrotondamento", 0.0);
+         },
+         {{d + "DatiRitenuta", "(none)"}, {d + "DatiCassaPrevidenziale", "(none)"}, {d + "ScontoMaggiorazione/Importo", "0.00"},
+          {d + "ScontoMaggiorazione/Percentuale", "0.00"}, {d + "ImportoTotaleDocumento", "0.00"}, {d + "Arrotondamento", "0.00"}}},
+        {"the reasons in their order and Art73 last",
+         [](CorpoFattura& c) {
+             c.causali = {riga({{"Descrizione", "Prima"}}), riga({{"Descrizione", "Seconda"}})};
+             c.corpo.imposta("Art73", "si");
+         },
+         {{d + "Causale[2]", "Seconda"}, {d + "Art73", "SI"}}},
+        {"an empty transport block",
+         [](CorpoFattura& c) { c.corpo.imposta("DatiTrasporto", true); },
+         {{g + "DatiTrasporto", ""}}},
+        {"a line's codes, discounts and other data without their key give nothing",
+         [](CorpoFattura& c) {
+             billora::LineaCorpo& x = c.linee[0];
+             x.codici = {riga({{"CodiceTipo", "EAN"}, {"CodiceValore", "1"}}), riga({{"CodiceTipo", "SKU"}, {"CodiceValore", ""}}),
+                         riga({{"CodiceTipo", "INT"}, {"CodiceValore", "3"}})};
+             x.sconti = {riga({{"Tipo", ""}, {"Importo", 1.0}})};
+             x.altri = {riga({{"TipoDato", ""}, {"RiferimentoTesto", "x"}})};
+             x.riga.imposta("Ritenuta", "si");
+             x.riga.imposta("Quantita", 0.0);
+             x.riga.imposta("PrezzoTotale", 0.0);
+             c.riepiloghi[0] = riga({{"AliquotaIva", 22.0}, {"ImponibileImporto", 0.0}, {"Imposta", 0.0}});
+         },
+         {{"count(" + l + "CodiceArticolo)", "2"}, {l + "ScontoMaggiorazione", "(none)"}, {l + "AltriDatiGestionali", "(none)"},
+          {l + "Ritenuta", "SI"}, {l + "Quantita", "0.00"}, {r + "EsigibilitaIVA", "(none)"}}},
+        {"vehicles and a payment",
+         [](CorpoFattura& c) {
+             c.corpo.imposta("DatiVeicoli", true);
+             c.corpo.imposta("DatiVeicoli_Data", db::Value(os::encodeDate(2024, 1, 10)));
+             c.corpo.imposta("DatiVeicoli_TotalePercorso", "500");
+             c.pagamenti.push_back({riga({{"CondizioniPagamento", "TP02"}}),
+                                    {riga({{"ModalitaPagamento", "MP05"}, {"GiorniTerminiPagamento", 0},
+                                           {"ImportoPagamento", 24.4}, {"Abi", "05428"}, {"Cab", "11101"}})}});
+         },
+         {{b + "DatiVeicoli/TotalePercorso", "500"}, {b + "DatiPagamento/DettaglioPagamento/GiorniTerminiPagamento", "0"},
+          {b + "DatiPagamento/DettaglioPagamento/CAB", "11101"}}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        CorpoFattura c = minima();
+        caso.modifica(c);
+        const billora::FileCorpo f = billora::ScriviCorpo(c);
+        ASSERT_TRUE(f.documento) << problemi(f);
+        FileXml x(FileXml::Testo{f.documento->testo()});
+        const std::vector<std::string> errori = x.errori();
+        EXPECT_TRUE(errori.empty()) << errori.front();
+        for (const auto& [xpath, atteso] : caso.attesi) {
+            if (xpath.rfind("count(", 0) == 0)
+                EXPECT_EQ(std::to_string(x.conta(xpath.substr(6, xpath.size() - 7))), atteso) << xpath;
+            else
+                EXPECT_EQ(x.testo(xpath), atteso) << xpath;
+        }
+    }
+    // What the schema cannot carry is named, never cut: five digits for a line, a postal code of three, no parcels.
+    const struct {
+        std::function<void(CorpoFattura&)> modifica;
+        const char* atteso;
+    } rifiutati[] = {
+        {[](CorpoFattura& c) { c.ordini.push_back({riga({{"IdDocumento", "O1"}}), {riga({{"RiferimentoNumeroLinea", 12345}})}}); },
+         "«Riferimento numero linea» (Ordine d'acquisto O1) deve essere un numero da 1 a 9999"},
+        {[](CorpoFattura& c) {
+             c.corpo.imposta("DatiTrasporto", true);
+             c.corpo.imposta("IndirizzoResa", true);
+             for (const auto& [k, v] : V{{"Resa_Indirizzo", "Via X"}, {"Resa_CAP", "123"}, {"Resa_Comune", "Alba"}, {"Resa_Nazione", "IT"}})
+                 c.corpo.imposta(k, v);
+         },
+         "«CAP» (Indirizzo Resa) deve essere di cinque cifre"},
+        {[](CorpoFattura& c) {
+             c.corpo.imposta("DatiTrasporto", true);
+             c.corpo.imposta("NumeroColli", 0);
+         },
+         "«Numero Colli» (Trasporto) deve essere un numero da 1 a 9999"},
+        {[](CorpoFattura& c) { c.causali = {riga({{"Descrizione", ""}})}; }, "«Descrizione» (Causale) è vuoto"},
+        {[](CorpoFattura& c) { c.pagamenti.push_back({riga({{"CondizioniPagamento", "TP02"}}), {}}); },
+         "«Dettaglio pagamento» (Dati pagamento TP02) manca: il pagamento vuole almeno una rata"},
+        {[](CorpoFattura& c) {
+             c.corpo.imposta("DatiVeicoli", true);
+             c.corpo.imposta("DatiVeicoli_TotalePercorso", "500");
+         },
+         "«Data immatricolazione» (Dati Veicoli) è vuota"},
+    };
+    for (const auto& caso : rifiutati) {
+        SCOPED_TRACE(caso.atteso);
+        CorpoFattura c = minima();
+        caso.modifica(c);
+        const billora::FileCorpo f = billora::ScriviCorpo(c);
+        EXPECT_FALSE(f.documento);
+        EXPECT_NE(problemi(f).find(caso.atteso), std::string::npos) << problemi(f);
+    }
 }
 
 TEST(BodyFile, TheFileNameAndTheRecipientCode) {
@@ -575,6 +812,14 @@ TEST_F(BodyExportTest, AStoppedExportLeavesTheChosenFileAndTheMarkAsTheyWere) {
               "insert into PA_FE_Body_DatiBeniServizi_DatiRiepilogo (PA_FE_Body_Id, AliquotaIva, ImponibileImporto, "
               "Imposta, EsigibilitaIva) values (1, 22, 20, 4.4, 'I')"};
     inInvoice([&](TfrmModifica_PA_Body& e) {
+        // What was typed is saved first, with the save's checks: a refused save asks for no file.
+        form_DB->TablePA_Body.edit();
+        form_DB->TablePA_Body.fieldByName("Art73").setAsString("NO");
+        e.modified = true;
+        backEnd.expectMessage("Attenzione il solo valore per l'Art.73 e' di SI altrimenti lasciare vuoto!", ui::IDOK,
+                              "Messaggio di errore");
+        ui::test::click(e.ToolBar1.spdFatturaElettronica);
+        form_DB->TablePA_Body.fieldByName("Art73").setAsString("");
         // No to the overwrite question: nothing.
         backEnd.expectSaveDialog(uscita);
         backEnd.expectMessage("Il file e' gia' presente ! Sovrascriverlo ?", ui::IDNO, "Messaggio di avviso");

@@ -243,6 +243,29 @@ TEST_F(PurchaseInvoiceScreens, AnArticleLineLoadsItsChangeOfQuantityAndItsDelete
     click(frmGrigliaCarico->ToolBar1.spdAvanti);
 }
 
+TEST_F(PurchaseInvoiceScreens, AnnullaOnAFreshLineTakesItAwayAndTheTotalsComeBack) {
+    const long long id = storedInvoice();
+    exec("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TipoRiga) values (" +
+         std::to_string(id) + ", 1, 1, 50, 22, 'A')");
+    onInvoice([&](TfrmCarico& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        // the quantity emptied: the line is refused and the window stays, until Annulla drops the line
+        onLine([&](TfrmModificaCaricoRighe& l) {
+            EXPECT_EQ(l.DBEdit1.text(), "Descrizione Articolo");
+            retype(l.DBEdit2, "");
+            backEnd.expectMessage("Attenzione manca la quantità", ui::IDOK, "Messaggio di avviso");
+            click(l.spdIndietro);
+            EXPECT_TRUE(l.RigaCaricoNonValida);
+            click(l.spdAnnulla);
+        });
+        click(e.spdInserisciDett);
+        EXPECT_EQ(value("select count(*) from Movimenti"), "1");
+        EXPECT_EQ(e.DBEdit1.text(), "61,00");
+        click(e.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdAvanti);
+}
+
 TEST_F(PurchaseInvoiceScreens, TheListDeletesAnInvoiceWithItsInstalmentsLinesAndStockAfterTheQuestion) {
     exec("insert into prezziar (Id, Codice, Giacenza, Annullato) values (5, 'V1', 13, false)");
     const long long prima = storedInvoice("1");

@@ -264,4 +264,30 @@ TEST_F(PaSearch, CriteriaAreContainsMatchesOfWhatIsTyped) {
     for (const Case& k : cases) EXPECT_EQ(found(k.criteria), k.codes) << &k - cases;
 }
 
+// The duplicate check counts the other rows holding exactly the typed value, whatever it holds.
+TEST_F(PaSearch, TheDuplicateCountTakesTheValueAsItIs) {
+    c.execute("insert into Fornitor (Fornitore, Iva) values ('Marmi', '80''1'), ('Graniti', '80''1'), ('Pietre', '0011')");
+    const struct {
+        const char* value;
+        long long others;
+    } cases[] = {{"80'1", 1}, {"0011", 1}, {"' or '1'='1", 0}, {"80'1' or Id <> '0", 0}, {"x'; delete from Fornitor; --", 0}};
+    const long long marmi = [&] {
+        db::Query q(&c);
+        q.sql.setText("select Id from Fornitor where Fornitore = 'Marmi'");
+        q.open();
+        return q.fields(0).asLargeInt();
+    }();
+    for (const auto& k : cases) {
+        db::Query q(&c);
+        q.sql.setText(registries::duplicateCountSql("Fornitor", "Iva"));
+        q.bind("valore", k.value).bind("id", marmi);
+        q.open();
+        EXPECT_EQ(q.fieldByName("quanti").asInteger(), k.others) << k.value;
+    }
+    db::Query all(&c);
+    all.sql.setText("select count(*) as n from Fornitor");
+    all.open();
+    EXPECT_EQ(all.fieldByName("n").asInteger(), 3);
+}
+
 }  // namespace

@@ -226,3 +226,20 @@ TEST_F(QueryParameters, ConcatenatedValuesReadAsTheirLiterals) {
     EXPECT_EQ(q.fieldByName("D").asString(), q.fieldByName("L").asString());
     EXPECT_EQ(q.fieldByName("N").asString(), "x");
 }
+
+// Two queries on one statement text share what the connection keeps prepared, each with its own values.
+TEST_F(QueryParameters, QueriesOnOneTextKeepTheirOwnValues) {
+    db::Query roma(&conn), milano(&conn);
+    for (auto [q, citta] : {std::pair{&roma, "Roma"}, std::pair{&milano, "Milano"}}) {
+        q->sql.setText("SELECT * FROM Clienti WHERE Citta = :citta ORDER BY Id");
+        q->bind("citta", citta);
+        q->open();
+    }
+    EXPECT_EQ(clienti(milano), "verdi luca");
+    EXPECT_EQ(clienti(roma), "Rossi Mario");
+    roma.bind("citta", "Milano");
+    milano.requery();
+    EXPECT_EQ(clienti(roma), "Rossi Mario");  // a value changes a query's rows at its next reading
+    roma.requery();
+    EXPECT_EQ(clienti(roma), "verdi luca");
+}
