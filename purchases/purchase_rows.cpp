@@ -328,11 +328,11 @@ std::optional<std::string> AvvisoProgressivoGiaUsato(db::Connection& c, long lon
 std::optional<std::string> AvvisoNumeroFatturaGiaPresente(db::Connection& c, long long idFattura,
                                                           const std::string& numero, os::DateTime data) {
     const os::DateTime giorno = os::dateOf(data);
-    const long long n = massimo(c, "SELECT Count(*) FROM fattura WHERE Carico = true AND NumeroCarico = :numero AND "
-                                   "Data >= " + dataSql(giorno) + " AND Data < " +
-                                       dataSql(os::DateTime(giorno.value + 1)) + " AND Id <> " +
-                                       std::to_string(idFattura),
-                                {{"numero", numero}});
+    const long long n = massimo(
+        c, "SELECT Count(*) FROM fattura WHERE Carico = true AND NumeroCarico = :numero AND Data >= " +
+               dataSql(giorno) + " AND Data < " + dataSql(os::DateTime(giorno.value + 1)) + " AND Id <> " +
+               std::to_string(idFattura),
+        {{"numero", numero}});
     if (n == 0) return std::nullopt;
     return "Attenzione la data ed il Numero di Fattura:" + numero + " è già presente in altri " + std::to_string(n) +
            " Record.";
@@ -344,8 +344,9 @@ std::optional<std::string> AvvisoFatturaFornitoreGiaPresente(db::Connection& c, 
     const os::DateTime giorno = os::dateOf(data);
     const long long n = massimo(
         c, "SELECT Count(*) FROM fattura WHERE FattNota = false AND Carico = true AND NumeroCarico = :numero AND "
-           "Data >= " + dataSql(giorno) + " AND Data < " + dataSql(os::DateTime(giorno.value + 1)) +
-               " AND Fornitore_ID = " + std::to_string(fornitoreId) + " AND Id <> " + std::to_string(idFattura),
+           "Data >= " +
+               dataSql(giorno) + " AND Data < " + dataSql(os::DateTime(giorno.value + 1)) + " AND Fornitore_ID = " +
+               std::to_string(fornitoreId) + " AND Id <> " + std::to_string(idFattura),
         {{"numero", numero}});
     if (n == 0) return std::nullopt;
     return "Attenzione la fattura " + numero + " è già presente in altri " + std::to_string(n) + " Record.";
