@@ -211,7 +211,8 @@ void EditorRigheDocumento::spdSalvaClick() {
     if (e_.primaDiRegistrare) e_.primaDiRegistrare(r);
     const TabellaRighe& t = e_.tabella;
     const bool registrata = t.muoveGiacenza
-                                ? RegistraRigaConGiacenza(r, t.tabella, form_DB->Table1, t.direzioneGiacenza, t.chiave)
+                                ? RegistraRigaConGiacenza(r, t.tabella, form_DB->Table1, t.direzioneGiacenza, t.chiave,
+                                                          !e_.giacenzaOgniTipo)
                                 : SalvaRecord(r, t.chiave);
     if (!registrata) {
         // The user was told why; the line stays as typed and the stock as it was.
@@ -254,7 +255,10 @@ void EditorRigheDocumento::spdAnnullaClick() {
         FunzioneNonDisponibile(application());
         return;
     }
-    d->deleteCurrentLine();
+    if (e_.eliminaRiga)
+        e_.eliminaRiga(*d);
+    else
+        d->deleteCurrentLine();
     close();
 }
 
