@@ -10,6 +10,7 @@
 #include <iostream>
 #include <vector>
 
+#include "apps/common/archive_schema.h"
 #include "platform/desktop/layout_check.h"
 #include "platform/desktop/qt_back_end.h"
 #include "platform/desktop/sample_form.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
                      "<FormName> <file.png> | form_screenshot [--billora] --all <folder>\n";
         return 2;
     }
+    apps::showArchiveAmounts();
     desktop::SampleForm* form = nullptr;  // outlives the application, which lets it go
     desktop::QtBackEnd backEnd;
     ui::Application app(backEnd);
