@@ -53,8 +53,9 @@ void TfrmStoriaContabilita::spdInserisciClick() {
     const auto conto = ScegliConto(application());
     if (!conto || *conto <= 0) return;
     db::Query gia(&form_DB->Connessione);
-    gia.sql.setText("SELECT id FROM tempStoriaContabilitaTestata WHERE ContabilitaConti_ID = " +
-                    std::to_string(*conto) + " and NomeComputer = '" + DuplicaApici(NomeComputerLocale) + "'");
+    gia.sql.setText("SELECT id FROM tempStoriaContabilitaTestata WHERE ContabilitaConti_ID = :conto and "
+                    "NomeComputer = :computer");
+    gia.bind("conto", *conto).bind("computer", NomeComputerLocale);
     gia.open();
     if (gia.isEmpty()) {
         db::Query q(&form_DB->Connessione);
@@ -76,8 +77,8 @@ void TfrmStoriaContabilita::spdEliminaClick() {
 }
 
 void TfrmStoriaContabilita::spdAzzeraClick() {
-    form_DB->Connessione.execute("delete from tempStoriaContabilitaTestata where NomeComputer = '" +
-                                 DuplicaApici(NomeComputerLocale) + "'");
+    form_DB->Connessione.execute("delete from tempStoriaContabilitaTestata where NomeComputer = :computer",
+                                 {{"computer", NomeComputerLocale}});
     rileggi();
 }
 

@@ -561,7 +561,7 @@ void ScriviRegistro(db::Connection& c, bool acquisti, const std::vector<RigaRegi
 
     db::Transaction tr(c);
     for (const std::string& t : {tabellaRighe, tabellaTrimestri})
-        c.execute("delete from " + t + " where NomeComputer = '" + DuplicaApici(nomeComputer) + "'");
+        c.execute("delete from " + t + " where NomeComputer = :computer", {{"computer", nomeComputer}});
     db::Query q(&c);
     q.sql.setText("select * from " + tabellaRighe + " where 1 = 0");
     q.open();
@@ -613,7 +613,7 @@ void ScriviRegistro(db::Connection& c, bool acquisti, const std::vector<RigaRegi
 void ScriviBilancio(db::Connection& c, const std::vector<RigaBilancio>& righe, const std::string& descrizioneData,
                     const std::string& nomeComputer) {
     db::Transaction tr(c);
-    c.execute("delete from TempBilancio where NomeComputer = '" + DuplicaApici(nomeComputer) + "'");
+    c.execute("delete from TempBilancio where NomeComputer = :computer", {{"computer", nomeComputer}});
     db::Query q(&c);
     q.sql.setText("select * from TempBilancio where 1 = 0");
     q.open();
@@ -656,7 +656,7 @@ void ScriviSituazioneConto(db::Connection& c, long long conto, const std::string
     cassa.open();
 
     db::Transaction tr(c);
-    c.execute("delete from TempContabilitaConto where NomeComputer = '" + DuplicaApici(nomeComputer) + "'");
+    c.execute("delete from TempContabilitaConto where NomeComputer = :computer", {{"computer", nomeComputer}});
     db::Query q(&c);
     q.sql.setText("select * from TempContabilitaConto where 1 = 0");
     q.open();
@@ -703,7 +703,6 @@ void ScriviSituazioneConto(db::Connection& c, long long conto, const std::string
 
 void ScriviStoriaContabilita(db::Connection& c, const std::string& da, const std::string& a,
                              const std::string& nomeComputer) {
-    const std::string nome = "'" + DuplicaApici(nomeComputer) + "'";
     db::Query scelti(&c);
     // Each chosen account once, and only those with a grouping of a class, as the list shows them.
     scelti.sql.setText("SELECT DISTINCT tempStoriaContabilitaTestata.ContabilitaConti_ID FROM "
@@ -711,7 +710,8 @@ void ScriviStoriaContabilita(db::Connection& c, const std::string& da, const std
                        "tempStoriaContabilitaTestata.ContabilitaConti_ID = ContabilitaConti.ID) INNER JOIN "
                        "ContabilitaRaggruppamenti ON ContabilitaConti.Raggruppamento_ID = ContabilitaRaggruppamenti.Id) "
                        "INNER JOIN ContabilitaClassi ON ContabilitaRaggruppamenti.Classe_ID = ContabilitaClassi.Id "
-                       "WHERE tempStoriaContabilitaTestata.NomeComputer = " + nome);
+                       "WHERE tempStoriaContabilitaTestata.NomeComputer = :computer");
+    scelti.bind("computer", nomeComputer);
     scelti.open();
     std::vector<long long> conti;
     for (scelti.first(); !scelti.eof(); scelti.next())
@@ -729,7 +729,7 @@ void ScriviStoriaContabilita(db::Connection& c, const std::string& da, const std
     for (const Tipo& t : tipi) fonti.push_back(righeDelPeriodo(c, t.fonte, da, a));
 
     db::Transaction tr(c);
-    c.execute("delete from tempStoriaContabilitaRighe where NomeComputer = " + nome);
+    c.execute("delete from tempStoriaContabilitaRighe where NomeComputer = :computer", {{"computer", nomeComputer}});
     db::Query q(&c);
     q.sql.setText("select * from tempStoriaContabilitaRighe where 1 = 0");
     q.open();

@@ -109,12 +109,11 @@ EsitoAvvisi ClientiPerAvvisi(db::Connection& connessione, const FiltriAvvisi& f)
 
 void RegistraClientiAvvisi(db::Connection& connessione, const std::string& computer,
                            const std::vector<long long>& clienti) {
-    const std::string chi = "'" + DuplicaApici(computer) + "'";
     db::Transaction transazione(connessione);
-    connessione.execute("delete * from TempAvvisiClienti where NomeComputer =" + chi);
+    connessione.execute("delete * from TempAvvisiClienti where NomeComputer = :computer", {{"computer", computer}});
     for (long long id : clienti)
-        connessione.execute("insert into TempAvvisiClienti (NomeComputer, Cliente_ID) VALUES(" + chi + "," +
-                            std::to_string(id) + ")");
+        connessione.execute("insert into TempAvvisiClienti (NomeComputer, Cliente_ID) VALUES(:computer, :cliente)",
+                            {{"computer", computer}, {"cliente", id}});
     transazione.commit();
 }
 

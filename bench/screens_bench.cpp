@@ -7,7 +7,9 @@
 //   InvoiceList/<rows>     the sales invoice list
 //   BackToMain/<rows>      the main window activated again after the lists were open, against the same
 //                          activation before any list was (the floor)
-// The table after the run gives the medians, the median of the paired ratios and the process's peak memory.
+// The table after the run gives the medians, the median of the paired ratios, the process's peak memory while the
+// screen and its floor ran (counted afresh for each screen), and how far that peak rose above what the process
+// held when the screen was first opened. SCREENS_ITERATIONS= sets the runs of each case (7), for a profile.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -18,6 +20,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -149,15 +153,37 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The process's memory in MiB, as /proc/self/status gives it: "VmRSS" now, "VmHWM" its peak since the last reset.
+long statusMiB(const char* key) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kib = 0;
+    const size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, n) == 0 && line[n] == ':') kib = std::atol(line + n + 1);
+    std::fclose(f);
+    return kib / 1024;
+}
+
+// The peak counted again from the memory held now (Linux: 5 written into clear_refs).
+void resetPeak() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
 long peakMiB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
+    const long hwm = statusMiB("VmHWM");
+    return hwm > 0 ? hwm : u.ru_maxrss / 1024;
 }
 
 struct Result {
     double ours = 0, floor = 0, ratio = 0;
-    long peak = 0;
+    long peak = 0, rise = 0;
 };
 std::map<std::string, Result>& results() {
     static std::map<std::string, Result> r;
@@ -167,6 +193,8 @@ std::map<std::string, Result>& results() {
 void paired(benchmark::State& state, const std::string& name, const std::function<void()>& ours,
             const std::function<void()>& floor) {
     std::vector<double> oursMs, floorMs, ratios;
+    resetPeak();
+    const long held = statusMiB("VmRSS");
     for (auto _ : state) {
         auto t = std::chrono::steady_clock::now();
         floor();
@@ -179,7 +207,7 @@ void paired(benchmark::State& state, const std::string& name, const std::functio
     state.counters["ours_ms"] = median(oursMs);
     state.counters["floor_ms"] = median(floorMs);
     state.counters["ratio"] = median(ratios);
-    results()[name] = {median(oursMs), median(floorMs), median(ratios), peakMiB()};
+    results()[name] = {median(oursMs), median(floorMs), median(ratios), peakMiB(), peakMiB() - held};
 }
 
 void show(ui::Form& form) {
@@ -270,6 +298,8 @@ void BackToMain(benchmark::State& state, int rows) {
         none.push_back(milliseconds(t));
     }
     const double floor = median(none);
+    resetPeak();
+    const long held = statusMiB("VmRSS");
     // The lists opened once, and left hidden, as a user leaves them.
     Form1->btnAttivitaPrimaNotaClick();
     if (ui::Form* cash = program.app().findForm("Form5")) cash->hide();
@@ -286,7 +316,8 @@ void BackToMain(benchmark::State& state, int rows) {
     }
     state.counters["ours_ms"] = median(after);
     state.counters["floor_ms"] = floor;
-    results()["BackToMain/" + std::to_string(rows)] = {median(after), floor, median(after) / floor, peakMiB()};
+    results()["BackToMain/" + std::to_string(rows)] = {median(after), floor, median(after) / floor, peakMiB(),
+                                                       peakMiB() - held};
 }
 
 }  // namespace
@@ -299,7 +330,7 @@ int main(int argc, char** argv) {
         bench::filledArchive(rows);
         const std::string n = std::to_string(rows);
         auto add = [&](const std::string& name, auto&& run) {
-            benchmark::RegisterBenchmark((name + "/" + n).c_str(), run)->Iterations(7)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "/" + n).c_str(), run)->Iterations(std::getenv("SCREENS_ITERATIONS") ? std::atoi(std::getenv("SCREENS_ITERATIONS")) : 7)->Unit(benchmark::kMillisecond);
         };
         add("CashBook", [rows](benchmark::State& s) { CashBook(s, rows); });
         add("DueCustomersPaid", [rows](benchmark::State& s) { DueDates(s, rows, false, true, "DueCustomersPaid"); });
@@ -310,9 +341,10 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%-26s %11s %11s %7s %10s\n", "screen", "ours", "floor", "ratio", "peak");
+    std::printf("\n%-26s %11s %11s %7s %10s %10s\n", "screen", "ours", "floor", "ratio", "peak", "rise");
     for (const auto& [name, r] : results())
-        std::printf("%-26s %8.2f ms %8.2f ms %7.2f %6ld MiB\n", name.c_str(), r.ours, r.floor, r.ratio, r.peak);
+        std::printf("%-26s %8.2f ms %8.2f ms %7.2f %6ld MiB %6ld MiB\n", name.c_str(), r.ours, r.floor, r.ratio, r.peak,
+                    r.rise);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,11 +3,13 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TfrmCategorieDefuntiDettaglio : public ui::Form {
+class TfrmCategorieDefuntiDettaglio : public ui::Form, public RegistryCard {
 public:
     explicit TfrmCategorieDefuntiDettaglio(ui::Application& app);
+    void showCard() override { salvataggio.show(); }
 
     listcard::CardToolBar ToolBar1{this};
     ui::Panel Panel1{this, "Panel1"};

@@ -7,7 +7,6 @@
 
 #include "cemetery/TfrmDefuntiDettaglio.h"
 #include "cemetery/TfrmGrigliaDefunti.h"
-#include "cemetery/TfrmModificaContratti.h"
 #include "cemetery/contract_rows.h"
 #include "cemetery/contract_rules.h"
 #include "documents/document_services.h"
@@ -18,10 +17,6 @@
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
 #include "platform/os/format.h"
-#include "registries/TForm2.h"
-#include "registries/TForm3.h"
-#include "registries/TfrmClienti.h"
-#include "registries/TfrmClientiDett.h"
 #include "registries/card_lookups.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
@@ -126,13 +121,12 @@ void TfrmContrattiDettaglio::collegaTestata() {
                            "NominativoVisualizzato");
     DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
     spdTrova.onClick = [this] { spdTrovaClick(); };
-    SpeedButton2.onClick = [] {
+    SpeedButton2.onClick = [this] {
         const long long cliente = contratto().fieldByName("Cliente_ID").asLargeInt();
         if (cliente < 1 || !form_DB->Table7.locate("Id", db::Value(cliente))) return;
-        frmClientiDett->PageControl1.setActivePageIndex(0);
-        frmClientiDett->salvataggio.show();
+        formOffering<RegistryCard>(application(), "frmClientiDett").showCard();
     };
-    SpeedButton4.onClick = [] { frmClienti->lista.insert(); };
+    SpeedButton4.onClick = [this] { formOffering<RegistryList>(application(), "frmClienti").addRow(); };
     for (ui::SpeedButton* b : {&spdTrova, &SpeedButton2, &SpeedButton4}) b->tabStop = false;
 
     DBCheckBox1.onClick = [this] { modified = true; };
@@ -277,7 +271,7 @@ void TfrmContrattiDettaglio::DBLookupComboBox1Click() {
 }
 
 void TfrmContrattiDettaglio::spdTrovaClick() {
-    if (!frmClienti->lista.pick()) return;
+    if (!formOffering<RegistryList>(application(), "frmClienti").pickRow()) return;
     DBLookupComboBox1Click();
 }
 
@@ -316,21 +310,10 @@ void TfrmContrattiDettaglio::AggiornaChiusuraContratto() {
 
 void TfrmContrattiDettaglio::spdInserisciDettClick() {
     if (!contrattoPresente()) return;
-    form_DB->Table1.setFilter(kNonAnnullati);
-    const bool scelti = Form2->scegliArticoli(kNonAnnullati, false);
-    std::vector<long long> nuove;
-    if (scelti) {
-        db::Connection& c = form_DB->Connessione;
-        try {
-            const std::vector<long long> articoli =
-                sales::ArticoliScelti(c, WhereArticoliScelti, form_DB->Table1.sort());
-            nuove = cemetery::AggiungiRigheContratto(c, documentoRighe(), articoli, os::today());
-        } catch (const db::DatabaseError& e) {
-            SegnalaSalvataggioFallito(e);
-        }
-    }
-    Form2->BitBtn3Click();
-    form_DB->Table1.setFilter(kNonAnnullati);
+    const std::vector<long long> nuove =
+        sales::ArticoliSceltiInRighe(application(), [](db::Connection& c, const std::vector<long long>& articoli) {
+            return cemetery::AggiungiRigheContratto(c, documentoRighe(), articoli, os::today());
+        }).value_or(std::vector<long long>{});
     if (nuove.empty()) return;
     rileggiRighe(nuove.back());
     AggiornaChiusuraContratto();
@@ -370,8 +353,8 @@ void TfrmContrattiDettaglio::spdArticoloNonArchivioClick() {
         return;
     }
     rileggiRighe(nuova);
-    if (frmModificaContratti) {
-        frmModificaContratti->modifica(true);
+    if (DocumentLineEditor* editore = editoreRighe()) {
+        editore->editLine(true);
     } else {
         AggiornaChiusuraContratto();
         FunzioneNonDisponibile(application());
@@ -380,9 +363,20 @@ void TfrmContrattiDettaglio::spdArticoloNonArchivioClick() {
 
 void TfrmContrattiDettaglio::spdAvantiDettClick() {
     if (!conRighe()) return;
-    if (!frmModificaContratti) return FunzioneNonDisponibile(application());
+    DocumentLineEditor* editore = editoreRighe();
+    if (!editore) return FunzioneNonDisponibile(application());
     modified = false;  // the header was stored on the way to this page
-    frmModificaContratti->modifica(false);
+    editore->editLine(false);
+}
+
+DocumentLineEditor* TfrmContrattiDettaglio::editoreRighe() {
+    return dynamic_cast<DocumentLineEditor*>(application().findForm("frmModificaContratti"));
+}
+
+void TfrmContrattiDettaglio::recalculateTotals() {
+    db::Query& articoli = form_DB->Table1;
+    if (articoli.active() && articoli.state() == db::DataSetState::Browse) articoli.refresh();
+    AggiornaChiusuraContratto();
 }
 
 void TfrmContrattiDettaglio::spdEliminaDettClick() { eliminaRiga(true); }
@@ -409,11 +403,10 @@ void TfrmContrattiDettaglio::SpeedButton13Click() {
     db::Query& articoli = form_DB->Table1;
     articoli.setFiltered(true);
     if (!articoli.locate("Id", db::Value(righe().fieldByName("Articolo_ID").asLargeInt()))) return;
-    Form3->PageControl1.setActivePageIndex(0);
-    Form3->salvataggio.show();
+    formOffering<RegistryCard>(application(), "Form3").showCard();
 }
 
-void TfrmContrattiDettaglio::SpeedButton14Click() { Form2->nuovoArticolo(); }
+void TfrmContrattiDettaglio::SpeedButton14Click() { formOffering<ArticlePicker>(application(), "Form2").newArticle(); }
 
 void TfrmContrattiDettaglio::VisualizzalaFattura1Click() {
     if (!conRighe()) return;

@@ -4,13 +4,14 @@
 // on the third. The frame (modified and refused flags, Indietro, Annulla of a new contract, the header saved before
 // another page is shown) is CardSaving's; the rows are edited in frmModificaContratti.
 #include "cemetery/contract_forms.h"
+#include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/menu.h"
 #include "shared/list_card.h"
 
-class TfrmContrattiDettaglio : public ui::Form, public ContractCard {
+class TfrmContrattiDettaglio : public ui::Form, public ContractCard, public LinesDocumentEditor {
 public:
     explicit TfrmContrattiDettaglio(ui::Application& app);
 
@@ -69,6 +70,10 @@ public:
 
     // ContractCard
     void showContract(bool fresh) override;
+    // LinesDocumentEditor, for the row editor: after its save, the stock the archive holds shown and the closed
+    // state recomputed; its Annulla deletes the row without a question.
+    void recalculateTotals() override;
+    void deleteCurrentLine() override { eliminaRiga(false); }
 
     // The header's checks, then the header stored when modified.
     void spdSalvaClick();
@@ -110,6 +115,8 @@ private:
     void collegaRighe();
     void collegaDefunti();
     bool contrattoPresente() const;
+    // The row editor; null when the program lacks it.
+    DocumentLineEditor* editoreRighe();
     bool controlliSuperati();
     // The rows read again, on the row of that key.
     void rileggiRighe(long long riga);

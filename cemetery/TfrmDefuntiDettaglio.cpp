@@ -4,12 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "cemetery/TfrmCategorieDefuntiDettaglio.h"
-#include "cemetery/TfrmGrigliaCategorieDefunti.h"
 #include "cemetery/deceased_rules.h"
-#include "registries/TfrmComuniDett.h"
-#include "registries/TfrmGrigliaComuni.h"
-#include "registries/card_lookups.h"
+#include "documents/field_spec.h"
 #include "registries/colour_names.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"
@@ -59,23 +55,8 @@ TfrmDefuntiDettaglio::TfrmDefuntiDettaglio(ui::Application& app)
                            PageControl1.setActivePageIndex(0);
                            mostraColore();
                        },
-                   .beforePost =
-                       [this] {
-                           preparaSalvataggio();
-                           if (DefuntoDaContratto) collegaAlContratto();
-                       },
-                   .afterSave =
-                       [this] {
-                           NominativoModificato = false;
-                           if (DefuntoDaContratto) {
-                               DefuntoDaContratto = false;
-                               db::Query& legami = form_DB->TableContrattiDefunti;
-                               if (legami.active()) {
-                                   legami.requery();
-                                   legami.locate("Defunto_ID", db::Value(defunti().fieldByName("Id").asLargeInt()));
-                               }
-                           }
-                       },
+                   .beforePost = [this] { preparaSalvataggio(); },
+                   .afterSave = [this] { dopoSalvataggio(); },
                    .onCancel = [] { DefuntoDaContratto = false; }}) {
     setCaption("Defunti");
     helpContext = 400;
@@ -90,14 +71,37 @@ TfrmDefuntiDettaglio::TfrmDefuntiDettaglio(ui::Application& app)
     spdStampa.hint = "Stampa Privacy";
     spdStampa.showHint = true;
 
-    const std::pair<ui::Label*, ui::Control*> labelled[] = {
-        {&Label1, &DBEdit1},           {&Label2, &DBEdit2},           {&Label3, &DBEdit3},
-        {&Label4, &DBLookupComboBox1}, {&Label5, &DBEdit4},           {&Label6, &DBEdit5},
-        {&Label7, &DBEdit6},           {&Label8, &DBComboBox1},       {&Label9, &DBLookupComboBox2},
-        {&Label10, &ColorBox1},        {&Label11, &DBLookupComboBox3}, {&Label12, &DBLookupComboBox4},
-        {&Label13, &DBEdit7},          {&Label14, &DBLookupComboBox5}, {&Label15, &DBLookupComboBox6},
-        {&Label16, &DBEdit8},          {&Label17, &DBEdit9}};
-    for (const auto& [label, control] : labelled) label->focusControl = control;
+    // A lookup's choice marks the card modified (the category brings its colour, a municipality its name),
+    // Backspace or Delete empties it; beside the category and the municipalities, their card and a new one.
+    using sales::Ricerca;
+    const Ricerca categoria{"Categoria_ID", &form_DB->SourceCategoriaDefunti, "ID", "Descrizione",
+                            {{"ColoreCategoria", "ColoreCategoria"}}, &SpeedButton1, "frmCategorieDefuntiDettaglio",
+                            &SpeedButton2, "frmGrigliaCategorieDefunti", true};
+    const Ricerca area{"Area_Id", &form_DB->SourceAreeCimitero, "Id", "Descrizione"};
+    const Ricerca paeseNascita{"IdPaese_Nascita", &form_DB->SourceNazioni, "SIGLA", "DENOMINAZ"};
+    const Ricerca luogoNascita{"LuogoNascita_Id", &form_DB->Source8, "Id", "Comune", {{"LuogoNascita", "Comune"}},
+                               &SpeedButton3, "frmComuniDett", &SpeedButton4, "frmGrigliaComuni"};
+    const Ricerca paeseMorte{"IdPaese_Morte", &form_DB->SourceNazioni, "SIGLA", "DENOMINAZ"};
+    const Ricerca luogoMorte{"LuogoMorte_id", &form_DB->Source8, "Id", "Comune", {{"LuogoMorte", "Comune"}},
+                             &SpeedButton5, "frmComuniDett", &SpeedButton6, "frmGrigliaComuni"};
+    sales::CollegaCampi(*this, form_DB->SourceDefunti,
+                        {{&Label1, &DBEdit1},
+                         {&Label2, &DBEdit2},
+                         {&Label3, &DBEdit3},
+                         {&Label4, &DBLookupComboBox1, {"Categoria_ID"}, &categoria},
+                         {&Label5, &DBEdit4},
+                         {&Label6, &DBEdit5},
+                         {&Label7, &DBEdit6},
+                         {&Label8, &DBComboBox1, {"Sesso"}},
+                         {&Label9, &DBLookupComboBox2, {"Area_Id"}, &area},
+                         {&Label10, &ColorBox1},
+                         {&Label11, &DBLookupComboBox3, {"IdPaese_Nascita"}, &paeseNascita},
+                         {&Label12, &DBLookupComboBox4, {"LuogoNascita_Id", "LuogoNascita"}, &luogoNascita},
+                         {&Label13, &DBEdit7},
+                         {&Label14, &DBLookupComboBox5, {"IdPaese_Morte"}, &paeseMorte},
+                         {&Label15, &DBLookupComboBox6, {"LuogoMorte_id", "LuogoMorte"}, &luogoMorte},
+                         {&Label16, &DBEdit8},
+                         {&Label17, &DBEdit9}});
     GroupBox1.color = ui::clSkyBlue;
     GroupBox2.color = ui::clSilver;
     // The two groups at the foot of the page, birth above death.
@@ -116,100 +120,28 @@ TfrmDefuntiDettaglio::TfrmDefuntiDettaglio(ui::Application& app)
     btnImmagine.setVisible(false);
 
     DBComboBox1.style = ui::ComboStyle::DropDownList;
-    DBComboBox1.addItem("M");
-    DBComboBox1.addItem("F");
+    for (const char* sesso : {"M", "F"}) DBComboBox1.addItem(sesso);
+    DBComboBox1.onClick = [this] { modified = true; };
     registries::nameStandardColours(ColorBox1);
     ColorBox1.setSelected(ui::clWhite);
-
-    const auto bind = [](ui::DBLookupComboBox& box, const char* field, db::DataSource& list, const char* key,
-                         const char* shown) {
-        registries::bindLookup(box, form_DB->SourceDefunti, field, list, key, shown);
-    };
-    bind(DBLookupComboBox1, "Categoria_ID", form_DB->SourceCategoriaDefunti, "ID", "Descrizione");
-    bind(DBLookupComboBox2, "Area_Id", form_DB->SourceAreeCimitero, "Id", "Descrizione");
-    bind(DBLookupComboBox3, "IdPaese_Nascita", form_DB->SourceNazioni, "SIGLA", "DENOMINAZ");
-    bind(DBLookupComboBox4, "LuogoNascita_Id", form_DB->Source8, "Id", "Comune");
-    bind(DBLookupComboBox5, "IdPaese_Morte", form_DB->SourceNazioni, "SIGLA", "DENOMINAZ");
-    bind(DBLookupComboBox6, "LuogoMorte_id", form_DB->Source8, "Id", "Comune");
-
-    // A choice marks the card modified; the category brings its colour, a municipality its name.
-    for (ui::DBLookupComboBox* box : {&DBLookupComboBox2, &DBLookupComboBox3, &DBLookupComboBox5})
-        box->onClick = [this] { modified = true; };
-    DBComboBox1.onClick = [this] { modified = true; };
-    DBLookupComboBox1.onClick = [this] {
-        modified = true;
-        defunti().edit();
-        defunti().fieldByName("ColoreCategoria").setValue(
-            form_DB->TableCategoriaDefunti.fieldByName("ColoreCategoria").value());
-    };
-    for (auto [box, column] :
-         {std::pair{&DBLookupComboBox4, "LuogoNascita"}, std::pair{&DBLookupComboBox6, "LuogoMorte"}})
-        box->onClick = [this, column = column] {
-            defunti().edit();
-            defunti().fieldByName(column).setValue(form_DB->Table8.fieldByName("Comune").value());
-            modified = true;
-        };
-
-    // Backspace or Delete empties the box's column (and a municipality's name with it).
-    const std::pair<ui::DBLookupComboBox*, const char*> clearing[] = {
-        {&DBLookupComboBox1, nullptr}, {&DBLookupComboBox2, nullptr},      {&DBLookupComboBox3, nullptr},
-        {&DBLookupComboBox5, nullptr}, {&DBLookupComboBox4, "LuogoNascita"}, {&DBLookupComboBox6, "LuogoMorte"}};
-    for (const auto& [box, also] : clearing)
-        box->onKeyDown = [this, box = box, also = also](ui::Key& key, ui::ShiftState) {
-            if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-            box->clearValue();
-            if (also) defunti().fieldByName(also).clear();
-            modified = true;
-        };
-    DBComboBox1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-        defunti().edit();
-        defunti().fieldByName("Sesso").clear();
-        modified = true;
-    };
     ColorBox1.onClick = ColorBox1.onChange = [this] {
         if (defunti().active() && !defunti().isEmpty()) modified = true;
     };
 
-    // The fields of the display names.
-    for (ui::DBEdit* name : {&DBEdit1, &DBEdit2, &DBEdit5, &DBEdit7}) {
-        name->onKeyPress = [this](char32_t&) { NominativoModificato = true; };
-        name->onMouseDown = [this](ui::MouseButton button, ui::ShiftState, int, int) {
-            if (button == ui::MouseButton::Left) {
-                NominativoModificato = true;
-                modified = true;
-            }
+    // A left click marks the card modified; in the fields of the display names, and typing there, the names too.
+    for (ui::DBEdit* edit : {&DBEdit1, &DBEdit2, &DBEdit3, &DBEdit4, &DBEdit5, &DBEdit6, &DBEdit7, &DBEdit8, &DBEdit9}) {
+        const bool nome = edit == &DBEdit1 || edit == &DBEdit2 || edit == &DBEdit5 || edit == &DBEdit7;
+        if (nome) edit->onKeyPress = [this](char32_t&) { NominativoModificato = true; };
+        edit->onMouseDown = [this, nome](ui::MouseButton button, ui::ShiftState, int, int) {
+            if (button != ui::MouseButton::Left) return;
+            NominativoModificato = NominativoModificato || nome;
+            modified = true;
         };
     }
-    for (ui::DBEdit* edit : {&DBEdit3, &DBEdit4, &DBEdit6, &DBEdit8, &DBEdit9})
-        edit->onMouseDown = [this](ui::MouseButton button, ui::ShiftState, int, int) {
-            if (button == ui::MouseButton::Left) modified = true;
-        };
     DBEdit5.onExit = [this] { DBEdit5Exit(); };
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit1, &DBEdit2, &DBEdit7, &DBLookupComboBox4})
         c->onExit = [this] { btnUnivocoClick(); };
     btnUnivoco.onClick = [this] { btnUnivocoClick(); };
-
-    // The category's card, a new category; a municipality's card, a new municipality.
-    SpeedButton1.onClick = [] {
-        const long long categoria = defunti().fieldByName("Categoria_ID").asLargeInt();
-        if (categoria < 1) return;
-        db::Query& categorie = form_DB->TableCategoriaDefunti;
-        if (!categorie.locate("ID", db::Value(categoria))) return;
-        frmCategorieDefuntiDettaglio->salvataggio.show();
-        categorie.requery();
-    };
-    SpeedButton2.onClick = [] {
-        frmGrigliaCategorieDefunti->lista.insert();
-        form_DB->TableCategoriaDefunti.requery();
-    };
-    for (auto [open, column] : {std::pair{&SpeedButton3, "LuogoNascita_Id"}, std::pair{&SpeedButton5, "LuogoMorte_id"}})
-        open->onClick = [column = column] {
-            const long long comune = defunti().fieldByName(column).asLargeInt();
-            if (comune < 1) return;
-            if (form_DB->Table8.locate("Id", db::Value(comune))) frmComuniDett->showModal();
-        };
-    SpeedButton4.onClick = SpeedButton6.onClick = [] { frmGrigliaComuni->lista.insert(); };
 
     PageControl1.onChange = [this] {
         if (PageControl1.activePage() == &TabSheet2) mostraFoto();
@@ -243,11 +175,23 @@ void TfrmDefuntiDettaglio::preparaSalvataggio() {
     db::Query& defunto = defunti();
     defunto.edit();
     defunto.fieldByName("NumeroColore").setAsInteger(static_cast<int>(ColorBox1.selected()));
-    if (!NominativoModificato) return;
-    const cemetery::DeceasedNames nomi =
-        cemetery::deceasedNames(DBEdit1.text(), DBEdit2.text(), DBEdit5.text(), DBEdit7.text());
-    defunto.fieldByName("NominativoDocumenti").setAsString(nomi.documenti);
-    defunto.fieldByName("NominativoVisualizzato").setAsString(nomi.visualizzato);
+    if (NominativoModificato) {
+        const cemetery::DeceasedNames nomi =
+            cemetery::deceasedNames(DBEdit1.text(), DBEdit2.text(), DBEdit5.text(), DBEdit7.text());
+        defunto.fieldByName("NominativoDocumenti").setAsString(nomi.documenti);
+        defunto.fieldByName("NominativoVisualizzato").setAsString(nomi.visualizzato);
+    }
+    if (DefuntoDaContratto) collegaAlContratto();
+}
+
+void TfrmDefuntiDettaglio::dopoSalvataggio() {
+    NominativoModificato = false;
+    if (!DefuntoDaContratto) return;
+    DefuntoDaContratto = false;
+    db::Query& legami = form_DB->TableContrattiDefunti;
+    if (!legami.active()) return;
+    legami.requery();
+    legami.locate("Defunto_ID", db::Value(defunti().fieldByName("Id").asLargeInt()));
 }
 
 void TfrmDefuntiDettaglio::collegaAlContratto() {

@@ -89,7 +89,10 @@ public:
 
 private:
     bool controlliSuperati();
+    // The colour, the display names when typed into and the link to the contract that asked for the deceased.
     void preparaSalvataggio();
+    // The contract's deceased read again on the new one.
+    void dopoSalvataggio();
     void collegaAlContratto();
 };
 

@@ -6,10 +6,12 @@
 #include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TfrmGrigliaCategorieDefunti : public ui::Form, public ListLauncher {
+class TfrmGrigliaCategorieDefunti : public ui::Form, public ListLauncher, public RegistryList {
 public:
     explicit TfrmGrigliaCategorieDefunti(ui::Application& app);
     void openList() override { lista.open(); }
+    bool addRow() override { return lista.insert(); }
+    bool pickRow() override { return lista.pick(); }
 
     listcard::ListToolBar ToolBar1{this};
     ui::Panel Panel1{this, "Panel1"};

@@ -58,4 +58,10 @@ bool PagatoDaDataPagamento(const std::string& testoData) {
     return testoData.find_first_not_of(' ') != std::string::npos;
 }
 
+std::optional<sales::RifiutoRiga> ControllaRigaContratto(const sales::RigaInModifica& r) {
+    std::optional<sales::RifiutoRiga> rifiuto = sales::ControllaRiga(r);
+    if (rifiuto && rifiuto->campo == sales::CampoRiga::Descrizione) return std::nullopt;
+    return rifiuto;
+}
+
 }  // namespace cemetery

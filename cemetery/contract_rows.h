@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/line_rules.h"
 #include "documents/line_tables.h"
 #include "platform/os/datetime.h"
 
@@ -29,5 +30,7 @@ long long AggiungiRigaContrattoLibera(db::Connection& c, const sales::DocumentoR
 
 // A row is paid exactly when its payment date box holds text.
 bool PagatoDaDataPagamento(const std::string& testoData);
+// The checks of a row's save: those of every line but the description's.
+std::optional<sales::RifiutoRiga> ControllaRigaContratto(const sales::RigaInModifica& r);
 
 }  // namespace cemetery

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "documents/field_spec.h"
-#include "registries/TfrmClienti.h"
-#include "registries/TfrmClientiDett.h"
 #include "shared/Tform_DB.h"
+#include "shared/form_services.h"
 
 namespace sales {
 
@@ -31,7 +30,7 @@ void EditorDocumento::collega(const ControlliEditorDocumento& c) {
     if (c.nuovoCliente) {
         c.nuovoCliente->hint = "Nuovo cliente";
         c.nuovoCliente->showHint = true;
-        c.nuovoCliente->onClick = [] { frmClienti->lista.insert(); };
+        c.nuovoCliente->onClick = [this] { formOffering<RegistryList>(form_.application(), "frmClienti").addRow(); };
     }
     if (c.schedaCliente) {
         c.schedaCliente->hint = "Scheda del cliente";
@@ -64,7 +63,7 @@ void EditorDocumento::tastoCodice(ui::Edit& codice, ui::Key& key) {
 }
 
 void EditorDocumento::cercaCliente() {
-    if (!documentoPresente() || !frmClienti->lista.pick()) return;
+    if (!documentoPresente() || !formOffering<RegistryList>(form_.application(), "frmClienti").pickRow()) return;
     clienteScelto();
 }
 
@@ -100,8 +99,7 @@ void EditorDocumento::schedaCliente() {
     if (!documentoPresente()) return;
     const long long cliente = d_.documento.testata.fieldByName(d_.cliente.chiave).asLargeInt();
     if (cliente < 1 || !form_DB->Table7.locate("Id", db::Value(cliente))) return;
-    frmClientiDett->PageControl1.setActivePageIndex(0);
-    frmClientiDett->salvataggio.show();
+    formOffering<RegistryCard>(form_.application(), "frmClientiDett").showCard();
 }
 
 void EditorDocumento::stampa(int codice) { StampaDocumento(d_.documento.testata, codice); }

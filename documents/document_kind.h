@@ -20,6 +20,11 @@ struct LineKind {
     const char* editor;                      // the line editor's instance name
     const char* codiceRigaLibera = nullptr;  // written into a new free line; none leaves its code empty
     bool descrizioneBreve = false;           // the grid shows the description's first characters
+    // A kind whose free line is its own: the new line written for the document, its key (in place of the
+    // shared "Articolo da inserire").
+    std::function<long long(db::Connection&, const DocumentoRighe&)> nuovaRigaLibera = {};
+    // A kind whose lines go by its own rules: the line of that key deleted (in place of the shared delete).
+    std::function<void(db::Connection&, long long)> eliminaRiga = {};
 };
 
 // A kind of document, on the data-module queries its list positioned.

@@ -126,8 +126,8 @@ protected:
     ~VoucherEditor() = default;
 };
 
-// A line editor of a document (the quotes', orders', delivery notes' and vouchers'), on the current line of its
-// document's lines query.
+// A line editor of a document (the quotes', orders', delivery notes', vouchers' and contracts'), on the current
+// line of its document's lines query.
 class DocumentLineEditor {
 public:
     // Shown modally; with `fresh` (a line just added) the line opens modified and Annulla is visible while it is
@@ -138,10 +138,10 @@ protected:
     ~DocumentLineEditor() = default;
 };
 
-// The document editor whose lines a line editor edits.
+// The document editor whose lines a line editor edits (a contract's card for its rows).
 class LinesDocumentEditor {
 public:
-    // The document's totals from its stored lines, written into the header.
+    // The document's totals from its stored lines, written into the header (a contract's closed state).
     virtual void recalculateTotals() = 0;
     // The current line deleted without a question (with its stock, for the kinds that move it).
     virtual void deleteCurrentLine() = 0;

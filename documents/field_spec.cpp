@@ -2,29 +2,69 @@
 
 #include <utility>
 
+#include "platform/db/data_source.h"
 #include "platform/db/query.h"
+#include "shared/form_services.h"
 
 namespace sales {
 
-void SvuotaConTasto(ui::Form& form, ui::DBLookupComboBox& box, db::Query& testata,
-                    std::vector<const char*> colonne) {
+void SvuotaConTasto(ui::Form& form, ui::Control& box, db::Query& testata, std::vector<const char*> colonne) {
     box.onKeyDown = [&form, &box, &testata, c = std::move(colonne)](ui::Key& key, ui::ShiftState) {
         if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
         key = ui::Key::None;
         if (!testata.active() || testata.isEmpty()) return;
-        box.clearValue();
+        if (auto* lookup = dynamic_cast<ui::DBLookupComboBox*>(&box)) lookup->clearValue();
         testata.edit();
         for (const char* colonna : c) testata.fieldByName(colonna).clear();
         form.modified = true;
     };
 }
 
-void CollegaCampi(ui::Form& form, db::Query& testata, std::initializer_list<FieldSpec> campi) {
+namespace {
+
+void collega(ui::Form& form, db::Query& testata, db::DataSource* sorgente, std::initializer_list<FieldSpec> campi) {
     for (const FieldSpec& f : campi) {
         if (f.etichetta) f.etichetta->focusControl = f.campo;
-        if (f.svuota.empty()) continue;
-        if (auto* box = dynamic_cast<ui::DBLookupComboBox*>(f.campo)) SvuotaConTasto(form, *box, testata, f.svuota);
+        if (!f.svuota.empty()) SvuotaConTasto(form, *f.campo, testata, f.svuota);
+        auto* box = dynamic_cast<ui::DBLookupComboBox*>(f.campo);
+        if (!f.ricerca || !sorgente || !box) continue;
+        const Ricerca& r = *f.ricerca;
+        box->setDataSource(sorgente);
+        box->setDataField(r.colonna);
+        box->keyField = r.chiave;
+        box->listField = r.mostrata;
+        box->setListSource(r.lista);
+        box->onClick = [&form, &testata, lista = r.lista, copia = r.copia] {
+            form.modified = true;
+            if (copia.empty()) return;
+            db::Query& scelta = *lista->dataSet();
+            testata.edit();
+            for (const auto& [colonna, da] : copia) testata.fieldByName(colonna).setValue(scelta.fieldByName(da).value());
+        };
+        if (r.apri && r.scheda)
+            r.apri->onClick = [&form, &testata, r] {
+                const long long id = testata.fieldByName(r.colonna).asLargeInt();
+                db::Query& elenco = *r.lista->dataSet();
+                if (id < 1 || !elenco.locate(r.chiave, db::Value(id))) return;
+                formOffering<RegistryCard>(form.application(), r.scheda).showCard();
+                if (r.rileggi) elenco.requery();
+            };
+        if (r.nuovo && r.elenco)
+            r.nuovo->onClick = [&form, r] {
+                formOffering<RegistryList>(form.application(), r.elenco).addRow();
+                if (r.rileggi) r.lista->dataSet()->requery();
+            };
     }
+}
+
+}  // namespace
+
+void CollegaCampi(ui::Form& form, db::Query& testata, std::initializer_list<FieldSpec> campi) {
+    collega(form, testata, nullptr, campi);
+}
+
+void CollegaCampi(ui::Form& form, db::DataSource& sorgente, std::initializer_list<FieldSpec> campi) {
+    collega(form, *sorgente.dataSet(), &sorgente, campi);
 }
 
 }  // namespace sales

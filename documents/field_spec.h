@@ -1,7 +1,9 @@
 #pragma once
-// The fields of a document's header, one row each: the label that names the field, the control, and for a lookup
-// the header's columns that Backspace or Delete in it clears.
+// The fields of a card or a document's header, one row each: the label that names the field, the control, for a
+// lookup or a list box the row's columns that Backspace or Delete in it clears, and for a lookup on another list
+// what it edits, offers and copies.
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/application.h"
@@ -9,23 +11,43 @@
 #include "platform/ui/db_controls.h"
 
 namespace db {
+class DataSource;
 class Query;
-}
+}  // namespace db
 
 namespace sales {
+
+// A lookup on the rows of another list: it edits `colonna` of the row, offers `lista` storing its `chiave` and
+// showing its `mostrata`; a choice copies each (row's column, list's column) of `copia` from the chosen row and
+// marks the form modified. The button `apri` shows the card of the chosen row (the RegistryCard form `scheda`),
+// `nuovo` adds a row through the RegistryList form `elenco`; with `rileggi` the list is read again after either.
+struct Ricerca {
+    const char* colonna;
+    db::DataSource* lista;
+    const char* chiave;
+    const char* mostrata;
+    std::vector<std::pair<const char*, const char*>> copia = {};
+    ui::Control* apri = nullptr;
+    const char* scheda = nullptr;
+    ui::Control* nuovo = nullptr;
+    const char* elenco = nullptr;
+    bool rileggi = false;
+};
 
 struct FieldSpec {
     ui::Label* etichetta;
     ui::Control* campo;
-    std::vector<const char*> svuota = {};  // a lookup's columns cleared by Backspace or Delete
+    std::vector<const char*> svuota = {};  // the columns cleared by Backspace or Delete
+    const Ricerca* ricerca = nullptr;      // with a source only (the CollegaCampi that takes one)
 };
 
-// Backspace or Delete in the lookup empties what it shows and clears those columns of the header's current row,
-// the form then modified; nothing without a row.
-void SvuotaConTasto(ui::Form& form, ui::DBLookupComboBox& box, db::Query& testata,
-                    std::vector<const char*> colonne);
+// Backspace or Delete in the lookup (or list box) empties what it shows and clears those columns of the row's
+// current row, the form then modified; nothing without a row.
+void SvuotaConTasto(ui::Form& form, ui::Control& box, db::Query& testata, std::vector<const char*> colonne);
 
-// Each label linked to its field, each lookup with columns to clear wired as SvuotaConTasto says.
+// Each label linked to its field, each field with columns to clear wired as SvuotaConTasto says.
 void CollegaCampi(ui::Form& form, db::Query& testata, std::initializer_list<FieldSpec> campi);
+// The same on the row `sorgente` shows, each lookup with a Ricerca bound and wired as it says.
+void CollegaCampi(ui::Form& form, db::DataSource& sorgente, std::initializer_list<FieldSpec> campi);
 
 }  // namespace sales

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "documents/line_editing.h"
@@ -42,7 +43,7 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
       DBEdit4(&Panel1, "DBEdit4", &e.sorgente, "ValoreTotale"),
       DBEdit9(&Panel1, "DBEdit9", &e.sorgente, "DataInizioPeriodo"),
       DBEdit10(&Panel1, "DBEdit10", &e.sorgente, "DataFinePeriodo"),
-      DBEdit11(&Panel1, "DBEdit11", &e.sorgente, "RiferimentoAmministrazione"),
+      DBEdit11(&Panel1, "DBEdit11", e.riferimento ? &e.sorgente : nullptr, "RiferimentoAmministrazione"),
       DBEdit3(&Panel1, "DBEdit3", e.note ? &e.sorgente : nullptr, "Note"),
       e_(e) {
     setCaption(e.titolo);
@@ -76,9 +77,13 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBLookupComboBox1, &DBLookupComboBox5, &DBEdit11,
                                                              &DBEdit3})
         c->bounds.width = 280;
-    // A kind shows either a note or a department.
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&Label9, &DBLookupComboBox5}) c->setVisible(!e.note);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&Label14, &DBEdit3}) c->setVisible(e.note);
+    // The fields a kind shows or leaves out.
+    for (auto [etichetta, campo, mostra] : {std::tuple<ui::Label*, ui::Control*, bool>{&Label9, &DBLookupComboBox5, e.reparto},
+                                            {&Label13, &DBEdit11, e.riferimento},
+                                            {&Label14, &DBEdit3, e.note}}) {
+        etichetta->setVisible(mostra);
+        campo->setVisible(mostra);
+    }
 
     DBLookupComboBox1.setDataSource(&e.sorgente);
     DBLookupComboBox1.setDataField("Iva_ID");
@@ -87,6 +92,7 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
     DBLookupComboBox1.setListSource(&form_DB->SourceIva);
     DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
     DBLookupComboBox1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
+        if (key == ui::Key::Enter && !e_.invioNelleRicerche) key = ui::Key::None;
         if (key == ui::Key::Backspace || key == ui::Key::Delete)
             clearOnKey(DBLookupComboBox1, {"AliquotaIva", "Iva_Id"}, e_.ricalcolaSenzaIva);
     };
@@ -97,6 +103,7 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
     DBLookupComboBox5.setListSource(&form_DB->SourceReparti);
     DBLookupComboBox5.onClick = [this] { modified = true; };
     DBLookupComboBox5.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
+        if (key == ui::Key::Enter && !e_.invioNelleRicerche) key = ui::Key::None;
         if (key == ui::Key::Backspace || key == ui::Key::Delete) clearOnKey(DBLookupComboBox5, {"Reparto"}, false);
     };
 
@@ -192,7 +199,8 @@ void EditorRigheDocumento::spdSalvaClick() {
     if (const auto rifiuto = e_.controlla ? e_.controlla(v) : std::nullopt) {
         avviso(application(), rifiuto->messaggio);
         RigaRifiutata = true;
-        if (e_.fuocoSulRifiuto) (rifiuto->campo == CampoRiga::Quantita ? DBEdit2 : DBEdit1).setFocus();
+        if (e_.fuocoSulRifiuto) campoDi(rifiuto->campo).setFocus();
+        if (e_.aggiornaSulRifiuto) aggiornaEditore();
         return;
     }
 
@@ -200,6 +208,7 @@ void EditorRigheDocumento::spdSalvaClick() {
     r.edit();
     r.fieldByName("TotaleImponibile").setAsFloat(importi.totaleImponibile);
     r.fieldByName("ValoreTotale").setAsFloat(importi.valoreTotale);
+    if (e_.primaDiRegistrare) e_.primaDiRegistrare(r);
     const TabellaRighe& t = e_.tabella;
     const bool registrata = t.muoveGiacenza
                                 ? RegistraRigaConGiacenza(r, t.tabella, form_DB->Table1, t.direzioneGiacenza, t.chiave)
@@ -208,11 +217,26 @@ void EditorRigheDocumento::spdSalvaClick() {
         // The user was told why; the line stays as typed and the stock as it was.
         RigaRifiutata = true;
         if (e_.tabella.muoveGiacenza) rileggiArticoli();
+        if (e_.aggiornaSulRifiuto) aggiornaEditore();
         return;
     }
     modified = false;
     if (r.state() != db::DataSetState::Browse) r.cancel();  // the posted line, no longer held in edit
+    aggiornaEditore();
+}
+
+void EditorRigheDocumento::aggiornaEditore() {
     if (LinesDocumentEditor* d = editore()) d->recalculateTotals();
+}
+
+ui::Control& EditorRigheDocumento::campoDi(CampoRiga campo) {
+    switch (campo) {
+        case CampoRiga::Quantita: return DBEdit2;
+        case CampoRiga::ValoreUnitario: return DBEdit6;
+        case CampoRiga::AliquotaIva: return DBLookupComboBox1;
+        case CampoRiga::Descrizione: break;
+    }
+    return DBMemo1 ? static_cast<ui::Control&>(*DBMemo1) : DBEdit1;
 }
 
 

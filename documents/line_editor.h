@@ -3,6 +3,7 @@
 // Indietro saves a modified line after the kind's checks, takes the change of quantity of an article line out of
 // stock for the kinds that move it, and has the document's totals recomputed; a fresh line can be dropped with
 // Annulla. A kind declares its table, its rules and the fields it shows.
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,10 +39,16 @@ struct EditoreRighe {
     const char* etichettaTotale = "Valore Totale";
     bool memo = false;      // the description on several lines
     bool numerici = true;   // "." types the decimal comma in the amounts
-    bool note = false;      // "Note" instead of "Reparto"
+    bool note = false;         // the "Note" field
+    bool reparto = true;       // the department
+    bool riferimento = true;   // "Rif. Amministraz."
     int larghezzaDescrizione = 280;
-    bool fuocoSulRifiuto = false;    // a refused line puts the focus on the quantity or the description
-    bool ricalcolaSenzaIva = false;  // emptying the VAT rate recomputes the total
+    bool fuocoSulRifiuto = false;     // a refused line puts the focus on the field its check names
+    bool ricalcolaSenzaIva = false;   // emptying the VAT rate recomputes the total
+    bool invioNelleRicerche = true;   // Enter in a lookup moves the focus on
+    bool aggiornaSulRifiuto = false;  // the document editor brought up to date after a refused save too
+    // What the kind alone writes into the line, in edit, just before it is stored (a contract row's payment).
+    std::function<void(db::Query& riga)> primaDiRegistrare = {};
 };
 
 class EditorRigheDocumento : public ui::Form, public DocumentLineEditor {
@@ -99,6 +106,9 @@ private:
     bool conRiga() const;
     RigaInModifica valori();
     LinesDocumentEditor* editore();
+    // The document's totals (or what the kind keeps in their place) from its stored lines.
+    void aggiornaEditore();
+    ui::Control& campoDi(CampoRiga campo);
     void clearOnKey(ui::DBLookupComboBox& box, std::initializer_list<const char*> columns, bool recompute);
 
     EditoreRighe e_;

@@ -5,8 +5,6 @@
 #include "documents/document_services.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
-#include "registries/TForm2.h"
-#include "registries/TForm3.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"
@@ -40,7 +38,7 @@ void PaginaRighe::collega(const ControlliRighe& c) {
     c.rigaLibera.onClick = [this] { aggiungiRigaLibera(); };
     c.modifica.onClick = [this] { modifica(); };
     c.schedaArticolo.onClick = [this] { schedaArticolo(); };
-    c.nuovoArticolo.onClick = [] { Form2->nuovoArticolo(); };
+    c.nuovoArticolo.onClick = [this] { formOffering<ArticlePicker>(form_.application(), "Form2").newArticle(); };
     c.griglia.readOnly = true;
     c.griglia.align = ui::Align::Client;
     c.griglia.onDblClick = [this] { modifica(); };
@@ -109,25 +107,12 @@ void PaginaRighe::rileggi(std::optional<long long> riga) {
 
 void PaginaRighe::aggiungiDaArticoli() {
     if (!documentoPresente()) return;
-    const char* const nonAnnullati = "annullato = false";
-    form_DB->Table1.setFilter(nonAnnullati);
-    const bool scelti = Form2->scegliArticoli(nonAnnullati, false);
-    std::vector<long long> nuove;
-    bool trovati = false;
-    if (scelti) {
-        db::Connection& c = form_DB->Connessione;
-        try {
-            const std::vector<long long> articoli = ArticoliScelti(c, WhereArticoliScelti, form_DB->Table1.sort());
-            trovati = true;
-            nuove = AggiungiRigheDaArticoli(c, t_, documento(), articoli, LeggiOpzioniRighe(c), os::today());
-        } catch (const db::DatabaseError& e) {
-            SegnalaSalvataggioFallito(e);
-        }
-    }
-    Form2->BitBtn3Click();
-    form_DB->Table1.setFilter(nonAnnullati);
-    if (!trovati) return;
-    if (!nuove.empty()) rileggi(nuove.back());
+    const std::optional<std::vector<long long>> nuove = ArticoliSceltiInRighe(
+        form_.application(), [this](db::Connection& c, const std::vector<long long>& articoli) {
+            return AggiungiRigheDaArticoli(c, t_, documento(), articoli, LeggiOpzioniRighe(c), os::today());
+        });
+    if (!nuove) return;
+    if (!nuove->empty()) rileggi(nuove->back());
     ricalcola();
 }
 
@@ -183,7 +168,8 @@ void PaginaRighe::aggiungiRigaLibera() {
     long long nuova = 0;
     try {
         db::Transaction t(c);
-        nuova = AggiungiRigaLibera(c, t_, documento(), LeggiOpzioniRighe(c), os::today());
+        nuova = k_.linee.nuovaRigaLibera ? k_.linee.nuovaRigaLibera(c, documento())
+                                         : AggiungiRigaLibera(c, t_, documento(), LeggiOpzioniRighe(c), os::today());
         if (k_.linee.codiceRigaLibera)
             c.execute("UPDATE " + t_.tabella + " SET Codice = '" + k_.linee.codiceRigaLibera + "' WHERE " + t_.chiave +
                       " = " + std::to_string(nuova));
@@ -206,7 +192,19 @@ void PaginaRighe::elimina() {
     if (!righePresenti()) return;
     // The line goes at once, without a question.
     try {
-        EliminaRigaCorrente(righe_, t_);
+        if (k_.linee.eliminaRiga) {
+            // the line before it stays current, the next one for the first
+            const long long id = righe_.fieldByName(t_.chiave).asLargeInt();
+            if (righe_.state() != db::DataSetState::Browse) righe_.cancel();
+            righe_.prior();
+            if (righe_.fieldByName(t_.chiave).asLargeInt() == id) righe_.next();
+            std::optional<long long> dopo;
+            if (const long long altra = righe_.fieldByName(t_.chiave).asLargeInt(); altra != id) dopo = altra;
+            k_.linee.eliminaRiga(form_DB->Connessione, id);
+            rileggi(dopo);
+        } else {
+            EliminaRigaCorrente(righe_, t_);
+        }
     } catch (const db::DatabaseError& e) {
         form_.application().messageBox(std::string("La riga non è stata eliminata:\n") + e.what(),
                                        "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
@@ -220,28 +218,34 @@ void PaginaRighe::schedaArticolo() {
     db::Query& articoli = form_DB->Table1;
     articoli.setFiltered(true);
     if (!articoli.locate("Id", db::Value(righe_.fieldByName("Articolo_ID").asLargeInt()))) return;
-    Form3->PageControl1.setActivePageIndex(0);
-    Form3->salvataggio.show();
+    formOffering<RegistryCard>(form_.application(), "Form3").showCard();
 }
 
-std::vector<long long> AggiungiArticoliScelti(const TabellaRighe& t, db::Query& testata) {
+std::optional<std::vector<long long>> ArticoliSceltiInRighe(ui::Application& app, const AggiuntaArticoli& aggiungi) {
     const char* const nonAnnullati = "annullato = false";
     form_DB->Table1.setFilter(nonAnnullati);
-    const bool scelti = Form2->scegliArticoli(nonAnnullati, false);
-    std::vector<long long> nuove;
-    if (scelti) {
+    ArticlePicker& elenco = formOffering<ArticlePicker>(app, "Form2");
+    std::optional<std::vector<long long>> nuove;
+    if (elenco.chooseArticles(nonAnnullati, false)) {
         db::Connection& c = form_DB->Connessione;
         try {
             const std::vector<long long> articoli = ArticoliScelti(c, WhereArticoliScelti, form_DB->Table1.sort());
-            nuove = AggiungiRigheDaArticoli(c, t, DocumentoCorrente(testata), articoli, LeggiOpzioniRighe(c),
-                                            os::today());
+            nuove.emplace();
+            *nuove = aggiungi(c, articoli);
         } catch (const db::DatabaseError& e) {
             SegnalaSalvataggioFallito(e);
         }
     }
-    Form2->BitBtn3Click();
+    elenco.resetSearch();
     form_DB->Table1.setFilter(nonAnnullati);
     return nuove;
+}
+
+std::vector<long long> AggiungiArticoliScelti(const TabellaRighe& t, db::Query& testata) {
+    return ArticoliSceltiInRighe(form_DB->application(), [&](db::Connection& c, const std::vector<long long>& articoli) {
+               return AggiungiRigheDaArticoli(c, t, DocumentoCorrente(testata), articoli, LeggiOpzioniRighe(c),
+                                              os::today());
+           }).value_or(std::vector<long long>{});
 }
 
 std::optional<long long> AggiungiArticoloPerCodice(ui::Application& app, const TabellaRighe& t, db::Query& testata,

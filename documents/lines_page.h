@@ -41,6 +41,11 @@ struct ControlliRighe {
 // meanwhile; what was typed goes with it, and the editor closes.
 void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista);
 
+// The article list shown to choose among the articles not cancelled (the list reset after); `aggiungi` makes the
+// chosen ones, in the list's order, rows of the document in one go. Nullopt when nothing was chosen or the chosen
+// articles could not be read; otherwise the new rows' keys, none when the archive refused them (the user was told).
+using AggiuntaArticoli = std::function<std::vector<long long>(db::Connection&, const std::vector<long long>&)>;
+std::optional<std::vector<long long>> ArticoliSceltiInRighe(ui::Application& app, const AggiuntaArticoli& aggiungi);
 // The articles chosen in the article list become lines of the document (the list reset after); their keys.
 std::vector<long long> AggiungiArticoliScelti(const TabellaRighe& t, db::Query& testata);
 // The line of the article with the code; nullopt after telling the user (no such article, or refused).

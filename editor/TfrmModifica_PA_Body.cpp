@@ -1,5 +1,6 @@
 #include "editor/TfrmModifica_PA_Body.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "editor/TForm1.h"
@@ -7,6 +8,7 @@
 #include "editor/TfrmGriglia_CessionarioCommittente.h"
 #include "editor/Tform_DB.h"
 #include "editor/body_checks.h"
+#include "editor/body_xml.h"
 #include "editor/child_blocks.h"
 #include "shared/form_services.h"
 #include "shared/list_card.h"
@@ -243,8 +245,7 @@ TfrmModifica_PA_Body::TfrmModifica_PA_Body(ui::Application& app)
             };
     }
     btnCreaRiepilogo.onClick = [this] { Button1Click(); };
-    // The export comes with a later part of the program.
-    ToolBar1.spdFatturaElettronica.onClick = [this] { FunzioneNonDisponibile(application()); };
+    ToolBar1.spdFatturaElettronica.onClick = [this] { spdFatturaElettronicaClick(); };
 
     ToolBar1.spdHelp.onClick = [this] { listcard::pressHelpKey(*this); };
     ToolBar1.spdSalva.onClick = [this] { spdSalvaClick(); };
@@ -548,6 +549,68 @@ void TfrmModifica_PA_Body::Button1Click() {
         throw;
     }
     riepilogo.requery();
+}
+
+void TfrmModifica_PA_Body::spdFatturaElettronicaClick() {
+    ui::Application& app = application();
+    const char* avviso = "Messaggio di avviso";
+    db::Query& body = corpo();
+    if (!body.active() || body.isEmpty()) {
+        app.messageBox("Inserire il corpo della fattura prima di poter procedere!", avviso, ui::MB_OK);
+        return;
+    }
+    // The file is written from the invoice as stored: what was typed is saved first, with the save's checks.
+    if (modified) {
+        spdSalvaClick();
+        if (CorpoNonValido) return;
+    }
+    const std::optional<CorpoFattura> c =
+        LeggiCorpo(form_DB->Connessione, form_DB->connessioneStov, body.fieldByName("Id").value().asInteger());
+    if (!c) return;
+
+    db::Query& opzioni = form_DB->TableOpzioni;
+    if (!opzioni.active()) opzioni.open();
+    ui::FileDialog dialogo{.kind = ui::FileDialogKind::Save,
+                           .title = "Scegli il file xml",
+                           .filter = "Archivi Xml|*.xml",
+                           .initialDir = opzioni.isEmpty()
+                                             ? std::string()
+                                             : opzioni.fieldByName("CartellaEsportazioneFattureElettroniche").asString(),
+                           .fileName = NomeFileCorpo(c->ditta, c->corpo)};
+    const std::optional<std::string> scelto = app.fileDialog(dialogo);
+    if (!scelto) return;
+    std::error_code ec;
+    if (std::filesystem::exists(*scelto, ec) &&
+        app.messageBox("Il file e' gia' presente ! Sovrascriverlo ?", avviso, ui::MB_YESNO) != ui::IDYES)
+        return;
+
+    if (c->cliente) {
+        db::Query& clienti = form_DB->TablePA_CessionarioCommittente;
+        if (clienti.active()) clienti.locate("ID", db::Value(c->cliente->intero("ID")));
+    }
+    const FileCorpo file = ScriviCorpo(*c);
+    if (!file.documento) {
+        if (file.problemi.size() == 1 && file.problemi.front().bloccante) {
+            app.messageBox(file.problemi.front().testo, avviso, ui::MB_OK);
+            return;
+        }
+        std::string testo = "Il file della fattura elettronica non è stato scritto: il sistema di interscambio lo "
+                            "scarterebbe. Correggere:";
+        for (const ProblemaCorpo& p : file.problemi) testo += "\n- " + p.testo;
+        app.messageBox(testo, "Messaggio di errore", ui::MB_OK);
+        return;
+    }
+    if (auto errore = file.documento->salva(*scelto)) {
+        app.messageBox(*errore + "\nLa fattura non è stata segnata come esportata.", "Messaggio di errore", ui::MB_OK);
+        return;
+    }
+    // Marked only now that the file is there, and nothing but the mark: every change was saved above.
+    body.edit();
+    body.fieldByName("Esportato").setAsBoolean(true);
+    if (!SalvaRecord(body, "id")) return;
+    modified = false;
+    app.messageBox("Fattura esportata con successo ! ", avviso, ui::MB_OK);
+    close();
 }
 
 }  // namespace billora

@@ -87,6 +87,8 @@ public:
     void DBLookupComboBox9Click();
     // "Crea automaticamente": the VAT summary rebuilt from the stored lines and pension-fund rows.
     void Button1Click();
+    // "Esporta xml": the invoice as stored written as one FatturaPA file, then marked exported.
+    void spdFatturaElettronicaClick();
 
 private:
     ui::Control& campo(ui::Control& dove, const char* etichetta, const char* colonna, const char* codiceAiuto,

@@ -357,7 +357,7 @@ void FinestraBlocco::spdAnnullaClick() {
 
 // ---- The forms.
 
-#define CAMPI_DOCUMENTO(B, RIF)                                                                              \
+#define CAMPI_DOCUMENTO(B, RIF, NOME)                                                                        \
     campo("IdDocumento", "IdDocumento", B ".2");                                                             \
     campo("Data", "Data", B ".3");                                                                           \
     campo("Num Item", "NumItem", B ".4");                                                                    \
@@ -366,38 +366,38 @@ void FinestraBlocco::spdAnnullaClick() {
     campo("CodiceCIG", "CodiceCIG", B ".7");                                                                 \
     obbligatorio("IdDocumento", "Attenzione manca l'IdDocumento");                                          \
     sotto("Numeri Linea", &T::Table##RIF##_Riferimenti, form_DB->Source##RIF##_Riferimenti,                  \
-          {{"RiferimentoNumeroLinea", "Riferimento Numero Linea"}}, #RIF "_Id", "frmModifica_" #RIF "_Dettaglio", \
+          {{"RiferimentoNumeroLinea", "Riferimento Numero Linea"}}, #RIF "_Id", "frmModifica_PA_Body_" NOME "_Dettaglio", \
           "Sei sicuro di voler eliminare il Record ?", false)
 
 TfrmModifica_PA_Body_DatiOrdineAcquisto::TfrmModifica_PA_Body_DatiOrdineAcquisto(ui::Application& app)
     : FinestraBlocco(app, "frmModifica_PA_Body_DatiOrdineAcquisto", "Ordini Acquisto", 700,
                      &T::TablePA_FE_Body_DatiOrdineAcquisto, "PA_FE_Body_DatiOrdineAcquisto") {
     clientHeight = 440;
-    CAMPI_DOCUMENTO("2.1.2", PA_FE_Body_DatiOrdineAcquisto);
+    CAMPI_DOCUMENTO("2.1.2", PA_FE_Body_DatiOrdineAcquisto, "DatiOrdineAcquisto");
 }
 TfrmModifica_PA_Body_DatiContratto::TfrmModifica_PA_Body_DatiContratto(ui::Application& app)
     : FinestraBlocco(app, "frmModifica_PA_Body_DatiContratto", "Dati Contratto", 700, &T::TablePA_FE_Body_DatiContratto,
                      "PA_FE_Body_DatiContratto") {
     clientHeight = 440;
-    CAMPI_DOCUMENTO("2.1.3", PA_FE_Body_DatiContratto);
+    CAMPI_DOCUMENTO("2.1.3", PA_FE_Body_DatiContratto, "DatiContratto");
 }
 TfrmModifica_PA_Body_DatiConvenzione::TfrmModifica_PA_Body_DatiConvenzione(ui::Application& app)
     : FinestraBlocco(app, "frmModifica_PA_Body_DatiConvenzione", "Convenzione", 700,
                      &T::TablePA_FE_Body_DatiConvenzione, "PA_FE_Body_DatiConvenzione") {
     clientHeight = 440;
-    CAMPI_DOCUMENTO("2.1.4", PA_FE_Body_DatiConvenzione);
+    CAMPI_DOCUMENTO("2.1.4", PA_FE_Body_DatiConvenzione, "DatiConvenzione");
 }
 TfrmModifica_PA_Body_DatiRicezione::TfrmModifica_PA_Body_DatiRicezione(ui::Application& app)
     : FinestraBlocco(app, "frmModifica_PA_Body_DatiRicezione", "Ricezione", 700, &T::TablePA_FE_Body_DatiRicezione,
                      "PA_FE_Body_DatiRicezione") {
     clientHeight = 440;
-    CAMPI_DOCUMENTO("2.1.5", PA_FE_Body_DatiRicezione);
+    CAMPI_DOCUMENTO("2.1.5", PA_FE_Body_DatiRicezione, "DatiRicezione");
 }
 TfrmModifica_PA_Body_DatiFattureCollegate::TfrmModifica_PA_Body_DatiFattureCollegate(ui::Application& app)
     : FinestraBlocco(app, "frmModifica_PA_Body_DatiFattureCollegate", "Dati Fatture collegate", 700,
                      &T::TablePA_FE_Body_DatiFattureCollegate, "PA_FE_Body_DatiFattureCollegate") {
     clientHeight = 440;
-    CAMPI_DOCUMENTO("2.1.6", PA_FE_Body_DatiFattureCollegate);
+    CAMPI_DOCUMENTO("2.1.6", PA_FE_Body_DatiFattureCollegate, "DatiFattureCollegate");
 }
 #undef CAMPI_DOCUMENTO
 

@@ -9,11 +9,6 @@ namespace einvoice {
 
 namespace {
 
-std::string minuscolo(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
-}
-
 std::vector<Riga> righeDi(db::Connection& c, const std::string& sql) {
     db::Query q(&c);
     q.sql.setText(sql);
@@ -36,30 +31,6 @@ std::optional<Riga> rigaDi(db::Connection& c, const std::string& sql) {
 std::string chiave(long long id) { return std::to_string(id); }
 
 }  // namespace
-
-db::Value Riga::valore(const std::string& colonna) const {
-    auto it = colonne_.find(minuscolo(colonna));
-    return it == colonne_.end() ? db::Value() : it->second;
-}
-
-void Riga::imposta(const std::string& colonna, db::Value v) { colonne_[minuscolo(colonna)] = std::move(v); }
-
-std::string Riga::testo(const std::string& colonna) const {
-    const db::Value v = valore(colonna);
-    if (v.isNull()) return "";
-    if (v.kind() == db::ValueKind::Integer) return std::to_string(v.asInteger());
-    return v.asString();
-}
-
-double Riga::numero(const std::string& colonna) const { return valore(colonna).asFloat(); }
-long long Riga::intero(const std::string& colonna) const { return valore(colonna).asInteger(); }
-bool Riga::si(const std::string& colonna) const { return valore(colonna).asBoolean(); }
-
-std::optional<os::DateTime> Riga::data(const std::string& colonna) const {
-    const db::Value v = valore(colonna);
-    if (v.isNull()) return std::nullopt;
-    return v.asDateTime();
-}
 
 std::optional<DatiFattura> LeggiFattura(db::Connection& c, long long id) {
     std::optional<Riga> documento =

@@ -8,26 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "fatturapa/rows.h"
 #include "platform/db/connection.h"
-#include "platform/db/value.h"
 
 namespace einvoice {
 
-// One row, by column name (case-insensitive); a missing column reads as null.
-class Riga {
-public:
-    db::Value valore(const std::string& colonna) const;
-    void imposta(const std::string& colonna, db::Value v);
-    bool nullo(const std::string& colonna) const { return valore(colonna).isNull(); }
-    std::string testo(const std::string& colonna) const;
-    double numero(const std::string& colonna) const;
-    long long intero(const std::string& colonna) const;
-    bool si(const std::string& colonna) const;
-    std::optional<os::DateTime> data(const std::string& colonna) const;
-
-private:
-    std::map<std::string, db::Value> colonne_;  // lower-case names
-};
+using fatturapa::Riga;
 
 struct DatiFattura {
     bool notaCredito = false;

@@ -13,8 +13,7 @@
 
 namespace einvoice {
 
-// The largest file the exchange system accepts.
-inline constexpr std::size_t DimensioneMassimaFile = 5 * 1000 * 1000;
+using fatturapa::DimensioneMassimaFile;
 
 struct Problema {
     std::string testo;

@@ -36,7 +36,7 @@ Nodo Nodo::testo(const std::string& nome, const std::string& valore) {
     return n;
 }
 
-Documento::Documento(const std::string& versione) : doc_(xmlNewDoc(x("1.0"))) {
+Documento::Documento(const std::string& versione, Forma forma) : doc_(xmlNewDoc(x("1.0"))), forma_(forma) {
     xmlNodePtr root = xmlNewDocNode(doc_, nullptr, x("FatturaElettronica"), nullptr);
     xmlDocSetRootElement(doc_, root);
     xmlNewProp(root, x("versione"), x(versione));
@@ -55,9 +55,22 @@ Nodo Documento::radice() { return Nodo(xmlDocGetRootElement(doc_)); }
 std::string Documento::testo() const {
     xmlChar* buf = nullptr;
     int n = 0;
-    xmlDocDumpFormatMemoryEnc(doc_, &buf, &n, "UTF-8", 1);
+    xmlDocDumpFormatMemoryEnc(doc_, &buf, &n, "UTF-8", forma_ == Forma::Rientrata ? 1 : 0);
     std::string s(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
     xmlFree(buf);
+    if (forma_ == Forma::Piana) {
+        // libxml2 writes the namespace declarations first: the version goes back in front of them.
+        const std::string tag = "<p:FatturaElettronica";
+        const std::size_t inizio = s.find(tag);
+        const std::size_t fine = inizio == std::string::npos ? inizio : s.find('>', inizio);
+        const std::size_t v = inizio == std::string::npos ? inizio : s.find(" versione=\"", inizio);
+        if (v != std::string::npos && v < fine) {
+            const std::size_t chiusa = s.find('"', v + 11);
+            const std::string attributo = s.substr(v, chiusa + 1 - v);
+            s.erase(v, attributo.size());
+            s.insert(inizio + tag.size(), attributo);
+        }
+    }
     return s;
 }
 

@@ -21,6 +21,9 @@ inline constexpr const char* NamespaceFattura = "http://ivaservizi.agenziaentrat
 inline constexpr const char* NamespaceFirma = "http://www.w3.org/2000/09/xmldsig#";
 inline constexpr const char* NamespaceIstanze = "http://www.w3.org/2001/XMLSchema-instance";
 
+// The largest file the exchange system accepts.
+inline constexpr std::size_t DimensioneMassimaFile = 5 * 1000 * 1000;
+
 class Nodo {
 public:
     explicit Nodo(_xmlNode* n) : n_(n) {}
@@ -34,10 +37,13 @@ private:
     _xmlNode* n_;
 };
 
+// How the file is laid out: indented, or on one line with the version as the root's first attribute.
+enum class Forma { Rientrata, Piana };
+
 class Documento {
 public:
     // The root with its version ("FPA12" or "FPR12") and namespace declarations.
-    explicit Documento(const std::string& versione);
+    explicit Documento(const std::string& versione, Forma forma = Forma::Rientrata);
     ~Documento();
     Documento(const Documento&) = delete;
     Documento& operator=(const Documento&) = delete;
@@ -52,6 +58,7 @@ public:
 
 private:
     _xmlDoc* doc_;
+    Forma forma_;
 };
 
 // The schema's complaints about a document (empty when it is valid): the FatturaPA schema file, with the catalog

@@ -1,5 +1,6 @@
 #include "purchases/purchase_money.h"
 
+#include <cctype>
 #include <string>
 
 #include "documents/query_open.h"
@@ -47,13 +48,35 @@ struct Testata {
     double totFattura = 0;
 };
 
-// The cash-book row chosen by `condizione`: the first one edited, else a new one; returns its key.
+// The cash-book row chosen by `condizione`: the first one edited, else a new one, dated `data`; returns its key.
 long long scriviPrimaNota(db::Connection& c, const std::string& condizione, const Testata& t,
-                          const std::string& operazione, const char* tipo, const char* lato, double importo,
-                          long long scadenzaId) {
-    return sales::ScriviRigaPrimaNota(
-        c, condizione, {"Fornitore_id", t.fornitoreId, t.modPagamentoId, t.bancaId, t.id, t.dataRegistrazione},
-        operazione, tipo, lato, importo, scadenzaId);
+                          const std::optional<os::DateTime>& data, const std::string& operazione, const char* tipo,
+                          const char* lato, double importo, long long scadenzaId) {
+    return sales::ScriviRigaPrimaNota(c, condizione,
+                                      {"Fornitore_id", t.fornitoreId, t.modPagamentoId, t.bancaId, t.id, data},
+                                      operazione, tipo, lato, importo, scadenzaId);
+}
+
+// What tells the two purchase documents apart in their money.
+struct Regole {
+    const char* righe;          // the lines' table
+    const char* documento;      // its column naming the document
+    const char* tipoRata;       // FatturaScadenze.Tipo, and the Tipo of a payment's cash-book row
+    const char* tipoDocumento;  // the document's own cash-book row
+    const char* latoDocumento, *latoPagamento;
+    const char* nome;           // in the messages
+};
+
+const Regole& regole(TipoAcquisto t) {
+    static const Regole fattura{"Movimenti", "Fattura_ID", "C", "3", "Entrata", "Uscita", "la fattura di acquisto"};
+    static const Regole nota{"NotaCreditoCaricoRighe", "NotaCredito_ID", "B", "4", "Uscita", "Entrata",
+                             "la nota di credito del fornitore"};
+    return t == TipoAcquisto::NotaCredito ? nota : fattura;
+}
+
+std::string maiuscola(std::string s) {
+    if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+    return s;
 }
 
 }  // namespace
@@ -68,6 +91,21 @@ std::string TestoRataCarico(int k, const std::optional<std::string>& numero, con
 
 std::string TestoPagamentoCarico(const std::optional<std::string>& numero, const std::optional<os::DateTime>& data) {
     return taglia("Pagamento Fattura di acquisto" + pezzi(numero, data, " N° "));
+}
+
+std::string TestoDocumentoNotaCreditoFornitore(const std::optional<std::string>& numero,
+                                               const std::optional<os::DateTime>& data) {
+    return taglia("Ricevuta Nota di credito n° " + pezzi(numero, data, ""));
+}
+
+std::string TestoRataNotaCreditoFornitore(int k, const std::optional<std::string>& numero,
+                                          const std::optional<os::DateTime>& data) {
+    return taglia(std::to_string(k) + "° Rata Nota di credito Fornitore " + pezzi(numero, data, " N° "));
+}
+
+std::string TestoPagamentoNotaCreditoFornitore(const std::optional<std::string>& numero,
+                                               const std::optional<os::DateTime>& data) {
+    return taglia("Nota di credito da Fornitore " + pezzi(numero, data, " N° "));
 }
 
 TotaliCarico CalcolaTotaliCarico(const std::vector<RigaCarico>& righe, double ritenutaAcconto,
@@ -87,11 +125,12 @@ TotaliCarico CalcolaTotaliCarico(const std::vector<RigaCarico>& righe, double ri
     return t;
 }
 
-TotaliCarico ScriviTotaliCarico(db::Connection& c, long long idFattura) {
+TotaliCarico ScriviTotaliCarico(db::Connection& c, long long idFattura, TipoAcquisto tipo) {
     const std::string id = std::to_string(idFattura);
+    const Regole& g = regole(tipo);
     db::Transaction t(c);
-    auto righe = apriQuery(c, "SELECT Um, ValoreUnitario, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva "
-                              "FROM Movimenti WHERE Fattura_ID = " + id);
+    auto righe = apriQuery(c, std::string("SELECT Um, ValoreUnitario, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva "
+                                          "FROM ") + g.righe + " WHERE " + g.documento + " = " + id);
     std::vector<RigaCarico> valori;
     for (righe->first(); !righe->eof(); righe->next()) {
         RigaCarico r;
@@ -102,7 +141,7 @@ TotaliCarico ScriviTotaliCarico(db::Connection& c, long long idFattura) {
         valori.push_back(r);
     }
     auto f = apriQuery(c, "SELECT * FROM fattura WHERE Id = " + id);
-    if (f->isEmpty()) throw db::RowGoneError("La fattura di acquisto non esiste più");
+    if (f->isEmpty()) throw db::RowGoneError(maiuscola(g.nome) + " non esiste più");
     const TotaliCarico tot = CalcolaTotaliCarico(valori, f->fieldByName("RitenutaAcconto").asFloat(),
                                                  f->fieldByName("ImportoMarcaBollo").asFloat());
     f->edit();
@@ -114,13 +153,13 @@ TotaliCarico ScriviTotaliCarico(db::Connection& c, long long idFattura) {
     return tot;
 }
 
-EsitoCarico RicalcolaTotaliCarico(db::Connection& c, long long idFattura, bool duplicaPrimaNota) {
+EsitoCarico RicalcolaTotaliCarico(db::Connection& c, long long idFattura, bool duplicaPrimaNota, TipoAcquisto tipo) {
     db::Transaction t(c);
     EsitoCarico esito;
-    esito.totali = ScriviTotaliCarico(c, idFattura);
+    esito.totali = ScriviTotaliCarico(c, idFattura, tipo);
     try {
         esito.avviso =
-            GeneraScadenzeEPrimaNotaCarico(c, idFattura, sales::ModoScadenze::Aggiorna, duplicaPrimaNota).avviso;
+            GeneraScadenzeEPrimaNotaCarico(c, idFattura, sales::ModoScadenze::Aggiorna, duplicaPrimaNota, tipo).avviso;
     } catch (const sales::DocumentoNonCalcolabile& e) {
         esito.avviso = e.what();
     }
@@ -129,12 +168,14 @@ EsitoCarico RicalcolaTotaliCarico(db::Connection& c, long long idFattura, bool d
 }
 
 sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long idFattura, sales::ModoScadenze modo,
-                                                    bool duplicaPrimaNota) {
+                                                    bool duplicaPrimaNota, TipoAcquisto tipo) {
     const std::string id = std::to_string(idFattura);
+    const Regole& g = regole(tipo);
+    const bool nota = tipo == TipoAcquisto::NotaCredito;
     db::Transaction tr(c);  // the write lock first: what is read is what is rewritten
     auto f = apriQuery(c, "SELECT * FROM fattura WHERE Id = " + id);
     if (f->isEmpty())
-        throw sales::DocumentoNonCalcolabile("La fattura di acquisto non esiste più: le scadenze non sono state generate.");
+        throw sales::DocumentoNonCalcolabile(maiuscola(g.nome) + " non esiste più: le scadenze non sono state generate.");
     Testata t;
     t.id = idFattura;
     if (!f->fieldByName("NumeroCarico").isNull()) t.numero = f->fieldByName("NumeroCarico").asString();
@@ -146,13 +187,13 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
     t.modPagamentoId = f->fieldByName("ModPagamento_Id").asLargeInt();
     t.totFattura = f->fieldByName("TotFattura").asFloat();
     if (f->fieldByName("ModPagamento_Id").isNull() || t.modPagamentoId == 0)
-        throw sales::DocumentoNonCalcolabile(
-            "Attenzione: la fattura di acquisto non ha una modalità di pagamento, le scadenze non sono state generate.");
+        throw sales::DocumentoNonCalcolabile("Attenzione: " + std::string(g.nome) +
+                                             " non ha una modalità di pagamento, le scadenze non sono state generate.");
 
     auto mp = apriQuery(c, "SELECT * FROM ModPagamento WHERE Id = " + std::to_string(t.modPagamentoId));
     if (mp->isEmpty())
-        throw sales::DocumentoNonCalcolabile("Attenzione: la modalità di pagamento della fattura di acquisto non "
-                                             "esiste più, le scadenze non sono state generate.");
+        throw sales::DocumentoNonCalcolabile("Attenzione: la modalità di pagamento della " + std::string(g.nome + 3) +
+                                             " non esiste più, le scadenze non sono state generate.");
     sales::ModalitaPagamento m;
     m.numeroScadenze = mp->fieldByName("NumeroScadenze").asInteger();
     if (m.numeroScadenze > 12)
@@ -175,6 +216,7 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
 
     sales::DocumentoScadenze d;
     d.id = idFattura;
+    d.notaCredito = nota;
     d.data = t.data;
     d.daPagare = t.totFattura;
     const sales::PianoScadenze p = sales::PianificaScadenzeFattura(modo, d, m, esistenti, os::today());
@@ -188,7 +230,8 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
     }
     if (modo == sales::ModoScadenze::Rigenera && duplicaPrimaNota) {
         // Every other cash-book row of the invoice but its own row and the payments of the kept instalments.
-        std::string resto = "DELETE FROM finanzia WHERE Fattura_ID = " + id + " AND (Tipo IS NULL OR Tipo <> '3')";
+        std::string resto = "DELETE FROM finanzia WHERE Fattura_ID = " + id + " AND (Tipo IS NULL OR Tipo <> '" +
+                            g.tipoDocumento + "')";
         if (!p.mantenute.empty())
             resto += " AND (FatturaScadenze_Id IS NULL OR FatturaScadenze_Id NOT IN (" + elenco(p.mantenute) + "))";
         c.execute(resto);
@@ -197,7 +240,7 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
     for (const sales::Rata& r : p.rate) {
         if (r.id) {
             if (!rate->locate("Id", db::Value(*r.id)))
-                throw db::RowGoneError("Una scadenza della fattura di acquisto non esiste più");
+                throw db::RowGoneError("Una scadenza della " + std::string(g.nome + 3) + " non esiste più");
             rate->edit();
         } else {
             rate->append();
@@ -206,12 +249,15 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
             if (!f->fieldByName("ModPagamento_Id").isNull())
                 rate->fieldByName("ModPagamento_Id").setValue(f->fieldByName("ModPagamento_Id").value());
         }
-        const std::string testo = r.pagamentoImmediato ? TestoPagamentoCarico(t.numero, t.data)
-                                                       : TestoRataCarico(r.numero, t.numero, t.data);
+        const std::string testo =
+            nota ? (r.pagamentoImmediato ? TestoPagamentoNotaCreditoFornitore(t.numero, t.data)
+                                         : TestoRataNotaCreditoFornitore(r.numero, t.numero, t.data))
+                 : (r.pagamentoImmediato ? TestoPagamentoCarico(t.numero, t.data)
+                                         : TestoRataCarico(r.numero, t.numero, t.data));
         rate->fieldByName("DataScadenza").setAsDateTime(r.dataScadenza);
         rate->fieldByName("Fattura_ID").setValue(db::Value(t.id));
         rate->fieldByName("Fornitore_ID").setValue(f->fieldByName("Fornitore_ID").value());
-        rate->fieldByName("Tipo").setAsString("C");
+        rate->fieldByName("Tipo").setAsString(g.tipoRata);
         rate->fieldByName("Importo").setAsFloat(r.importo);
         rate->fieldByName("Pagato").setAsBoolean(r.pagato);
         if (r.dataPagamento) rate->fieldByName("DataPagamento").setAsDateTime(*r.dataPagamento);
@@ -219,8 +265,11 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
         rate->post();
         const long long rataId = rate->fieldByName("Id").asLargeInt();
         if (r.pagamentoImmediato && duplicaPrimaNota) {
-            const long long fin = scriviPrimaNota(c, "FatturaScadenze_Id = " + std::to_string(rataId), t, testo,
-                                                  "C", "Uscita", r.importo, rataId);
+            // a credit note's refund on the spot is dated the note's date
+            const long long fin =
+                scriviPrimaNota(c, "FatturaScadenze_Id = " + std::to_string(rataId), t,
+                                nota ? t.data : t.dataRegistrazione, testo, g.tipoRata, g.latoPagamento, r.importo,
+                                rataId);
             c.execute("UPDATE FatturaScadenze SET Finanzia_id = " + std::to_string(fin) +
                       " WHERE Id = " + std::to_string(rataId));
         }
@@ -228,9 +277,10 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
     sales::EsitoScadenze esito;
     esito.avviso = p.avviso;
     if (duplicaPrimaNota) {
-        esito.finanziaDocumento = scriviPrimaNota(c, "Tipo = '3' AND Fattura_ID = " + id, t,
-                                                  TestoDocumentoCarico(t.numero, t.data), "3", "Entrata",
-                                                  t.totFattura, 0);
+        esito.finanziaDocumento = scriviPrimaNota(
+            c, "Tipo = '" + std::string(g.tipoDocumento) + "' AND Fattura_ID = " + id, t, t.dataRegistrazione,
+            nota ? TestoDocumentoNotaCreditoFornitore(t.numero, t.data) : TestoDocumentoCarico(t.numero, t.data),
+            g.tipoDocumento, g.latoDocumento, t.totFattura, 0);
         c.execute("UPDATE fattura SET Finanzia_id = " + std::to_string(*esito.finanziaDocumento) + " WHERE Id = " + id);
     }
     tr.commit();

@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "documents/numbering.h"
 #include "documents/query_open.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
+#include "platform/os/format.h"
 #include "registries/article_rules.h"
 #include "shared/money.h"
 #include "shared/text_helpers.h"
@@ -63,13 +65,19 @@ bool scontoValido(const double sconti[4]) {
 long long ProssimoProgressivoCarico(db::Connection& c, const NuovaFatturaCarico& n) {
     std::string sql = "SELECT max(ProgressivoCarico) AS ProgressivoCarico FROM fattura WHERE ProgressivoCarico Is Not "
                       "Null AND Carico = true";
+    if (n.notaCredito) {
+        sql += " AND Storico = false";
+        if (!n.numerazioneUnicaNoteCredito) sql += " AND FattNota = true";
+        return massimo(c, sql) + 1;
+    }
     if (n.storico) sql += " AND Year(DataRegistrazione) = " + std::to_string(n.annoStorico);
     else sql += " AND Storico = false";
     if (!n.numerazioneUnicaNoteCredito) sql += " AND FattNota = false";
     return massimo(c, sql) + 1;
 }
 
-EsitoNuovaFatturaCarico CreaFatturaCarico(db::Connection& c, const NuovaFatturaCarico& n, bool duplicaPrimaNota) {
+EsitoNuovaFatturaCarico CreaFatturaCarico(db::Connection& c, const NuovaFatturaCarico& n, bool duplicaPrimaNota,
+                                          const std::function<void(db::Query&)>& predefiniti) {
     db::Transaction t(c);  // the write lock is taken here, before the number is read
     EsitoNuovaFatturaCarico e;
     e.progressivo = ProssimoProgressivoCarico(c, n);
@@ -77,6 +85,7 @@ EsitoNuovaFatturaCarico CreaFatturaCarico(db::Connection& c, const NuovaFatturaC
     if (n.storico && os::decode(data).year != n.annoStorico) data = os::encodeDate(n.annoStorico, 12, 31);
     auto q = apriQuery(c, "SELECT * FROM fattura WHERE Id = 0");
     q->append();
+    q->fieldByName("Num").setAsInteger(1);
     q->fieldByName("ProgressivoCarico").setValue(db::Value(e.progressivo));
     q->fieldByName("Storico").setAsBoolean(n.storico);
     q->fieldByName("Carico").setAsBoolean(true);
@@ -85,6 +94,7 @@ EsitoNuovaFatturaCarico CreaFatturaCarico(db::Connection& c, const NuovaFatturaC
     q->fieldByName("DataRegistrazione").setAsDateTime(data);
     impostaOpzionale(*q, "Banca_ID", n.bancaId);
     impostaOpzionale(*q, "ModPagamento_Id", n.modPagamentoId);
+    if (predefiniti) predefiniti(*q);
     q->post();
     e.id = q->fieldByName("Id").asLargeInt();
     try {
@@ -108,6 +118,69 @@ void EliminaFatturaCarico(db::Connection& c, long long idFattura) {
     c.execute("DELETE FROM Movimenti WHERE Fattura_ID = " + id);
     c.execute("DELETE FROM fattura WHERE Id = " + id);
     t.commit();
+}
+
+std::string FiltroCarico(const CriteriCarico& k) {
+    std::string filtro;
+    bool nessuno = false;
+    const auto aggiungi = [&](const std::string& clausola) { filtro += (filtro.empty() ? "" : " and ") + clausola; };
+    const auto prefisso = [&](const char* colonna, const std::string& testo) {
+        if (!testo.empty() && testo != "*") aggiungi(std::string(colonna) + " like '" + DuplicaApici(testo) + "*'");
+    };
+    const auto data = [&](const char* clausola, const std::string& testo) {
+        const auto b = testo.find_first_not_of(' '), f = testo.find_last_not_of(' ');
+        const std::string t = b == std::string::npos ? "" : testo.substr(b, f - b + 1);
+        if (t.size() != 10 || t.find_first_of(" _") != std::string::npos) return;
+        if (const auto d = sales::LeggiDataDocumento(t)) aggiungi(std::string(clausola) + " #" + os::dateToStr(*d) + "#");
+        else nessuno = true;
+    };
+    prefisso("NumeroCarico", k.numero);
+    data("Data >=", k.daData);
+    data("Data <=", k.aData);
+    data("DataRegistrazione >=", k.daDataRegistrazione);
+    data("DataRegistrazione <=", k.aDataRegistrazione);
+    prefisso("Fornitore", k.fornitore);
+    return nessuno ? "ID = 0" : filtro;
+}
+
+OpzioniRigaLibera LeggiOpzioniRigaLibera(db::Connection& c) {
+    OpzioniRigaLibera o;
+    auto q = apriQuery(c, "SELECT AliquotaIva, Iva_ID, conto_ID_Predefinito_su_FattureAcquisto_Merce FROM opzioni");
+    if (q->isEmpty()) return o;
+    if (!q->fields(0).isNull()) o.aliquotaIva = q->fields(0).asFloat();
+    if (!q->fields(1).isNull()) o.ivaId = q->fields(1).asLargeInt();
+    if (!q->fields(2).isNull()) o.contoId = q->fields(2).asLargeInt();
+    return o;
+}
+
+long long AggiungiRigaCaricoLibera(db::Connection& c, long long idFattura, const std::optional<os::DateTime>& data,
+                                   const OpzioniRigaLibera& o, os::DateTime oggi) {
+    db::Transaction t(c);
+    const long long righe = massimo(c, "SELECT Count(*) FROM Movimenti WHERE Fattura_ID = " + std::to_string(idFattura));
+    auto q = apriQuery(c, "SELECT * FROM Movimenti WHERE ID = 0");
+    q->append();
+    q->fieldByName("NumeroRiga").setValue(db::Value(righe + 1));
+    q->fieldByName("Data").setAsDateTime(os::dateOf(data.value_or(oggi)));
+    q->fieldByName("Fattura_ID").setValue(db::Value(idFattura));
+    q->fieldByName("Descrizione").setAsString("Descrizione Articolo");
+    q->fieldByName("Codice").setAsString("Codice Art");
+    q->fieldByName("Sconto").setAsFloat(0);
+    q->fieldByName("ValoreUnitario").setAsFloat(1);
+    q->fieldByName("TotaleImponibile").setAsFloat(1);
+    if (o.aliquotaIva) q->fieldByName("AliquotaIva").setAsFloat(*o.aliquotaIva);
+    impostaOpzionale(*q, "Iva_ID", o.ivaId);
+    // the total of 1 at the line's own rate (1,22 at 22 %)
+    const double sconti[4] = {0, 0, 0, 0};
+    q->fieldByName("PrezzoCompleto").setAsFloat(CalcolaImportiRigaCarico(1, 1, sconti, o.aliquotaIva.value_or(0)).prezzoCompleto);
+    q->fieldByName("Storico").setAsBoolean(false);
+    q->fieldByName("Um").setAsFloat(1);
+    q->fieldByName("Scarico").setAsBoolean(false);
+    q->fieldByName("TipoRiga").setAsString("A");
+    impostaOpzionale(*q, "ContabilitaConti_ID", o.contoId);
+    q->post();
+    const long long id = q->fieldByName("ID").asLargeInt();
+    t.commit();
+    return id;
 }
 
 ImportiRigaCarico CalcolaImportiRigaCarico(double quantita, double valoreUnitario, const double sconti[4],
@@ -250,6 +323,18 @@ std::optional<std::string> AvvisoProgressivoGiaUsato(db::Connection& c, long lon
     if (n == 0) return std::nullopt;
     return "Attenzione il Numero Progressivo (Numero:" + std::to_string(progressivo) + ") è già presente in altri " +
            std::to_string(n) + " Record.";
+}
+
+std::optional<std::string> AvvisoNumeroFatturaGiaPresente(db::Connection& c, long long idFattura,
+                                                          const std::string& numero, os::DateTime data) {
+    const os::DateTime giorno = os::dateOf(data);
+    const long long n = massimo(c, "SELECT Count(*) FROM fattura WHERE Carico = true AND NumeroCarico = '" +
+                                       DuplicaApici(numero) + "' AND Data >= " + dataSql(giorno) + " AND Data < " +
+                                       dataSql(os::DateTime(giorno.value + 1)) + " AND Id <> " +
+                                       std::to_string(idFattura));
+    if (n == 0) return std::nullopt;
+    return "Attenzione la data ed il Numero di Fattura:" + numero + " è già presente in altri " + std::to_string(n) +
+           " Record.";
 }
 
 std::optional<std::string> AvvisoFatturaFornitoreGiaPresente(db::Connection& c, long long idFattura,

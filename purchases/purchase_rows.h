@@ -2,6 +2,7 @@
 // The writes of purchase invoices: a new numbered invoice, a saved or deleted line with its stock and its
 // article's prices, a deleted invoice with everything that hangs on it, and the duplicate checks. Each write is
 // one transaction.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 
 namespace db {
 class Connection;
+class Query;
 }
 
 namespace purchases {
@@ -21,6 +23,9 @@ struct NuovaFatturaCarico {
     bool numerazioneUnicaNoteCredito = false;  // supplier credit notes share the sequence
     std::optional<long long> bancaId, modPagamentoId;  // the options Bank_ID and Carico_ModPagamento_Id
     os::DateTime oggi;
+    // A supplier credit note: numbered after the non-archived notes (after every purchase document with the
+    // shared numbering), also in history mode.
+    bool notaCredito = false;
 };
 
 struct EsitoNuovaFatturaCarico {
@@ -34,12 +39,23 @@ struct EsitoNuovaFatturaCarico {
 long long ProssimoProgressivoCarico(db::Connection& c, const NuovaFatturaCarico& n);
 
 // Numbers and stores a new purchase invoice and generates its instalments, in one write transaction, so that two
-// workstations never take the same number.
-EsitoNuovaFatturaCarico CreaFatturaCarico(db::Connection& c, const NuovaFatturaCarico& n, bool duplicaPrimaNota);
+// workstations never take the same number. `predefiniti` puts the record defaults into the new row before it is
+// stored; they win over the number's defaults.
+EsitoNuovaFatturaCarico CreaFatturaCarico(db::Connection& c, const NuovaFatturaCarico& n, bool duplicaPrimaNota,
+                                          const std::function<void(db::Query&)>& predefiniti = {});
 
 // Deletes the invoice with its cash-book rows, instalments and lines, taking out of stock what its stocked lines
 // loaded; all or nothing.
 void EliminaFatturaCarico(db::Connection& c, long long idFattura);
+
+// The list's filter boxes, as typed.
+struct CriteriCarico {
+    std::string numero, daData, aData, daDataRegistrazione, aDataRegistrazione, fornitore;
+};
+// The list's filter: the invoice number's and the supplier's beginnings (apostrophes doubled; empty or "*" asks
+// nothing) and the four dates, each only once typed to its end, joined with " and " in the order number, from
+// date, to date, from and to registration date, supplier. A date that is not a day lets no invoice through.
+std::string FiltroCarico(const CriteriCarico& k);
 
 // A line as the editor holds it.
 struct RigaCaricoDaSalvare {
@@ -75,6 +91,20 @@ struct EsitoRigaCarico {
 inline constexpr const char* kMancaQuantita = "Attenzione manca la quantità";
 inline constexpr const char* kScontoTroppoAlto = "Attenzione uno sconto del 100% o più non è ammesso";
 
+// What a new free line of a purchase invoice takes from the options.
+struct OpzioniRigaLibera {
+    std::optional<double> aliquotaIva;  // AliquotaIva
+    std::optional<long long> ivaId;      // Iva_ID
+    std::optional<long long> contoId;    // conto_ID_Predefinito_su_FattureAcquisto_Merce
+};
+OpzioniRigaLibera LeggiOpzioniRigaLibera(db::Connection& c);
+
+// A new free line ("Descrizione Articolo", code "Codice Art", kind "A"): numbered after the invoice's lines, dated
+// as the invoice (today without a date), quantity 1 at 1, the default VAT with its total; its key. The invoice's
+// totals are not touched: the line editor's save recomputes them.
+long long AggiungiRigaCaricoLibera(db::Connection& c, long long idFattura, const std::optional<os::DateTime>& data,
+                                   const OpzioniRigaLibera& o, os::DateTime oggi);
+
 // A line's taxable amount (not rounded) and VAT-inclusive total (to cents), at its exact VAT rate: what the line
 // editor shows while typing and what the save stores.
 struct ImportiRigaCarico {
@@ -99,6 +129,10 @@ std::optional<double> ValoreUnitarioDaImponibile(double quantita, double imponib
 // registered in the same year (or, without a registration date, without one) carry the number.
 std::optional<std::string> AvvisoProgressivoGiaUsato(db::Connection& c, long long idFattura, long long progressivo,
                                                      const std::optional<os::DateTime>& dataRegistrazione);
+// "Attenzione la data ed il Numero di Fattura:n è già presente in altri k Record." for another purchase document
+// (invoice or credit note, of any supplier) with the same number and date.
+std::optional<std::string> AvvisoNumeroFatturaGiaPresente(db::Connection& c, long long idFattura,
+                                                          const std::string& numero, os::DateTime data);
 // "Attenzione la fattura n è già presente in altri k Record." for the same supplier, number and date.
 std::optional<std::string> AvvisoFatturaFornitoreGiaPresente(db::Connection& c, long long idFattura,
                                                              const std::string& numero, os::DateTime data,

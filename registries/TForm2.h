@@ -5,6 +5,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/menu.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
 // Shared with the callers: the user confirmed a choice (WhereArticoliScelti of the data module names it), and
@@ -12,7 +13,7 @@
 inline bool ArticoloScelto = false;
 inline bool ArticoliAnnullatiVisibili = false;
 
-class TForm2 : public ui::Form {
+class TForm2 : public ui::Form, public ArticlePicker {
 public:
     explicit TForm2(ui::Application& app);
 
@@ -65,6 +66,13 @@ public:
     bool scegliArticoli(const std::string& filtroBase, bool annullatiVisibili);
     // A document's new-article button: the new article in the card, without the list.
     void nuovoArticolo();
+
+    // ArticlePicker
+    bool chooseArticles(const std::string& filtroBase, bool annullatiVisibili) override {
+        return scegliArticoli(filtroBase, annullatiVisibili);
+    }
+    void resetSearch() override { BitBtn3Click(); }
+    void newArticle() override { nuovoArticolo(); }
 
 private:
     std::vector<std::pair<ui::Label*, ui::Edit*>> fields();

@@ -6,9 +6,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TForm3 : public ui::Form {
+class TForm3 : public ui::Form, public RegistryCard {
 public:
     explicit TForm3(ui::Application& app);
 
@@ -59,6 +60,12 @@ public:
     void BitBtn1Click();
     // The warning of a code another article has, when codes identify the articles.
     void DBEdit1Exit();
+
+    // RegistryCard: on its first page.
+    void showCard() override {
+        PageControl1.setActivePageIndex(0);
+        salvataggio.show();
+    }
 
 private:
     std::vector<std::unique_ptr<ui::Label>> labels_;

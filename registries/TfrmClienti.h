@@ -4,9 +4,10 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/menu.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TfrmClienti : public ui::Form {
+class TfrmClienti : public ui::Form, public RegistryList {
 public:
     explicit TfrmClienti(ui::Application& app);
 
@@ -54,6 +55,9 @@ public:
     void btImportaVCardClick();
     void btEsportaVCardClick();
     void spdEmailClick();
+    // RegistryList
+    bool addRow() override { return lista.insert(); }
+    bool pickRow() override { return lista.pick(); }
 };
 
 extern TfrmClienti* frmClienti;

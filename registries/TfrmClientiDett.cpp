@@ -355,12 +355,12 @@ void TfrmClientiDett::preparaSalvataggio() {
     // Every other document of the customer, of every year, takes the name the row is about to store.
     nominativiCambiati_ = NominativoClienteModificato;
     if (nominativiCambiati_) {
-        const std::string nome = DuplicaApici(cliente.fieldByName("NominativoDocumenti").asString());
+        const std::string nome = cliente.fieldByName("NominativoDocumenti").asString();
         for (const char* t : {"fattura", "Calendario", "PreventiTestata", "ContrattiTestata", "OrdiniClientiTestata",
                               "Ddt"})
-            form_DB->Connessione.execute(std::string("UPDATE ") + t + " SET Cliente = '" + nome +
-                                         "' WHERE Cliente_ID = " + id +
-                                         (std::string_view(t) == "fattura" ? nonEsportate : std::string()));
+            form_DB->Connessione.execute(std::string("UPDATE ") + t + " SET Cliente = :nome WHERE Cliente_ID = " + id +
+                                             (std::string_view(t) == "fattura" ? nonEsportate : std::string()),
+                                         {{"nome", nome}});
     }
 }
 

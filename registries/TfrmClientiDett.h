@@ -6,9 +6,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TfrmClientiDett : public ui::Form {
+class TfrmClientiDett : public ui::Form, public RegistryCard {
 public:
     explicit TfrmClientiDett(ui::Application& app);
 
@@ -105,6 +106,12 @@ public:
     void DBEdit11Exit();
     // The colour box on the row's colour, white when it has none.
     void mostraColore();
+
+    // RegistryCard: on its first page.
+    void showCard() override {
+        PageControl1.setActivePageIndex(0);
+        salvataggio.show();
+    }
 
 private:
     std::vector<std::unique_ptr<ui::Label>> labels_;

@@ -3,9 +3,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TfrmComuniDett : public ui::Form {
+class TfrmComuniDett : public ui::Form, public RegistryCard {
 public:
     explicit TfrmComuniDett(ui::Application& app);
 
@@ -40,6 +41,9 @@ public:
 
     // A province chosen: its region follows.
     void DBLookupComboBox1Click();
+
+    // RegistryCard
+    void showCard() override { showModal(); }
 
 private:
     bool descrizionePresente();

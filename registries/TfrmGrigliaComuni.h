@@ -3,9 +3,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TfrmGrigliaComuni : public ui::Form {
+class TfrmGrigliaComuni : public ui::Form, public RegistryList {
 public:
     explicit TfrmGrigliaComuni(ui::Application& app);
 
@@ -29,6 +30,9 @@ public:
     // Avanti, Aggiungi (also the quick add of the customer, supplier, deceased and staff cards: lista.insert()),
     // Elimina, Ricarica, the search.
     listcard::ListProtocol lista;
+    // RegistryList
+    bool addRow() override { return lista.insert(); }
+    bool pickRow() override { return lista.pick(); }
 };
 
 extern TfrmGrigliaComuni* frmGrigliaComuni;

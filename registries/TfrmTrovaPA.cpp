@@ -65,13 +65,11 @@ registries::PaCriteria TfrmTrovaPA::criteria() const {
 
 void TfrmTrovaPA::BitBtn2Click() {
     uffici().close();
-    const std::string sql = registries::paSearchSql(criteria());
-    if (sql.empty()) {
+    if (!registries::setPaSearch(uffici(), criteria())) {
         application().messageBox("Attenzione ! E' necessario inserire i criteri di ricerca !", "Messaggio di avviso",
                                  ui::MB_OK);
         return;
     }
-    uffici().sql.setText(sql);
     uffici().open();
 }
 

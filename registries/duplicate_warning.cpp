@@ -10,7 +10,8 @@ namespace registries {
 bool AvvisaDuplicati(ui::Application& app, const std::string& table, const std::string& column,
                      const std::string& value, long long id, const std::string& what, const std::string& caption) {
     db::Query altri(&form_DB->Connessione);
-    altri.sql.setText(duplicateCountSql(table, column, value, id));
+    altri.sql.setText(duplicateCountSql(table, column));
+    altri.bind("valore", value).bind("id", id);
     altri.open();
     const long long quanti = altri.fieldByName("quanti").asInteger();
     if (quanti <= 0) return false;

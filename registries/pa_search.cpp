@@ -1,19 +1,19 @@
 #include "registries/pa_search.h"
 
 #include <utility>
+#include <vector>
 
 namespace registries {
 namespace {
 
 constexpr const char* kOffices = "PA_Amministrazioni_FatturaElettronica";
 
-// The typed text as a LIKE pattern with "\" as the escape character: quotes doubled, the pattern characters of
-// SQL made literal, "*" the only wildcard.
+// The typed text as a LIKE pattern with "\" as the escape character: the pattern characters of SQL made literal,
+// "*" the only wildcard.
 std::string likePattern(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\'') out += "''";
-        else if (c == '\\' || c == '%' || c == '_') out += std::string("\\") + c;
+        if (c == '\\' || c == '%' || c == '_') out += std::string("\\") + c;
         else if (c == '*') out += '%';
         else out += c;
     }
@@ -28,7 +28,7 @@ size_t characters(const std::string& text) {
 
 }  // namespace
 
-std::string paSearchSql(const PaCriteria& c) {
+bool setPaSearch(db::Query& q, const PaCriteria& c) {
     const std::string o = std::string(kOffices) + ".";
     std::string sql = "SELECT " + o + "DescrizionePA, " + o + "DescrizioneUfficio, " + o + "codice_Amministrazione, " +
                       o + "cod_ou, " + o + "codice_univoco, " + o + "indirizzo, " + o + "cap, " + o +
@@ -44,21 +44,22 @@ std::string paSearchSql(const PaCriteria& c) {
         {&c.indirizzo, o + "indirizzo"},
         {&c.tipologia, o + "tipologia_istat"},
     };
-    bool used = false;
+    std::vector<std::string> patterns;
     for (const auto& [text, column] : contains) {
-        std::string criterion;
         if (!text) {
             if (characters(c.provincia) != 2) continue;
-            criterion = " " + column + " like '" + likePattern(c.provincia) + "' ESCAPE '\\'";
+            patterns.push_back(likePattern(c.provincia));
         } else {
             if (text->empty() || *text == "*") continue;
-            criterion = " " + column + " like '%" + likePattern(*text) + "%' ESCAPE '\\'";
+            patterns.push_back("%" + likePattern(*text) + "%");
         }
-        sql += (used ? " and" : "") + criterion;
-        used = true;
+        sql += std::string(patterns.size() > 1 ? " and" : "") + " " + column + " like :p" +
+               std::to_string(patterns.size()) + " ESCAPE '\\'";
     }
-    if (!used) return {};
-    return sql + " ORDER BY Comuni.Comune, " + o + "DescrizionePA, " + o + "DescrizioneUfficio";
+    if (patterns.empty()) return false;
+    q.sql.setText(sql + " ORDER BY Comuni.Comune, " + o + "DescrizionePA, " + o + "DescrizioneUfficio");
+    for (size_t i = 0; i < patterns.size(); ++i) q.bind("p" + std::to_string(i + 1), patterns[i]);
+    return true;
 }
 
 }  // namespace registries

@@ -2,7 +2,6 @@
 
 #include "registries/TfrmTrovaCap.h"
 #include "shared/Tform_DB.h"
-#include "shared/text_helpers.h"
 
 namespace registries {
 
@@ -15,7 +14,8 @@ bool CercaCap(ui::Form& card, ui::DBLookupComboBox& box, db::Query& row) {
     }
     db::Query cap(&form_DB->Connessione);
     cap.sql.setText("SELECT Indirizzi.CAP,Indirizzi.Frazione FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = "
-                    "Comuni.ID where Comuni.Comune = '" + DuplicaApici(comune) + "'");
+                    "Comuni.ID where Comuni.Comune = :comune");
+    cap.bind("comune", comune);
     cap.open();
     if (cap.recordCount() != 1) {
         db::Query& indirizzi = form_DB->TableIndirizzi;
@@ -24,7 +24,8 @@ bool CercaCap(ui::Form& card, ui::DBLookupComboBox& box, db::Query& row) {
         indirizzi.sql.setText(
             "SELECT Indirizzi.id_cap, Indirizzi.Frazione, Indirizzi.NumeroCivico, Indirizzi.Cap, Indirizzi.Comune_ID, "
             "Indirizzi.Indirizzo, Comuni.Comune FROM Indirizzi INNER JOIN Comuni ON Indirizzi.Comune_ID = Comuni.ID "
-            "where Comuni.Comune = '" + DuplicaApici(comune) + "' ORDER BY Indirizzi.Frazione, Indirizzi.Indirizzo");
+            "where Comuni.Comune = :comune ORDER BY Indirizzi.Frazione, Indirizzi.Indirizzo");
+        indirizzi.bind("comune", comune);
         indirizzi.open();
         frmTrovaCap->lista.reset();
         frmTrovaCap->showModal();

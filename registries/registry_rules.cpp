@@ -43,10 +43,8 @@ CustomerNames customerNames(const std::string& ragioneSociale, const std::string
     return names;
 }
 
-std::string duplicateCountSql(const std::string& table, const std::string& column, const std::string& value,
-                              long long exceptId) {
-    return "select count(*) as quanti from " + table + " where [" + column + "] = '" + DuplicaApici(value) +
-           "' and Id <> " + std::to_string(exceptId);
+std::string duplicateCountSql(const std::string& table, const std::string& column) {
+    return "select count(*) as quanti from " + table + " where [" + column + "] = :valore and Id <> :id";
 }
 
 std::optional<int> instalmentCount(std::string_view text) {

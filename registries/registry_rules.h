@@ -17,10 +17,9 @@ CustomerNames customerNames(const std::string& ragioneSociale, const std::string
                             const std::string& codiceFiscale, const std::string& dataNascita, int documentiSize,
                             int visualizzatoSize);
 
-// "select count(*) as quanti from <table> where [<column>] = '<value>' and Id <> <id>": the other rows holding the
-// value (apostrophes doubled); the column is one of the table's, never a text from outside.
-std::string duplicateCountSql(const std::string& table, const std::string& column, const std::string& value,
-                              long long exceptId);
+// "select count(*) as quanti from <table> where [<column>] = :valore and Id <> :id": the other rows holding the
+// value; the column is one of the table's, never a text from outside.
+std::string duplicateCountSql(const std::string& table, const std::string& column);
 
 // The number of instalments a payment method is saved with, from the text of "N° Scadenze": empty gives 0, a
 // whole number above 12 gives 12; none for a negative number or a text that is not a whole number.

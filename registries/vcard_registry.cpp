@@ -12,7 +12,6 @@ using C = ContattoVCard;
 
 bool clienti(Anagrafica a) { return a == Anagrafica::Clienti; }
 
-std::string quotato(const std::string& testo) { return "'" + DuplicaApici(testo) + "'"; }
 
 // The supplier's name as the import builds it: family name, and the given name after a blank.
 std::string nomeFornitore(const ContattoVCard& c) {
@@ -23,10 +22,12 @@ void copia(db::Query& riga, const char* colonna, const std::string& valore) {
     if (!valore.empty()) riga.fieldByName(colonna).setAsString(valore);
 }
 
-// The key of the first row the statement gives, if any.
-std::optional<long long> primaChiave(db::Connection& connessione, const std::string& sql) {
+// The key of the first row the statement gives, if any; the values are those of its ":t1", ":t2"… parameters.
+std::optional<long long> primaChiave(db::Connection& connessione, const std::string& sql,
+                                     const std::vector<std::string>& valori) {
     db::Query q(&connessione);
     q.sql.setText(sql);
+    for (size_t i = 0; i < valori.size(); ++i) q.bind("t" + std::to_string(i + 1), valori[i]);
     q.open();
     if (q.isEmpty()) return std::nullopt;
     return q.fields(0).asInteger();
@@ -34,8 +35,10 @@ std::optional<long long> primaChiave(db::Connection& connessione, const std::str
 
 // The category of this description, created (without colour) when there is none.
 long long categoria(db::Connection& connessione, const char* tabella, const std::string& descrizione) {
-    const std::string dove = std::string(" from ") + tabella + " where Descrizione = " + quotato(descrizione);
-    if (const auto id = primaChiave(connessione, "select Id" + dove + " order by Id")) return *id;
+    if (const auto id = primaChiave(connessione,
+                                    std::string("select Id from ") + tabella + " where Descrizione = :t1 order by Id",
+                                    {descrizione}))
+        return *id;
     db::Query nuova(&connessione);
     nuova.sql.setText(std::string("select * from ") + tabella + " where Id = -1");
     nuova.open();
@@ -121,18 +124,19 @@ std::optional<long long> ChiaveDaUid(const std::string& uid, Anagrafica a) {
     return std::stoll(testo);
 }
 
-std::optional<std::string> CondizioneCorrispondenza(Anagrafica a, const ContattoVCard& c) {
+std::optional<CondizioneSql> CondizioneCorrispondenza(Anagrafica a, const ContattoVCard& c) {
     const std::string& cognome = c[C::Cognome];
     const std::string& nome = c[C::Nome];
     const std::string& organizzazione = c[C::Organizzazione];
     if (clienti(a) ? (cognome.empty() && organizzazione.empty()) : cognome.empty()) return std::nullopt;
     if (!c[C::Uid].empty())
-        if (const auto chiave = ChiaveDaUid(c[C::Uid], a)) return "Id = " + std::to_string(*chiave);
-    if (!clienti(a)) return "Fornitore = " + quotato(nomeFornitore(c));
-    if (!organizzazione.empty()) return "Cliente = " + quotato(organizzazione);
-    if (!nome.empty()) return "Cognome = " + quotato(cognome) + " and Nome = " + quotato(nome);
+        if (const auto chiave = ChiaveDaUid(c[C::Uid], a)) return CondizioneSql{"Id = " + std::to_string(*chiave), {}};
+    if (!clienti(a)) return CondizioneSql{"Fornitore = :t1", {nomeFornitore(c)}};
+    if (!organizzazione.empty()) return CondizioneSql{"Cliente = :t1", {organizzazione}};
+    if (!nome.empty()) return CondizioneSql{"Cognome = :t1 and Nome = :t2", {cognome, nome}};
     // A family name alone matches only a customer who has no given name and no company name either.
-    return "Cognome = " + quotato(cognome) + " and (Nome is null or Nome = '') and (Cliente is null or Cliente = '')";
+    return CondizioneSql{"Cognome = :t1 and (Nome is null or Nome = '') and (Cliente is null or Cliente = '')",
+                         {cognome}};
 }
 
 std::string DomandaGiaPresente(Anagrafica a, const ContattoVCard& c) {
@@ -174,7 +178,7 @@ void CopiaContattoInRiga(db::Connection& connessione, Anagrafica a, const Contat
     if (!localita.empty()) {
         riga.fieldByName(clienti(a) ? "Citta" : "Comune").setAsString(localita);
         if (const auto comune =
-                primaChiave(connessione, "select Id from Comuni where Comune = " + quotato(localita) + " order by Id"))
+                primaChiave(connessione, "select Id from Comuni where Comune = :t1 order by Id", {localita}))
             riga.fieldByName("Comune_Id").setAsInteger(*comune);
     }
     if (!c[C::Categorie].empty())
@@ -197,16 +201,18 @@ RiepilogoImportazione ImportaContatti(db::Connection& connessione, Anagrafica a,
         int nuova = -1;                 // or the new row of an earlier contact of the same file
     };
     std::vector<Passo> passi;
-    std::vector<std::pair<std::string, int>> nuove;  // the condition of each new row, and its step
+    std::vector<std::pair<CondizioneSql, int>> nuove;  // the condition of each new row, and its step
     RiepilogoImportazione r;
     for (const ContattoVCard& c : contatti) {
-        const std::optional<std::string> condizione = CondizioneCorrispondenza(a, c);
+        const std::optional<CondizioneSql> condizione = CondizioneCorrispondenza(a, c);
         if (!condizione) {
             ++r.saltati;
             continue;
         }
-        Passo passo{&c, primaChiave(connessione, std::string("select Id from ") + tabella(a) + " where (" +
-                                                     *condizione + ") order by " + ordine(a) + ", Id")};
+        Passo passo{&c, primaChiave(connessione,
+                                    std::string("select Id from ") + tabella(a) + " where (" + condizione->testo +
+                                        ") order by " + ordine(a) + ", Id",
+                                    condizione->valori)};
         if (!passo.riga)
             for (const auto& [gia, indice] : nuove)
                 if (gia == *condizione) passo.nuova = indice;

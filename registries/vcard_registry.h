@@ -27,9 +27,15 @@ std::string EsportaAnagrafica(db::Connection& connessione, Anagrafica anagrafica
 // The key a contact's UID names: what follows the list's own prefix, else the whole UID, read as a whole number;
 // nothing when it is not one.
 std::optional<long long> ChiaveDaUid(const std::string& uid, Anagrafica anagrafica);
+// A condition over a list's rows whose texts are the parameters ":t1", ":t2"… with these values, in order.
+struct CondizioneSql {
+    std::string testo;
+    std::vector<std::string> valori;
+    friend bool operator==(const CondizioneSql&, const CondizioneSql&) = default;
+};
 // The condition that finds the contact's row: its key, else its names; nothing for a contact without a name the
-// list matches on (it is then skipped). Every text in it is quoted.
-std::optional<std::string> CondizioneCorrispondenza(Anagrafica anagrafica, const ContattoVCard& contatto);
+// list matches on (it is then skipped).
+std::optional<CondizioneSql> CondizioneCorrispondenza(Anagrafica anagrafica, const ContattoVCard& contatto);
 // The question asked when the contact is already in the archive.
 std::string DomandaGiaPresente(Anagrafica anagrafica, const ContattoVCard& contatto);
 // Copies the contact's non-empty fields into the row being edited or inserted (the names the list shows

@@ -17,5 +17,6 @@ TfrmModificaDDTRighe::TfrmModificaDDTRighe(ui::Application& app)
                                         .prezzoDaTotale = sales::ValoreUnitarioDaTotale,
                                         .controlla = sales::ControllaRigaDdt,
                                         .note = true,
+                                        .reparto = false,
                                         .fuocoSulRifiuto = true,
                                         .ricalcolaSenzaIva = true}) {}

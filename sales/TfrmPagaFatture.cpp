@@ -73,7 +73,8 @@ void TfrmPagaFatture::payInstalmentsOf(bool supplier, long long partyId) {
     totali = {};
     sales::azzeraSelezione(form_DB->Connessione, NomeComputerLocale);
     inPagamento().close();
-    inPagamento().sql.setText(sales::sqlScadenzeInPagamento(NomeComputerLocale));
+    inPagamento().sql.setText(sales::sqlScadenzeInPagamento());
+    inPagamento().bind("computer", NomeComputerLocale);
     inPagamento().open();
     db::Query& elenco = scadenze();
     elenco.close();
@@ -81,7 +82,8 @@ void TfrmPagaFatture::payInstalmentsOf(bool supplier, long long partyId) {
     elenco.setFilter("");
     elenco.setSort("");
     elenco.sql.setText(sales::sqlScadenzeDaPagare(
-        supplier ? sales::LatoPagamento::Fornitore : sales::LatoPagamento::Cliente, partyId, NomeComputerLocale));
+        supplier ? sales::LatoPagamento::Fornitore : sales::LatoPagamento::Cliente, partyId));
+    elenco.bind("computer", NomeComputerLocale);
     elenco.open();
     if (elenco.isEmpty()) {
         application().messageBox("Non sono presenti scadenze non pagate", "Messaggio di avviso", ui::MB_OK);

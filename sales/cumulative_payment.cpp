@@ -10,12 +10,6 @@ namespace sales {
 
 namespace {
 
-std::string postazione(const std::string& computer) { return "'" + DuplicaApici(computer) + "'"; }
-
-std::string sceltePostazione(const std::string& computer) {
-    return "(SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = " + postazione(computer) + ")";
-}
-
 std::string elenco(const std::vector<long long>& ids) {
     std::string out;
     for (long long id : ids) out += (out.empty() ? "" : ", ") + std::to_string(id);
@@ -28,7 +22,7 @@ const char* const kScelteDellaPostazione =
 
 }  // namespace
 
-std::string sqlScadenzeDaPagare(LatoPagamento lato, long long idParte, const std::string& computer) {
+std::string sqlScadenzeDaPagare(LatoPagamento lato, long long idParte) {
     const bool fornitore = lato == LatoPagamento::Fornitore;
     return std::string(
                "SELECT FatturaScadenze.*, fattura.Data as DataFattura, fattura.Num as NumeroFattura, "
@@ -37,17 +31,16 @@ std::string sqlScadenzeDaPagare(LatoPagamento lato, long long idParte, const std
                "fattura.ID Where Fattura.") +
            (fornitore ? "Fornitore_id" : "Cliente_id") + " = " + std::to_string(idParte) +
            " AND FatturaScadenze.Pagato=False AND fattura.FattNota=False AND fattura.Carico=" +
-           (fornitore ? "True" : "False") + " AND FatturaScadenze.Id NOT IN " + sceltePostazione(computer) +
+           (fornitore ? "True" : "False") + " AND FatturaScadenze.Id NOT IN " + kScelteDellaPostazione +
            " ORDER BY FatturaScadenze.DataScadenza";
 }
 
-std::string sqlScadenzeInPagamento(const std::string& computer) {
+std::string sqlScadenzeInPagamento() {
     return "select FatturaScadenze.Importo, FatturaScadenze.Operazione, FatturaScadenze.DataScadenza, "
            "TempFatturaScadenzeCumulativo.NomeComputer, TempFatturaScadenzeCumulativo.Scadenza_Id, "
            "TempFatturaScadenzeCumulativo.id FROM TempFatturaScadenzeCumulativo INNER JOIN FatturaScadenze ON "
            "TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id where "
-           "TempFatturaScadenzeCumulativo.NomeComputer = " +
-           postazione(computer);
+           "TempFatturaScadenzeCumulativo.NomeComputer = :computer";
 }
 
 void azzeraSelezione(db::Connection& c, const std::string& computer) {

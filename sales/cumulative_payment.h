@@ -15,11 +15,11 @@ namespace sales {
 enum class LatoPagamento { Cliente, Fornitore };
 
 // The instalment list: the unpaid instalments of the party's sales invoices (customer) or purchase invoices (supplier),
-// credit notes left out, without the ones this workstation has chosen; by due date.
-std::string sqlScadenzeDaPagare(LatoPagamento lato, long long idParte, const std::string& computer);
+// credit notes left out, without the ones this workstation (the ":computer" parameter) has chosen; by due date.
+std::string sqlScadenzeDaPagare(LatoPagamento lato, long long idParte);
 
-// The payment list: this workstation's chosen instalments.
-std::string sqlScadenzeInPagamento(const std::string& computer);
+// The payment list: the instalments chosen by this workstation, the ":computer" parameter.
+std::string sqlScadenzeInPagamento();
 
 // Forgets this workstation's choice (its rows, and the flag of instalments no other workstation has chosen).
 void azzeraSelezione(db::Connection& c, const std::string& computer);

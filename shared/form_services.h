@@ -81,3 +81,39 @@ inline StaffRegister* registroPersonale(ui::Application& app) {
     FunzioneNonDisponibile(app);
     return nullptr;
 }
+
+// A registry's list (customers, municipalities) as the cards and documents of other parts use it.
+class RegistryList {
+public:
+    // Aggiungi: a new row and its card on it; false when none was stored.
+    virtual bool addRow() = 0;
+    // The list shown to choose a row; true when one was chosen, the list's query then on it.
+    virtual bool pickRow() = 0;
+
+protected:
+    ~RegistryList() = default;
+};
+
+// A registry's card (customer, article, municipality), shown modally on the current row of its query.
+class RegistryCard {
+public:
+    virtual void showCard() = 0;
+
+protected:
+    ~RegistryCard() = default;
+};
+
+// The article list (Form2), from which the documents' lines and the contracts' rows are added.
+class ArticlePicker {
+public:
+    // The list narrowed to `filtroBase` and shown to choose articles; true when the user chose some, their
+    // condition then in WhereArticoliScelti.
+    virtual bool chooseArticles(const std::string& filtroBase, bool annullatiVisibili) = 0;
+    // The list's search emptied, as its own reset button does.
+    virtual void resetSearch() = 0;
+    // A new article, and its card on it.
+    virtual void newArticle() = 0;
+
+protected:
+    ~ArticlePicker() = default;
+};

@@ -44,7 +44,10 @@ std::string dataSql(os::DateTime d) {
 
 bool moduloAttivo(const char* colonna) { return form_DB->TableModuli.fieldByName(colonna).asBoolean(); }
 
-std::string perPostazione(const std::string& testo) { return testo + DuplicaApici(NomeComputerLocale) + "'"; }
+// This workstation's rows of a table, its name bound to ":computer".
+void svuotaPerPostazione(const std::string& tabella, db::Connection& conn) {
+    conn.execute("delete * from " + tabella + " where NomeComputer = :computer", {{"computer", NomeComputerLocale}});
+}
 
 }  // namespace
 
@@ -268,12 +271,12 @@ bool TForm1::SequenzaAvvio() {
     const bool contabilita = moduloAttivo("Contabilita");
     if (contabilita) temporanee.push_back("tempStoriaContabilitaTestata");
     for (const std::string& t : temporanee)
-        EseguiComandoSql(perPostazione("delete * from " + t + " where NomeComputer ='"), conn);
+        svuotaPerPostazione(t, conn);
     if (contabilita) {
         for (const char* t : {"tempStoriaContabilitaRighe", "TempBilancio", "TempContabilitaRegistroVenditeTrimestre",
                               "TempContabilitaRegistroVendite", "TempContabilitaRegistroAcquistiTrimestre",
                               "TempContabilitaRegistroAcquisti"})
-            EseguiComandoSql(perPostazione(std::string("delete * from ") + t + " where NomeComputer ='"), conn);
+            svuotaPerPostazione(t, conn);
     }
 
     const os::DateTime oggi = os::dateOf(Oggi());
@@ -391,6 +394,7 @@ const GrigliaAvvio griglieAvvio[] = {
     {"frmGrigliaNoteCreditoFornitori", "frmGrigliaNoteCreditoFornitori"},
     {"frmNotaCreditoFornitore_DBGrid1", "frmNotaCreditoFornitore"},
     {"frmNotaCreditoFornitore_DBGrid3", "frmNotaCreditoFornitore", "DBGrid3"},
+    {"frmTrovaFatturaAcquisto", "frmTrovaFatturaAcquisto"},
     {"frmGrigliaContabilitaChiusuraIva", "frmGrigliaContabilitaChiusuraIva", "DBGrid2"},
     {"frmContabilitaChiusuraIva_DBGrid1", "frmContabilitaChiusuraIva"},
     {"frmContabilitaChiusuraIva_DBGrid2", "frmContabilitaChiusuraIva", "DBGrid2"},
@@ -470,15 +474,15 @@ void TForm1::cmdConnessioneClick() {
          "TempFatturaScadenzeCumulativo.NomeComputer, TempFatturaScadenzeCumulativo.Scadenza_Id, "
          "TempFatturaScadenzeCumulativo.id FROM TempFatturaScadenzeCumulativo INNER JOIN FatturaScadenze ON "
          "TempFatturaScadenzeCumulativo.Scadenza_Id = FatturaScadenze.Id where "
-         "TempFatturaScadenzeCumulativo.NomeComputer ='"},
-        {&Tform_DB::TableGriglie, "select * from Griglie where NomeComputer ='"},
-        {&Tform_DB::TableTempStampa, "select * from TempStampa where NomeComputer ='"},
-        {&Tform_DB::TableTempAvvisiClienti, "select * from TempAvvisiClienti where NomeComputer ='"},
-        {&Tform_DB::TableTempAvvisi, "select top 1 * from TempAvvisi where NomeComputer ='"},
+         "TempFatturaScadenzeCumulativo.NomeComputer = :computer"},
+        {&Tform_DB::TableGriglie, "select * from Griglie where NomeComputer = :computer"},
+        {&Tform_DB::TableTempStampa, "select * from TempStampa where NomeComputer = :computer"},
+        {&Tform_DB::TableTempAvvisiClienti, "select * from TempAvvisiClienti where NomeComputer = :computer"},
+        {&Tform_DB::TableTempAvvisi, "select top 1 * from TempAvvisi where NomeComputer = :computer"},
     };
     const std::pair<Q, const char*> postazioneContabilita[] = {
-        {&Tform_DB::TableTempRegistroAcquisti, "select * from TempContabilitaRegistroAcquisti where NomeComputer ='"},
-        {&Tform_DB::TableTempRegistroVendita, "select * from TempContabilitaRegistroVendite where NomeComputer ='"},
+        {&Tform_DB::TableTempRegistroAcquisti, "select * from TempContabilitaRegistroAcquisti where NomeComputer = :computer"},
+        {&Tform_DB::TableTempRegistroVendita, "select * from TempContabilitaRegistroVendite where NomeComputer = :computer"},
         {&Tform_DB::TableTempStoriaContabilitaTestata,
          "SELECT ContabilitaConti.Descrizione as Conto, ContabilitaRaggruppamenti.Descrizione as Raggruppamento, "
          "ContabilitaClassi.Descrizione as Classe, tempStoriaContabilitaTestata.id as Ide, "
@@ -487,13 +491,13 @@ void TForm1::cmdConnessioneClick() {
          "JOIN ContabilitaClassi ON ContabilitaRaggruppamenti.Classe_ID = ContabilitaClassi.Id) ON "
          "ContabilitaConti.Raggruppamento_ID = ContabilitaRaggruppamenti.Id) ON "
          "tempStoriaContabilitaTestata.ContabilitaConti_ID = ContabilitaConti.ID where "
-         "tempStoriaContabilitaTestata.NomeComputer ='"},
+         "tempStoriaContabilitaTestata.NomeComputer = :computer"},
         {&Tform_DB::TableTempStoriaContabilitaRighe, nullptr},
         {&Tform_DB::TableTempRegistroAcquistiTrimestre,
-         "select * from TempContabilitaRegistroAcquistiTrimestre where NomeComputer ='"},
+         "select * from TempContabilitaRegistroAcquistiTrimestre where NomeComputer = :computer"},
         {&Tform_DB::TableTempRegistroVenditaTrimestre,
-         "select * from TempContabilitaRegistroVenditeTrimestre where NomeComputer ='"},
-        {&Tform_DB::TableTempBilancio, "select * from TempBilancio where NomeComputer ='"},
+         "select * from TempContabilitaRegistroVenditeTrimestre where NomeComputer = :computer"},
+        {&Tform_DB::TableTempBilancio, "select * from TempBilancio where NomeComputer = :computer"},
     };
 
     for (Q q : perModulo) (d.*q).close();
@@ -508,7 +512,10 @@ void TForm1::cmdConnessioneClick() {
 
     d.TableModuli.open();
     const auto apriPerPostazione = [&](Q q, const char* testo) {
-        if (testo) (d.*q).sql.setText(perPostazione(testo));
+        if (testo) {
+            (d.*q).sql.setText(testo);
+            (d.*q).bind("computer", NomeComputerLocale);
+        }
         (d.*q).open();
     };
     for (auto [q, t] : postazione) apriPerPostazione(q, t);

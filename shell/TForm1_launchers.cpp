@@ -16,6 +16,7 @@
 #include "platform/os/format.h"
 #include "platform/os/process.h"
 #include "platform/ui/form_table.h"
+#include "purchases/TfrmGrigliaCarico.h"
 #include "registries/TfrmArchivioTipologie.h"
 #include "sales/TfrmGrigliaFatture.h"
 #include "sales/TfrmGrigliaNoteCredito.h"
@@ -450,7 +451,19 @@ void TForm1::btnStoricoFattureFornitoriClick() {
                    periodo("SELECT * FROM Fattura ", "DataRegistrazione",
                            " and Carico = true and FattNota = false Order by ProgressivoCarico, Data")},
                   {&Tform_DB::TableOrdiniTestata, periodo("SELECT * FROM OrdiniTestata ", "Data", " Order by Data,Numero")}},
-                 false});
+                 false,
+                 [this](ui::Form& lista) {
+                     // A new invoice of the history is numbered within a year shown: today's when the period holds
+                     // it, else the period's last.
+                     auto* fatture = dynamic_cast<TfrmGrigliaCarico*>(&lista);
+                     const auto da = os::strToDate(maskDa.text()), a = os::strToDate(maskA.text());
+                     if (!fatture || !da || !a) return;
+                     const os::DateTime oggi = os::today();
+                     fatture->AnnoStorico = os::decode(*da <= oggi && oggi <= *a ? oggi : *a).year;
+                 },
+                 [] {
+                     if (frmGrigliaCarico) frmGrigliaCarico->AnnoStorico = 0;
+                 }});
 }
 
 void TForm1::btnStoricoNoteCreditoFornitoriClick() {

@@ -20,7 +20,7 @@
 #include "shared/scanner.h"
 #include "shared/text_helpers.h"
 #include "shell/TForm1.h"
-#include "shell/logo_picture.h"
+#include "shared/picture_files.h"
 #include "shell/stored_secret.h"
 
 TfrmOpzioni* frmOpzioni = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/jet_sql.h"
 #include "platform/db/query.h"
+#include "platform/db/schema.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/db/statement_cache.h"
 #include "platform/db/workgroup.h"
@@ -174,6 +175,7 @@ void Connection::open() {
                             "file e la sua cartella (o chiedere a chi ne gestisce i permessi), poi riprovare.");
     }
     registerJetFunctions(h);
+    recountSampledStatistics(h);
     openStatementCache(h);
     db_ = h;
     settings_ = std::move(s);
@@ -190,9 +192,12 @@ void Connection::close() {
 
 bool Connection::connected() const { return db_ != nullptr; }
 
-int Connection::execute(std::string_view jetSql) {
+int Connection::execute(std::string_view jetSql) { return execute(jetSql, Parameters()); }
+
+int Connection::execute(std::string_view jetSql, const Parameters& parameters) {
     if (!db_) throw DatabaseError("Connessione non aperta", std::string(jetSql));
-    const std::string sql = translateJet(jetSql);
+    const BoundStatement bound = parameters.bindTo(std::string(jetSql));
+    const std::string sql = translateJet(bound.jetSql);
     // The whole text, by its length: a statement must never end early where SQLite would stop reading.
     const char* tail = sql.data();
     const char* const end = sql.data() + sql.size();
@@ -206,6 +211,7 @@ int Connection::execute(std::string_view jetSql) {
             if (tail == from) throw DatabaseError("Istruzione SQL non leggibile", std::string(jetSql));
             continue;  // only blanks or a ';' left
         }
+        bindValues(st, bound.values);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }

@@ -47,6 +47,8 @@ public:
 
     // Runs one Jet statement that returns no rows; returns the rows affected.
     int execute(std::string_view jetSql);
+    // … with the values of its parameters bound to it (platform/db/parameters.h).
+    int execute(std::string_view jetSql, const class Parameters& parameters);
     // The key of this connection's last inserted row (what "SELECT @@IDENTITY" reads).
     long long lastInsertId() const;
 

@@ -189,11 +189,17 @@ bool endsOperand(const Item& it) {
            std::any_of(ops.begin(), ops.end(), [&](const char* op) { return isSymbol(it, op); });
 }
 
+// A text literal, or the placeholder of a text value (Parameters names those ":jt…").
+bool textLiteral(const Token& t) {
+    return t.kind == TokenKind::String || (t.kind == TokenKind::Parameter && t.text.rfind(":jt", 0) == 0);
+}
+
 // a & b & c → a' || b' || c'. Jet's "&" takes Null as empty text and writes numbers and dates as the
 // workstation does; every operand except a text literal goes through jet_text(), which does that.
 // A value reaching jet_text() as text of exactly the stored date-time form "yyyy-mm-dd hh:mm:ss" is
 // taken as a date (the archive keeps every date-time in that form), so a date column, a #…# literal or a
-// Max() of dates all read as dd/mm/yyyy; a text literal is never looked at.
+// Max() of dates all read as dd/mm/yyyy; a text literal (or a text value bound to a
+// placeholder) is never looked at.
 void rewriteConcatenation(Seq& seq, std::string_view sql) {
     if (std::none_of(seq.begin(), seq.end(), [](const Item& it) { return isSymbol(it, "&"); })) return;
     Seq out, operand;
@@ -202,7 +208,7 @@ void rewriteConcatenation(Seq& seq, std::string_view sql) {
             std::vector<Seq> parts = split(operand, "&");
             for (Seq& part : parts) {
                 if (part.empty()) jet::fail("Operando mancante accanto a &", sql);
-                if (part.size() == 1 && !part[0].group && part[0].token.kind == TokenKind::String) continue;
+                if (part.size() == 1 && !part[0].group && textLiteral(part[0].token)) continue;
                 part = Seq{word("jet_text"), group(std::move(part))};
             }
             operand = join(parts, symbol("||"));

@@ -125,6 +125,10 @@ std::vector<Token> tokenize(std::string_view sql) {
             size_t start = i;
             while (i < sql.size() && isIdentPart(sql[i])) ++i;
             out.push_back({TokenKind::Word, std::string(sql.substr(start, i - start))});
+        } else if (c == ':' && i + 1 < sql.size() && isIdentStart(sql[i + 1])) {
+            size_t start = i++;
+            while (i < sql.size() && isIdentPart(sql[i])) ++i;
+            out.push_back({TokenKind::Parameter, std::string(sql.substr(start, i - start))});
         } else if (c == '@' && sql.substr(i, 2) == "@@") {
             size_t start = i;
             i += 2;

@@ -14,6 +14,7 @@ enum class TokenKind {
     Date,      // a #…# literal; text is its canonical stored form "yyyy-mm-dd hh:mm:ss"
     Symbol,    // an operator or punctuation: ( ) , . ; * / + - & = <> < > <= >= ||
     Identity,  // @@IDENTITY
+    Parameter, // a placeholder ":name" whose value is bound, kept as written
 };
 
 struct Token {

@@ -1,8 +1,8 @@
 #include "platform/db/parameters.h"
 
-#include <charconv>
+#include <sqlite3.h>
+
 #include <cmath>
-#include <cstdio>
 
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
@@ -48,55 +48,64 @@ void Parameters::clear() {
     positional_.clear();
 }
 
-std::string jetLiteral(const Value& v) {
+void bindValue(sqlite3_stmt* st, int index, const Value& v) {
     switch (v.kind()) {
-        case ValueKind::Null: return "Null";
-        case ValueKind::Integer: return std::to_string(std::get<long long>(v.data()));
-        case ValueKind::Boolean: return std::get<bool>(v.data()) ? "True" : "False";
-        case ValueKind::Float: {
-            const double d = std::get<double>(v.data());
-            if (!std::isfinite(d)) throw DatabaseError("Parametro numerico non valido");
-            char buffer[64];
-            const auto r = std::to_chars(buffer, buffer + sizeof buffer, d);
-            return std::string(buffer, r.ptr);
-        }
+        case ValueKind::Null: sqlite3_bind_null(st, index); break;
+        case ValueKind::Integer: sqlite3_bind_int64(st, index, std::get<long long>(v.data())); break;
+        case ValueKind::Float: sqlite3_bind_double(st, index, std::get<double>(v.data())); break;
+        case ValueKind::Boolean: sqlite3_bind_int(st, index, std::get<bool>(v.data()) ? 1 : 0); break;
         case ValueKind::Text: {
-            std::string out = "'";
-            for (char c : std::get<std::string>(v.data())) {
-                out += c;
-                if (c == '\'') out += c;
-            }
-            return out + "'";
+            const std::string& s = std::get<std::string>(v.data());
+            sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
         }
         case ValueKind::DateTime: {
-            const os::DateParts p = os::decode(std::get<os::DateTime>(v.data()));
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "#%d/%d/%04d %02d:%02d:%02d#", p.month, p.day, p.year, p.hour,
-                          p.minute, p.second);
-            return buffer;
+            const std::string s = os::toIso(std::get<os::DateTime>(v.data()));
+            sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
         }
-        case ValueKind::Blob: break;
+        case ValueKind::Blob: {
+            const Blob& b = std::get<Blob>(v.data());
+            sqlite3_bind_blob(st, index, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
     }
-    throw DatabaseError("Parametro binario non ammesso in un'istruzione");
 }
 
-std::string Parameters::apply(const std::string& s) const {
-    if (empty()) return s;
-    std::string out;
-    out.reserve(s.size() + 16);
+void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values) {
+    for (const BoundValue& b : values)
+        if (const int index = sqlite3_bind_parameter_index(st, b.placeholder.c_str()); index > 0)
+            bindValue(st, index, b.value);
+}
+
+BoundStatement Parameters::bindTo(const std::string& s) const {
+    BoundStatement out;
+    if (s.find_first_of("?:") == std::string::npos) {
+        out.jetSql = s;
+        return out;
+    }
+    std::string& text = out.jetSql;
+    text.reserve(s.size() + 16);
+    auto placeholder = [&](const Value& v) {
+        if (v.kind() == ValueKind::Float && !std::isfinite(std::get<double>(v.data())))
+            throw DatabaseError("Parametro numerico non valido", s);
+        std::string name = (v.kind() == ValueKind::Text ? ":jt" : ":jp") + std::to_string(out.values.size() + 1);
+        text += name;
+        out.values.push_back({std::move(name), v});
+    };
     int position = 0;
     size_t i = 0;
     while (i < s.size()) {
         const char c = s[i];
         if (c == '\'' || c == '"' || c == '[' || c == '#') {
             const size_t end = skipQuoted(s, i, c == '[' ? ']' : c);
-            out.append(s, i, end - i);
+            text.append(s, i, end - i);
             i = end;
         } else if (c == '?') {
             const auto v = positional_.find(++position);
             if (v == positional_.end())
                 throw DatabaseError("Manca il valore del parametro " + std::to_string(position), s);
-            out += jetLiteral(v->second);
+            placeholder(v->second);
             ++i;
         } else if (c == ':' && i + 1 < s.size() && identStart(s[i + 1])) {
             size_t end = i + 1;
@@ -104,16 +113,16 @@ std::string Parameters::apply(const std::string& s) const {
             const std::string name = s.substr(i + 1, end - i - 1);
             const auto v = named_.find(lower(name));
             if (v == named_.end()) throw DatabaseError("Manca il valore del parametro :" + name, s);
-            out += jetLiteral(v->second);
+            placeholder(v->second);
             i = end;
         } else if (identPart(c)) {
             // A whole word, so that nothing inside an identifier is taken for a parameter.
             size_t end = i;
             while (end < s.size() && identPart(s[end])) ++end;
-            out.append(s, i, end - i);
+            text.append(s, i, end - i);
             i = end;
         } else {
-            out += c;
+            text += c;
             ++i;
         }
     }

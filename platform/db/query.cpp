@@ -20,30 +20,6 @@ const char* const kNotOpen = "Dataset non aperto";
 
 bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
-void bindValue(sqlite3_stmt* st, int index, const Value& v) {
-    switch (v.kind()) {
-        case ValueKind::Null: sqlite3_bind_null(st, index); break;
-        case ValueKind::Integer: sqlite3_bind_int64(st, index, std::get<long long>(v.data())); break;
-        case ValueKind::Float: sqlite3_bind_double(st, index, std::get<double>(v.data())); break;
-        case ValueKind::Boolean: sqlite3_bind_int(st, index, std::get<bool>(v.data()) ? 1 : 0); break;
-        case ValueKind::Text: {
-            const std::string& s = std::get<std::string>(v.data());
-            sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case ValueKind::DateTime: {
-            std::string s = os::toIso(std::get<os::DateTime>(v.data()));
-            sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case ValueKind::Blob: {
-            const Blob& b = std::get<Blob>(v.data());
-            sqlite3_bind_blob(st, index, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-    }
-}
-
 // Runs one of the query's own statements (kept prepared by the connection); returns the rows it changed.
 int run(sqlite3* h, const std::string& sql, const std::vector<const Value*>& binds) {
     PreparedStatement s;
@@ -234,7 +210,7 @@ void Query::open() {
     if (active()) return;
     if (!connection_ || !connection_->connected()) throw DatabaseError("Connessione non aperta", sql.text());
     auto fresh = std::make_unique<Impl>();
-    fresh->open(connection_->handle(), parameters.apply(sql.text()));
+    fresh->open(connection_->handle(), sql.text(), parameters.bindTo(sql.text()));
     fresh->reading = impl_->reading + 1;
     if (filtered_ && !blank(filter_))
         fresh->setFilter(Filter(filter_, fresh->names,
@@ -325,7 +301,7 @@ void Query::requery() {
 
 int Query::execSQL() {
     if (!connection_) throw DatabaseError("Connessione non aperta", sql.text());
-    return connection_->execute(parameters.apply(sql.text()));
+    return connection_->execute(sql.text(), parameters);
 }
 
 void Query::refresh() {
@@ -339,7 +315,7 @@ void Query::refresh() {
     const Value key = r >= 0 && !byKey && old.keyColumn >= 0 ? old.cell(r, old.keyColumn) : Value();
     const int oldPos = old.pos;
     auto fresh = std::make_unique<Impl>();
-    fresh->open(connection_->handle(), parameters.apply(sql.text()));
+    fresh->open(connection_->handle(), sql.text(), parameters.bindTo(sql.text()));
     fresh->reading = old.reading + 1;
     if (fresh->names != old.names) throw DatabaseError("Le colonne dell'istruzione sono cambiate", sql.text());
     fresh->setFilter(std::move(old.filter));
@@ -479,6 +455,7 @@ std::vector<Value> Query::sums(const std::vector<std::string>& fieldNames) const
         PreparedStatement s;
         const std::string sql = select + " FROM " + p.source + (where.empty() ? std::string() : " WHERE " + where);
         s.prepare(m.db, sql, m.statement);
+        m.bindParameters(s.get());
         eachRow(m.db, s.get(), m.statement, [&](sqlite3_stmt* st) {
             for (size_t i = 0; i < columns.size(); ++i) {
                 const int kind = sqlite3_column_type(st, static_cast<int>(i));

@@ -5,7 +5,8 @@
 //
 // A plain SELECT over one table is read by keys: opening reads its first rows with a LIMIT (an index that gives
 // the statement's order makes that cheap whatever the table holds); every key (the rowid, in the statement's
-// order) is read when more is wanted, and rows are fetched by key in runs as they are drawn or walked. Any other statement is read whole when it opens. Either
+// order) is read when more is wanted, and rows are fetched by key in runs as they are drawn or walked. So is one
+// whose table is LEFT JOINed to others on their keys. Any other statement is read whole when it opens. Either
 // way each row of the reading has a slot, in statement order; rows inserted through the query follow.
 #include <sqlite3.h>
 
@@ -38,6 +39,7 @@ struct Column {
     std::string table;      // the archive table the column comes from ("" for expressions)
     std::string origin;     // its name in that table
     std::string collation;  // its collation, for columns of a statement read by keys
+    std::string expression; // its table's qualifier and its name, for columns of a statement read by keys
     bool base = false;      // belongs to the base table, so it is written on post
     bool money = false;     // an amount of its table (isMoneyColumn)
     Value defaultValue;     // for new rows
@@ -121,6 +123,17 @@ private:
     std::unordered_map<long long, int> sparse_;
 };
 
+// The columns of a statement read by keys, as its opening works them out; kept by the connection for the next
+// opening of the same text.
+struct Description {
+    std::vector<Column> columns;
+    std::vector<std::string> names;
+    std::vector<CellRead> reads;
+    int width = 0;
+    std::string baseTable;
+    int keyColumn = -1;
+};
+
 struct Query::Impl {
     static constexpr long long kNoKey = std::numeric_limits<long long>::min();
     enum Flag : uint8_t {
@@ -132,6 +145,10 @@ struct Query::Impl {
     // The statement and its columns.
     sqlite3* db = nullptr;
     std::string statement;  // as the caller wrote it, for messages
+    std::vector<BoundValue> bound;  // the values of its parameters, bound to every statement made from it
+    void bindParameters(sqlite3_stmt* st) const {
+        if (!bound.empty()) bindValues(st, bound);
+    }
     std::vector<Column> columns;
     std::vector<std::string> names;
     std::vector<std::unique_ptr<Field>> fields;
@@ -232,7 +249,7 @@ struct Query::Impl {
 
     // ---- query_reading.cpp
     // Prepares the statement; one that cannot be read by keys is read whole now. Throws DatabaseError.
-    void open(sqlite3* handle, const std::string& jetStatement);
+    void open(sqlite3* handle, const std::string& jetStatement, BoundStatement withValues);
     void releaseStatements();
     // The first rows of the reading (with their values), when no slot is known yet.
     void readFirstPage();
@@ -316,9 +333,10 @@ void Query::Impl::eachSlotValues(const std::vector<int>& cols, OnRow&& onRow) {
         readAllKeys();
         done.resize(slotCount(), 0);
         std::string select = "SELECT " + parts->qualifier + ".rowid";
-        for (int c : cols) select += ", " + parts->qualifier + "." + quoteIdentifier(columns[c].origin);
+        for (int c : cols) select += ", " + columns[c].expression;
         PreparedStatement s;
         s.prepare(db, select + " FROM " + parts->source + where(), statement);
+        bindParameters(s.get());
         eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) {
             const int slot = slotOfKey.find(sqlite3_column_int64(st, 0));
             if (slot < 0 || done[slot] || (flags[slot] & (kDeleted | kTouched))) return;

@@ -174,10 +174,11 @@ void KeyIndex::erase(long long key) {
 // ---------------------------------------------------------------------------------------------------------------
 // Opening
 
-void Query::Impl::open(sqlite3* handle, const std::string& jetStatement) {
+void Query::Impl::open(sqlite3* handle, const std::string& jetStatement, BoundStatement withValues) {
     db = handle;
     statement = jetStatement;
-    const std::string text = translateJet(jetStatement);
+    bound = std::move(withValues.values);
+    const std::string text = translateJet(withValues.jetSql);
     parts = analyseSelect(text);
     if (parts && readByKeys()) {
         // The first rows are those of the opening, as with a statement read whole.
@@ -208,12 +209,45 @@ bool Query::Impl::readByKeys() {
     sqlite3_stmt* st = firstPage.get();
     const int n = sqlite3_column_count(st) - 1;
     if (n < 1) return false;
-    // Every column must be a column of the table, of a kind known from its declaration.
+    // The columns of a text opened before, as they were worked out then (while the tables stay as they were).
+    if (auto d = std::static_pointer_cast<const Description>(describedStatement(db, first)); d && d->width == n) {
+        columns = d->columns;
+        names = d->names;
+        reads = d->reads;
+        width = n;
+        baseTable = d->baseTable;
+        keyColumn = d->keyColumn;
+        return true;
+    }
+    // Each joined table is joined on its AutoNumber key, so that each row of the first table gives one row; and
+    // each table is there once, so that a column's table tells which of them it comes from.
+    for (size_t j = 0; j < p.joins.size(); ++j) {
+        const JoinedTable& joined = p.joins[j];
+        if (sameName(joined.table, p.table)) return false;
+        for (size_t k = 0; k < j; ++k)
+            if (sameName(p.joins[k].table, joined.table)) return false;
+        int keyColumns = 0;
+        bool onKey = false;
+        for (const TableColumnInfo& c : tableColumns(db, joined.table)) {
+            if (c.primaryKey == 0) continue;
+            ++keyColumns;
+            onKey = sameName(c.name, joined.column) && sameName(c.type, "integer");
+        }
+        if (keyColumns != 1 || !onKey) return false;
+    }
+    auto qualifierOf = [&](const std::string& table) -> const std::string* {
+        if (sameName(table, p.table)) return &p.qualifier;
+        for (const JoinedTable& j : p.joins)
+            if (sameName(table, j.table)) return &j.qualifier;
+        return nullptr;
+    };
+    // Every column must be a column of one of the tables, of a kind known from its declaration.
     for (int i = 1; i <= n; ++i) {
         Column c = describe(st, i);
         const char* database = sqlite3_column_database_name(st, i);
-        if (!c.type || c.table.empty() || !sameName(c.table, p.table) || !database || std::strcmp(database, "main"))
-            return false;
+        const std::string* qualifier = c.table.empty() ? nullptr : qualifierOf(c.table);
+        if (!c.type || !qualifier || !database || std::strcmp(database, "main")) return false;
+        c.expression = *qualifier + "." + quoteIdentifier(c.origin);
         const char* collation = nullptr;
         if (sqlite3_table_column_metadata(db, "main", c.table.c_str(), c.origin.c_str(), nullptr, &collation, nullptr,
                                           nullptr, nullptr) != SQLITE_OK)
@@ -224,14 +258,23 @@ bool Query::Impl::readByKeys() {
     }
     width = n;
     for (const Column& c : columns) reads.push_back(cellReadOf(c.type));
-    baseTable = columns.front().table;
+    // The first table's name as the archive spells it, when a column of it is among the columns.
+    baseTable = p.table;
+    for (const Column& c : columns)
+        if (sameName(c.table, p.table)) {
+            baseTable = c.table;
+            break;
+        }
     readBaseTable();
+    keepDescription(db, first,
+                    std::make_shared<const Description>(Description{columns, names, reads, width, baseTable, keyColumn}));
     return true;
 }
 
 void Query::Impl::readWhole(const std::string& text) {
     PreparedStatement s;
     s.prepare(db, text, statement);
+    bindParameters(s.get());
     const int n = sqlite3_column_count(s.get());
     if (n == 0) throw DatabaseError("L'istruzione non restituisce righe", statement);
     width = n;
@@ -305,6 +348,7 @@ void Query::Impl::readFirstPage() {
     }
     std::vector<std::pair<long long, RowBuffer>> got;
     RowBuilder builder(width);
+    bindParameters(firstPage.get());
     eachRow(db, firstPage.get(), statement, [&](sqlite3_stmt* st) {
         if (static_cast<int>(got.size()) > kFirstPage) return;
         builder.addCells(st, 1, reads);
@@ -320,6 +364,9 @@ void Query::Impl::readFirstPage() {
         keep(slotCount() - 1, std::move(row));
     }
     readCount = slotCount();
+    // Rows wanted right after these come in runs as long as the first page at once, as when they are walked.
+    nextInRun = nextSlotInRun = readCount;
+    runLength = slotRunLength = kFirstPage / 2;
     if (all) {
         keysComplete = true;
         long long maxKey = -1;
@@ -337,6 +384,7 @@ void Query::Impl::readAllKeys() {
               "SELECT " + p.qualifier + ".rowid FROM " + p.source + where() + " ORDER BY " + keyOrder() +
                   (p.limit.empty() ? std::string() : " " + p.limit),
               statement);
+    bindParameters(s.get());
     const size_t known = keys.size();
     std::vector<long long> had(keys.begin(), keys.end());
     eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) { keys.push_back(sqlite3_column_int64(st, 0)); });
@@ -422,11 +470,11 @@ void Query::Impl::fetch(std::vector<int> slots) {
         keep(slot, builder.finish());
     };
     // Each run of keys is one statement (one read of the archive, however many rows), of the smallest of a few
-    // prepared sizes that takes it; the places left over repeat its last key.
+    // prepared sizes (powers of 4) that takes it; the places left over repeat its last key.
     for (size_t from = 0; from < slots.size();) {
         const size_t count = std::min<size_t>(slots.size() - from, kLongestRun);
         size_t size = 1;
-        while (size < count) size *= 32;
+        while (size < count) size *= 4;
         PreparedStatement& fetching = fetchStatements[size];
         if (!fetching.prepared()) {
             std::string marks;
@@ -438,7 +486,11 @@ void Query::Impl::fetch(std::vector<int> slots) {
                              statement);
         }
         sqlite3_stmt* st = fetching.get();
-        for (size_t i = 0; i < size; ++i) sqlite3_bind_int64(st, static_cast<int>(i) + 1, keys[slots[from + std::min(i, count - 1)]]);
+        // The keys' places follow any placeholder of the columns.
+        bindParameters(st);
+        const int first = sqlite3_bind_parameter_count(st) - static_cast<int>(size) + 1;
+        for (size_t i = 0; i < size; ++i)
+            sqlite3_bind_int64(st, first + static_cast<int>(i), keys[slots[from + std::min(i, count - 1)]]);
         // The rows come in the keys' order as a rule: each is matched to its slot walking along, else searched
         // for. The keys no row came for are no longer in the archive.
         const size_t end = from + count;
@@ -535,7 +587,7 @@ const std::vector<FilterSqlColumn>& Query::Impl::sqlColumns() {
     sqlColumns_.resize(width);
     for (int i = 0; i < width; ++i) {
         const Column& c = columns[i];
-        if (!c.base || !c.type) continue;
+        if (!c.type || c.expression.empty()) continue;
         using K = FilterSqlColumn::Kind;
         K kind = K::None;
         switch (*c.type) {
@@ -553,7 +605,7 @@ const std::vector<FilterSqlColumn>& Query::Impl::sqlColumns() {
             case JetType::Binary: break;
         }
         if (kind == K::None) continue;
-        sqlColumns_[i] = {parts->qualifier + "." + quoteIdentifier(c.origin), kind};
+        sqlColumns_[i] = {c.expression, kind};
     }
     return sqlColumns_;
 }
@@ -592,16 +644,17 @@ static Sought soughtFor(const Query::Impl& m, const FilterSqlColumn* c, int colu
     return text || number ? Sought{Sought::Compared} : Sought{};
 }
 
-// Binds a text or number value to the statement's first parameter.
+// Binds a text or number value to the statement's last parameter (after the statement's own).
 static void bindSought(sqlite3_stmt* st, const Value& value) {
     const auto& d = value.data();
+    const int last = sqlite3_bind_parameter_count(st);
     if (value.kind() == ValueKind::Text) {
         const std::string& t = std::get<std::string>(d);
-        sqlite3_bind_text(st, 1, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, last, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     } else if (value.kind() == ValueKind::Integer) {
-        sqlite3_bind_int64(st, 1, std::get<long long>(d));
+        sqlite3_bind_int64(st, last, std::get<long long>(d));
     } else {
-        sqlite3_bind_double(st, 1, std::get<double>(d));
+        sqlite3_bind_double(st, last, std::get<double>(d));
     }
 }
 
@@ -649,9 +702,10 @@ Query::Impl::FoundRow Query::Impl::findRow(int column, const Value& value, Locat
               "SELECT " + p.qualifier + ".rowid, " + p.columns + " FROM " + p.source + " WHERE " +
                   (p.where.empty() ? std::string() : "(" + p.where + ") AND ") +
                   (sought.kind == Sought::Key ? p.qualifier + ".rowid" : sqlColumns()[column].expression) +
-                  " = ?1 LIMIT " + std::to_string(kFew + 1),
+                  " = ? LIMIT " + std::to_string(kFew + 1),
               statement);
-    if (sought.kind == Sought::Key) sqlite3_bind_int64(s.get(), 1, sought.key);
+    bindParameters(s.get());
+    if (sought.kind == Sought::Key) sqlite3_bind_int64(s.get(), sqlite3_bind_parameter_count(s.get()), sought.key);
     else bindSought(s.get(), value);
     RowBuilder builder(width);
     std::vector<Value> scratch(width);
@@ -692,6 +746,7 @@ SlotSet Query::Impl::slotsMeeting(const std::string& condition) {
               "SELECT " + p.qualifier + ".rowid FROM " + p.source + " WHERE " +
                   (p.where.empty() ? std::string() : "(" + p.where + ") AND ") + "(" + condition + ")",
               statement);
+    bindParameters(s.get());
     std::vector<long long> met;
     long long top = -1;
     eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) {

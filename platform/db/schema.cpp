@@ -651,7 +651,7 @@ void upgradeArchive(const std::string& path, const SchemaRegistry& schema) {
         a.run(std::string("SELECT version FROM ") + kSchemaVersionTable, {{}}, [&](sqlite3_stmt* st) {
             if (const unsigned char* v = sqlite3_column_text(st, 0)) stored = reinterpret_cast<const char*>(v);
         });
-    if (!stored.empty() && stored != schema.version()) recountStatistics(a);
+    if ((!stored.empty() && stored != schema.version()) || !tableExists(a, kStatisticsTable)) recountStatistics(a);
     for (const auto& t : schema.tables()) {
         if (tableExists(a, t.name))
             addMissingParts(a, t);
@@ -660,7 +660,39 @@ void upgradeArchive(const std::string& path, const SchemaRegistry& schema) {
     }
     putReferences(a, schema);
     recordSchema(a, schema);
+    bool counted = false;
+    a.run("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'", {{}}, [&](sqlite3_stmt*) { counted = true; });
+    if (counted) a.execute(std::string("CREATE TABLE IF NOT EXISTS ") + kStatisticsTable + " (counted TEXT)");
     tx.commit();
+}
+
+void recountSampledStatistics(sqlite3* h) {
+    auto exists = [&](const char* name) {
+        sqlite3_stmt* st = nullptr;
+        bool found = false;
+        if (sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+            found = sqlite3_step(st) == SQLITE_ROW;
+        }
+        sqlite3_finalize(st);
+        return found;
+    };
+    if (!exists("sqlite_stat1") || exists(kStatisticsTable)) return;
+    if (sqlite3_exec(h, "PRAGMA analysis_limit = 0; BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    std::vector<std::string> tables;
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_prepare_v2(h, "SELECT DISTINCT tbl FROM sqlite_stat1", -1, &st, nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(st) == SQLITE_ROW)
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const std::string& t : tables)
+        if (ok && exists(t.c_str()))
+            ok = sqlite3_exec(h, ("ANALYZE " + quoteIdentifier(t)).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok)
+        ok = sqlite3_exec(h, (std::string("CREATE TABLE ") + kStatisticsTable + " (counted TEXT)").c_str(), nullptr,
+                          nullptr, nullptr) == SQLITE_OK;
+    sqlite3_exec(h, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace db

@@ -29,6 +29,8 @@
 // static library that nothing references, and their tables with them.
 //
 // Names of tables and columns match case-insensitively, as the archive's engine compares them.
+#include <sqlite3.h>
+
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -173,6 +175,8 @@ std::vector<std::string> createIndexSql(const TableDef& table);
 // Metadata tables every archive made here holds: the version, and each declared table's columns as DDL.
 inline constexpr const char* kSchemaVersionTable = "_schema_version";
 inline constexpr const char* kSchemaTablesTable = "_schema_tables";
+// … and, once its statistics were counted over every row, a mark of that.
+inline constexpr const char* kStatisticsTable = "_schema_statistics";
 
 // A new archive with every declared table, index, reference row and resolved reference, in one transaction.
 // Throws DatabaseError when the file exists already or cannot be made; a failed creation leaves no file.
@@ -186,5 +190,10 @@ void createArchive(const std::string& path, const SchemaRegistry& schema);
 // is refused (a counter or a required column without a default cannot be added to an existing table); the archive
 // is then left as it was.
 void upgradeArchive(const std::string& path, const SchemaRegistry& schema);
+
+// Statistics without the mark of a full count (an earlier version counted them on a sample of the rows, which
+// makes each value of a Yes/No column seem to hold a few rows) are counted again over every row, once, and the
+// archive is marked. An archive another workstation holds busy is left as it is until its next opening.
+void recountSampledStatistics(sqlite3* h);
 
 }  // namespace db

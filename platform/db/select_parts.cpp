@@ -121,25 +121,70 @@ std::optional<SelectParts> analyseSelect(std::string_view sql) {
     SelectParts parts;
     parts.columns = std::string(sql.substr(p[columnsFrom].begin, p[i - 1].end - p[columnsFrom].begin));
     ++i;  // FROM
-    if (i >= p.size() || (p[i].kind != Piece::Word && p[i].kind != Piece::Quoted) || endsItem(p[i]))
-        return std::nullopt;
-    const Piece& table = p[i];
-    if (table.kind == Piece::Quoted && (table.text.find('"') != std::string_view::npos || sql[table.begin] == '\''))
-        return std::nullopt;
-    parts.table = std::string(table.text);
-    std::string_view alias;
-    size_t itemEnd = table.end;
-    ++i;
-    if (i < p.size() && isSymbol(p[i], '.')) return std::nullopt;  // another schema's table
-    if (i < p.size() && isWord(p[i], "as")) ++i;
-    if (i < p.size() && (p[i].kind == Piece::Word || p[i].kind == Piece::Quoted) && !endsItem(p[i])) {
-        if (p[i].kind == Piece::Quoted && p[i].text.find('"') != std::string_view::npos) return std::nullopt;
-        alias = p[i].text;
-        itemEnd = p[i].end;
+    // The item: the table, with its alias, in as many parentheses as it has LEFT JOINs after it.
+    int open = 0;
+    const size_t sourceFrom = i;
+    while (i < p.size() && isSymbol(p[i], '(')) ++open, ++i;
+    struct Item {
+        std::string_view table, alias;
+    };
+    auto item = [&](size_t& k) -> std::optional<Item> {
+        if (k >= p.size() || (p[k].kind != Piece::Word && p[k].kind != Piece::Quoted) || endsItem(p[k]) ||
+            isWord(p[k], "select"))
+            return std::nullopt;
+        const Piece& table = p[k];
+        if (table.kind == Piece::Quoted && table.text.find('"') != std::string_view::npos) return std::nullopt;
+        Item it{table.text, {}};
+        ++k;
+        if (k < p.size() && isSymbol(p[k], '.')) return std::nullopt;  // another schema's table
+        if (k < p.size() && isWord(p[k], "as")) ++k;
+        if (k < p.size() && (p[k].kind == Piece::Word || p[k].kind == Piece::Quoted) && !endsItem(p[k])) {
+            if (p[k].kind == Piece::Quoted && p[k].text.find('"') != std::string_view::npos) return std::nullopt;
+            it.alias = p[k].text;
+            ++k;
+        }
+        return it;
+    };
+    auto isName = [](const Piece& x) { return x.kind == Piece::Word || x.kind == Piece::Quoted; };
+    const auto base = item(i);
+    if (!base) return std::nullopt;
+    parts.table = std::string(base->table);
+    const std::string_view baseName = base->alias.empty() ? base->table : base->alias;
+    parts.qualifier = quoteIdentifier(baseName);
+    std::vector<std::string_view> known = {baseName};
+    size_t sourceEnd = p[i - 1].end;
+    for (;;) {
+        while (open > 0 && i < p.size() && isSymbol(p[i], ')')) --open, sourceEnd = p[i++].end;
+        if (!(i < p.size() && isWord(p[i], "left"))) break;
         ++i;
+        if (i < p.size() && isWord(p[i], "outer")) ++i;
+        if (!(i < p.size() && isWord(p[i], "join"))) return std::nullopt;
+        ++i;
+        const auto joined = item(i);
+        if (!joined || !(i < p.size() && isWord(p[i], "on"))) return std::nullopt;
+        ++i;
+        // ON a.x = b.y, one side naming the joined table, the other a table before it.
+        if (i + 7 > p.size() || !isName(p[i]) || !isSymbol(p[i + 1], '.') || !isName(p[i + 2]) ||
+            !isSymbol(p[i + 3], '=') || !isName(p[i + 4]) || !isSymbol(p[i + 5], '.') || !isName(p[i + 6]))
+            return std::nullopt;
+        if (i + 7 < p.size() && isSymbol(p[i + 7], '.')) return std::nullopt;
+        const std::string_view name = joined->alias.empty() ? joined->table : joined->alias;
+        const bool before = std::any_of(known.begin(), known.end(), [&](std::string_view k) { return same(k, name); });
+        if (before) return std::nullopt;
+        auto isKnown = [&](const Piece& q) {
+            return std::any_of(known.begin(), known.end(), [&](std::string_view k) { return same(k, q.text); });
+        };
+        const Piece* own = nullptr;
+        if (same(p[i].text, name) && isKnown(p[i + 4])) own = &p[i + 2];
+        else if (same(p[i + 4].text, name) && isKnown(p[i])) own = &p[i + 6];
+        if (!own || own->text.find('"') != std::string_view::npos) return std::nullopt;
+        parts.joins.push_back({std::string(joined->table), quoteIdentifier(name), std::string(own->text)});
+        known.push_back(name);
+        sourceEnd = p[i + 6].end;
+        i += 7;
     }
-    parts.source = std::string(sql.substr(table.begin, itemEnd - table.begin));
-    parts.qualifier = quoteIdentifier(alias.empty() ? table.text : alias);
+    if (open != 0) return std::nullopt;
+    parts.source = std::string(sql.substr(p[sourceFrom].begin, sourceEnd - p[sourceFrom].begin));
 
     // What follows the item: WHERE, ORDER BY and LIMIT, each at most once and in this order.
     auto clauseEnd = [&](size_t from, std::initializer_list<const char*> enders) {

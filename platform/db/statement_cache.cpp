@@ -18,6 +18,7 @@ struct Cache {
     int schemaVersion = -1;
     unsigned int dataVersion = 0;
     std::unordered_map<std::string, std::vector<TableColumnInfo>> tables;  // by name in lower case
+    std::unordered_map<std::string, std::shared_ptr<const void>> described;  // by statement text
 
     sqlite3_stmt* version = nullptr;  // PRAGMA schema_version
     // Statements taken, by the schema they were taken under: one given back after the schema changed is let go.
@@ -42,6 +43,7 @@ struct Cache {
             version = nullptr;
             dropIdle();
             tables.clear();
+            described.clear();
             return;
         }
         int now = -1;
@@ -50,6 +52,7 @@ struct Cache {
         if (now == schemaVersion && now >= 0) return;
         dropIdle();
         tables.clear();
+        described.clear();
         schemaVersion = now;
     }
     void dropIdle() {
@@ -164,10 +167,27 @@ const std::vector<TableColumnInfo>& tableColumns(sqlite3* db, const std::string&
     return it->second;
 }
 
+std::shared_ptr<const void> describedStatement(sqlite3* db, const std::string& sql) {
+    Cache* cache = cacheOf(db);
+    if (!cache) return nullptr;
+    cache->checkSchema();
+    auto it = cache->described.find(sql);
+    return it == cache->described.end() ? nullptr : it->second;
+}
+
+void keepDescription(sqlite3* db, const std::string& sql, std::shared_ptr<const void> description) {
+    Cache* cache = cacheOf(db);
+    if (!cache) return;
+    // A few hundred statements at most on a screen: beyond, the oldest texts are not worth sorting out.
+    if (cache->described.size() >= 4 * kMostIdle) cache->described.clear();
+    cache->described[sql] = std::move(description);
+}
+
 void schemaChanged(sqlite3* db) {
     if (Cache* cache = cacheOf(db)) {
         cache->dropIdle();
         cache->tables.clear();
+        cache->described.clear();
         cache->schemaVersion = -1;
     }
 }

@@ -4,6 +4,7 @@
 // and reading the table's columns again each time cost more than the work itself.
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct TableColumnInfo {
 // The columns of a table (PRAGMA table_info), read once per schema of the archive; empty for an unknown table
 // or a view.
 const std::vector<TableColumnInfo>& tableColumns(sqlite3* db, const std::string& table);
+
+// What a reader worked out once about a statement's text (its columns, say), kept by the connection until the
+// tables change; nullptr when nothing is kept for the text.
+std::shared_ptr<const void> describedStatement(sqlite3* db, const std::string& sql);
+void keepDescription(sqlite3* db, const std::string& sql, std::shared_ptr<const void> description);
 
 // This connection changed the tables (inside a transaction, which the check of the file's version cannot see yet).
 void schemaChanged(sqlite3* db);

@@ -112,6 +112,20 @@ struct Placed {
     QRect rect;
 };
 
+// The height of a one-line field in the application's font and style: made again only when they change, not for
+// every control measured (a line edit is a costly widget to make).
+int lineHeight() {
+    static QFont font;
+    static const QStyle* style = nullptr;
+    static int height = -1;
+    if (height < 0 || style != QApplication::style() || !(font == QApplication::font())) {
+        font = QApplication::font();
+        style = QApplication::style();
+        height = QLineEdit().sizeHint().height();
+    }
+    return height;
+}
+
 }  // namespace
 
 QSize FormWindow::preferred(const ui::Control& c, int width, int budget) {
@@ -119,7 +133,7 @@ QSize FormWindow::preferred(const ui::Control& c, int width, int budget) {
     QSize hint = w ? w->sizeHint() : QSize(80, 24);
     int pw = hint.width();
     int ph = hint.height();
-    const int line = QLineEdit().sizeHint().height();
+    const int line = lineHeight();
     // A container's children are measured at the width it will have.
     if (c.bounds.width > 0 && (width <= 0 || c.bounds.width < width)) width = c.bounds.width;
     // A container given a height too small for its controls grows to show them all.
@@ -418,7 +432,7 @@ int FormWindow::layoutRows(const std::vector<const ui::Control*>& flow, const QR
                     const int fieldRoom = std::max(room - buttons, 1);
                     QSize s = preferred(*f, fieldRoom, inner);
                     if (stretches(*f)) s.setWidth(fieldRoom);
-                    const int line = QLineEdit().sizeHint().height();
+                    const int line = lineHeight();
                     int lh = 0;
                     if (r.label) lh = preferred(*r.label, labelWidth, 0).height();
                     // A one-line caption wider than the column of labels goes above its field, whole.

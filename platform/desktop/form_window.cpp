@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -157,6 +158,11 @@ void FormWindow::updateCommon(ui::Control& c, QWidget* w) {
 }
 
 void FormWindow::refresh(ui::Control& c) {
+    // A hidden window is brought in step once, when it is shown again, whatever changed meanwhile.
+    if (!window_->isVisible()) {
+        if (!syncing_) stale_ = true;
+        return;
+    }
     auto it = bound_.find(&c);
     if (it == bound_.end()) {
         // A control added after the window was built.
@@ -206,11 +212,17 @@ bool FormWindow::adopt() {
 }
 
 void FormWindow::refreshAll() {
-    const bool reshaped = adopt();
+    bool reshaped = adopt();
+    // Changes made while the window was hidden may have shown or hidden controls: then its rows are laid out
+    // again.
+    std::vector<std::pair<QWidget*, bool>> hidden;
+    if (std::exchange(stale_, false))
+        for (auto& [control, b] : bound_) hidden.emplace_back(b.widget, b.widget->isHidden());
     const bool was = syncing_;
     syncing_ = true;
     for (auto& [control, b] : bound_) show(b, *control);
     syncing_ = was;
+    for (const auto& [w, wasHidden] : hidden) reshaped = reshaped || w->isHidden() != wasHidden;
     if (menuBar_) refreshMenuBar();
     if (reshaped) relayout();
 }
@@ -384,6 +396,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == window_.get()) {
+        if (event->type() == QEvent::Show && stale_) refreshAll();
         if (event->type() == QEvent::Close && !hiding && !quiet) {
             event->ignore();
             act([this] { form_.application().dispatch([this] { form_.close(); }); });

@@ -114,6 +114,7 @@ private:
     std::map<const QObject*, ui::Control*> watched_;
     bool syncing_ = false;
     std::set<const ui::Control*> refreshing_;
+    bool stale_ = false;  // controls changed while the window was hidden
     bool alive_ = true;
 };
 

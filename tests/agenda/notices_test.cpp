@@ -175,6 +175,20 @@ TEST_F(Notices, TheThreeStepsStoreTheTextAndTheCheckedCustomersOfThisWorkstation
     EXPECT_NE(request->query.find("WHERE TempAvvisiClienti.NomeComputer = 'PC1'"), std::string::npos);
 }
 
+// Whatever a workstation's name holds, its chosen customers replace only its own rows.
+TEST_F(Notices, AHostileWorkstationNameReplacesOnlyItsOwnCustomers) {
+    const std::string alfa = id("Alfa Srl"), gamma = id("Gamma|7");
+    for (const std::string pc : {"PC' or '1'='1", "x'); delete from TempAvvisiClienti; --", "Sala d'attesa"}) {
+        sql("delete from TempAvvisiClienti");
+        sql("insert into TempAvvisiClienti (NomeComputer, Cliente_ID) values ('PC2', " + alfa + ")");
+        agenda::RegistraClientiAvvisi(form_DB->Connessione, pc, {std::stoll(alfa)});
+        agenda::RegistraClientiAvvisi(form_DB->Connessione, pc, {std::stoll(gamma)});
+        EXPECT_EQ(rows("select NomeComputer, Cliente_ID from TempAvvisiClienti order by rowid"),
+                  "PC2|" + alfa + ";" + pc + "|" + gamma)
+            << pc;
+    }
+}
+
 TEST_F(Notices, TemplatesNeedADescriptionAndATextAndTheListShowsTheTextsBeginning) {
     frmGrigliaAvvisi->show();
     onModal<TfrmAvvisi>("frmAvvisi", [this](TfrmAvvisi& c) {

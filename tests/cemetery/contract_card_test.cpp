@@ -268,6 +268,26 @@ TEST_F(ContractCardScreen, TheRowEditorChecksPaysAndMovesStockByTheChangeOfQuant
     });
 }
 
+// Enter moves on from field to field but stays in the VAT and department lookups.
+TEST_F(ContractCardScreen, EnterStaysInTheRowEditorsLookups) {
+    card([&](TfrmContrattiDettaglio& c) {
+        c.PageControl1.userSelect(c.TabSheet2);
+        byCode(c, "F10");
+        editRow(c.spdAvantiDett, [&](TfrmModificaContratti& r) {
+            for (ui::Control* box : std::initializer_list<ui::Control*>{&r.DBLookupComboBox1, &r.DBLookupComboBox5}) {
+                ui::test::focus(*box);
+                pressKey(*box, ui::Key::Enter);
+                EXPECT_EQ(r.activeControl(), box) << box->name();
+            }
+            ui::test::focus(r.DBEdit2);
+            pressKey(r.DBEdit2, ui::Key::Enter);
+            EXPECT_NE(r.activeControl(), &r.DBEdit2);
+            click(r.spdIndietro);
+        });
+        click(c.ToolBar1.spdIndietro);
+    });
+}
+
 TEST_F(ContractCardScreen, ImpostaCountsTheReceiptsOfTheReceiptsYear) {
     const int year = os::decode(os::today()).year;
     const auto date = [](int d, int m, int y) {

@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "cemetery/TfrmDefuntiDettaglio.h"
+#include "cemetery/TfrmCategorieDefuntiDettaglio.h"
 #include "cemetery/TfrmGrigliaDefunti.h"
+#include "registries/TfrmComuniDett.h"
 #include "cemetery_forms_fixture.h"
 #include "platform/os/system_info.h"
 
@@ -148,6 +150,41 @@ TEST_F(Deceased, ACategoryBringsItsColourAndTheListShowsIt) {
     });
     EXPECT_EQ(storedValue("select Categoria_ID as v from Defunti where Cognome = 'Rossi'"), "");
     EXPECT_EQ(storedValue("select ColoreCategoria as v from Defunti where Cognome = 'Rossi'"), "255");
+}
+
+// Beside the category and the municipalities: the card of the chosen row (nothing without one), and a new row
+// through its list, whose card opens on it.
+TEST_F(Deceased, TheButtonsBesideALookupOpenItsCardOrAddOne) {
+    const std::string caduti = storedValue("select ID as v from CategoriaDefunti where Descrizione = 'Caduti'");
+    form_DB->Connessione.execute("update Defunti set Categoria_ID = " + caduti + " where Cognome = 'Rossi'");
+    form_DB->TableDefunti.requery();
+    const size_t comuni = stored("select * from Comuni", "Id").size();
+    std::vector<std::string> shown;
+    const auto showing = [&](const char* form, db::Query& rows, const char* column, ui::SpeedButton& leave) {
+        backEnd.onModal(form, [&, column](ui::Form&) {
+            shown.push_back(rows.fieldByName(column).asString());
+            click(leave);
+        });
+    };
+    showing("frmCategorieDefuntiDettaglio", form_DB->TableCategoriaDefunti, "Descrizione",
+            frmCategorieDefuntiDettaglio->ToolBar1.spdIndietro);
+    showing("frmComuniDett", form_DB->Table8, "Comune", frmComuniDett->ToolBar1.spdIndietro);
+    openOn("Rossi Mario - RSSMRA31C12A124X", [&](TfrmDefuntiDettaglio& card) {
+        click(card.SpeedButton1);
+        click(card.SpeedButton3);
+        click(card.SpeedButton5);  // no place of death
+        EXPECT_EQ(shown, (std::vector<std::string>{"Caduti", "Alba"}));
+        showing("frmCategorieDefuntiDettaglio", form_DB->TableCategoriaDefunti, "Descrizione",
+                frmCategorieDefuntiDettaglio->ToolBar1.spdAnnulla);
+        showing("frmComuniDett", form_DB->Table8, "Comune", frmComuniDett->ToolBar1.spdAnnulla);
+        click(card.SpeedButton2);
+        click(card.SpeedButton6);
+        EXPECT_EQ(shown, (std::vector<std::string>{"Caduti", "Alba", "", ""}));
+        click(card.ToolBar1.spdIndietro);
+    });
+    // Annulla dropped the new rows again.
+    EXPECT_EQ(stored("select * from CategoriaDefunti", "ID").size(), 2u);
+    EXPECT_EQ(stored("select * from Comuni", "Id").size(), comuni);
 }
 
 TEST_F(Deceased, TaxCodeOfAnotherDeceasedIsWarnedAboutNotRefused) {

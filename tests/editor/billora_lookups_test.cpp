@@ -260,15 +260,17 @@ TEST_F(BilloraLookupsTest, ADeleteTheArchiveRefusesHalfWayLeavesTheInvoiceWhole)
 
 namespace {
 
-TEST_F(BilloraLookupsTest, HelpOpensAtEachWindowsContextAndLaterFunctionsSaySoForNow) {
+TEST_F(BilloraLookupsTest, HelpOpensAtEachWindowsContextAndACancelledExportChangesNothing) {
     started();
     ui::test::click(Form1->spdHelp);
     inEditor([this](TfrmModifica_PA_Body& e) {
         ui::test::click(e.ToolBar1.spdHelp);
-        backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
+        backEnd.expectSaveDialog(std::nullopt);
         ui::test::click(e.ToolBar1.spdFatturaElettronica);
+        EXPECT_TRUE(e.visible());
         ui::test::click(e.ToolBar1.spdIndietro);
     });
+    EXPECT_EQ(joined("select count(*) from PA_FE_Body where Esportato = true"), "0");
     ASSERT_EQ(backEnd.helpRequests().size(), 2u);
     EXPECT_EQ(backEnd.helpRequests()[0], (ui::test::HelpRequest{folder() + "help-billora", 100}));
     EXPECT_EQ(backEnd.helpRequests()[1], (ui::test::HelpRequest{folder() + "help-billora", 200}));

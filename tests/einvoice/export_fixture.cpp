@@ -9,57 +9,6 @@
 
 namespace einvoicetest {
 
-namespace {
-
-double numero(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
-
-}  // namespace
-
-void ControlliDiContenuto(const FileXml& f) {
-    SCOPED_TRACE("content checks");
-    const std::string radice = "/p:FatturaElettronica";
-    const std::string versione = f.testo(radice + "/@versione");
-    EXPECT_EQ(f.testo(radice + "/FatturaElettronicaHeader/DatiTrasmissione/FormatoTrasmissione"), versione);
-    const std::string codice = f.testo(radice + "/FatturaElettronicaHeader/DatiTrasmissione/CodiceDestinatario");
-    EXPECT_EQ(codice.size(), versione == "FPA12" ? 6u : 7u) << codice;
-    const std::string cessionario = radice + "/FatturaElettronicaHeader/CessionarioCommittente/DatiAnagrafici";
-    EXPECT_GE(f.conta(cessionario + "/IdFiscaleIVA") + f.conta(cessionario + "/CodiceFiscale"), 1);
-    const std::string body = radice + "/FatturaElettronicaBody";
-    EXPECT_LE(f.testo(body + "/DatiGenerali/DatiGeneraliDocumento/Data"), os::toIso(os::today()).substr(0, 10));
-    // Each line: its total is the price less its discount times its quantity, within a cent; Natura at 0 only.
-    const int linee = f.conta(body + "/DatiBeniServizi/DettaglioLinee");
-    for (int i = 1; i <= linee; ++i) {
-        const std::string l = body + "/DatiBeniServizi/DettaglioLinee[" + std::to_string(i) + "]";
-        const double prezzo = numero(f.testo(l + "/PrezzoUnitario"));
-        const double sconto = f.conta(l + "/ScontoMaggiorazione/Importo") ? numero(f.testo(l + "/ScontoMaggiorazione/Importo")) : 0;
-        const double quantita = f.conta(l + "/Quantita") ? numero(f.testo(l + "/Quantita")) : 1;
-        EXPECT_NEAR(numero(f.testo(l + "/PrezzoTotale")), (prezzo - sconto) * quantita, 0.01 + 1e-9) << l;
-        EXPECT_EQ(f.conta(l + "/Natura"), numero(f.testo(l + "/AliquotaIVA")) == 0 ? 1 : 0) << l;
-    }
-    // Each summary: the lines of its rate and nature, within a euro; its tax, within a cent; one per pair.
-    const int riepiloghi = f.conta(body + "/DatiBeniServizi/DatiRiepilogo");
-    std::vector<std::string> chiavi;
-    for (int i = 1; i <= riepiloghi; ++i) {
-        const std::string r = body + "/DatiBeniServizi/DatiRiepilogo[" + std::to_string(i) + "]";
-        const std::string aliquota = f.testo(r + "/AliquotaIVA");
-        const std::string natura = f.conta(r + "/Natura") ? f.testo(r + "/Natura") : "";
-        chiavi.push_back(aliquota + "/" + natura);
-        EXPECT_EQ(natura.empty(), numero(aliquota) != 0) << r;
-        double somma = 0;
-        for (int j = 1; j <= linee; ++j) {
-            const std::string l = body + "/DatiBeniServizi/DettaglioLinee[" + std::to_string(j) + "]";
-            const std::string n = f.conta(l + "/Natura") ? f.testo(l + "/Natura") : "";
-            if (f.testo(l + "/AliquotaIVA") == aliquota && n == natura) somma += numero(f.testo(l + "/PrezzoTotale"));
-        }
-        const double imponibile = numero(f.testo(r + "/ImponibileImporto"));
-        EXPECT_NEAR(imponibile, somma, 1.0) << r;
-        EXPECT_NEAR(numero(f.testo(r + "/Imposta")), imponibile * numero(aliquota) / 100, 0.01 + 1e-9) << r;
-    }
-    std::vector<std::string> uniche = chiavi;
-    std::sort(uniche.begin(), uniche.end());
-    EXPECT_EQ(std::unique(uniche.begin(), uniche.end()), uniche.end()) << "two summaries of one rate and nature";
-}
-
 Esportazione::Esportazione() {
     app.createForm(mainWindow);
     std::vector<std::string> names{"form_DB"};

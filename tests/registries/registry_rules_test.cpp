@@ -159,8 +159,8 @@ TEST(UniqueArticleColumn, OnlyAColumnOfTheTableIsTaken) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(registries::uniqueArticleColumn(c.setting, columns), c.column) << c.setting.asString();
-    EXPECT_EQ(registries::duplicateCountSql("prezziar", "Barre", "80'1", 7),
-              "select count(*) as quanti from prezziar where [Barre] = '80''1' and Id <> 7");
+    EXPECT_EQ(registries::duplicateCountSql("prezziar", "Barre"),
+              "select count(*) as quanti from prezziar where [Barre] = :valore and Id <> :id");
 }
 
 TEST(CustomerNames, CompanyOrPersonAndNeverLongerThanTheColumn) {
@@ -222,10 +222,8 @@ protected:
                   "Comune = 'Modena'");
     }
     std::vector<std::string> found(const registries::PaCriteria& criteria) {
-        const std::string sql = registries::paSearchSql(criteria);
-        if (sql.empty()) return {"(nessun criterio)"};
         db::Query q(&c);
-        q.sql.setText(sql);
+        if (!registries::setPaSearch(q, criteria)) return {"(nessun criterio)"};
         q.open();
         std::vector<std::string> out;
         for (q.first(); !q.eof(); q.next()) out.push_back(q.fieldByName("codice_univoco").asString());
@@ -263,7 +261,33 @@ TEST_F(PaSearch, CriteriaAreContainsMatchesOfWhatIsTyped) {
         {by([](auto& p) { p.comune = "x\\"; }), V{}},
         {registries::PaCriteria{}, V{"(nessun criterio)"}},
     };
-    for (const Case& k : cases) EXPECT_EQ(found(k.criteria), k.codes) << registries::paSearchSql(k.criteria);
+    for (const Case& k : cases) EXPECT_EQ(found(k.criteria), k.codes) << &k - cases;
+}
+
+// The duplicate check counts the other rows holding exactly the typed value, whatever it holds.
+TEST_F(PaSearch, TheDuplicateCountTakesTheValueAsItIs) {
+    c.execute("insert into Fornitor (Fornitore, Iva) values ('Marmi', '80''1'), ('Graniti', '80''1'), ('Pietre', '0011')");
+    const struct {
+        const char* value;
+        long long others;
+    } cases[] = {{"80'1", 1}, {"0011", 1}, {"' or '1'='1", 0}, {"80'1' or Id <> '0", 0}, {"x'; delete from Fornitor; --", 0}};
+    const long long marmi = [&] {
+        db::Query q(&c);
+        q.sql.setText("select Id from Fornitor where Fornitore = 'Marmi'");
+        q.open();
+        return q.fields(0).asLargeInt();
+    }();
+    for (const auto& k : cases) {
+        db::Query q(&c);
+        q.sql.setText(registries::duplicateCountSql("Fornitor", "Iva"));
+        q.bind("valore", k.value).bind("id", marmi);
+        q.open();
+        EXPECT_EQ(q.fieldByName("quanti").asInteger(), k.others) << k.value;
+    }
+    db::Query all(&c);
+    all.sql.setText("select count(*) as n from Fornitor");
+    all.open();
+    EXPECT_EQ(all.fieldByName("n").asInteger(), 3);
 }
 
 }  // namespace

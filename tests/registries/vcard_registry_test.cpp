@@ -38,25 +38,26 @@ ContattoVCard contact(std::initializer_list<std::pair<int, std::string>> slots) 
 }
 
 TEST(VCardKeys, TheConditionThatFindsAContactsRow) {
-    const std::tuple<Anagrafica, ContattoVCard, std::optional<std::string>> cases[] = {
-        {Anagrafica::Clienti, contact({{C::Uid, "tumbrisoC42"}, {C::Organizzazione, "Acme"}}), "Id = 42"},
+    using registries::CondizioneSql;
+    const std::tuple<Anagrafica, ContattoVCard, std::optional<CondizioneSql>> cases[] = {
+        {Anagrafica::Clienti, contact({{C::Uid, "tumbrisoC42"}, {C::Organizzazione, "Acme"}}), CondizioneSql{"Id = 42"}},
         {Anagrafica::Clienti, contact({{C::Uid, "tumbrisoC1 or 1=1"}, {C::Organizzazione, "Acme"}}),
-         "Cliente = 'Acme'"},
+         CondizioneSql{"Cliente = :t1", {"Acme"}}},
         {Anagrafica::Clienti, contact({{C::Organizzazione, "L'Arte del Marmo"}, {C::Cognome, "Rossi"}}),
-         "Cliente = 'L''Arte del Marmo'"},
+         CondizioneSql{"Cliente = :t1", {"L'Arte del Marmo"}}},
         {Anagrafica::Clienti, contact({{C::Cognome, "D'Angelo"}, {C::Nome, "Maria"}}),
-         "Cognome = 'D''Angelo' and Nome = 'Maria'"},
+         CondizioneSql{"Cognome = :t1 and Nome = :t2", {"D'Angelo", "Maria"}}},
         {Anagrafica::Clienti, contact({{C::Cognome, "Rossi"}}),
-         "Cognome = 'Rossi' and (Nome is null or Nome = '') and (Cliente is null or Cliente = '')"},
+         CondizioneSql{"Cognome = :t1 and (Nome is null or Nome = '') and (Cliente is null or Cliente = '')", {"Rossi"}}},
         {Anagrafica::Clienti, contact({{C::Nome, "Mario"}, {C::Uid, "tumbrisoC3"}}), std::nullopt},
-        {Anagrafica::Fornitori, contact({{C::Uid, "tumbrisof3"}, {C::Cognome, "Marmi"}}), "Id = 3"},
+        {Anagrafica::Fornitori, contact({{C::Uid, "tumbrisof3"}, {C::Cognome, "Marmi"}}), CondizioneSql{"Id = 3"}},
         {Anagrafica::Fornitori, contact({{C::Cognome, "Marmi D'Italia"}, {C::Nome, "Srl"}}),
-         "Fornitore = 'Marmi D''Italia Srl'"},
-        {Anagrafica::Fornitori, contact({{C::Cognome, "Marmi"}}), "Fornitore = 'Marmi'"},
+         CondizioneSql{"Fornitore = :t1", {"Marmi D'Italia Srl"}}},
+        {Anagrafica::Fornitori, contact({{C::Cognome, "Marmi"}}), CondizioneSql{"Fornitore = :t1", {"Marmi"}}},
         {Anagrafica::Fornitori, contact({{C::Organizzazione, "Marmi"}}), std::nullopt},
     };
     for (const auto& [who, c, condition] : cases)
-        EXPECT_EQ(registries::CondizioneCorrispondenza(who, c), condition) << (condition ? *condition : "none");
+        EXPECT_EQ(registries::CondizioneCorrispondenza(who, c), condition) << (condition ? condition->testo : "none");
 }
 
 class VCardRegistry : public ::testing::Test {

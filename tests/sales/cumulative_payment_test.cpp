@@ -297,7 +297,8 @@ TEST_F(CumulativePayment, EachCardOffersItsOwnInvoices) {
          {Case{sales::LatoPagamento::Cliente, 1, {"3", "1", "2"}}, Case{sales::LatoPagamento::Cliente, 2, {}},
           Case{sales::LatoPagamento::Fornitore, 1, {"7"}}}) {
         db::Query q(&form_DB->Connessione);
-        q.sql.setText(sales::sqlScadenzeDaPagare(c.lato, c.id, "CASSA1"));
+        q.sql.setText(sales::sqlScadenzeDaPagare(c.lato, c.id));
+        q.bind("computer", "CASSA1");
         q.open();
         EXPECT_EQ(listed(q, "Id"), c.ids) << c.id;
     }

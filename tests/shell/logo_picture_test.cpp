@@ -2,11 +2,13 @@
 // logo's box.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "platform/os/files.h"
 #include "shared/scanner.h"
-#include "shell/logo_picture.h"
+#include "shared/picture_files.h"
 #include "support/archive_fixture.h"
 #include "picture_fixture.h"
 
@@ -105,3 +107,71 @@ TEST(LogoPicture, BytesOfAnotherKindAreNoPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+void mettiWord(logo::Bytes& b, size_t at, std::uint32_t v, int bytes = 4) {
+    for (int k = 0; k < bytes; ++k) b[at + k] = static_cast<unsigned char>(v >> (8 * k));
+}
+
+// A packed bitmap of 3 x 2 pixels at `bit` bits through a colour table of `colori` entries (red, green, blue,
+// white), whose pixel indexes are `indici`, top row first.
+logo::Bytes dibConTabella(int bit, int colori, const std::vector<int>& indici) {
+    const int larghezza = 3, altezza = 2;
+    const size_t passo = ((static_cast<size_t>(larghezza) * bit + 31) / 32) * 4;
+    logo::Bytes b(40 + 4 * colori + passo * altezza, 0);
+    mettiWord(b, 0, 40);
+    mettiWord(b, 4, larghezza);
+    mettiWord(b, 8, altezza);
+    mettiWord(b, 12, 1, 2);
+    mettiWord(b, 14, bit, 2);
+    mettiWord(b, 32, colori);
+    const unsigned char tabella[4][4] = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}};
+    for (int c = 0; c < colori; ++c)
+        for (int k = 0; k < 4; ++k) b[40 + 4 * c + k] = tabella[c % 4][k];
+    const size_t righe = 40 + 4 * static_cast<size_t>(colori);
+    for (int y = 0; y < altezza; ++y)
+        for (int x = 0; x < larghezza; ++x) {
+            const size_t primo = static_cast<size_t>(x) * bit;
+            const size_t at = righe + passo * static_cast<size_t>(altezza - 1 - y) + primo / 8;
+            b[at] |= static_cast<unsigned char>(indici[y * larghezza + x] << (8 - bit - primo % 8));
+        }
+    return b;
+}
+
+}  // namespace
+
+TEST(LogoPicture, PaletteBitmapsAreReadThroughTheirColourTable) {
+    const std::vector<int> indici = {0, 1, 2, 3, 2, 1};
+    for (int bit : {8, 4}) {
+        const auto im = logo::DaDib(dibConTabella(bit, 4, indici));
+        ASSERT_TRUE(im) << bit;
+        expectColour(*im, 0, 0, 255, 0, 0, 0);
+        expectColour(*im, 1, 0, 0, 255, 0, 0);
+        expectColour(*im, 2, 0, 0, 0, 255, 0);
+        expectColour(*im, 0, 1, 255, 255, 255, 0);
+        expectColour(*im, 2, 1, 0, 255, 0, 0);
+    }
+    const auto unBit = logo::DaDib(dibConTabella(1, 2, {0, 1, 0, 1, 1, 0}));
+    ASSERT_TRUE(unBit);
+    expectColour(*unBit, 0, 0, 255, 0, 0, 0);
+    expectColour(*unBit, 1, 0, 0, 255, 0, 0);
+    // an index beyond the table is no picture
+    EXPECT_FALSE(logo::DaDib(dibConTabella(8, 2, {0, 1, 3, 0, 0, 0})));
+}
+
+TEST(LogoPicture, ThePictureIsSavedInTheFormatItsNameAsksFor) {
+    EXPECT_EQ(logo::FormatoDaNome("/tmp/a.jpg"), logo::Formato::Jpeg);
+    EXPECT_EQ(logo::FormatoDaNome("a.JPEG"), logo::Formato::Jpeg);
+    EXPECT_EQ(logo::FormatoDaNome("a.Png"), logo::Formato::Png);
+    EXPECT_EQ(logo::FormatoDaNome("a.bmp"), logo::Formato::Bitmap);
+    EXPECT_EQ(logo::FormatoDaNome("/cartella.png/senza"), logo::Formato::Bitmap);
+    const auto im = logo::DaDib(dibConTabella(8, 4, {0, 1, 2, 3, 2, 1}));
+    ASSERT_TRUE(im);
+    const auto png = logo::DaPng(logo::ComeFormato(*im, logo::Formato::Png));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->rgb, im->rgb);
+    const logo::Bytes bmp = logo::ComeFormato(*im, logo::Formato::Bitmap);
+    EXPECT_EQ(logo::DaBitmap(bmp)->rgb, im->rgb);
+    EXPECT_TRUE(logo::DaJpeg(logo::ComeFormato(*im, logo::Formato::Jpeg)));
+}

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/logo_picture.h"
+#include "shared/picture_files.h"
 
 // A picture of w × h whose left half is red and right half blue.
 inline logo::Immagine rossoBlu(int w, int h) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/schema.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/os/datetime.h"
 
@@ -297,6 +298,7 @@ void fillCopy(const std::string& source, const std::string& target, const Sizes&
     for (const std::string& sql : indexes) a.exec(sql);
     // Counted in full: statistics from a sample make each value of a Yes/No column seem to hold a few rows.
     a.exec("ANALYZE");
+    a.exec(std::string("CREATE TABLE IF NOT EXISTS ") + db::kStatisticsTable + " (counted TEXT)");
     a.exec("COMMIT");
 }
 

@@ -628,6 +628,21 @@ TEST(SelectParts, APlainSelectOverOneTableIsReadByKeys) {
         EXPECT_EQ(p->limit, c.limit);
     }
     EXPECT_EQ(db::analyseSelect("SELECT * FROM Clienti c")->qualifier, "\"c\"");
+    // LEFT JOINs, each on one equality with a column of the table joined.
+    const auto joined = db::analyseSelect(
+        "SELECT s.Id, Clienti.Nome FROM ((Scadenze AS s LEFT JOIN Clienti ON s.Cliente_id = Clienti.Id) LEFT OUTER "
+        "JOIN Bank b ON b.Id = s.Banca_ID) WHERE s.Pagato = 0 ORDER BY s.Data");
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->table, "Scadenze");
+    EXPECT_EQ(joined->qualifier, "\"s\"");
+    EXPECT_EQ(joined->source,
+              "((Scadenze AS s LEFT JOIN Clienti ON s.Cliente_id = Clienti.Id) LEFT OUTER JOIN Bank b ON b.Id = s.Banca_ID)");
+    EXPECT_EQ(joined->where, "s.Pagato = 0");
+    ASSERT_EQ(joined->joins.size(), 2u);
+    EXPECT_EQ(joined->joins[0].table, "Clienti");
+    EXPECT_EQ(joined->joins[0].column, "Id");
+    EXPECT_EQ(joined->joins[1].qualifier, "\"b\"");
+    EXPECT_EQ(joined->joins[1].column, "Id");
     EXPECT_EQ(db::analyseSelect("SELECT * FROM Clienti LIMIT 1")->limitCount, 1);
 }
 
@@ -638,7 +653,12 @@ TEST(SelectParts, OtherStatementsAreReadWhole) {
              "SELECT max(Num) AS Nume FROM fattura WHERE Storico = 0",
              "SELECT Nome FROM Clienti GROUP BY Nome",
              "SELECT a.* FROM a INNER JOIN b ON a.Id = b.Id",
-             "SELECT * FROM (Clienti LEFT JOIN Categorie ON Clienti.Categoria_ID = Categorie.Id)",
+             "SELECT * FROM (Clienti LEFT JOIN Categorie ON Clienti.Categoria_ID > Categorie.Id)",
+             "SELECT * FROM (Clienti LEFT JOIN Categorie ON Clienti.Categoria_ID = Categorie.Id AND Categorie.Id > 1)",
+             "SELECT * FROM (Clienti LEFT JOIN Categorie ON Altri.Id = Categorie.Id)",
+             "SELECT * FROM (Clienti LEFT JOIN Clienti ON Clienti.Id = Clienti.Id)",
+             "SELECT * FROM ((Clienti LEFT JOIN Categorie ON Clienti.Categoria_ID = Categorie.Id)",
+             "SELECT * FROM (Clienti LEFT JOIN (SELECT * FROM Categorie) c ON Clienti.Categoria_ID = c.Id)",
              "SELECT * FROM a, b",
              "SELECT * FROM (SELECT * FROM Clienti)",
              "SELECT Id FROM a UNION SELECT Id FROM b",
@@ -744,6 +764,98 @@ TEST_F(LargeRows, EveryRowShowsItsValuesHoweverLargeTheRows) {
         q->setRecNo(recNo);
         EXPECT_EQ(q->fieldByName("Note").asString().size(), 20000u + recNo - 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Anagrafe LEFT JOINed to two tables on their keys (Numero to Gruppi, whose names repeat; Id to Schede, which
+// has a row for some of them): read by keys like a single table, it shows what the same statement read whole
+// shows, the rows without a match included.
+class JoinedRows : public ManyRows {
+protected:
+    void SetUp() override {
+        ManyRows::SetUp();
+        dbtest::exec(conn.handle(), "CREATE TABLE Gruppi (" + dbtest::column("Id", db::JetType::Counter) + ", " +
+                                        dbtest::column("Nome", db::JetType::Text, 50) + ")");
+        dbtest::exec(conn.handle(), "CREATE TABLE Schede (" + dbtest::column("Id", db::JetType::Counter) + ", " +
+                                        dbtest::column("Testo", db::JetType::Text, 50) + ")");
+        const char* groups[] = {"Nord", "sud", "Città", "citta", "Est"};
+        dbtest::exec(conn.handle(), "BEGIN");
+        for (int i = 1; i <= 20; ++i)
+            conn.execute("INSERT INTO Gruppi (Nome) VALUES ('" + std::string(groups[i % 5]) + "')");
+        for (int i = 1; i <= 150; i += 1 + i % 3)
+            conn.execute("INSERT INTO Schede (Id, Testo) VALUES (" + std::to_string(i) + ", 'scheda " +
+                         std::to_string(i % 7) + "')");
+        dbtest::exec(conn.handle(), "COMMIT");
+    }
+    static std::string joined(const char* extra) {
+        return std::string("SELECT Anagrafe.Id, Anagrafe.Nome, Anagrafe.Numero, Gruppi.Nome AS Gruppo, Schede.Testo") +
+               extra +
+               " FROM (Anagrafe LEFT JOIN Gruppi ON Anagrafe.Numero = Gruppi.Id) LEFT JOIN Schede ON Schede.Id = "
+               "Anagrafe.Id WHERE Anagrafe.Flag = false ORDER BY Anagrafe.Nome";
+    }
+    std::vector<std::string> shown(db::Query& q) {
+        std::vector<std::string> out;
+        for (q.first(); !q.eof(); q.next())
+            out.push_back(q.fieldByName("Id").asString() + "|" + q.fieldByName("Gruppo").asString() + "|" +
+                          q.fieldByName("Testo").asString());
+        return out;
+    }
+};
+
+TEST_F(JoinedRows, OpeningReadsTheFirstRowsOnlyAndShowsWhatTheStatementReadWholeShows) {
+    RowsRead read(conn.handle());
+    auto keyed = open(joined(""));
+    EXPECT_LE(read.take(), 80);
+    auto whole = open(joined(", 0 AS Lettura"));
+    EXPECT_GE(read.take(), 240);
+    EXPECT_EQ(keyed->recordCount(), 240);
+    EXPECT_EQ(shown(*keyed), shown(*whole));
+    for (const char* f : {"Gruppo = 'citta'", "Gruppo is null", "Testo like 'scheda 3*' or Numero < 0",
+                          "Gruppo <> 'nord' and Testo is not null"}) {
+        SCOPED_TRACE(f);
+        keyed->setFilter(f);
+        whole->setFilter(f);
+        EXPECT_EQ(keyed->recordCount(), whole->recordCount());
+        EXPECT_EQ(shown(*keyed), shown(*whole));
+    }
+    keyed->setFilter("");
+    whole->setFilter("");
+    for (const char* order : {"Gruppo", "Testo DESC, Id", "Numero"}) {
+        SCOPED_TRACE(order);
+        keyed->setSort(order);
+        whole->setSort(order);
+        EXPECT_EQ(shown(*keyed), shown(*whole));
+        keyed->first();
+        whole->first();
+        EXPECT_EQ(keyed->locate("Gruppo", Value("SUD")), whole->locate("Gruppo", Value("SUD")));
+        EXPECT_EQ(keyed->recNo(), whole->recNo());
+    }
+}
+
+TEST_F(JoinedRows, AJoinNotOnTheKeyIsReadWholeWithEveryRowItGives) {
+    // Several groups share a name: a row of Anagrafe may come once for each.
+    auto q = open("SELECT Anagrafe.Id, Gruppi.Id AS Gruppo FROM Anagrafe LEFT JOIN Gruppi ON Anagrafe.Nome = Gruppi.Nome");
+    auto s = open("SELECT Anagrafe.Id, Schede.Testo FROM Anagrafe LEFT JOIN Schede ON Anagrafe.Id = Schede.Testo");
+    const auto count = [&](const std::string& sql) { return static_cast<int>(rawIds(sql).size()); };
+    EXPECT_EQ(q->recordCount(), count("SELECT Anagrafe.Id FROM Anagrafe LEFT JOIN Gruppi ON Anagrafe.Nome = Gruppi.Nome"));
+    EXPECT_EQ(s->recordCount(), kRows);
+}
+
+TEST_F(JoinedRows, AnEditSavesTheFirstTablesColumnsAndTheJoinedValuesAreReadAgainByKey) {
+    auto q = open(joined(""));
+    q->setRecNo(200);
+    const int id = q->fieldByName("Id").asInteger();
+    q->edit();
+    q->fieldByName("Numero").setValue(Value(3));
+    q->post();
+    EXPECT_EQ(rawIds("SELECT Numero FROM Anagrafe WHERE Id = " + std::to_string(id)), std::vector<int>{3});
+    conn.execute("UPDATE Gruppi SET Nome = 'Ovest' WHERE Id = 3");
+    q->requery();
+    ASSERT_TRUE(q->locate("Id", Value(id)));
+    EXPECT_EQ(q->fieldByName("Gruppo").asString(), "Ovest");
 }
 
 }  // namespace

@@ -441,4 +441,29 @@ TEST_F(SchemaUpgradeIndexes, NewIndexesOfTablesThatHoldRowsComeWithStatistics) {
     EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(again)), {}) == before);  // nothing new: nothing counted
 }
 
+// Statistics an earlier version counted on a sample of the rows (each Yes/No value seemed to hold about the
+// sample's size) are counted again over every row when the archive is next opened, and only that once.
+TEST_F(SchemaUpgradeIndexes, SampledStatisticsAreCountedAgainInFullAtTheFirstOpening) {
+    db::createArchive(path, registryOf({banche()}));
+    {
+        Handle h(path);
+        h.exec("CREATE INDEX \"Banche.Annullato\" ON Banche (Annullato)");
+        h.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+               "INSERT INTO Banche (Banca, Annullato) SELECT 'b' || i, i % 2 FROM n");
+        h.exec("PRAGMA analysis_limit = 100; ANALYZE");
+        EXPECT_NE(h.rows("SELECT stat FROM sqlite_stat1 WHERE idx = 'Banche.Annullato'"), "5000 2500");
+    }
+    auto open = [&] {
+        db::Connection c;
+        c.connectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path;
+        c.open();
+    };
+    open();
+    Handle h(path);
+    EXPECT_EQ(h.rows("SELECT stat FROM sqlite_stat1 WHERE idx = 'Banche.Annullato'"), "5000 2500");
+    h.exec("UPDATE sqlite_stat1 SET stat = '5000 7' WHERE idx = 'Banche.Annullato'");
+    open();
+    EXPECT_EQ(h.rows("SELECT stat FROM sqlite_stat1 WHERE idx = 'Banche.Annullato'"), "5000 7");
+}
+
 }  // namespace

@@ -254,6 +254,26 @@ TEST_F(DBGridTest, TheLookupBoxFollowsTheRowsOfItsList) {
     EXPECT_EQ(items(), (QStringList{"Prima", "Banca 2", "Quarta"}));
 }
 
+// A hidden window is not kept in step with every change of its query (each would read the grid's rows again):
+// shown again, it shows the query as it is then.
+TEST_F(DBGridTest, AHiddenWindowShowsWhatChangedWhenItIsShownAgain) {
+    QAbstractItemModel* model = view->model();
+    auto* banca = qobject_cast<QLineEdit*>(backEnd.widget(form->txtBanca));
+    ASSERT_NE(banca, nullptr);
+    form->hide();
+    for (const char* filter : {"Id > 100", "Id > 200", "Id > 250"}) {
+        query.setFilter(filter);
+        query.first();
+    }
+    EXPECT_EQ(model->rowCount(), 300);  // as it was when hidden
+    form->show();
+    EXPECT_EQ(model->rowCount(), 50);
+    EXPECT_EQ(model->index(0, 0).data().toString(), "Banca 251");
+    EXPECT_EQ(banca->text(), "Banca 251");
+    query.next();
+    EXPECT_EQ(banca->text(), "Banca 252");  // shown, it follows every change again
+}
+
 TEST_F(DBGridTest, DrawnOffscreen) {
     const std::string png = std::string(TEST_PROGRAM_DIR) + "/../db_grid.png";
     desktop::renderFormToPng(*form, png);

@@ -1,10 +1,11 @@
-#include "shell/logo_picture.h"
+#include "shared/picture_files.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -36,28 +37,49 @@ void scrivi16(Bytes& b, size_t at, std::uint16_t v) {
     b[at + 1] = static_cast<unsigned char>(v >> 8);
 }
 
+// The colours a bitmap of so many bits per pixel takes from its table: the header's count, or all of them.
+size_t coloriTabella(const Bytes& b, size_t inizio, int bit) {
+    if (bit > 8) return 0;
+    const std::uint32_t usati = leggi32(b, inizio + 32);
+    const size_t tutti = size_t{1} << bit;
+    return usati == 0 || usati > tutti ? tutti : usati;
+}
+
 // The pixels of a device-independent bitmap whose header starts at `inizio` and whose rows start at `righe`.
 std::optional<Immagine> pixelDib(const Bytes& b, size_t inizio, size_t righe) {
     if (b.size() < inizio + 40) return std::nullopt;
     const std::uint32_t misuraTestata = leggi32(b, inizio);
-    if (misuraTestata < 40) return std::nullopt;
+    if (misuraTestata < 40 || misuraTestata > b.size() - inizio) return std::nullopt;
     const std::int32_t larghezza = static_cast<std::int32_t>(leggi32(b, inizio + 4));
     const std::int32_t altezzaConSegno = static_cast<std::int32_t>(leggi32(b, inizio + 8));
     const int bit = leggi16(b, inizio + 14);
     const std::uint32_t compressione = leggi32(b, inizio + 16);
-    if (compressione != 0 || (bit != 24 && bit != 32)) return std::nullopt;
+    if (compressione != 0 || (bit != 1 && bit != 4 && bit != 8 && bit != 24 && bit != 32)) return std::nullopt;
+    // The colour table follows the header.
+    const size_t tabella = inizio + misuraTestata;
+    const size_t colori = coloriTabella(b, inizio, bit);
+    if (colori > (b.size() - tabella) / 4) return std::nullopt;
     const bool dallAlto = altezzaConSegno < 0;
     const long long altezza = dallAlto ? -static_cast<long long>(altezzaConSegno) : altezzaConSegno;
     if (!misuraAccettabile(larghezza, altezza)) return std::nullopt;
     const size_t passo = ((static_cast<size_t>(larghezza) * bit + 31) / 32) * 4;
     if (righe > b.size() || (b.size() - righe) / passo < static_cast<size_t>(altezza)) return std::nullopt;
     Immagine im{larghezza, static_cast<int>(altezza), Bytes(static_cast<size_t>(larghezza) * altezza * 3)};
-    const int perPixel = bit / 8;
     for (long long y = 0; y < altezza; ++y) {
         const size_t sorgente = righe + passo * static_cast<size_t>(dallAlto ? y : altezza - 1 - y);
         unsigned char* dest = &im.rgb[static_cast<size_t>(y) * larghezza * 3];
         for (int x = 0; x < larghezza; ++x) {
-            const unsigned char* p = &b[sorgente + static_cast<size_t>(x) * perPixel];
+            const unsigned char* p = nullptr;
+            if (bit >= 24) {
+                p = &b[sorgente + static_cast<size_t>(x) * (bit / 8)];
+            } else {
+                // the pixel's index into the table, its bits from the left of its byte
+                const size_t primoBit = static_cast<size_t>(x) * bit;
+                const unsigned byte = b[sorgente + primoBit / 8];
+                const unsigned indice = (byte >> (8 - bit - primoBit % 8)) & ((1u << bit) - 1);
+                if (indice >= colori) return std::nullopt;
+                p = &b[tabella + 4 * indice];
+            }
             dest[3 * x] = p[2];
             dest[3 * x + 1] = p[1];
             dest[3 * x + 2] = p[0];
@@ -143,7 +165,9 @@ std::optional<Immagine> DaBitmap(const Bytes& file) {
 
 std::optional<Immagine> DaDib(const Bytes& dib) {
     if (dib.size() < 40) return std::nullopt;
-    return pixelDib(dib, 0, leggi32(dib, 0));
+    // the rows follow the header and its colour table
+    const size_t colori = coloriTabella(dib, 0, leggi16(dib, 14));
+    return pixelDib(dib, 0, static_cast<size_t>(leggi32(dib, 0)) + 4 * colori);
 }
 
 std::optional<Immagine> DaFile(const Bytes& file) {
@@ -197,6 +221,42 @@ Bytes ComeJpeg(const Immagine& immagine, int qualita) {
     jpeg_destroy_compress(&info);
     std::free(uscita);
     return risultato;
+}
+
+Bytes ComePng(const Immagine& immagine) {
+    if (immagine.vuota() || immagine.rgb.size() < static_cast<size_t>(immagine.larghezza) * immagine.altezza * 3)
+        return {};
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(immagine.larghezza);
+    png.height = static_cast<png_uint_32>(immagine.altezza);
+    png.format = PNG_FORMAT_RGB;
+    png_alloc_size_t misura = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &misura, 0, immagine.rgb.data(), 0, nullptr)) return {};
+    Bytes uscita(misura);
+    if (!png_image_write_to_memory(&png, uscita.data(), &misura, 0, immagine.rgb.data(), 0, nullptr)) return {};
+    uscita.resize(misura);
+    return uscita;
+}
+
+Formato FormatoDaNome(const std::string& nome) {
+    const size_t punto = nome.find_last_of("./");
+    if (punto == std::string::npos || nome[punto] != '.') return Formato::Bitmap;
+    std::string estensione = nome.substr(punto + 1);
+    for (char& c : estensione) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (estensione == "jpg" || estensione == "jpeg") return Formato::Jpeg;
+    if (estensione == "png") return Formato::Png;
+    return Formato::Bitmap;
+}
+
+Bytes ComeFormato(const Immagine& immagine, Formato formato) {
+    switch (formato) {
+        case Formato::Jpeg: return ComeJpeg(immagine);
+        case Formato::Png: return ComePng(immagine);
+        case Formato::Bitmap: break;
+    }
+    return ComeBitmap(immagine);
 }
 
 Dimensioni Adatta(int larghezza, int altezza, int larghezzaBox, int altezzaBox) {

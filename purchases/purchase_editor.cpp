@@ -1,0 +1,391 @@
+#include "purchases/purchase_editor.h"
+
+#include <cctype>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "accounting/TCassaDettaglio.h"
+#include "accounting/TfrmScadenziarioDettaglio.h"
+#include "documents/header_checks.h"
+#include "documents/instalments.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/os/datetime.h"
+#include "platform/os/files.h"
+#include "platform/os/process.h"
+#include "registries/TFornitori.h"
+#include "registries/TfrmFornitDett.h"
+#include "registries/TfrmModPagam.h"
+#include "registries/TfrmModPagamDett.h"
+#include "shared/Tform_DB.h"
+#include "shared/form_services.h"
+#include "shared/line_helpers.h"
+#include "shared/picture_files.h"
+#include "shared/record_persistence.h"
+#include "shared/scanner.h"
+
+namespace purchases {
+
+namespace {
+
+db::Query& scadenze() { return form_DB->TableFatturaScadenze; }
+
+bool conRighe(const db::Query& q) { return q.active() && !q.isEmpty(); }
+
+std::string minuscolo(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string estensione(const std::string& percorso) {
+    return minuscolo(std::filesystem::path(percorso).extension().string());
+}
+
+bool iniziaCon(const std::string& testa, const std::string& segno) { return testa.compare(0, segno.size(), segno) == 0; }
+
+}  // namespace
+
+bool ApribileConVedi(const std::string& percorso) {
+    std::error_code errore;
+    if (!std::filesystem::is_regular_file(percorso, errore)) return false;
+    const std::string e = estensione(percorso);
+    // the first bytes only: a scanned PDF may be large
+    std::string testa(8, '\0');
+    std::ifstream file(percorso, std::ios::binary);
+    if (!file) return false;
+    file.read(testa.data(), static_cast<std::streamsize>(testa.size()));
+    testa.resize(static_cast<size_t>(file.gcount()));
+    if (e == ".pdf") return iniziaCon(testa, "%PDF-");
+    if (e == ".png") return iniziaCon(testa, "\x89PNG\r\n\x1a\n");
+    if (e == ".jpg" || e == ".jpeg") return iniziaCon(testa, "\xff\xd8\xff");
+    if (e == ".gif") return iniziaCon(testa, "GIF87a") || iniziaCon(testa, "GIF89a");
+    if (e == ".bmp") return iniziaCon(testa, "BM");
+    // icons and metafiles: by their extension alone
+    return e == ".ico" || e == ".emf" || e == ".wmf";
+}
+
+std::string SalvaScansione(const std::vector<unsigned char>& dib, const std::string& nome) {
+    const std::optional<logo::Immagine> immagine = logo::DaDib(dib);
+    if (!immagine) return "L'immagine acquisita non è leggibile.";
+    const logo::Bytes file = logo::ComeFormato(*immagine, logo::FormatoDaNome(nome));
+    if (file.empty()) return "L'immagine acquisita non può essere convertita.";
+    // written beside the target and renamed over it: no half-written file under the name
+    const std::string provvisorio = nome + ".tmp";
+    try {
+        os::writeBinaryFile(provvisorio, std::string(file.begin(), file.end()));
+        std::filesystem::rename(provvisorio, nome);
+    } catch (const std::exception& e) {
+        std::error_code ignorato;
+        std::filesystem::remove(provvisorio, ignorato);
+        return "Impossibile salvare il file " + nome + ":\n" + e.what();
+    }
+    return {};
+}
+
+EditorAcquisto::EditorAcquisto(ui::Form& form, DichiarazioneEditorAcquisto d)
+    : apriFile([](const std::string& file) { os::openWithDesktop(file); }), form_(form), d_(std::move(d)) {}
+
+void EditorAcquisto::collegaBarra(listcard::CardToolBar& barra) {
+    barra.spdIndietro.setParent(nullptr);
+    barra.spdIndietro.setParent(&barra);
+    barra.spdAnnulla.hint = listcard::hintAnnulla;
+    barra.spdSalva.hint = listcard::hintSalva;
+    barra.spdIndietro.onClick = [this] { d_.salvataggio.back(); };
+    barra.spdAnnulla.onClick = [this] { annulla(); };
+    barra.spdHelp.onClick = [this] { listcard::pressHelpKey(form_); };
+}
+
+void EditorAcquisto::collegaFornitore(const ControlliFornitore& c) {
+    c.box.onClick = [this] { fornitoreScelto(); };
+    c.box.onKeyDown = [this, &box = c.box](ui::Key& key, ui::ShiftState) {
+        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
+        key = ui::Key::None;
+        if (!documentoPresente()) return;
+        box.clearValue();
+        d_.testata.edit();
+        d_.testata.fieldByName(d_.fornitore.chiave).clear();
+        if (d_.fornitore.nominativo) d_.testata.fieldByName(d_.fornitore.nominativo).clear();
+        form_.modified = true;
+    };
+    if (c.cerca) {
+        c.cerca->hint = "Cerca il fornitore";
+        c.cerca->showHint = true;
+        c.cerca->onClick = [this] { cercaFornitore(); };
+    }
+    if (c.nuovo) {
+        c.nuovo->hint = "Nuovo fornitore";
+        c.nuovo->showHint = true;
+        c.nuovo->onClick = [] {
+            if (Fornitori) Fornitori->lista.insert();
+        };
+    }
+    if (c.scheda) {
+        c.scheda->hint = "Scheda del fornitore";
+        c.scheda->showHint = true;
+        c.scheda->onClick = [this] { schedaFornitore(); };
+    }
+}
+
+void EditorAcquisto::collegaPagamento(const ControlliPagamento& c, std::function<void()> scelta) {
+    c.banca.onClick = [this, &banca = c.banca] {
+        if (!documentoPresente()) return;
+        AggiornaBancaScadenze(banca.keyValue().asInteger(), static_cast<int>(id()));
+        if (scadenze().active()) scadenze().requery();
+        form_.modified = true;
+    };
+    c.banca.onKeyDown = [this, &banca = c.banca](ui::Key& key, ui::ShiftState) {
+        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
+        key = ui::Key::None;
+        if (!documentoPresente()) return;
+        banca.clearValue();
+        d_.testata.edit();
+        d_.testata.fieldByName("Banca_ID").clear();
+        AggiornaBancaScadenze(0, static_cast<int>(id()));
+        if (scadenze().active()) scadenze().requery();
+        form_.modified = true;
+    };
+    c.modalita.onClick = std::move(scelta);
+    c.modalita.onKeyDown = [this, &modalita = c.modalita](ui::Key& key, ui::ShiftState) {
+        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
+        key = ui::Key::None;
+        if (!documentoPresente()) return;
+        modalita.clearValue();
+        svuotaModalitaPagamento();
+    };
+    if (c.nuovaModalita) {
+        c.nuovaModalita->hint = "Nuova modalità di pagamento";
+        c.nuovaModalita->showHint = true;
+        c.nuovaModalita->onClick = [] {
+            if (frmModPagam) frmModPagam->lista.insert();
+        };
+    }
+    if (c.schedaModalita) {
+        c.schedaModalita->hint = "Scheda della modalità di pagamento";
+        c.schedaModalita->showHint = true;
+        c.schedaModalita->onClick = [this] {
+            if (!frmModPagamDett) return FunzioneNonDisponibile(form_.application());
+            const long long modalita =
+                documentoPresente() ? d_.testata.fieldByName("ModPagamento_Id").asLargeInt() : 0;
+            if (modalita > 0) form_DB->TableModPaga.locate("Id", db::Value(modalita));
+            frmModPagamDett->salvataggio.show();
+        };
+    }
+}
+
+void EditorAcquisto::collegaScadenze(const ControlliScadenze& c) {
+    c.griglia.readOnly = true;
+    c.griglia.hint = "Modifica e visualizza le date relative alla scadenza dei pagamenti";
+    c.griglia.showHint = true;
+    c.griglia.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
+        if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
+        style.font.color = ui::clBlack;
+    };
+    c.griglia.onDblClick = [this] { modificaScadenza(); };
+    listcard::sortOnTitleClick(c.griglia);
+    c.aggiungi.hint = "Aggiungi una scadenza";
+    c.modifica.hint = "Modifica o paga la scadenza";
+    c.elimina.hint = "Elimina la scadenza";
+    for (ui::SpeedButton* b : {&c.aggiungi, &c.modifica, &c.elimina}) b->showHint = true;
+    c.aggiungi.onClick = [this] { aggiungiScadenza(); };
+    c.modifica.onClick = [this] { modificaScadenza(); };
+    c.elimina.onClick = [this] { eliminaScadenza(); };
+}
+
+void EditorAcquisto::collegaImmagine(const ControlliImmagine& c) {
+    c.trova.onClick = [this] { trovaImmagine(); };
+    c.scanner.onClick = [this] { scansiona(); };
+    c.vedi.onClick = [this] { vediImmagine(); };
+}
+
+bool EditorAcquisto::documentoPresente() const {
+    return d_.testata.active() && !d_.testata.isEmpty() && !d_.testata.fieldByName("Id").isNull();
+}
+
+long long EditorAcquisto::id() const { return d_.testata.fieldByName("Id").asLargeInt(); }
+
+bool EditorAcquisto::duplicaPrimaNota() const {
+    db::Query& o = form_DB->TableOpzioni;
+    if (!o.active()) o.open();
+    return !o.isEmpty() && o.fieldByName("DuplicaFatturazioneInPrimaNota").asBoolean();
+}
+
+void EditorAcquisto::rileggiTestata() {
+    if (d_.testata.state() == db::DataSetState::Browse) d_.testata.refresh();
+    if (scadenze().active()) scadenze().requery();
+}
+
+void EditorAcquisto::fornitoreScelto() {
+    db::Query& fornitore = form_DB->Table9;
+    if (!documentoPresente() || !fornitore.active()) return;
+    db::Query& t = d_.testata;
+    t.edit();
+    if (fornitore.isEmpty() || fornitore.fieldByName("Id").isNull()) {
+        if (d_.fornitore.nominativo) t.fieldByName(d_.fornitore.nominativo).clear();
+        form_.modified = true;
+        return;
+    }
+    if (d_.fornitore.nominativo)
+        t.fieldByName(d_.fornitore.nominativo).setValue(fornitore.fieldByName("Fornitore").value());
+    t.fieldByName(d_.fornitore.chiave).setValue(fornitore.fieldByName("Id").value());
+    for (const auto& [colonna, delFornitore] : d_.fornitore.copie)
+        t.fieldByName(colonna).setValue(fornitore.fieldByName(delFornitore).value());
+    if (d_.fornitore.scelto) d_.fornitore.scelto(t, fornitore);
+    if (t.state() == db::DataSetState::Browse) t.edit();
+    form_.modified = true;
+}
+
+void EditorAcquisto::cercaFornitore() {
+    if (!documentoPresente()) return;
+    if (!Fornitori) return FunzioneNonDisponibile(form_.application());
+    form_DB->Table9.setFilter("Annullato = 0");
+    if (Fornitori->lista.pick()) fornitoreScelto();
+}
+
+void EditorAcquisto::schedaFornitore() {
+    if (!documentoPresente()) return;
+    if (!frmFornitDett) return FunzioneNonDisponibile(form_.application());
+    // by its key: two suppliers may share a name
+    const long long fornitore = d_.testata.fieldByName(d_.fornitore.chiave).asLargeInt();
+    if (fornitore > 0) form_DB->Table9.locate("Id", db::Value(fornitore));
+    frmFornitDett->salvataggio.show();
+}
+
+void EditorAcquisto::svuotaModalitaPagamento() {
+    if (!documentoPresente()) return;
+    d_.testata.edit();
+    d_.testata.fieldByName("ModPagamento_Id").clear();
+    form_.modified = true;
+    int rimaste = 0;
+    try {
+        rimaste = sales::EliminaScadenzeNonPagate(form_DB->Connessione, id());
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+        return;
+    }
+    if (scadenze().active()) scadenze().requery();
+    if (rimaste > 0)
+        form_.application().messageBox(sales::AvvisoRatePagateMantenute(rimaste, false), "Messaggio di avviso",
+                                       ui::MB_OK);
+}
+
+void EditorAcquisto::aggiungiScadenza() {
+    if (!documentoPresente()) return;
+    if (!frmScadenziarioDettaglio) return FunzioneNonDisponibile(form_.application());
+    db::Query& s = scadenze();
+    s.setFilter("");
+    const int numero = s.recordCount() + 1;
+    db::Query& t = d_.testata;
+    const bool inserita = listcard::insertRow(s, "Id", [&](db::Query& q) {
+        q.fieldByName("Numero").setAsInteger(numero);
+        q.fieldByName("Fattura_ID").setValue(t.fieldByName("Id").value());
+        q.fieldByName("DataScadenza").setAsDateTime(os::today());
+        q.fieldByName("Tipo").setAsString(d_.tipoScadenze);
+        q.fieldByName("Pagato").setAsBoolean(false);
+        for (const char* c : {"ModPagamento_Id", "Banca_ID"}) q.fieldByName(c).setValue(t.fieldByName(c).value());
+        q.fieldByName("Fornitore_ID").setValue(t.fieldByName(d_.fornitore.chiave).value());
+        q.fieldByName("Importo").setAsFloat(0);
+    });
+    if (!inserita) return;
+    frmScadenziarioDettaglio->modoCliente(false);
+    frmScadenziarioDettaglio->salvataggio.showOnNewRow();
+}
+
+void EditorAcquisto::modificaScadenza() {
+    if (!conRighe(scadenze())) return;
+    if (!frmScadenziarioDettaglio) return FunzioneNonDisponibile(form_.application());
+    frmScadenziarioDettaglio->modoCliente(false);
+    frmScadenziarioDettaglio->salvataggio.show();
+}
+
+void EditorAcquisto::eliminaScadenza() {
+    db::Query& s = scadenze();
+    if (!conRighe(s)) return;
+    if (form_.application().messageBox("Sei sicuro di voler eliminare il Record?", "Messaggio di avviso",
+                                       ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+        return;
+    db::Connection& c = form_DB->Connessione;
+    try {
+        db::Transaction t(c);
+        if (duplicaPrimaNota())
+            c.execute("delete from finanzia where FatturaScadenze_Id = " +
+                      std::to_string(s.fieldByName("Id").asLargeInt()));
+        EliminaRecord(s, "Id");
+        t.commit();
+    } catch (const db::DatabaseError& e) {
+        s.requery();
+        SegnalaSalvataggioFallito(e);
+    }
+}
+
+void EditorAcquisto::primaNota() {
+    if (!documentoPresente() || !duplicaPrimaNota() || d_.testata.fieldByName("Finanzia_id").asLargeInt() <= 0) return;
+    if (!CassaDettaglio) return FunzioneNonDisponibile(form_.application());
+    TCassaDettaglio::selezionaRiga("Select * from finanzia where Tipo='" + std::string(d_.tipoPrimaNota) +
+                                   "' and Fattura_Id = " + std::to_string(id()));
+    CassaDettaglio->mostra(false);
+}
+
+void EditorAcquisto::immagineScelta(const std::string& nome) {
+    d_.testata.edit();
+    d_.testata.fieldByName(d_.colonnaImmagine).setAsString(nome);
+    form_.modified = true;
+}
+
+void EditorAcquisto::trovaImmagine() {
+    if (!documentoPresente()) return;
+    const std::optional<std::string> file =
+        form_.application().fileDialog({.kind = ui::FileDialogKind::OpenPicture, .filter = kFiltroImmagini});
+    if (file && !file->empty()) immagineScelta(*file);
+}
+
+void EditorAcquisto::scansiona() {
+    if (!documentoPresente() || !CaricaTwain()) return;
+    const std::vector<unsigned char> dib = AcquisisciImmagineTwain(form_);
+    if (dib.empty()) return;
+    const std::optional<std::string> nome =
+        form_.application().fileDialog({.kind = ui::FileDialogKind::SavePicture, .filter = kFiltroImmagini});
+    if (!nome || nome->empty()) return;
+    if (const std::string errore = SalvaScansione(dib, *nome); !errore.empty()) {
+        form_.application().messageBox(errore, "Messaggio di errore", ui::MB_OK);
+        return;
+    }
+    immagineScelta(*nome);
+}
+
+void EditorAcquisto::vediImmagine() {
+    if (!documentoPresente()) return;
+    const db::Field& campo = d_.testata.fieldByName(d_.colonnaImmagine);
+    ui::Application& app = form_.application();
+    if (campo.isNull() || campo.asString().empty()) {
+        app.messageBox(kMancaPercorsoImmagine, "Messaggio di errore", ui::MB_OK);
+        return;
+    }
+    const std::string percorso = campo.asString();
+    std::error_code errore;
+    if (!std::filesystem::exists(percorso, errore)) {
+        app.messageBox("Il file: " + percorso + " non esiste più!!!", "Messaggio di errore", ui::MB_OK);
+        return;
+    }
+    // only a picture or a PDF goes to the desktop's program for its type, never a program or a script
+    if (!ApribileConVedi(percorso)) {
+        app.messageBox("Il file: " + percorso + " non è un'immagine né un documento PDF.", "Messaggio di errore",
+                       ui::MB_OK);
+        return;
+    }
+    try {
+        apriFile(percorso);
+    } catch (const std::exception& e) {
+        app.messageBox("Impossibile aprire " + percorso + ":\n" + e.what(), "Messaggio di errore", ui::MB_OK);
+    }
+}
+
+void EditorAcquisto::annulla() {
+    sales::AnnullaDocumentoNuovo(form_, d_.salvataggio, d_.lista, [](ui::Form& lista) {
+        if (auto* l = dynamic_cast<PurchaseDocumentList*>(&lista)) l->deleteDocument(false);
+    });
+}
+
+}  // namespace purchases

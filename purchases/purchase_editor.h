@@ -1,0 +1,143 @@
+#pragma once
+// What the editors of purchase documents share: the supplier of the header (chosen in its box or in the supplier
+// list, cleared, added, its card) with what the header copies from it, the bank and the emptied payment method,
+// the instalments on the supplier's side, the document's cash-book row, and the image of the paper document
+// ("Trova", "Scanner", "Vedi"). An editor keeps one as a member beside its lines page (documents/lines_page.h),
+// declares its kind and wires its controls to it; what only that kind does stays in the editor.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/db/query.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "shared/list_card.h"
+
+namespace purchases {
+
+// The list of a kind of purchase document, as its editor's Annulla reaches it by instance name.
+class PurchaseDocumentList {
+public:
+    // The current document deleted with everything that hangs on it; the question first when `chiedi`.
+    virtual void deleteDocument(bool chiedi) = 0;
+
+protected:
+    ~PurchaseDocumentList() = default;
+};
+
+// How the header names its supplier, and what it copies from the supplier chosen.
+struct FornitoreDocumento {
+    const char* chiave = "Fornitore_ID";
+    const char* nominativo = "Fornitore";
+    std::vector<std::pair<const char*, const char*>> copie = {};  // header column, supplier column
+    // What else the kind does once the supplier is in the header (the header in edit, the supplier current in
+    // form_DB->Table9).
+    std::function<void(db::Query& testata, db::Query& fornitore)> scelto = {};
+};
+
+struct DichiarazioneEditorAcquisto {
+    db::Query& testata;
+    FornitoreDocumento fornitore;
+    listcard::CardSaving& salvataggio;
+    const char* lista;          // the list's instance name (a PurchaseDocumentList)
+    const char* tipoScadenze;   // Tipo of the document's instalments: "C" purchase invoice, "B" credit note
+    const char* tipoPrimaNota;  // Tipo of the document's own cash-book row
+    const char* colonnaImmagine = "Immagine";
+};
+
+struct ControlliFornitore {
+    ui::DBLookupComboBox& box;
+    ui::SpeedButton* cerca;
+    ui::SpeedButton* nuovo;
+    ui::SpeedButton* scheda;
+};
+
+struct ControlliPagamento {
+    ui::DBLookupComboBox& banca;
+    ui::DBLookupComboBox& modalita;
+    ui::SpeedButton* nuovaModalita;
+    ui::SpeedButton* schedaModalita;
+};
+
+struct ControlliScadenze {
+    ui::DBGrid& griglia;
+    ui::SpeedButton& elimina;
+    ui::SpeedButton& aggiungi;
+    ui::SpeedButton& modifica;
+};
+
+struct ControlliImmagine {
+    ui::Button& trova;
+    ui::Button& scanner;
+    ui::Button& vedi;
+};
+
+// The file types of the image dialogs.
+inline constexpr const char* kFiltroImmagini =
+    "Tutti i tipi di immagini|*.png;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.pdf|Portable Network Graphics "
+    "(*.png)|*.png|GIF Image (*.gif)|*.gif|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps "
+    "(*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|Portable Document "
+    "Format (*.pdf)|*.pdf|";
+inline constexpr const char* kMancaPercorsoImmagine = "Attenzione manca il percorso dell'immagine";
+
+// True for a regular file that is a picture or a PDF document by its extension, and, for the types that have one,
+// by its first bytes too: what "Vedi" may hand to the desktop.
+bool ApribileConVedi(const std::string& percorso);
+// The scanned bitmap (as AcquisisciImmagineTwain gives it) written under the name, in the format its extension
+// asks for (JPEG, PNG, else a Windows bitmap); empty when written, else the reason, and no file is left.
+std::string SalvaScansione(const std::vector<unsigned char>& dib, const std::string& nome);
+
+class EditorAcquisto {
+public:
+    EditorAcquisto(ui::Form& form, DichiarazioneEditorAcquisto d);
+    EditorAcquisto(const EditorAcquisto&) = delete;
+    EditorAcquisto& operator=(const EditorAcquisto&) = delete;
+
+    // Annulla, Aiuto, Indietro (last) and Salva's hint.
+    void collegaBarra(listcard::CardToolBar& barra);
+    void collegaFornitore(const ControlliFornitore& c);
+    // The bank taken by every instalment; the payment method's box emptied by Backspace or Delete, the unpaid
+    // instalments going with it; `scelta` is what the kind does on a payment method chosen.
+    void collegaPagamento(const ControlliPagamento& c, std::function<void()> scelta);
+    void collegaScadenze(const ControlliScadenze& c);
+    void collegaImmagine(const ControlliImmagine& c);
+
+    bool documentoPresente() const;
+    long long id() const;
+    bool duplicaPrimaNota() const;
+    // The instalments read again, and the header.
+    void rileggiTestata();
+
+    // The supplier current in Table9 into the header, then what the kind does.
+    void fornitoreScelto();
+    void cercaFornitore();
+    void schedaFornitore();
+
+    // The payment method emptied: only the unpaid instalments go, with their cash-book rows.
+    void svuotaModalitaPagamento();
+
+    void aggiungiScadenza();
+    void modificaScadenza();
+    void eliminaScadenza();
+    // The document's cash-book row in the cash-book card.
+    void primaNota();
+
+    void trovaImmagine();
+    void scansiona();
+    void vediImmagine();
+
+    // The fresh document deleted through its list, without a question, and the editor closed.
+    void annulla();
+
+    // Opens a file with the desktop's program for its type.
+    std::function<void(const std::string&)> apriFile;
+
+private:
+    void immagineScelta(const std::string& nome);
+    ui::Form& form_;
+    DichiarazioneEditorAcquisto d_;
+};
+
+}  // namespace purchases
