@@ -484,4 +484,60 @@ TEST_F(PurchaseInvoiceScreens, AScanThroughSanesTestDeviceIsStoredAsJpegAndAsPng
     EXPECT_EQ(value("select Immagine from fattura"), png);
 }
 
+TEST_F(PurchaseInvoiceScreens, AWithholdingSavedWithoutLeavingItsFieldCountsAndAmountsReadAsMoney) {
+    const long long id = storedInvoice();
+    exec("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID, TipoRiga) "
+         "values (" + std::to_string(id) + ", 1, 1, 1000.5, 0, 22, 901, 'A')");
+    onInvoice([&](TfrmCarico& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        onLine([&](TfrmModificaCaricoRighe& l) {
+            retype(l.DBEdit2, "2");
+            ui::test::focus(l.DBEdit6);
+            EXPECT_EQ(l.DBEdit10.text(), "2.001,00");
+            EXPECT_EQ(l.DBEdit4.text(), "2.441,22");
+            click(l.spdIndietro);
+        });
+        click(e.spdAvantiDett);
+        EXPECT_EQ(e.DBGrid1.cellText(5), "2.001,00");
+        EXPECT_EQ(e.DBGrid1.cellText(7), "2.441,22");
+        e.PageControl1.userSelect(e.TabSheet1);
+        EXPECT_EQ(e.DBEdit1.text(), "2.441,22");
+        // the withholding and the stamp typed, then Indietro at once: the total takes them all the same
+        ui::test::focus(e.DBEdit7);
+        retype(e.DBEdit7, "200");
+        ui::test::focus(e.DBEdit11);
+        retype(e.DBEdit11, "2");
+        click(e.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdAvanti);
+    // 2.001,00 + 440,22 - 200 + 2; the two instalments share it
+    EXPECT_EQ(value("select RitenutaAcconto, ImportoMarcaBollo, TotFattura from fattura"), "200|2|2243,22");
+    EXPECT_EQ(value("select sum(Importo) from FatturaScadenze"), "2243,22");
+    EXPECT_EQ(frmGrigliaCarico->DBGrid1.cellText(5), "2.243,22");
+}
+
+TEST_F(PurchaseInvoiceScreens, AFreshLineTakesTheOptionsRateAndTheNextNumber) {
+    const long long id = storedInvoice();
+    exec("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TipoRiga) values (" +
+         std::to_string(id) + ", 1, 1, 50, 22, 'A')");
+    exec("update opzioni set AliquotaIva = 10, Iva_ID = 902");
+    form_DB->TableOpzioni.requery();
+    onInvoice([&](TfrmCarico& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        onLine([&](TfrmModificaCaricoRighe& l) {
+            // a total of 1 at 10 %, not at 22 %
+            EXPECT_EQ(l.DBEdit4.text(), "1,10");
+            EXPECT_EQ(l.DBLookupComboBox1.text(), "Dieci");
+            EXPECT_EQ(l.DBEdit11.text(), "2");
+            click(l.spdIndietro);
+        });
+        click(e.spdInserisciDett);
+        EXPECT_EQ(e.DBEdit1.text(), "62,10");
+        click(e.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdAvanti);
+    EXPECT_EQ(value("select NumeroRiga, AliquotaIva, Iva_ID, PrezzoCompleto from Movimenti where NumeroRiga = 2"),
+              "2|10|902|1,1");
+}
+
 }  // namespace
