@@ -540,4 +540,56 @@ TEST_F(PurchaseInvoiceScreens, AFreshLineTakesTheOptionsRateAndTheNextNumber) {
               "2|10|902|1,1");
 }
 
+TEST_F(PurchaseInvoiceScreens, ANewInvoiceTakesTheTablesDefaultOverTheOptionsPaymentMethod) {
+    exec("insert into Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) values ('fatturaCarico', "
+         "'ModPagamento_Id', 'n', '7')");
+    form_DB->TablePersonalizzazioni.requery();
+    type(frmGrigliaCarico->Edit1, "Nessuno");
+    onInvoice([&](TfrmCarico& e) {
+        // the list shows the new invoice: the supplier filter was emptied
+        EXPECT_EQ(frmGrigliaCarico->Edit1.text(), "");
+        EXPECT_EQ(form_DB->TableMovimentiCaricoTestata.recordCount(), 1);
+        EXPECT_EQ(e.DBEdit9.text(), "1");
+        EXPECT_EQ(e.DBLookupComboBox6.text(), "30/60 fm");
+        EXPECT_EQ(form_DB->TableFatturaScadenze.recordCount(), 2);
+        click(e.ToolBar1.spdAnnulla);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdInserisci);
+    EXPECT_EQ(value("select count(*) from fattura"), "0");
+    EXPECT_EQ(value("select count(*) from FatturaScadenze"), "0");
+}
+
+TEST_F(PurchaseInvoiceScreens, TheUnitValueWorkedBackFromTheTotalOrTheTaxableAmount) {
+    const long long id = storedInvoice();
+    exec("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID, TipoRiga) "
+         "values (" + std::to_string(id) + ", 1, 2, 1, 0, 22, 901, 'A')");
+    onInvoice([&](TfrmCarico& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        onLine([&](TfrmModificaCaricoRighe& l) {
+            // 1.220 with VAT for two: 500 each, 1.000 taxable
+            ui::test::focus(l.DBEdit4);
+            retype(l.DBEdit4, "1220");
+            click(l.BitBtn1);
+            EXPECT_EQ(l.DBEdit6.text(), "500");
+            EXPECT_EQ(l.DBEdit10.text(), "1.000,00");
+            // a taxable amount of 90 after 10 % for one: 100, and the total at 22 %
+            retype(l.DBEdit2, "1");
+            retype(l.DBEdit5, "10");
+            ui::test::focus(l.DBEdit10);
+            retype(l.DBEdit10, "90");
+            click(l.BitBtn2);
+            EXPECT_EQ(l.DBEdit6.text(), "100");
+            EXPECT_EQ(l.DBEdit10.text(), "90,00");
+            EXPECT_EQ(l.DBEdit4.text(), "109,80");
+            click(l.spdIndietro);
+        });
+        click(e.spdAvantiDett);
+        click(e.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdAvanti);
+    EXPECT_EQ(value("select Um, ValoreUnitario, Sconto, TotaleImponibile, PrezzoCompleto from Movimenti"),
+              "1|100|10|90|109,8");
+    EXPECT_EQ(value("select TotFattura from fattura"), "109,8");
+}
+
 }  // namespace
