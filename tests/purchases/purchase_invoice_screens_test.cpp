@@ -401,6 +401,16 @@ TEST_F(PurchaseInvoiceScreens, InHistoryModeANewInvoiceIsArchivedAndNumberedWith
         click(e.ToolBar1.spdAnnulla);
     });
     click(frmGrigliaCarico->ToolBar1.spdInserisci);
+    // outside the period shown, the reason it has no instalments is said all the same
+    exec("update ModPagamento set NumeroScadenze = 13 where Id = 8");
+    backEnd.expectMessage("Attenzione: la modalità di pagamento prevede 13 scadenze, al massimo 12: le scadenze non "
+                          "sono state generate.",
+                          ui::IDOK, "Messaggio di avviso");
+    onInvoice([&](TfrmCarico& e) {
+        EXPECT_EQ(form_DB->TableFatturaScadenze.recordCount(), 0);
+        click(e.ToolBar1.spdAnnulla);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdInserisci);
     StoricoAttivo = false;
     frmGrigliaCarico->AnnoStorico = 0;
     EXPECT_EQ(value("select count(*) from fattura"), "2");
