@@ -183,7 +183,7 @@ TEST_F(SupplierOrderScreens, TheLineEditorDropsAFreshLineAndTheTotalsFollowEachC
         e.PageControl1.userSelect(e.TabSheet2);
         type(e.Edit1, "V1");
         pressKey(e.Edit1, ui::Key::Enter);
-        EXPECT_EQ(e.DBEdit3.text(), "12,2");
+        EXPECT_EQ(e.DBEdit3.text(), "12,20");
         // a fresh transport line dropped by the line editor's Annulla
         onLine([&](TfrmModificaOrdiniRighe& l) {
             EXPECT_TRUE(l.spdAnnulla.visible());
@@ -198,10 +198,10 @@ TEST_F(SupplierOrderScreens, TheLineEditorDropsAFreshLineAndTheTotalsFollowEachC
             click(l.spdIndietro);
         });
         click(e.spdAvantiDett);
-        EXPECT_EQ(e.DBEdit3.text(), "24,4");
+        EXPECT_EQ(e.DBEdit3.text(), "24,40");
         click(e.spdEliminaDett);
         EXPECT_EQ(value("select count(*) from OrdiniRighe"), "0");
-        EXPECT_EQ(e.DBEdit3.text(), "0");
+        EXPECT_EQ(e.DBEdit3.text(), "0,00");
         click(e.ToolBar2.spdIndietro);
     });
     click(frmGrigliaOrdini->ToolBar1.spdAvanti);
