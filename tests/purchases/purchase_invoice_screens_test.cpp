@@ -580,7 +580,7 @@ TEST_F(PurchaseInvoiceScreens, TheUnitValueWorkedBackFromTheTotalOrTheTaxableAmo
             ui::test::focus(l.DBEdit4);
             retype(l.DBEdit4, "1220");
             click(l.BitBtn1);
-            EXPECT_EQ(l.DBEdit6.text(), "500");
+            EXPECT_EQ(l.DBEdit6.text(), "500,00");
             EXPECT_EQ(l.DBEdit10.text(), "1.000,00");
             // a taxable amount of 90 after 10 % for one: 100, and the total at 22 %
             retype(l.DBEdit2, "1");
@@ -588,7 +588,7 @@ TEST_F(PurchaseInvoiceScreens, TheUnitValueWorkedBackFromTheTotalOrTheTaxableAmo
             ui::test::focus(l.DBEdit10);
             retype(l.DBEdit10, "90");
             click(l.BitBtn2);
-            EXPECT_EQ(l.DBEdit6.text(), "100");
+            EXPECT_EQ(l.DBEdit6.text(), "100,00");
             EXPECT_EQ(l.DBEdit10.text(), "90,00");
             EXPECT_EQ(l.DBEdit4.text(), "109,80");
             click(l.spdIndietro);
