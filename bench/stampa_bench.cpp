@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -106,8 +107,9 @@ Setup& setup() {
 void exec(sqlite3* h, const std::string& sql) {
     char* error = nullptr;
     if (sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql.c_str(), error ? error : "?");
-        std::exit(1);
+        const std::string why = error ? error : "?";
+        sqlite3_free(error);
+        throw std::runtime_error(sql + ": " + why);
     }
 }
 
@@ -140,10 +142,7 @@ void prepare(int rows, const std::string& self) {
     sqlite3_bind_text(st, 1, kList, -1, SQLITE_STATIC);
     sqlite3_bind_text(st, 2, computer.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 3, s.pdf.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) != SQLITE_DONE) {
-        std::fprintf(stderr, "request: %s\n", sqlite3_errmsg(h));
-        std::exit(1);
-    }
+    if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(std::string("request: ") + sqlite3_errmsg(h));
     sqlite3_finalize(st);
     sqlite3_close(h);
 
@@ -203,7 +202,13 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
-    prepare(rows, fs::canonical("/proc/self/exe").string());
+    try {
+        prepare(rows, fs::canonical("/proc/self/exe").string());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        fs::remove_all(setup().folder);  // the archive's copy, not left behind
+        return 1;
+    }
     benchmark::RegisterBenchmark("Stampa/FattureLista", Stampa)->Iterations(9)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -398,13 +398,7 @@ void TfrmContrattiDettaglio::eliminaRiga(bool domanda) {
     AggiornaChiusuraContratto();
 }
 
-void TfrmContrattiDettaglio::SpeedButton13Click() {
-    if (!conRighe() || righe().fieldByName("Articolo_ID").isNull()) return;
-    db::Query& articoli = form_DB->Table1;
-    articoli.setFiltered(true);
-    if (!articoli.locate("Id", db::Value(righe().fieldByName("Articolo_ID").asLargeInt()))) return;
-    formOffering<RegistryCard>(application(), "Form3").showCard();
-}
+void TfrmContrattiDettaglio::SpeedButton13Click() { sales::SchedaArticoloDellaRiga(application(), righe()); }
 
 void TfrmContrattiDettaglio::SpeedButton14Click() { formOffering<ArticlePicker>(application(), "Form2").newArticle(); }
 

@@ -129,10 +129,10 @@ TfrmDefuntiDettaglio::TfrmDefuntiDettaglio(ui::Application& app)
     };
 
     // A left click marks the card modified; in the fields of the display names, and typing there, the names too.
-    for (ui::DBEdit* edit : {&DBEdit1, &DBEdit2, &DBEdit3, &DBEdit4, &DBEdit5, &DBEdit6, &DBEdit7, &DBEdit8, &DBEdit9}) {
-        const bool nome = edit == &DBEdit1 || edit == &DBEdit2 || edit == &DBEdit5 || edit == &DBEdit7;
-        if (nome) edit->onKeyPress = [this](char32_t&) { NominativoModificato = true; };
-        edit->onMouseDown = [this, nome](ui::MouseButton button, ui::ShiftState, int, int) {
+    for (ui::DBEdit* d : {&DBEdit1, &DBEdit2, &DBEdit3, &DBEdit4, &DBEdit5, &DBEdit6, &DBEdit7, &DBEdit8, &DBEdit9}) {
+        const bool nome = d == &DBEdit1 || d == &DBEdit2 || d == &DBEdit5 || d == &DBEdit7;
+        if (nome) d->onKeyPress = [this](char32_t&) { NominativoModificato = true; };
+        d->onMouseDown = [this, nome](ui::MouseButton button, ui::ShiftState, int, int) {
             if (button != ui::MouseButton::Left) return;
             NominativoModificato = NominativoModificato || nome;
             modified = true;

@@ -92,6 +92,7 @@ void TfrmGrigliaRicercheVeloci::btnCercaClick() {
     q.setFilter("");
     q.close();
     q.sql.setText(s.sql);
+    q.parameters = s.parametri;
     try {
         q.open();
     } catch (const db::DatabaseError& e) {

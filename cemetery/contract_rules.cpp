@@ -223,9 +223,17 @@ std::vector<long long> ContrattiDelDefunto(db::Connection& c, long long defunto)
 StatementRicerca SqlRicercheVeloci(const RicercaVeloce& r) {
     std::string where = "Where ContrattiTestata.Id>0";
     if (!r.condizioneContratti.empty()) where += " and " + r.condizioneContratti;
-    if (!r.note.empty() && r.note != "*") where += " and ContrattiRighe.Note like '%" + PreparaTestoLike(r.note) + "%'";
-    if (!r.indirizzo.empty() && r.indirizzo != "*")
-        where += " and Clienti.Via like '%" + PreparaTestoLike(r.indirizzo) + "%'";
+    db::Parameters parametri;
+    // The words typed, anywhere in the column, "*" the user's wildcard; bound, never written into the statement.
+    const auto contiene = [&](const std::string& testo, const char* colonna, const char* nome) {
+        if (testo.empty() || testo == "*") return;
+        std::string modello = "%";
+        for (char ch : testo) modello += ch == '*' ? '%' : ch;
+        where += std::string(" and ") + colonna + " like :" + nome;
+        parametri.set(nome, modello + "%");
+    };
+    contiene(r.note, "ContrattiRighe.Note", "note");
+    contiene(r.indirizzo, "Clienti.Via", "indirizzo");
     if (r.anno.size() == 4) {
         if (!soloCifre(r.anno) || r.anno[0] == '0')
             return {.messaggio = "Attenzione l'anno " + r.anno + " non è valido", .casella = CasellaRicerca::Anno};
@@ -251,7 +259,8 @@ StatementRicerca SqlRicercheVeloci(const RicercaVeloce& r) {
                    "ContrattiRighe.IDX, ContrattiTestata.Cliente, ContrattiTestata.Data, ContrattiTestata.Numero, "
                    "ContrattiTestata.Cliente_id, Clienti.Via FROM (ContrattiRighe INNER JOIN ContrattiTestata ON "
                    "ContrattiRighe.Testata_ID = ContrattiTestata.Id) INNER JOIN Clienti ON "
-                   "ContrattiTestata.Cliente_id = Clienti.Id " + where};
+                   "ContrattiTestata.Cliente_id = Clienti.Id " + where,
+            .parametri = parametri};
 }
 
 // --- Missing payments

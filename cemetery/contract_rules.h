@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/parameters.h"
 #include "platform/db/value.h"
 #include "platform/os/datetime.h"
 
@@ -96,6 +97,7 @@ enum class CasellaRicerca { Nessuna, Anno, DallaData, AllaData };
 
 struct StatementRicerca {
     std::string sql;
+    db::Parameters parametri;  // the values of the statement's parameters
     std::string messaggio;
     CasellaRicerca casella = CasellaRicerca::Nessuna;
 };

@@ -7,17 +7,26 @@
 //     formOffering<InvoiceEditor>(app, "Form7").recalculateTotals();
 #include "shared/Tform_DB.h"
 
+// The document editor whose lines a line editor edits (a contract's card for its rows).
+class LinesDocumentEditor {
+public:
+    // The document's totals from its stored lines, written into the header (a contract's closed state).
+    virtual void recalculateTotals() = 0;
+    // The current line deleted without a question (with its stock, for the kinds that move it).
+    virtual void deleteCurrentLine() = 0;
+
+protected:
+    ~LinesDocumentEditor() = default;
+};
+
 // The sales invoice editor (Form7), on the invoice current in form_DB->Table3.
-class InvoiceEditor {
+// Its lines' protocol: the totals from the lines written into the header, the instalments brought up to date; the
+// current line of form_DB->Table4 deleted with its stock and links, without a question.
+class InvoiceEditor : public LinesDocumentEditor {
 public:
     // Shown modally on "Testata", the queries of the invoice's lines, instalments, links and attachments read
     // again first; with `fresh` (the list's new invoice) Annulla is visible while it is open.
     virtual void showInvoice(bool fresh) = 0;
-    // Totals from the lines, written into the header, the instalments brought up to date (SpeedButton3Click).
-    virtual void recalculateTotals() = 0;
-    // The current line of form_DB->Table4 deleted with its stock and links; without asking while
-    // EliminaSenzaConferma is set (spdEliminaDettClick).
-    virtual void deleteCurrentLine() = 0;
     // The header's checks, then the header stored when modified; false when a check refused it (spdSalvaClick).
     virtual bool saveHeader() = 0;
     // Instalments and cash-book rows generated afresh from the payment method, then the header saved without
@@ -53,7 +62,9 @@ protected:
 };
 
 // The credit-note editor (frmNotaCredito), on the note current in form_DB->TableNotaCredito.
-class CreditNoteEditor {
+// Its lines' protocol: the totals from the lines written into the note, its instalments brought up to date; the
+// current line of form_DB->TableNCRighe deleted, its quantity taken off stock again, without a question.
+class CreditNoteEditor : public LinesDocumentEditor {
 public:
     // Shown modally on its first tab (the note's lines, instalments and attachments already read by the list); with
     // `fresh` (the list's new note) Annulla is visible while it is open.
@@ -61,11 +72,6 @@ public:
     // Instalments and cash-book rows generated afresh from the payment method, then the note saved without the
     // checks, and the note marked modified (DBLookupComboBox6Click), as the list's new note asks.
     virtual void paymentMethodChosen() = 0;
-    // Totals from the lines, written into the note, its instalments brought up to date (SpeedButton10Click).
-    virtual void recalculateTotals() = 0;
-    // The current line of form_DB->TableNCRighe deleted, its quantity taken off stock again; without asking while
-    // EliminaSenzaConferma is set (spdEliminaDettClick).
-    virtual void deleteCurrentLine() = 0;
 
 protected:
     ~CreditNoteEditor() = default;
@@ -136,18 +142,6 @@ public:
 
 protected:
     ~DocumentLineEditor() = default;
-};
-
-// The document editor whose lines a line editor edits (a contract's card for its rows).
-class LinesDocumentEditor {
-public:
-    // The document's totals from its stored lines, written into the header (a contract's closed state).
-    virtual void recalculateTotals() = 0;
-    // The current line deleted without a question (with its stock, for the kinds that move it).
-    virtual void deleteCurrentLine() = 0;
-
-protected:
-    ~LinesDocumentEditor() = default;
 };
 
 // The lists of quotes, customer orders, delivery notes and vouchers (frmGrigliaPreventivi,

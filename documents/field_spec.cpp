@@ -39,7 +39,8 @@ void collega(ui::Form& form, db::Query& testata, db::DataSource* sorgente, std::
             if (copia.empty()) return;
             db::Query& scelta = *lista->dataSet();
             testata.edit();
-            for (const auto& [colonna, da] : copia) testata.fieldByName(colonna).setValue(scelta.fieldByName(da).value());
+            for (const auto& [colonna, da] : copia)
+                testata.fieldByName(colonna).setValue(scelta.fieldByName(da).value());
         };
         if (r.apri && r.scheda)
             r.apri->onClick = [&form, &testata, r] {

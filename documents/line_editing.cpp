@@ -48,7 +48,7 @@ void AliquotaIvaScelta(db::Query& riga, db::Query& iva) {
 }
 
 bool RegistraRigaConGiacenza(db::Query& riga, const std::string& tabella, db::Query& articoli, int direzioneGiacenza,
-                             const std::string& chiave) {
+                             const std::string& chiave, bool soloTipoN) {
     db::Connection& c = *riga.connection();
     // The stored quantity, the line and its stock movement together: no other workstation writes in between.
     db::Transaction insieme(c);
@@ -58,7 +58,7 @@ bool RegistraRigaConGiacenza(db::Query& riga, const std::string& tabella, db::Qu
     salvata.open();
     const std::optional<double> quantitaSalvata =
         salvata.isEmpty() || salvata.fields(0).isNull() ? std::nullopt : std::optional(salvata.fields(0).asFloat());
-    if (riga.fieldByName("TipoRiga").asString() == "N")
+    if (!soloTipoN || riga.fieldByName("TipoRiga").asString() == "N")
         AggiornaGiacenzaRiga(riga, articoli, direzioneGiacenza,
                              QuantitaPrecedente(quantitaSalvata, riga.fieldByName("Um").asFloat()));
     if (!SalvaRecord(riga, chiave)) return false;

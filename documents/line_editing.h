@@ -23,8 +23,9 @@ void ValoreUnitarioInModifica(db::Query& riga, double aliquotaIvaOpzioni);
 void AliquotaIvaScelta(db::Query& riga, db::Query& iva);
 // In one transaction: the quantity stored before read from `tabella`, an article line's ("N") stock moved by the
 // difference (in `direzioneGiacenza`, articles from `articoli`), and the line posted. False, with the stock as it
-// was, when the archive refused the line (the user was told why). `chiave` is the line table's key.
+// was, when the archive refused the line (the user was told why). `chiave` is the line table's key; without
+// `soloTipoN` every line reaches the stock rule, which decides by its kind.
 bool RegistraRigaConGiacenza(db::Query& riga, const std::string& tabella, db::Query& articoli, int direzioneGiacenza,
-                             const std::string& chiave = "IDX");
+                             const std::string& chiave = "IDX", bool soloTipoN = true);
 
 }  // namespace sales

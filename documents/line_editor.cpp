@@ -78,9 +78,10 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
                                                              &DBEdit3})
         c->bounds.width = 280;
     // The fields a kind shows or leaves out.
-    for (auto [etichetta, campo, mostra] : {std::tuple<ui::Label*, ui::Control*, bool>{&Label9, &DBLookupComboBox5, e.reparto},
-                                            {&Label13, &DBEdit11, e.riferimento},
-                                            {&Label14, &DBEdit3, e.note}}) {
+    using Facoltativo = std::tuple<ui::Label*, ui::Control*, bool>;
+    for (auto [etichetta, campo, mostra] : {Facoltativo{&Label9, &DBLookupComboBox5, e.reparto},
+                                            Facoltativo{&Label13, &DBEdit11, e.riferimento},
+                                            Facoltativo{&Label14, &DBEdit3, e.note}}) {
         etichetta->setVisible(mostra);
         campo->setVisible(mostra);
     }
@@ -211,7 +212,8 @@ void EditorRigheDocumento::spdSalvaClick() {
     if (e_.primaDiRegistrare) e_.primaDiRegistrare(r);
     const TabellaRighe& t = e_.tabella;
     const bool registrata = t.muoveGiacenza
-                                ? RegistraRigaConGiacenza(r, t.tabella, form_DB->Table1, t.direzioneGiacenza, t.chiave)
+                                ? RegistraRigaConGiacenza(r, t.tabella, form_DB->Table1, t.direzioneGiacenza, t.chiave,
+                                                          !e_.giacenzaOgniTipo)
                                 : SalvaRecord(r, t.chiave);
     if (!registrata) {
         // The user was told why; the line stays as typed and the stock as it was.
@@ -254,7 +256,10 @@ void EditorRigheDocumento::spdAnnullaClick() {
         FunzioneNonDisponibile(application());
         return;
     }
-    d->deleteCurrentLine();
+    if (e_.eliminaRiga)
+        e_.eliminaRiga(*d);
+    else
+        d->deleteCurrentLine();
     close();
 }
 

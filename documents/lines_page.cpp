@@ -137,6 +137,18 @@ std::optional<long long> PaginaRighe::aggiungiPerCodice(
     return nuova;
 }
 
+void PaginaRighe::aggiungiEModifica(const std::function<long long(db::Connection&)>& aggiungi) {
+    if (!documentoPresente()) return;
+    long long nuova = 0;
+    try {
+        nuova = aggiungi(form_DB->Connessione);
+    } catch (const db::DatabaseError& e) {
+        SegnalaSalvataggioFallito(e);
+        return;
+    }
+    apriEditorRighe(nuova);
+}
+
 void PaginaRighe::apriEditorRighe(long long riga) {
     rileggi(riga);
     if (auto* editor = dynamic_cast<DocumentLineEditor*>(form_.application().findForm(k_.linee.editor))) {
@@ -149,36 +161,24 @@ void PaginaRighe::apriEditorRighe(long long riga) {
 }
 
 void PaginaRighe::aggiungiSpesa(Spesa s) {
-    if (!documentoPresente()) return;
-    db::Connection& c = form_DB->Connessione;
-    long long nuova = 0;
-    try {
-        nuova = AggiungiRigaSpesa(c, t_, documento(), s, LeggiOpzioniRighe(c), LeggiOpzioniSpese(c),
-                                  testata_.fieldByName("TotImponibile").asFloat(), os::today());
-    } catch (const db::DatabaseError& e) {
-        SegnalaSalvataggioFallito(e);
-        return;
-    }
-    apriEditorRighe(nuova);
+    aggiungiEModifica([this, s](db::Connection& c) {
+        return AggiungiRigaSpesa(c, t_, documento(), s, LeggiOpzioniRighe(c), LeggiOpzioniSpese(c),
+                                 testata_.fieldByName("TotImponibile").asFloat(), os::today());
+    });
 }
 
 void PaginaRighe::aggiungiRigaLibera() {
-    if (!documentoPresente()) return;
-    db::Connection& c = form_DB->Connessione;
-    long long nuova = 0;
-    try {
+    aggiungiEModifica([this](db::Connection& c) {
         db::Transaction t(c);
-        nuova = k_.linee.nuovaRigaLibera ? k_.linee.nuovaRigaLibera(c, documento())
-                                         : AggiungiRigaLibera(c, t_, documento(), LeggiOpzioniRighe(c), os::today());
+        const long long nuova = k_.linee.nuovaRigaLibera
+                                    ? k_.linee.nuovaRigaLibera(c, documento())
+                                    : AggiungiRigaLibera(c, t_, documento(), LeggiOpzioniRighe(c), os::today());
         if (k_.linee.codiceRigaLibera)
             c.execute("UPDATE " + t_.tabella + " SET Codice = '" + k_.linee.codiceRigaLibera + "' WHERE " + t_.chiave +
                       " = " + std::to_string(nuova));
         t.commit();
-    } catch (const db::DatabaseError& e) {
-        SegnalaSalvataggioFallito(e);
-        return;
-    }
-    apriEditorRighe(nuova);
+        return nuova;
+    });
 }
 
 void PaginaRighe::modifica() {
@@ -213,12 +213,14 @@ void PaginaRighe::elimina() {
     ricalcola();
 }
 
-void PaginaRighe::schedaArticolo() {
-    if (!righePresenti() || righe_.fieldByName("Articolo_ID").isNull()) return;
+void PaginaRighe::schedaArticolo() { SchedaArticoloDellaRiga(form_.application(), righe_); }
+
+void SchedaArticoloDellaRiga(ui::Application& app, db::Query& righe) {
+    if (!righe.active() || righe.isEmpty() || righe.fieldByName("Articolo_ID").isNull()) return;
     db::Query& articoli = form_DB->Table1;
     articoli.setFiltered(true);
-    if (!articoli.locate("Id", db::Value(righe_.fieldByName("Articolo_ID").asLargeInt()))) return;
-    formOffering<RegistryCard>(form_.application(), "Form3").showCard();
+    if (!articoli.locate("Id", db::Value(righe.fieldByName("Articolo_ID").asLargeInt()))) return;
+    formOffering<RegistryCard>(app, "Form3").showCard();
 }
 
 std::optional<std::vector<long long>> ArticoliSceltiInRighe(ui::Application& app, const AggiuntaArticoli& aggiungi) {
@@ -242,10 +244,10 @@ std::optional<std::vector<long long>> ArticoliSceltiInRighe(ui::Application& app
 }
 
 std::vector<long long> AggiungiArticoliScelti(const TabellaRighe& t, db::Query& testata) {
-    return ArticoliSceltiInRighe(form_DB->application(), [&](db::Connection& c, const std::vector<long long>& articoli) {
-               return AggiungiRigheDaArticoli(c, t, DocumentoCorrente(testata), articoli, LeggiOpzioniRighe(c),
-                                              os::today());
-           }).value_or(std::vector<long long>{});
+    const AggiuntaArticoli aggiungi = [&](db::Connection& c, const std::vector<long long>& articoli) {
+        return AggiungiRigheDaArticoli(c, t, DocumentoCorrente(testata), articoli, LeggiOpzioniRighe(c), os::today());
+    };
+    return ArticoliSceltiInRighe(form_DB->application(), aggiungi).value_or(std::vector<long long>{});
 }
 
 std::optional<long long> AggiungiArticoloPerCodice(ui::Application& app, const TabellaRighe& t, db::Query& testata,

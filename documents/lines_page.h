@@ -46,6 +46,8 @@ void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, 
 // articles could not be read; otherwise the new rows' keys, none when the archive refused them (the user was told).
 using AggiuntaArticoli = std::function<std::vector<long long>(db::Connection&, const std::vector<long long>&)>;
 std::optional<std::vector<long long>> ArticoliSceltiInRighe(ui::Application& app, const AggiuntaArticoli& aggiungi);
+// The article card (Form3) on the article of the current line; nothing for a line without one.
+void SchedaArticoloDellaRiga(ui::Application& app, db::Query& righe);
 // The articles chosen in the article list become lines of the document (the list reset after); their keys.
 std::vector<long long> AggiungiArticoliScelti(const TabellaRighe& t, db::Query& testata);
 // The line of the article with the code; nullopt after telling the user (no such article, or refused).
@@ -88,6 +90,9 @@ public:
 
 private:
     DocumentoRighe documento() const;
+    // A line added by `aggiungi` (nothing without a document; the user told when the archive refused it), then
+    // opened in the line editor.
+    void aggiungiEModifica(const std::function<long long(db::Connection&)>& aggiungi);
     void apriEditorRighe(long long riga);
 
     ui::Form& form_;

@@ -377,7 +377,6 @@ void corpo(db::Connection& c, const CorpoRicevuto& b, std::size_t indice, const 
     }
 
     // Lines, staged then written; the VAT row of each found or added.
-    std::vector<sales::RigaTotali> perTotali;
     {
         Scrittura lavoro(c, "TempXml_FatturaRighe", "Id");
         Scrittura righe(c, nota ? "NotaCreditoCaricoRighe" : "Movimenti", nota ? "IDX" : "ID");
@@ -423,7 +422,6 @@ void corpo(db::Connection& c, const CorpoRicevuto& b, std::size_t indice, const 
                 "ImportatoXml", db::Value(true));
             if (r.numeroRiga) righe("NumeroRiga", db::Value(*r.numeroRiga));
             righe.posta();
-            perTotali.push_back({.quantita = 1, .prezzo = imponibile, .aliquotaIva = aliquota, .natura = r.natura});
         }
     }
 
@@ -485,26 +483,10 @@ void corpo(db::Connection& c, const CorpoRicevuto& b, std::size_t indice, const 
     }
 
     if (esistente) return;
-    // The totals from the stored lines; the instalments stay as the file gave them. A purchase invoice has the
-    // purchase totals; a supplier credit note, whose own have yet to come, the documents' shared ones.
-    double imponibile = 0, imposta = 0;
-    if (!nota) {
-        const purchases::TotaliCarico t = purchases::ScriviTotaliCarico(c, documento);
-        imponibile = t.totImponibile;
-        imposta = t.totImposta;
-    } else {
-        const sales::TotaliFattura t = sales::CalcolaTotaliFattura(perTotali, {}, {});
-        imponibile = t.totImponibile;
-        imposta = t.totImposta;
-        db::Query q(&c);
-        q.sql.setText("select * from fattura where ID = " + std::to_string(documento));
-        q.open();
-        q.edit();
-        q.fieldByName("TotImponibile").setValue(db::Value(imponibile));
-        q.fieldByName("TotImposta").setValue(db::Value(imposta));
-        q.fieldByName("TotFattura").setValue(db::Value(cent(imponibile + imposta - cent(b.ritenuta))));
-        q.post();
-    }
+    // The totals from the stored lines, the purchase documents' own; the instalments stay as the file gave them.
+    const purchases::TotaliCarico t = purchases::ScriviTotaliCarico(
+        c, documento, nota ? purchases::TipoAcquisto::NotaCredito : purchases::TipoAcquisto::Fattura);
+    const double imponibile = t.totImponibile, imposta = t.totImposta;
     // What the lines do not carry (a pension fund, a stamp, a rounding) is said, not added.
     if (b.importoTotale && std::fabs(*b.importoTotale - (imponibile + imposta)) >= 0.005)
         esito.avvisi.push_back(chi + ": il totale del file (" + euro(*b.importoTotale) +

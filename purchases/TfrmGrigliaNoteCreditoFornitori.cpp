@@ -5,6 +5,7 @@
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_defaults.h"
+#include "shared/record_persistence.h"
 
 TfrmGrigliaNoteCreditoFornitori* frmGrigliaNoteCreditoFornitori = nullptr;
 
@@ -132,4 +133,16 @@ void TfrmGrigliaNoteCreditoFornitori::spdInserisciClick() {
     q.requery();
     q.locate("ID", db::Value(e.id));
     frmNotaCreditoFornitore->mostra(true);
+}
+
+void TfrmGrigliaNoteCreditoFornitori::deleteDocument(bool chiedi) {
+    if (chiedi) return lista.remove();
+    db::Query& q = note();
+    const long long id = notaCorrente();
+    if (id == 0) return;
+    if (q.state() != db::DataSetState::Browse) q.cancel();
+    db::Transaction t(form_DB->Connessione);
+    purchases::EliminaContenutoNotaCreditoFornitore(form_DB->Connessione, id);
+    EliminaRecord(q, "ID");
+    t.commit();
 }

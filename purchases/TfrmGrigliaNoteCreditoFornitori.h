@@ -5,10 +5,11 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "purchases/purchase_editor.h"
 #include "purchases/supplier_credit_notes.h"
 #include "shared/list_card.h"
 
-class TfrmGrigliaNoteCreditoFornitori : public ui::Form {
+class TfrmGrigliaNoteCreditoFornitori : public ui::Form, public purchases::PurchaseDocumentList {
 public:
     explicit TfrmGrigliaNoteCreditoFornitori(ui::Application& app);
 
@@ -40,6 +41,10 @@ public:
     void spdInserisciClick();
     // The current note's lines and instalments read into their queries.
     void btnRequeryClick();
+
+    // PurchaseDocumentList: the current note with everything that hangs on it, the stock back (the editor's
+    // Annulla, without the question).
+    void deleteDocument(bool chiedi) override;
 };
 
 extern TfrmGrigliaNoteCreditoFornitori* frmGrigliaNoteCreditoFornitori;

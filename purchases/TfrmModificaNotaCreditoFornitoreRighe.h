@@ -3,12 +3,13 @@
 // Leaving a price field recomputes the taxable amount and the total; the two buttons work the unit value back;
 // Indietro saves a changed line through the credit-note rules (amounts, stock by the change of quantity, the
 // note's totals and instalments) and the note editor shows the result; a fresh line can be dropped with Annulla.
+#include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "purchases/supplier_credit_notes.h"
 
-class TfrmModificaNotaCreditoFornitoreRighe : public ui::Form {
+class TfrmModificaNotaCreditoFornitoreRighe : public ui::Form, public DocumentLineEditor {
 public:
     explicit TfrmModificaNotaCreditoFornitoreRighe(ui::Application& app);
 
@@ -58,7 +59,7 @@ public:
     bool RigaNonValida = false;
 
     // Modally on the current line; a fresh line shows Annulla and opens modified.
-    void editLine(bool fresh);
+    void editLine(bool fresh) override;
 
     void CalcoloClick();
     void BitBtn1Click();

@@ -1,41 +1,40 @@
 #include "purchases/TfrmNotaCreditoFornitore.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <initializer_list>
 #include <utility>
 
-#include "accounting/TCassaDettaglio.h"
 #include "documents/header_checks.h"
 #include "documents/instalments.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
-#include "platform/os/files.h"
-#include "platform/os/process.h"
 #include "purchases/TfrmGrigliaNoteCreditoFornitori.h"
-#include "purchases/TfrmModificaNotaCreditoFornitoreRighe.h"
 #include "purchases/TfrmTrovaFatturaAcquisto.h"
 #include "purchases/supplier_credit_notes.h"
-#include "registries/TFornitori.h"
-#include "registries/TfrmFornitDett.h"
-#include "registries/TfrmModPagam.h"
-#include "registries/TfrmModPagamDett.h"
 #include "registries/card_lookups.h"
-#include "sales/document_editor_steps.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/line_helpers.h"
 #include "shared/record_persistence.h"
-#include "shared/scanner.h"
-#include "shared/text_helpers.h"
+
+namespace purchases {
+
+const sales::TabellaRighe& RigheNotaCreditoFornitore() {
+    static const sales::TabellaRighe t{.tabella = "NotaCreditoCaricoRighe",
+                                       .chiave = "IDX",
+                                       .documento = "NotaCredito_ID",
+                                       .tipoDocumento = 0,
+                                       .direzioneGiacenza = GiacenzaInUscita};
+    return t;
+}
+
+}  // namespace purchases
 
 TfrmNotaCreditoFornitore* frmNotaCreditoFornitore = nullptr;
 
 namespace {
 
 db::Query& nota() { return form_DB->TableNotaCreditoFornitore; }
-db::Query& righe() { return form_DB->TableNotaCreditoRigheFornitori; }
+db::Query& righeNota() { return form_DB->TableNotaCreditoRigheFornitori; }
 db::Query& scadenze() { return form_DB->TableFatturaScadenze; }
 db::Connection& archivio() { return form_DB->Connessione; }
 
@@ -48,39 +47,17 @@ bool opzione(const char* colonna) {
     return !o.isEmpty() && o.fieldByName(colonna).asBoolean();
 }
 bool duplicaPrimaNota() { return opzione("DuplicaFatturazioneInPrimaNota"); }
-bool righePresenti() { return righe().active() && !righe().isEmpty(); }
 bool conModalita() { return nota().fieldByName("ModPagamento_Id").asLargeInt() > 0; }
+
+// The note read again from the archive, with its instalments: what the rules wrote into it. The callers have
+// stored what the header held first.
+void rileggiNota() {
+    nota().refresh();
+    if (scadenze().active()) scadenze().requery();
+}
 
 void errore(ui::Application& app, const std::string& testo) {
     app.messageBox(testo, "Messaggio di errore", ui::MB_OK);
-}
-
-// The pictures and documents the note's paper copy may be.
-const char* const kFiltroImmagini =
-    "Tutti i tipi di immagini|*.png;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.pdf|PNG (*.png)|*.png|"
-    "GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|JPEG (*.jpeg)|*.jpeg|Bitmap (*.bmp)|*.bmp|Icone (*.ico)|*.ico|"
-    "Enhanced Metafile (*.emf)|*.emf|Metafile (*.wmf)|*.wmf|PDF (*.pdf)|*.pdf";
-
-bool immagineOPdf(const std::string& file) {
-    std::string estensione = EstensioneFile(file);
-    std::transform(estensione.begin(), estensione.end(), estensione.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const char* e : {"png", "gif", "jpg", "jpeg", "bmp", "ico", "emf", "wmf", "pdf"})
-        if (estensione == e) return true;
-    return false;
-}
-
-// A Windows bitmap file of a packed bitmap: the 14-byte file header before it.
-std::string fileBitmap(const std::vector<unsigned char>& dib) {
-    const auto le32 = [](std::string& s, std::uint32_t v) {
-        for (int k = 0; k < 4; ++k) s.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
-    };
-    std::string f = "BM";
-    le32(f, static_cast<std::uint32_t>(14 + dib.size()));
-    le32(f, 0);
-    le32(f, 14 + 40);  // the pixel rows follow the 40-byte header directly
-    f.append(dib.begin(), dib.end());
-    return f;
 }
 
 }  // namespace
@@ -91,6 +68,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
       DBEdit2(&TabSheet1, "DBEdit2", &form_DB->SourceNotaCreditoFornitore, "DataRegistrazione"),
       DBEdit3(&TabSheet1, "DBEdit3", &form_DB->SourceNotaCreditoFornitore, "NumeroCarico"),
       DBEdit1(&TabSheet1, "DBEdit1", &form_DB->SourceNotaCreditoFornitore, "Data"),
+      DBCheckBox2(&TabSheet1, "DBCheckBox2", &form_DB->SourceNotaCreditoFornitore, "ImportatoXml", "importato da xml"),
       DBGrid3(&GroupBox1, "DBGrid3", &form_DB->SourceFatturaScadenze),
       DBEdit8(&TabSheet1, "DBEdit8", &form_DB->SourceNotaCreditoFornitore, "ImportoMarcaBollo"),
       DBEdit7(&TabSheet1, "DBEdit7", &form_DB->SourceNotaCreditoFornitore, "IdMarcaBollo"),
@@ -99,28 +77,19 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
       DBEdit5(&TabSheet1, "DBEdit5", &form_DB->SourceNotaCreditoFornitore, "TotImposta"),
       DBEdit6(&TabSheet1, "DBEdit6", &form_DB->SourceNotaCreditoFornitore, "RitenutaAcconto"),
       DBEdit10(&TabSheet1, "DBEdit10", &form_DB->SourceNotaCreditoFornitore, "TotFattura"),
-      DBEdit11(&TabSheet1, "DBEdit11", &form_DB->SourceNotaCreditoFornitore, "Immagine"),
-      DBEdit12(&TabSheet1, "DBEdit12", &form_DB->SourceNotaCreditoFornitore, "Note"),
+      DBEdit11(&Panel4, "DBEdit11", &form_DB->SourceNotaCreditoFornitore, "Immagine"),
+      DBEdit12(&Panel4, "DBEdit12", &form_DB->SourceNotaCreditoFornitore, "Note"),
       DBText1(&GroupBox3, "DBText1", &form_DB->SourceNotaCreditoFornitore, "NCFattNumRifCarico"),
       DBText2(&GroupBox3, "DBText2", &form_DB->SourceNotaCreditoFornitore, "NCFattDataRif"),
-      DBCheckBox2(&TabSheet1, "DBCheckBox2", &form_DB->SourceNotaCreditoFornitore, "ImportatoXml", "importato da xml"),
       DBGrid1(&GroupBox2, "DBGrid1", &form_DB->SourceNotaCreditoRigheFornitori),
       salvataggio(*this, ToolBar1,
                   {.query = nota(),
                    .body = &PageControl1,
+                   .check = [this] { return controlliSuperati(); },
                    .beforeShow =
                        [this] {
-                           for (db::Query* q : {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga,
-                                                &form_DB->TableOpzioni, &form_DB->TableIva,
-                                                &form_DB->TableContabilitaCercaConti})
-                               aperta(*q);
                            if (frmGrigliaNoteCreditoFornitori) frmGrigliaNoteCreditoFornitori->btnRequeryClick();
-                           // the grid shows the description's first characters
-                           if (righe().active())
-                               righe().fieldByName("Descrizione").onGetText = [](db::Field& f, std::string& text,
-                                                                                 bool display) {
-                                   form_DB->ConvertiMemo(f, text, display);
-                               };
+                           righe.rileggi();
                            PageControl1.setActivePage(&TabSheet1);
                        },
                    .beforePost =
@@ -130,32 +99,61 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
                            n.fieldByName("Carico").setAsBoolean(true);
                            n.fieldByName("FattNota").setAsBoolean(true);
                        },
-                   // a fresh note dropped by Annulla: its cash-book rows, instalments and lines go with it, the
-                   // stock back, in the same write
-                   .onCancel =
-                       [] {
-                           purchases::EliminaContenutoNotaCreditoFornitore(archivio(),
-                                                                           nota().fieldByName("Id").asLargeInt());
-                       },
+                   // the lines are reached only through a header that passes its checks
                    .pages = &PageControl1,
-                   .firstPage = &TabSheet1}) {
+                   .firstPage = &TabSheet1}),
+      acquisto(*this, {.testata = nota(),
+                       .fornitore = {.scelto =
+                                         [this](db::Query& t, db::Query& f) {
+                                             if (f.fieldByName("Pagamento_ID").asLargeInt() > 0)
+                                                 t.fieldByName("ModPagamento_Id")
+                                                     .setValue(f.fieldByName("Pagamento_ID").value());
+                                             rigeneraScadenze();
+                                         }},
+                       .salvataggio = salvataggio,
+                       .lista = "frmGrigliaNoteCreditoFornitori",
+                       .tipoScadenze = "B",
+                       .tipoPrimaNota = "4"}),
+      righe(*this,
+            {.testata = nota(),
+             .righe = form_DB->TableNotaCreditoRigheFornitori,
+             .linee = {.tabella = purchases::RigheNotaCreditoFornitore(),
+                       .editor = "frmModificaNotaCreditoFornitoreRighe",
+                       .descrizioneBreve = true,
+                       .nuovaRigaLibera =
+                           [](db::Connection& c, const sales::DocumentoRighe& d) {
+                               return purchases::AggiungiRigaNotaCreditoFornitore(
+                                   c, d.id, purchases::LeggiOpzioniNotaCreditoFornitore(c), os::today());
+                           },
+                       .eliminaRiga =
+                           [this](db::Connection& c, long long riga) {
+                               const auto e = purchases::EliminaRigaNotaCreditoFornitore(c, riga, duplicaPrimaNota());
+                               rileggiNota();
+                               if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
+                           }},
+             .lista = "frmGrigliaNoteCreditoFornitori",
+             .totali =
+                 [this](db::Connection& c, long long id) {
+                     const purchases::EsitoCarico e = purchases::RicalcolaTotaliCarico(
+                         c, id, duplicaPrimaNota(), purchases::TipoAcquisto::NotaCredito);
+                     if (scadenze().active()) scadenze().requery();
+                     if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
+                 },
+             .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
+                         &form_DB->TableIva, &form_DB->TableContabilitaCercaConti}}) {
     setCaption("Note di Credito Fornitori");
     helpContext = 2880;
     clientWidth = 1000;
-    clientHeight = 680;
-    apriFile = [](const std::string& file) { os::openWithDesktop(file); };
+    clientHeight = 700;
 
     // The tool bar: Annulla, Salva (hidden), Aiuto, prima nota, Indietro.
-    ToolBar1.spdIndietro.setParent(nullptr);
-    ToolBar1.spdIndietro.setParent(&ToolBar1);
-    ToolBar1.spdAnnulla.hint = listcard::hintAnnulla;
-    ToolBar1.spdSalva.hint = listcard::hintSalva;
+    acquisto.collegaBarra(ToolBar1);
     spdPrimaNota.hint = "Visualizza in prima nota";
     spdPrimaNota.showHint = true;
-    SpeedButton8.setVisible(false);
+    spdPrimaNota.onClick = [this] { acquisto.primaNota(); };
     ToolBar1.spdSalva.onClick = [this] { spdSalvaClick(); };
     ToolBar1.spdIndietro.onClick = [this] { spdIndietroClick(); };
-    spdPrimaNota.onClick = [this] { spdPrimaNotaClick(); };
+    SpeedButton8.setVisible(false);
     SpeedButton8.onClick = [this] { SpeedButton8Click(); };
     // Closed by its frame, the note is neither checked nor saved: what was typed and not saved is dropped.
     onCloseQuery = [this](bool&) {
@@ -173,12 +171,11 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     for (ui::DBEdit* totale : {&DBEdit4, &DBEdit5, &DBEdit10}) totale->money = true;
     for (ui::DBEdit* numero : {&DBEdit8, &DBEdit6}) numero->numeric = true;
     for (ui::DBText* t : {&DBText1, &DBText2}) t->bounds.width = 120;
-    DBEdit12.bounds.width = 280;
-
     DBLookupComboBox2.bounds.width = 240;
     DBLookupComboBox4.bounds.width = DBLookupComboBox6.bounds.width = 240;
-    DBEdit11.bounds.width = 160;
-    Panel1.bevelOuter = ui::Bevel::None;
+    DBEdit11.bounds.width = 240;
+    for (ui::Panel* p : {&Panel1, &Panel4}) p->bevelOuter = ui::Bevel::None;
+    DBEdit12.bounds.width = 400;
 
     const auto lega = [](ui::DBLookupComboBox& box, const char* campo, db::DataSource& elenco, const char* chiave,
                          const char* mostrato) {
@@ -187,75 +184,26 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     lega(DBLookupComboBox2, "Fornitore_ID", form_DB->Source9, "Id", "Fornitore");
     lega(DBLookupComboBox4, "Banca_ID", form_DB->Source5, "ID", "Banca");
     lega(DBLookupComboBox6, "ModPagamento_Id", form_DB->SourceModPaga, "Id", "Descrizione");
-    DBLookupComboBox2.onClick = [this] { DBLookupComboBox2Click(); };
-    DBLookupComboBox4.onClick = [this] { DBLookupComboBox4Click(); };
-    DBLookupComboBox6.onClick = [this] { DBLookupComboBox6Click(); };
-    const auto cancellabile = [this](ui::DBLookupComboBox& box, std::function<void()> dopo) {
-        box.onKeyDown = [this, &box, dopo](ui::Key& key, ui::ShiftState) {
-            if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-            key = ui::Key::None;
-            if (!notaPresente()) return;
-            box.clearValue();
-            modified = true;
-            dopo();
-        };
-    };
-    // The supplier emptied: its key and name; the instalments stay.
-    cancellabile(DBLookupComboBox2, [] {
-        nota().edit();
-        nota().fieldByName("Fornitore_ID").clear();
-        nota().fieldByName("Fornitore").clear();
-    });
-    cancellabile(DBLookupComboBox4, [this] {
-        nota().edit();
-        nota().fieldByName("Banca_ID").clear();
-        AggiornaBancaScadenze(0, static_cast<int>(idNota()));
-    });
-    // The payment method emptied: the instalments still owed go with their own cash-book rows; the paid ones
-    // stay with their payments.
-    cancellabile(DBLookupComboBox6, [this] {
-        nota().edit();
-        nota().fieldByName("ModPagamento_Id").clear();
-        const int rimaste = sales::EliminaScadenzeNonPagate(archivio(), idNota());
-        if (scadenze().active()) scadenze().requery();
-        if (rimaste > 0) avvisa(sales::AvvisoRatePagateMantenute(rimaste, true));
-    });
-    SpeedButton4.onClick = [] {
-        if (Fornitori) Fornitori->lista.insert();
-    };
-    SpeedButton1.onClick = [this] { SpeedButton1Click(); };
-    spdTrova.onClick = [this] { spdTrovaClick(); };
-    SpeedButton5.onClick = [] {
-        if (frmModPagam) frmModPagam->lista.insert();
-    };
-    SpeedButton3.onClick = [this] { SpeedButton3Click(); };
+    acquisto.collegaFornitore({DBLookupComboBox2, &spdTrova, &SpeedButton4, &SpeedButton1});
+    acquisto.collegaPagamento({DBLookupComboBox4, DBLookupComboBox6, &SpeedButton5, &SpeedButton3},
+                              [this] { DBLookupComboBox6Click(); });
+    acquisto.collegaImmagine({Button4, Button6, Button7});
     for (ui::DBCheckBox* c : {&DBCheckBox1, &DBCheckBox2}) {
+        c->valueChecked = "True";
+        c->valueUnchecked = "False";
         c->followsConventions = false;
         c->onClick = [this] { modified = true; };
     }
     DBEdit9.onExit = [this] { DBEdit9Exit(); };
 
     // Instalments.
-    DBGrid3.readOnly = true;
-    DBGrid3.hint = "Modifica e visualizza le date relative alla scadenza dei pagamenti";
-    DBGrid3.showHint = true;
     DBGrid3.addColumn("Operazione", "Operazione", 360);
     DBGrid3.addColumn("DataScadenza", "Data Scadenza", 100);
     DBGrid3.addColumn("Importo", "Importo", 90).money = true;
-    DBGrid3.bounds.height = 110;
-    DBGrid3.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
-        if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
-        style.font.color = ui::clBlack;
-    };
-    DBGrid3.onDblClick = [this] { spdModificaPiccoloClick(); };
-    spdInserisciPiccolo.onClick = [this] { spdInserisciPiccoloClick(); };
-    spdModificaPiccolo.onClick = [this] { spdModificaPiccoloClick(); };
-    spdEliminaPiccolo.onClick = [this] { spdEliminaPiccoloClick(); };
+    DBGrid3.bounds.height = 90;
+    acquisto.collegaScadenze({DBGrid3, spdEliminaPiccolo, spdInserisciPiccolo, spdModificaPiccolo});
 
-    // Image and reference.
-    Button4.onClick = [this] { Button4Click(); };
-    Button6.onClick = [this] { Button6Click(); };
-    Button7.onClick = [this] { Button7Click(); };
+    // The invoice referred to.
     Button1.onClick = [this] { Button1Click(); };
     btnImporta.onClick = [this] { btnImportaClick(); };
 
@@ -276,7 +224,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
     DBGrid1.onTitleClick = [](ui::GridColumn& column) {
         if (column.fieldName == "Descrizione") return;
-        righe().setSort(listcard::toggledSort(righe().sort(), column.fieldName));
+        righeNota().setSort(listcard::toggledSort(righeNota().sort(), column.fieldName));
     };
     spdEliminaDett.hint = listcard::hintElimina;
     spdInserisciDett.hint = listcard::hintAggiungi;
@@ -287,30 +235,21 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     spdAvantiDett.onClick = [this] { spdAvantiDettClick(); };
 }
 
-bool TfrmNotaCreditoFornitore::notaPresente() const { return nota().active() && !nota().isEmpty(); }
+bool TfrmNotaCreditoFornitore::notaPresente() const { return acquisto.documentoPresente(); }
 
-long long TfrmNotaCreditoFornitore::idNota() const {
-    return notaPresente() ? nota().fieldByName("Id").asLargeInt() : 0;
-}
+long long TfrmNotaCreditoFornitore::idNota() const { return notaPresente() ? acquisto.id() : 0; }
 
 void TfrmNotaCreditoFornitore::avvisa(const std::string& testo) {
     application().messageBox(testo, "Messaggio di avviso", ui::MB_OK | ui::MB_ICONWARNING);
 }
 
 void TfrmNotaCreditoFornitore::mostra(bool nuovo) {
-    if (!notaPresente()) return;
-    salvataggio.failed = false;
     NotaCreditoFornitoreSenzaControlli = false;
-    if (nuovo) {
-        salvataggio.showOnNewRow();
-    } else {
-        modified = false;
-        salvataggio.show();
-    }
-    PageControl1.setActivePage(&TabSheet1);
+    righe.mostra(salvataggio, PageControl1, TabSheet1, nuovo);
 }
 
 bool TfrmNotaCreditoFornitore::controlliSuperati() {
+    if (NotaCreditoFornitoreSenzaControlli) return true;
     nota().updateRecord();
     return sales::ControlliTestataSuperati(
         *this, PageControl1, TabSheet1,
@@ -322,18 +261,12 @@ bool TfrmNotaCreditoFornitore::controlliSuperati() {
          {DBLookupComboBox6.text().empty(), &DBLookupComboBox6, "Attenzione manca la Modalità di pagamento"}});
 }
 
-void TfrmNotaCreditoFornitore::spdSalvaClick() {
-    sales::SalvaTestataDocumento(*this, salvataggio, NotaCreditoFornitoreSenzaControlli,
-                                 [this] { return controlliSuperati(); });
-}
+void TfrmNotaCreditoFornitore::spdSalvaClick() { salvataggio.save(); }
 
 void TfrmNotaCreditoFornitore::spdIndietroClick() {
     NotaCreditoFornitoreSenzaControlli = false;
-    if (modified) spdSalvaClick();
-    if (!salvataggio.failed) close();
+    salvataggio.back();
 }
-
-void TfrmNotaCreditoFornitore::spdAnnullaClick() { salvataggio.cancel(); }
 
 bool TfrmNotaCreditoFornitore::registraNota() {
     if (!notaPresente()) return false;
@@ -341,33 +274,12 @@ bool TfrmNotaCreditoFornitore::registraNota() {
     return SalvaRecord(nota(), "Id");
 }
 
-void TfrmNotaCreditoFornitore::rileggiNota() {
-    if (!notaPresente()) return;
-    nota().refresh();
-    if (scadenze().active()) scadenze().requery();
-}
-
-void TfrmNotaCreditoFornitore::rileggiRighe(std::optional<long long> riga) {
-    if (!righe().active()) return;
-    const std::string sort = righe().sort();
-    righe().requery();
-    if (!sort.empty()) righe().setSort(sort);
-    if (riga) righe().locate("IDX", db::Value(*riga));
-}
-
 void TfrmNotaCreditoFornitore::righeCambiate(std::optional<long long> riga, const std::string& avviso) {
+    // the header was stored before its lines changed
     rileggiNota();
-    rileggiRighe(riga);
+    righe.rileggi(riga);
     if (form_DB->Table1.active() && form_DB->Table1.state() == db::DataSetState::Browse) form_DB->Table1.refresh();
     if (!avviso.empty() && conModalita()) avvisa(avviso);
-}
-
-void TfrmNotaCreditoFornitore::spdPrimaNotaClick() {
-    if (!notaPresente() || !duplicaPrimaNota() || nota().fieldByName("Finanzia_id").asLargeInt() <= 0) return;
-    if (!CassaDettaglio) return FunzioneNonDisponibile(application());
-    TCassaDettaglio::selezionaRiga("Select * from finanzia where Tipo='4' and Fattura_Id = " +
-                                   std::to_string(idNota()));
-    CassaDettaglio->mostra(false);
 }
 
 void TfrmNotaCreditoFornitore::DBEdit9Exit() {
@@ -382,60 +294,24 @@ void TfrmNotaCreditoFornitore::DBEdit9Exit() {
         application().messageBox(*avviso, purchases::kTitoloProgressivoGiaUsato, ui::MB_OK);
 }
 
-// Supplier
-
-void TfrmNotaCreditoFornitore::DBLookupComboBox2Click() {
-    db::Query& f = form_DB->Table9;
-    if (!notaPresente() || !f.active()) return;
-    db::Query& n = nota();
-    n.edit();
-    if (f.isEmpty() || f.fieldByName("Id").isNull()) {
-        n.fieldByName("Fornitore").clear();
-        return;
-    }
-    n.fieldByName("Fornitore").setValue(f.fieldByName("Fornitore").value());
-    n.fieldByName("Fornitore_ID").setValue(f.fieldByName("Id").value());
-    if (const long long pagamento = f.fieldByName("Pagamento_ID").asLargeInt(); pagamento > 0)
-        n.fieldByName("ModPagamento_Id").setValue(db::Value(pagamento));
-    rigeneraScadenze();
-}
-
-void TfrmNotaCreditoFornitore::spdTrovaClick() {
-    if (!Fornitori || !notaPresente()) return;
-    form_DB->Table9.setFilter("Annullato = 0");
-    if (Fornitori->lista.pick()) DBLookupComboBox2Click();
-}
-
-void TfrmNotaCreditoFornitore::SpeedButton1Click() {
-    if (!notaPresente() || nota().fieldByName("Fornitore_ID").asLargeInt() < 1 || !frmFornitDett) return;
-    if (form_DB->Table9.locate("Id", nota().fieldByName("Fornitore_ID").value())) frmFornitDett->salvataggio.show();
-}
-
-// Bank and payment method
-
-void TfrmNotaCreditoFornitore::DBLookupComboBox4Click() {
-    if (!notaPresente()) return;
-    AggiornaBancaScadenze(static_cast<int>(DBLookupComboBox4.keyValue().asInteger()), static_cast<int>(idNota()));
-    modified = true;
-}
-
 void TfrmNotaCreditoFornitore::DBLookupComboBox6Click() {
-    if (notaPresente()) rigeneraScadenze();
-}
-
-void TfrmNotaCreditoFornitore::SpeedButton3Click() {
-    if (!notaPresente() || !frmModPagamDett) return;
-    if (const long long metodo = nota().fieldByName("ModPagamento_Id").asLargeInt(); metodo > 0)
-        aperta(form_DB->TableModPaga).locate("Id", db::Value(metodo));
-    frmModPagamDett->salvataggio.show();
+    if (!notaPresente()) return;
+    rigeneraScadenze();
+    // the note saved without its checks
+    NotaCreditoFornitoreSenzaControlli = true;
+    try {
+        salvataggio.save();
+    } catch (...) {
+        NotaCreditoFornitoreSenzaControlli = false;
+        throw;
+    }
+    NotaCreditoFornitoreSenzaControlli = false;
 }
 
 void TfrmNotaCreditoFornitore::rigeneraScadenze() {
-    NotaCreditoFornitoreSenzaControlli = true;
-    modified = true;
-    spdSalvaClick();
-    NotaCreditoFornitoreSenzaControlli = false;
-    if (modified) return;  // the archive refused the note, and said why
+    if (!notaPresente()) return;
+    // The instalments are made from the stored note: it is stored first, without the checks.
+    if (!registraNota()) return;
     try {
         const sales::EsitoScadenze esito = purchases::GeneraScadenzeEPrimaNotaCarico(
             archivio(), idNota(), sales::ModoScadenze::Rigenera, duplicaPrimaNota(), purchases::TipoAcquisto::NotaCredito);
@@ -452,138 +328,26 @@ void TfrmNotaCreditoFornitore::rigeneraScadenze() {
     modified = true;
 }
 
-void TfrmNotaCreditoFornitore::SpeedButton8Click() {
-    if (!notaPresente()) return;
-    // the stored lines are counted; a line the line editor refused stays pending as typed, never posted here
-    std::optional<long long> riga;
-    if (righePresenti() && righe().state() == db::DataSetState::Browse) riga = righe().fieldByName("IDX").asLargeInt();
-    if (!registraNota()) return;
-    std::string avviso;
-    try {
-        avviso = purchases::RicalcolaTotaliCarico(archivio(), idNota(), duplicaPrimaNota(),
-                                                  purchases::TipoAcquisto::NotaCredito)
-                     .avviso;
-    } catch (const db::DatabaseError& e) {
-        errore(application(), std::string("I totali non sono stati calcolati:\n") + e.what());
-        return;
-    }
-    righeCambiate(riga, avviso);
-}
+void TfrmNotaCreditoFornitore::SpeedButton8Click() { righe.ricalcola(); }
 
 // Lines
 
-void TfrmNotaCreditoFornitore::modificaRiga(bool fresh) {
-    if (!frmModificaNotaCreditoFornitoreRighe) return FunzioneNonDisponibile(application());
-    frmModificaNotaCreditoFornitoreRighe->editLine(fresh);
-}
-
 void TfrmNotaCreditoFornitore::spdInserisciDettClick() {
+    // what the header holds on screen goes first: the new line is dated as the note
     if (!notaPresente() || !registraNota()) return;
-    long long riga = 0;
-    try {
-        riga = purchases::AggiungiRigaNotaCreditoFornitore(
-            archivio(), idNota(), purchases::LeggiOpzioniNotaCreditoFornitore(archivio()), os::today());
-    } catch (const db::DatabaseError& e) {
-        errore(application(), std::string("La riga non è stata aggiunta:\n") + e.what());
-        return;
-    }
-    rileggiRighe(riga);
-    modificaRiga(true);
+    righe.aggiungiRigaLibera();
 }
 
-void TfrmNotaCreditoFornitore::spdAvantiDettClick() {
-    if (righePresenti()) modificaRiga(false);
-}
+void TfrmNotaCreditoFornitore::spdAvantiDettClick() { righe.modifica(); }
 
 void TfrmNotaCreditoFornitore::spdEliminaDettClick() {
-    if (!righePresenti()) return;
+    if (!righe.righePresenti()) return;
     if (!EliminaSenzaConferma &&
         application().messageBox("Sei sicuro di voler eliminare il record ?", "Messaggio di avviso",
                                  ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return;
-    db::Query& r = righe();
-    if (r.state() != db::DataSetState::Browse) r.cancel();
-    const long long id = r.fieldByName("IDX").asLargeInt();
-    // the line before it stays current (the next one for the first)
-    r.prior();
-    if (r.fieldByName("IDX").asLargeInt() == id) r.next();
-    std::optional<long long> dopo;
-    if (r.fieldByName("IDX").asLargeInt() != id) dopo = r.fieldByName("IDX").asLargeInt();
-    std::string avviso;
-    try {
-        avviso = purchases::EliminaRigaNotaCreditoFornitore(archivio(), id, duplicaPrimaNota()).avviso;
-    } catch (const db::DatabaseError& e) {
-        errore(application(), std::string("La riga non è stata eliminata:\n") + e.what());
-        rileggiRighe(id);
-        return;
-    }
-    righeCambiate(dopo, avviso);
-}
-
-// Instalments
-
-void TfrmNotaCreditoFornitore::spdInserisciPiccoloClick() { sales::AggiungiScadenza(nota(), "B", true); }
-
-void TfrmNotaCreditoFornitore::spdModificaPiccoloClick() { sales::ModificaScadenza(true); }
-
-void TfrmNotaCreditoFornitore::spdEliminaPiccoloClick() {
-    sales::EliminaScadenza(application(), duplicaPrimaNota());
-}
-
-// The paper document
-
-void TfrmNotaCreditoFornitore::Button4Click() {
-    if (!notaPresente()) return;
-    const std::optional<std::string> file =
-        application().fileDialog({.kind = ui::FileDialogKind::OpenPicture, .filter = kFiltroImmagini});
-    if (!file) return;
-    nota().edit();
-    nota().fieldByName("Immagine").setAsString(*file);
-    modified = true;
-}
-
-void TfrmNotaCreditoFornitore::Button6Click() {
-    if (!notaPresente() || !CaricaTwain()) return;
-    const std::vector<unsigned char> dib = AcquisisciImmagineTwain(*this);
-    if (dib.size() < 40) return;
-    const std::optional<std::string> nome =
-        application().fileDialog({.kind = ui::FileDialogKind::SavePicture, .filter = kFiltroImmagini});
-    if (!nome) return;
-    std::string estensione = nome->size() >= 3 ? nome->substr(nome->size() - 3) : "";
-    std::transform(estensione.begin(), estensione.end(), estensione.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::string contenuto;
-    if (estensione == "jpg" && jpegDaScansione) {
-        const std::vector<unsigned char> jpeg = jpegDaScansione(dib);
-        contenuto.assign(jpeg.begin(), jpeg.end());
-    }
-    if (contenuto.empty()) contenuto = fileBitmap(dib);
-    try {
-        os::writeBinaryFile(*nome, contenuto);
-    } catch (const std::exception& e) {
-        errore(application(), "Impossibile salvare il file " + *nome + ":\n" + e.what());
-        return;
-    }
-    nota().edit();
-    nota().fieldByName("Immagine").setAsString(*nome);
-    modified = true;
-}
-
-void TfrmNotaCreditoFornitore::Button7Click() {
-    if (!notaPresente()) return;
-    nota().updateRecord();
-    const std::string file = nota().fieldByName("Immagine").asString();
-    std::error_code e;
-    if (file.empty()) return errore(application(), "Attenzione manca il percorso dell'immagine");
-    if (!std::filesystem::is_regular_file(file, e)) return errore(application(), "Il file: " + file + " non esiste più!!!");
-    // only a picture or a PDF goes to the desktop's program for its type
-    if (!immagineOPdf(file))
-        return errore(application(), "Il file: " + file + " non è un'immagine né un documento PDF");
-    try {
-        if (apriFile) apriFile(file);
-    } catch (const os::ProcessError& x) {
-        errore(application(), "Impossibile aprire " + file + ":\n" + x.what());
-    }
+    righe.elimina();
+    if (form_DB->Table1.active() && form_DB->Table1.state() == db::DataSetState::Browse) form_DB->Table1.refresh();
 }
 
 // The purchase invoice referred to

@@ -1,19 +1,21 @@
 #pragma once
 // The editor of one supplier credit note: the current row of form_DB->TableNotaCreditoFornitore with its lines
 // (TableNotaCreditoRigheFornitori) and instalments (TableFatturaScadenze), re-read for it each time it is shown.
-// The header with its supplier, bank and payment method, the instalments and their card, the paper document's
-// image, the note's own cash-book row, the purchase invoice it refers to and the copy of that invoice's lines.
-// Every write of lines, totals and instalments goes through the credit-note rules (supplier_credit_notes.h); the
-// frame (modified and refused flags, Indietro, Annulla of a new note, the lines hidden while the header is
-// refused) is CardSaving's.
+// What purchase editors share (supplier, bank and payment method, instalments and their card, the paper
+// document's image, the note's own cash-book row) is purchase_editor's, the lines page is the documents floor's;
+// the note adds the purchase invoice it refers to and the copy of that invoice's lines. Every write of lines,
+// totals and instalments goes through the credit-note rules (supplier_credit_notes.h); the frame (modified and
+// refused flags, Indietro, Annulla of a new note, the lines hidden while the header is refused) is CardSaving's.
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "documents/lines_page.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "purchases/purchase_editor.h"
 #include "shared/list_card.h"
 
 class TfrmNotaCreditoFornitore : public ui::Form {
@@ -41,6 +43,7 @@ public:
     ui::SpeedButton SpeedButton4{&TabSheet1, "SpeedButton4", "+"};
     ui::SpeedButton SpeedButton1{&TabSheet1, "SpeedButton1", "..."};
     ui::SpeedButton spdTrova{&TabSheet1, "spdTrova", "?"};
+    ui::DBCheckBox DBCheckBox2;
     ui::GroupBox GroupBox1{&TabSheet1, "GroupBox1", "Pagamenti"};
     ui::Label Label6{&GroupBox1, "Label6", "Banca"};
     ui::DBLookupComboBox DBLookupComboBox4{&GroupBox1, "DBLookupComboBox4"};
@@ -68,12 +71,14 @@ public:
     ui::DBEdit DBEdit6;
     ui::Label Label14{&TabSheet1, "Label14", "Totale Nota Credito"};
     ui::DBEdit DBEdit10;
-    ui::Label Label15{&TabSheet1, "Label15", "Immagine"};
+    // the paper document's image with its buttons, and the notes
+    ui::Panel Panel4{&TabSheet1, "Panel4"};
+    ui::Label Label15{&Panel4, "Label15", "Immagine"};
     ui::DBEdit DBEdit11;
-    ui::SpeedButton Button4{&TabSheet1, "Button4", "Trova"};
-    ui::SpeedButton Button6{&TabSheet1, "Button6", "Scanner"};
-    ui::SpeedButton Button7{&TabSheet1, "Button7", "Vedi"};
-    ui::Label Label16{&TabSheet1, "Label16", "Note"};
+    ui::Button Button4{&Panel4, "Button4", "Trova"};
+    ui::Button Button6{&Panel4, "Button6", "Scanner"};
+    ui::Button Button7{&Panel4, "Button7", "Vedi"};
+    ui::Label Label16{&Panel4, "Label16", "Note"};
     ui::DBEdit DBEdit12;
     ui::GroupBox GroupBox3{&TabSheet1, "GroupBox3", "Fattura di Riferimento"};
     ui::Label Label17{&GroupBox3, "Label17", "Numero"};
@@ -82,7 +87,6 @@ public:
     ui::DBText DBText2;
     ui::Button Button1{&GroupBox3, "Button1", "Trova Fattura"};
     ui::Button btnImporta{&GroupBox3, "btnImporta", "Importa Righe"};
-    ui::DBCheckBox DBCheckBox2;
 
     // Righe
     ui::GroupBox GroupBox2{&TabSheet2, "GroupBox2"};
@@ -97,6 +101,10 @@ public:
     listcard::CardSaving salvataggio;
     // The next save skips its checks: only around the save of the payment method's handler.
     bool NotaCreditoFornitoreSenzaControlli = false;
+    // Supplier, payments, instalments, image, cash-book row.
+    purchases::EditorAcquisto acquisto;
+    // The lines.
+    sales::PaginaRighe righe;
 
     // Shown modally on the header page over the list's current note, its lines and instalments read first; a new
     // note opens modified, with Annulla.
@@ -110,53 +118,26 @@ public:
 
     void spdSalvaClick();
     void spdIndietroClick();
-    void spdAnnullaClick();
-    void spdPrimaNotaClick();
     // The number check when leaving "Progressivo": a warning only.
     void DBEdit9Exit();
-    // Supplier: chosen, found in its list, its card.
-    void DBLookupComboBox2Click();
-    void spdTrovaClick();
-    void SpeedButton1Click();
-    // Bank and payment method chosen; the method emptied.
-    void DBLookupComboBox4Click();
+    // A payment method chosen: the instalments made afresh, the note saved without its checks.
     void DBLookupComboBox6Click();
-    void SpeedButton3Click();
     // Totals from the lines, the instalments brought up to date.
     void SpeedButton8Click();
     // Lines.
     void spdInserisciDettClick();
     void spdAvantiDettClick();
     void spdEliminaDettClick();
-    // Instalments.
-    void spdInserisciPiccoloClick();
-    void spdModificaPiccoloClick();
-    void spdEliminaPiccoloClick();
-    // The paper document: chosen, scanned, shown.
-    void Button4Click();
-    void Button6Click();
-    void Button7Click();
     // "Trova Fattura" and "Importa Righe".
     void Button1Click();
     void btnImportaClick();
-
-    // Opens a file with the desktop's program for its type.
-    std::function<void(const std::string&)> apriFile;
-    // A scanned bitmap (40-byte header, then the rows) as a JPEG file's bytes; empty when it cannot be converted.
-    // The program sets it; without it a scan is always kept as a Windows bitmap.
-    static inline std::function<std::vector<unsigned char>(const std::vector<unsigned char>&)> jpegDaScansione;
 
 private:
     bool controlliSuperati();
     // The note stored without the checks; false when the archive refused it.
     bool registraNota();
-    // The note's row read again from the archive (what a rule wrote into it), with its instalments.
-    void rileggiNota();
-    void rileggiRighe(std::optional<long long> riga);
     // The instalments and cash-book rows made afresh from the note stored as typed.
     void rigeneraScadenze();
-    // The line editor on the current line.
-    void modificaRiga(bool fresh);
     void avvisa(const std::string& testo);
 };
 

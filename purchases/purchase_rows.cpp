@@ -21,8 +21,8 @@ using sales::spostaGiacenza;
 bool caricaMagazzino(const std::string& tipoRiga) { return tipoRiga == "N" || tipoRiga == "n"; }
 bool aggiornaArticolo(const std::string& tipoRiga) { return tipoRiga == "N" || tipoRiga == "D"; }
 
-long long massimo(db::Connection& c, const std::string& sql) {
-    auto q = apriQuery(c, sql);
+long long massimo(db::Connection& c, const std::string& sql, sales::ValoriSql valori = {}) {
+    auto q = apriQuery(c, sql, valori);
     return q->isEmpty() ? 0 : q->fields(0).asLargeInt();
 }
 
@@ -328,10 +328,11 @@ std::optional<std::string> AvvisoProgressivoGiaUsato(db::Connection& c, long lon
 std::optional<std::string> AvvisoNumeroFatturaGiaPresente(db::Connection& c, long long idFattura,
                                                           const std::string& numero, os::DateTime data) {
     const os::DateTime giorno = os::dateOf(data);
-    const long long n = massimo(c, "SELECT Count(*) FROM fattura WHERE Carico = true AND NumeroCarico = '" +
-                                       DuplicaApici(numero) + "' AND Data >= " + dataSql(giorno) + " AND Data < " +
-                                       dataSql(os::DateTime(giorno.value + 1)) + " AND Id <> " +
-                                       std::to_string(idFattura));
+    const long long n = massimo(
+        c, "SELECT Count(*) FROM fattura WHERE Carico = true AND NumeroCarico = :numero AND Data >= " +
+               dataSql(giorno) + " AND Data < " + dataSql(os::DateTime(giorno.value + 1)) + " AND Id <> " +
+               std::to_string(idFattura),
+        {{"numero", numero}});
     if (n == 0) return std::nullopt;
     return "Attenzione la data ed il Numero di Fattura:" + numero + " è già presente in altri " + std::to_string(n) +
            " Record.";
@@ -342,10 +343,11 @@ std::optional<std::string> AvvisoFatturaFornitoreGiaPresente(db::Connection& c, 
                                                              long long fornitoreId) {
     const os::DateTime giorno = os::dateOf(data);
     const long long n = massimo(
-        c, "SELECT Count(*) FROM fattura WHERE FattNota = false AND Carico = true AND NumeroCarico = '" +
-               DuplicaApici(numero) + "' AND Data >= " + dataSql(giorno) + " AND Data < " +
-               dataSql(os::DateTime(giorno.value + 1)) + " AND Fornitore_ID = " + std::to_string(fornitoreId) +
-               " AND Id <> " + std::to_string(idFattura));
+        c, "SELECT Count(*) FROM fattura WHERE FattNota = false AND Carico = true AND NumeroCarico = :numero AND "
+           "Data >= " +
+               dataSql(giorno) + " AND Data < " + dataSql(os::DateTime(giorno.value + 1)) + " AND Fornitore_ID = " +
+               std::to_string(fornitoreId) + " AND Id <> " + std::to_string(idFattura),
+        {{"numero", numero}});
     if (n == 0) return std::nullopt;
     return "Attenzione la fattura " + numero + " è già presente in altri " + std::to_string(n) + " Record.";
 }

@@ -209,8 +209,8 @@ std::optional<long long> AggiungiRigaOrdinePerCodice(db::Connection& c, const Or
                                                      const std::string& codice, os::DateTime oggi) {
     if (codice.empty()) return std::nullopt;
     db::Transaction t(c);
-    auto q = apriQuery(c, "SELECT * FROM prezziar WHERE annullato = false and Codice = '" + DuplicaApici(codice) +
-                              "' ORDER BY Id");
+    auto q = apriQuery(c, "SELECT * FROM prezziar WHERE annullato = false and Codice = :codice ORDER BY Id",
+                       {{"codice", codice}});
     if (q->isEmpty()) return std::nullopt;
     const long long riga = rigaArticolo(c, d, *q, oggi, std::nullopt);
     t.commit();

@@ -1,58 +1,35 @@
 #include "sales/TForm7.h"
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "accounting/TCassaDettaglio.h"
-#include "accounting/TfrmScadenziarioDettaglio.h"
+#include "documents/field_spec.h"
 #include "documents/header_checks.h"
 #include "documents/instalments.h"
 #include "documents/line_tables.h"
-#include "documents/numbering.h"
-#include "einvoice/export_run.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
-#include "platform/os/datetime.h"
-#include "registries/TForm2.h"
-#include "registries/TForm3.h"
-#include "registries/TfrmAspetto.h"
-#include "registries/TfrmClienti.h"
-#include "registries/TfrmClientiDett.h"
 #include "registries/TfrmModPagam.h"
 #include "registries/TfrmModPagamDett.h"
-#include "registries/TfrmPorto.h"
 #include "registries/card_lookups.h"
-#include "sales/document_editor_steps.h"
 #include "sales/invoice_imports.h"
 #include "sales/invoice_recalc.h"
 #include "shared/Tform_DB.h"
-#include "shared/form_services.h"
-#include "shared/line_helpers.h"
-#include "shared/record_persistence.h"
 
 TForm7* Form7 = nullptr;
 
 namespace {
 
 db::Query& fattura() { return form_DB->Table3; }
-db::Query& scadenze() { return form_DB->TableFatturaScadenze; }
 
-// The one row of a settings table, opened when a handler first needs it.
-db::Query& aperta(db::Query& q) {
-    if (!q.active()) q.open();
-    return q;
-}
-bool opzione(const char* colonna) {
-    db::Query& o = aperta(form_DB->TableOpzioni);
-    return !o.isEmpty() && o.fieldByName(colonna).asBoolean();
-}
-bool duplicaPrimaNota() { return opzione("DuplicaFatturazioneInPrimaNota"); }
+bool duplicaPrimaNota() { return sales::Opzione("DuplicaFatturazioneInPrimaNota"); }
 
 sales::OpzioniTotali opzioniTotali() {
-    db::Query& o = aperta(form_DB->TableOpzioni);
+    db::Query& o = sales::Aperta(form_DB->TableOpzioni);
     sales::OpzioniTotali t;
     if (o.isEmpty()) return t;
     t.ritenutaAcconto = o.fieldByName("RitenutaAcconto").asBoolean();
@@ -64,14 +41,6 @@ sales::OpzioniTotali opzioniTotali() {
 }
 
 bool fatturaPresente() { return fattura().active() && !fattura().isEmpty(); }
-
-// A query of the open invoice's rows, on its own statement.
-void apriSu(db::Query& q, const std::string& sql) {
-    q.close();
-    q.setFilter("");
-    q.sql.setText(sql);
-    q.open();
-}
 
 void avvisa(ui::Application& app, const std::string& testo) {
     app.messageBox(testo, "Messaggio di avviso", ui::MB_OK | ui::MB_ICONWARNING);
@@ -124,72 +93,30 @@ TForm7::TForm7(ui::Application& app)
                        [this] {
                            // A refused header is checked again, its cause perhaps gone meanwhile (a payment method
                            // chosen, whose own save runs without the checks).
-                           if (modified || salvataggio.failed) spdSalvaClick();
+                           if (modified || salvataggio.failed) documento.salva();
                            return !salvataggio.failed;
-                       }}) {
+                       }}),
+      documento(*this, salvataggio, PageControl1, TabSheet1, tipo()) {
     setCaption("Fatturazione");
     helpContext = 4100;
     clientWidth = 1000;
     clientHeight = 640;
 
-    // The tool bar: Annulla, Salva (hidden), Aiuto, prima nota, Esporta xml, Stampa, Indietro.
-    ToolBar1.spdIndietro.setParent(nullptr);
-    ToolBar1.spdIndietro.setParent(&ToolBar1);
-    spdPrimaNota.hint = "Visualizza in prima nota";
-    spdFatturaElettronica.hint = "Fattura Elettronica";
-    for (ui::SpeedButton* b : {&spdPrimaNota, &spdFatturaElettronica}) b->showHint = true;
-    SpeedButton3.setVisible(false);
-    ToolBar1.spdSalva.onClick = [this] { spdSalvaClick(); };
-    ToolBar1.spdIndietro.onClick = [this] { spdIndietroClick(); };
-    ToolBar1.spdAnnulla.onClick = [this] { spdAnnullaClick(); };
-    spdPrimaNota.onClick = [this] { spdPrimaNotaClick(); };
-    spdFatturaElettronica.onClick = [this] { spdFatturaElettronicaClick(); };
-    SpeedButton1.onClick = [this] { SpeedButton1Click(); };
-    SpeedButton3.onClick = [this] { SpeedButton3Click(); };
+    documento.collega(controlli(), {&DBSerie});
+    registries::bindLookup(DBSerie, form_DB->Source3, "SerieFatturazione", form_DB->SourceSerieFatturazione, "Serie",
+                           "Serie");
+    sales::CollegaCampi(*this, fattura(),
+                        {{&Label1, &DBEdit1},           {&Label2, &DBSerie},            {&Label3, &DBEdit2},
+                         {&Label4, &DBLookupComboBox2}, {&Label5, &DBEdit3},            {&Label6, &DBEdit4},
+                         {&Label7, &DBEdit6},           {&Label8, &DBEdit5},            {&Label9, &DBEdit8},
+                         {&Label10, &DBEdit7},          {&Label11, &DBEdit9},           {&Label12, &DBEdit10},
+                         {&Label13, &DBLookupComboBox4}, {&Label14, &DBLookupComboBox6}, {&Label15, &Edit1},
+                         {&Label16, &DBLookupComboBox13}, {&Label17, &DBLookupComboBox1}, {&Label18, &DBEdit11},
+                         {&Label19, &DBLookupComboBox7}, {&Label20, &DBLookupComboBox8}, {&Label21, &DBLookupComboBox9},
+                         {&Label22, &DBLookupComboBox10}, {&Label23, &DBEdit12},         {&Label24, &DBEdit13},
+                         {&Label25, &DBEdit14}});
 
-    const std::pair<ui::Label*, ui::Control*> labelled[] = {
-        {&Label1, &DBEdit1},   {&Label2, &DBSerie},   {&Label3, &DBEdit2},   {&Label4, &DBLookupComboBox2},
-        {&Label5, &DBEdit3},   {&Label6, &DBEdit4},   {&Label7, &DBEdit6},   {&Label8, &DBEdit5},
-        {&Label9, &DBEdit8},   {&Label10, &DBEdit7},  {&Label11, &DBEdit9},  {&Label12, &DBEdit10},
-        {&Label13, &DBLookupComboBox4},   {&Label14, &DBLookupComboBox6},   {&Label15, &Edit1},
-        {&Label16, &DBLookupComboBox13},  {&Label17, &DBLookupComboBox1},   {&Label18, &DBEdit11},
-        {&Label19, &DBLookupComboBox7},   {&Label20, &DBLookupComboBox8},   {&Label21, &DBLookupComboBox9},
-        {&Label22, &DBLookupComboBox10},  {&Label23, &DBEdit12},  {&Label24, &DBEdit13}, {&Label25, &DBEdit14}};
-    for (const auto& [label, control] : labelled) label->focusControl = control;
-
-    const auto bind = [](ui::DBLookupComboBox& box, const char* field, db::DataSource& list, const char* key,
-                         const char* shown) {
-        registries::bindLookup(box, form_DB->Source3, field, list, key, shown);
-    };
-    bind(DBSerie, "SerieFatturazione", form_DB->SourceSerieFatturazione, "Serie", "Serie");
-    bind(DBLookupComboBox2, "Cliente_ID", form_DB->Source7, "Id", "NominativoVisualizzato");
-    bind(DBLookupComboBox4, "Banca_ID", form_DB->Source5, "ID", "Banca");
-    bind(DBLookupComboBox6, "ModPagamento_Id", form_DB->SourceModPaga, "Id", "Descrizione");
-    bind(DBLookupComboBox7, "Porto_ID", form_DB->SourcePorto, "ID", "Descrizione");
-    bind(DBLookupComboBox8, "Aspetto_ID", form_DB->SourceAspetto, "Id", "Descrizione");
-    bind(DBLookupComboBox9, "Personale_ID", form_DB->SourcePersonale, "ID", "Personale");
-    bind(DBLookupComboBox10, "Vettore_ID", form_DB->SourceVettore, "ID", "Descrizione");
-
-    // The pages' contents fill them; the imports' two groups side by side in light yellow.
-    for (ui::GroupBox* g : {&GroupBox2, &GroupBox7, &GroupBox6, &GroupBox11, &GroupBox10}) g->align = ui::Align::Client;
-    GroupBox12.align = ui::Align::Left;
-    GroupBox12.bounds.width = 480;
-    GroupBox5.align = ui::Align::Client;
-    for (ui::GroupBox* g : {&GroupBox12, &GroupBox5}) g->color = 8454143;
-
-    // Grids.
-    DBGrid3.readOnly = DBGrid4.readOnly = DBGrid5.readOnly = DBGrid8.readOnly = DBGrid2.readOnly = true;
-    DBGrid3.hint = "Le righe azzurre sono state già pagate";
-    DBGrid3.showHint = true;
-    DBGrid3.addColumn("Operazione", "Operazione", 330);
-    DBGrid3.addColumn("DataScadenza", "Data Scadenza", 100);
-    DBGrid3.addColumn("Importo", "Importo", 90).money = true;
-    DBGrid3.bounds.height = 150;
-    DBGrid3.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
-        if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
-        style.font.color = ui::clBlack;
-    };
-    DBGrid3.onDblClick = [this] { spdModificaPiccoloClick(); };
+    // The lines, in the order they were added from the grid's menu.
     DBGrid2.addColumn("Um", "Quantità", 60);
     DBGrid2.addColumn("Codice", "Codice", 90);
     DBGrid2.addColumn("Descrizione", "Descrizione", 300);
@@ -198,17 +125,38 @@ TForm7::TForm7(ui::Application& app)
     DBGrid2.addColumn("ValoreTotale", "Prezzo Finale", 90);
     DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);
     DBGrid2.addColumn("Note", "Note", 120);
-    DBGrid2.align = ui::Align::Client;
-    DBGrid2.onDblClick = [this] { spdAvantiDettClick(); };
-    DBGrid2.onTitleClick = [](ui::GridColumn& column) {
-        if (column.fieldName == "Descrizione") return;
-        db::Query& righe = form_DB->Table4;
-        righe.setSort(listcard::toggledSort(righe.sort(), column.fieldName));
-    };
     Ordinaperinserimento1.onClick = [] {
         db::Query& righe = form_DB->Table4;
         righe.setSort(listcard::toggledSort(righe.sort(), "IDX"));
     };
+
+    // Only two check boxes take the focus colour.
+    for (ui::DBCheckBox* c : {&DBCheckBox3, &DBCheckBox6}) {
+        c->onEnter = [c] { c->color = ui::clAqua; };
+        c->onExit = [c] { c->color = ui::clBtnFace; };
+    }
+    DBCheckBox5.tabStop = false;
+    collegaModalita();
+    collegaImportazioni();
+}
+
+void TForm7::collegaModalita() {
+    SpeedButton6.onClick = [] {
+        const long long modalita = fattura().fieldByName("ModPagamento_Id").asLargeInt();
+        if (modalita < 1 || !form_DB->TableModPaga.locate("Id", db::Value(modalita))) return;
+        frmModPagamDett->salvataggio.show();
+    };
+    SpeedButton5.onClick = [] { frmModPagam->lista.insert(); };
+}
+
+void TForm7::collegaImportazioni() {
+    // The two groups side by side in light yellow.
+    GroupBox7.align = ui::Align::Client;
+    GroupBox12.align = ui::Align::Left;
+    GroupBox12.bounds.width = 480;
+    GroupBox5.align = ui::Align::Client;
+    for (ui::GroupBox* g : {&GroupBox12, &GroupBox5}) g->color = 8454143;
+    DBGrid5.readOnly = DBGrid8.readOnly = true;
     DBGrid8.addColumn("Numero", "Numero");
     DBGrid8.addColumn("Data", "Data", 80);
     DBGrid8.addColumn("NumeroRiga", "N° Riga");
@@ -217,142 +165,9 @@ TForm7::TForm7(ui::Application& app)
     DBGrid8.align = DBGrid5.align = ui::Align::Client;
     DBGrid5.addColumn("Numero", "Numero");
     DBGrid5.addColumn("Data", "Data", 80);
-    DBEdit13.bounds.width = DBEdit14.bounds.width = 600;
-    for (ui::DBEdit* totale : {&DBEdit3, &DBEdit4, &DBEdit5}) totale->money = true;
-    DBGrid4.addColumn("NomeAttachment", "Nome", 200);
-    DBGrid4.addColumn("DescrizioneAttachment", "Descrizione", 300);
-    DBGrid4.addColumn("PercorsoCompleto", "Percorso", 300);
-    DBGrid4.align = ui::Align::Client;
-    DBGrid4.onDblClick = [this] { spdModificaAllegatoClick(); };
-    for (ui::DBGrid* g : {&DBGrid3, &DBGrid4, &DBGrid5, &DBGrid8}) listcard::sortOnTitleClick(*g);
+    for (ui::DBGrid* g : {&DBGrid5, &DBGrid8}) listcard::sortOnTitleClick(*g);
 
-    // Hints of the lines' buttons.
-    spdEliminaDett.hint = listcard::hintElimina;
-    spdInserisciDett.hint = listcard::hintAggiungi;
-    spdArticoloNonArchivio.hint = "Inserisci un articolo non codificato nel tariffario";
-    spdAvantiDett.hint = listcard::hintSalva;
-    for (ui::SpeedButton* b : {&spdEliminaDett, &spdInserisciDett, &spdArticoloNonArchivio, &spdAvantiDett})
-        b->showHint = true;
-
-    // Check boxes move no focus by keys; only two of them take the focus colour.
-    for (ui::DBCheckBox* c : {&DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &DBCheckBox4, &DBCheckBox5, &DBCheckBox6,
-                              &DBCheckBox7, &DBCheckBox8}) {
-        c->followsConventions = false;
-        c->onClick = [this] { modified = true; };
-    }
-    for (ui::DBCheckBox* c : {&DBCheckBox3, &DBCheckBox6}) {
-        c->onEnter = [c] { c->color = ui::clAqua; };
-        c->onExit = [c] { c->color = ui::clBtnFace; };
-    }
-    DBCheckBox5.tabStop = false;
-
-    // Lookups: a choice marks the invoice modified; Backspace or Delete clears the column.
-    DBLookupComboBox2.onClick = [this] { DBLookupComboBox2Click(); };
-    DBLookupComboBox6.onClick = [this] { DBLookupComboBox6Click(); };
-    DBLookupComboBox4.onClick = [this] { DBLookupComboBox4Click(); };
-    for (ui::DBLookupComboBox* box :
-         {&DBSerie, &DBLookupComboBox7, &DBLookupComboBox8, &DBLookupComboBox9, &DBLookupComboBox10}) {
-        box->onClick = [this] { modified = true; };
-        box->onKeyDown = [this, box](ui::Key& key, ui::ShiftState) {
-            if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-            box->clearValue();
-            modified = true;
-            key = ui::Key::None;
-        };
-    }
-    DBLookupComboBox2.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key == ui::Key::Enter || key == ui::Key::Up || key == ui::Key::Down) {
-            key = ui::Key::None;
-            return;
-        }
-        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-        DBLookupComboBox2.clearValue();
-        db::Query& f = fattura();
-        f.edit();
-        for (const char* c : {"Cliente", "DatiTrasmissione_FormatoTrasmissione", "ScissionePagamenti"})
-            f.fieldByName(c).clear();
-        modified = true;
-        key = ui::Key::None;
-    };
-    DBLookupComboBox4.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-        DBLookupComboBox4.clearValue();
-        if (fatturaPresente()) AggiornaBancaScadenze(0, static_cast<int>(idFattura()));
-        modified = true;
-        key = ui::Key::None;
-    };
-    // The payment method emptied: the instalments still owed go; the paid ones stay, with their payments.
-    DBLookupComboBox6.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-        key = ui::Key::None;
-        DBLookupComboBox6.clearValue();
-        modified = true;
-        if (!fatturaPresente()) return;
-        const int rimaste = sales::EliminaScadenzeNonPagate(form_DB->Connessione, idFattura());
-        if (scadenze().active()) scadenze().requery();
-        if (rimaste > 0) avvisa(application(), sales::AvvisoRatePagateMantenute(rimaste, false));
-    };
-
-    // The buttons beside the lookups.
-    spdTrova.onClick = [this] { spdTrovaClick(); };
-    SpeedButton2.onClick = [] {
-        const long long cliente = fattura().fieldByName("Cliente_ID").asLargeInt();
-        if (cliente < 1 || !form_DB->Table7.locate("Id", db::Value(cliente))) return;
-        frmClientiDett->PageControl1.setActivePageIndex(0);
-        frmClientiDett->salvataggio.show();
-    };
-    SpeedButton4.onClick = [] { frmClienti->lista.insert(); };
-    SpeedButton6.onClick = [] {
-        const long long modalita = fattura().fieldByName("ModPagamento_Id").asLargeInt();
-        if (modalita < 1 || !form_DB->TableModPaga.locate("Id", db::Value(modalita))) return;
-        frmModPagamDett->salvataggio.show();
-    };
-    SpeedButton5.onClick = [] { frmModPagam->lista.insert(); };
-    // A new carriage term or goods appearance: the editor shown on its new row, then the list read again.
-    const auto nuovoSu = [](ui::Form& editor, db::Query& q, const std::function<void()>& nuovo) {
-        nuovo();
-        if (q.state() == db::DataSetState::Insert) editor.showModal();
-        if (q.state() == db::DataSetState::Insert) q.cancel();
-        q.requery();
-    };
-    SpeedButton7.onClick = [nuovoSu] { nuovoSu(*frmPorto, form_DB->TablePorto, [] { frmPorto->Button4Click(); }); };
-    SpeedButton9.onClick = [nuovoSu] {
-        nuovoSu(*frmAspetto, form_DB->TableAspetto, [] { frmAspetto->Button4Click(); });
-    };
-    const auto schedaSu = [](ui::Form& editor, db::Query& q, const char* colonna, const char* chiave) {
-        const long long id = fattura().fieldByName(colonna).asLargeInt();
-        if (id < 1 || !q.locate(chiave, db::Value(id))) return;
-        editor.showModal();
-    };
-    SpeedButton8.onClick = [schedaSu] { schedaSu(*frmPorto, form_DB->TablePorto, "Porto_ID", "ID"); };
-    SpeedButton10.onClick = [schedaSu] { schedaSu(*frmAspetto, form_DB->TableAspetto, "Aspetto_ID", "Id"); };
-    // The carrier: a new staff member, or the card of the one the document names.
-    SpeedButton11.onClick = [this] {
-        if (StaffRegister* r = registroPersonale(application())) r->addStaffMember();
-    };
-    SpeedButton12.onClick = [this] {
-        if (StaffRegister* r = registroPersonale(application()))
-            r->showStaffCard(fattura().fieldByName("Personale_ID").asLargeInt());
-    };
-
-    // Date order.
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit1, &DBEdit2, &DBSerie})
-        c->onExit = [this] { ControllaDataFatturaPrecedente(); };
-
-    // Instalments and attachments.
-    Panel1.bevelOuter = ui::Bevel::None;
-    spdInserisciPiccolo.hint = "Aggiungi una scadenza";
-    spdModificaPiccolo.hint = "Modifica o paga la scadenza";
-    spdEliminaPiccolo.hint = "Elimina la scadenza";
-    for (ui::SpeedButton* b : {&spdInserisciPiccolo, &spdModificaPiccolo, &spdEliminaPiccolo}) b->showHint = true;
-    spdInserisciPiccolo.onClick = [this] { spdInserisciPiccoloClick(); };
-    spdModificaPiccolo.onClick = [this] { spdModificaPiccoloClick(); };
-    spdEliminaPiccolo.onClick = [this] { spdEliminaPiccoloClick(); };
-    spdInserisciAllegato.onClick = [this] { spdInserisciAllegatoClick(); };
-    spdModificaAllegato.onClick = [this] { spdModificaAllegatoClick(); };
-    spdEliminaAllegato.onClick = [this] { spdEliminaAllegatoClick(); };
-
-    // Importazioni: the lookups only choose a row of their lists.
+    // The lookups only choose a row of their lists.
     DBLookupComboBox1.setListSource(&form_DB->SourcePreventiviFattura);
     DBLookupComboBox1.keyField = "Id";
     DBLookupComboBox1.listField = "Scelta";
@@ -371,61 +186,63 @@ TForm7::TForm7(ui::Application& app)
         if (frame) frame();
         PageControl1Change();
     };
+}
 
-    // Lines.
-    spdInserisciDett.onClick = [this] { spdInserisciDettClick(); };
-    spdArticoloNonArchivio.onClick = [this] { spdArticoloNonArchivioClick(); };
-    spdAvantiDett.onClick = [this] { spdAvantiDettClick(); };
-    spdEliminaDett.onClick = [this] { spdEliminaDettClick(); };
-    SpeedButton13.onClick = [this] { SpeedButton13Click(); };
-    SpeedButton14.onClick = [this] { SpeedButton14Click(); };
-    Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit1KeyDown(key); };
+sales::TipoFatturazione TForm7::tipo() {
+    return {.testata = fattura(),
+            .sorgente = form_DB->Source3,
+            .righe = form_DB->Table4,
+            .tabella = sales::RigheFattura(),
+            .editorRighe = "frmModificaFatture",
+            .lista = "frmGrigliaFatture",
+            .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<InvoiceList&>(l).deleteInvoice(); },
+            .codiceStampa = 8,
+            .controlli = [this] { return controlliSuperati(); },
+            .totali =
+                [](db::Connection& c, long long id, bool duplica) {
+                    return sales::RicalcolaTotaliFattura(c, id, opzioniTotali(), duplica).avviso;
+                },
+            .apri =
+                [](long long id) {
+                    const std::string fattura = std::to_string(id);
+                    sales::ApriSu(form_DB->TableFatturaPreventiviRighe,
+                           "select * from FatturaPreventiviRighe where Fattura_ID = " + fattura + " order by Data");
+                    sales::ApriSu(form_DB->TableFatturaContrattiRighe,
+                           "select * from FatturaContrattiRighe where Fattura_ID = " + fattura +
+                               " order by Data, NumeroRiga");
+                },
+            .domandaEliminaRiga = sales::kConfermaEliminazioneRiga,
+            .clienteSenzaFrecce = true};
+}
+
+sales::ControlliFatturazione TForm7::controlli() {
+    return sales::ControlliPerNome(
+        *this, {.totali = SpeedButton3, .serie = DBSerie, .serieScritta = [this] { return DBSerie.text(); },
+                .cliente = DBLookupComboBox2, .caselle = {&DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &DBCheckBox4,
+                                                          &DBCheckBox5, &DBCheckBox6, &DBCheckBox7, &DBCheckBox8},
+                .suggerimentoScadenze = "Le righe azzurre sono state già pagate", .altezzaScadenze = 150,
+                .righe = DBGrid2, .schedaAspetto = SpeedButton10, .nuovoVettore = SpeedButton11,
+                .schedaVettore = SpeedButton12});
 }
 
 long long TForm7::idFattura() const { return fattura().fieldByName("Id").asLargeInt(); }
 
 void TForm7::showInvoice(bool fresh) {
-    if (!fatturaPresente()) return;
-    const std::string id = std::to_string(idFattura());
-    form_DB->Table1.setFilter("Annullato = false");
-    PageControl1.setActivePage(&TabSheet1);
-    for (db::Query* q : {&form_DB->Table7, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableSerieFatturazione,
-                         &form_DB->TablePorto, &form_DB->TableAspetto, &form_DB->TablePersonale,
-                         &form_DB->TableVettore, &form_DB->TableOpzioni, &form_DB->Table12})
-        aperta(*q);
-    apriSu(form_DB->Table4, "select * from fattdett where NumFatt = " + id + " order by NumeroRiga");
-    // The grid shows the description's first characters.
-    form_DB->Table4.fieldByName("Descrizione").onGetText = [](db::Field& f, std::string& text, bool display) {
-        form_DB->ConvertiMemo(f, text, display);
-    };
-    apriSu(scadenze(), "select * from FatturaScadenze where Fattura_ID = " + id + " order by DataScadenza, Numero");
-    apriSu(form_DB->TableFatturaAllegati,
-           "select * from Fattura_Allegati where Fattura_Id = " + id + " order by NomeAttachment");
-    apriSu(form_DB->TableFatturaPreventiviRighe,
-           "select * from FatturaPreventiviRighe where Fattura_ID = " + id + " order by Data");
-    apriSu(form_DB->TableFatturaContrattiRighe,
-           "select * from FatturaContrattiRighe where Fattura_ID = " + id + " order by Data, NumeroRiga");
-    salvataggio.failed = false;
-    FatturaSenzaControlli = false;
-    if (fresh) {
-        salvataggio.showOnNewRow();
-    } else {
-        modified = false;
-        salvataggio.show();
-    }
-    PageControl1.setActivePage(&TabSheet1);
+    documento.mostra(fresh, {&form_DB->Table7, &form_DB->Table5, &form_DB->TableModPaga,
+                             &form_DB->TableSerieFatturazione, &form_DB->TablePorto, &form_DB->TableAspetto,
+                             &form_DB->TablePersonale, &form_DB->TableVettore, &form_DB->TableOpzioni,
+                             &form_DB->Table12});
     form_DB->Table16.setFilter("");
-    form_DB->Table1.setFilter("Annullato = false");
 }
 
 bool TForm7::saveHeader() {
-    spdSalvaClick();
+    documento.salva();
     return !salvataggio.failed;
 }
 
 bool TForm7::controlliSuperati() {
     fattura().updateRecord();
-    const bool bolloSenzaNumero = opzione("MarcaDaBolloDocumenti") &&
+    const bool bolloSenzaNumero = sales::Opzione("MarcaDaBolloDocumenti") &&
                                   fattura().fieldByName("ImportoMarcaBollo").asFloat() > 0 &&
                                   !DBCheckBox1.checked() && DBEdit7.text().empty();
     return sales::ControlliTestataSuperati(*this, PageControl1, TabSheet1, {
@@ -436,264 +253,6 @@ bool TForm7::controlliSuperati() {
         {bolloSenzaNumero, &DBEdit7, "Attenzione manca il numero della marca da bollo"},
     });
 }
-
-void TForm7::spdSalvaClick() {
-    sales::SalvaTestataDocumento(*this, salvataggio, FatturaSenzaControlli, [this] { return controlliSuperati(); });
-}
-
-void TForm7::spdIndietroClick() {
-    if (modified) spdSalvaClick();
-    if (!salvataggio.failed) close();
-}
-
-void TForm7::spdAnnullaClick() {
-    sales::AnnullaDocumentoNuovo(*this, salvataggio, "frmGrigliaFatture",
-                                 [](ui::Form& l) { dynamic_cast<InvoiceList&>(l).deleteInvoice(); });
-}
-
-bool TForm7::registraTestata() { return fatturaPresente() && SalvaRecord(fattura(), "Id"); }
-
-void TForm7::rileggiTestata() {
-    fattura().refresh();
-    if (scadenze().active()) scadenze().requery();
-}
-
-void TForm7::spdPrimaNotaClick() {
-    if (!fatturaPresente() || !duplicaPrimaNota() || fattura().fieldByName("Finanzia_id").asLargeInt() <= 0) return;
-    TCassaDettaglio::selezionaRiga("Select * from finanzia where Tipo='1' and Fattura_Id = " +
-                                   std::to_string(idFattura()));
-    CassaDettaglio->mostra(false);
-}
-
-void TForm7::spdFatturaElettronicaClick() {
-    einvoice::EsportaFatturaElettronica({.editor = *this,
-                                         .testata = fattura(),
-                                         .righe = form_DB->Table4,
-                                         .progressivo = DBEdit10,
-                                         .pagine = PageControl1,
-                                         .primaPagina = TabSheet1,
-                                         .salva = [this] { spdSalvaClick(); },
-                                         .salvataggioRifiutato = [this] { return salvataggio.failed; },
-                                         .notaCredito = false});
-}
-
-void TForm7::SpeedButton1Click() {
-    if (!registraTestata()) return;
-    CodiceStampa = 8;
-    form_DB->Button2Click();
-}
-
-void TForm7::SpeedButton3Click() {
-    if (!fatturaPresente()) return;
-    db::Query& righe = form_DB->Table4;
-    // The stored lines are counted; a line the line editor refused stays pending as typed, never posted here.
-    std::optional<db::Value> riga;
-    if (righe.active() && !righe.isEmpty() && righe.state() == db::DataSetState::Browse)
-        riga = righe.fieldByName("IDX").value();
-    if (!registraTestata()) return;
-    std::string avviso;
-    try {
-        avviso = sales::RicalcolaTotaliFattura(form_DB->Connessione, idFattura(), opzioniTotali(), duplicaPrimaNota())
-                     .avviso;
-    } catch (const db::DatabaseError& e) {
-        application().messageBox(std::string("I totali non sono stati calcolati:\n") + e.what(), "Messaggio di errore",
-                                 ui::MB_OK | ui::MB_ICONERROR);
-        return;
-    }
-    rileggiTestata();
-    if (riga && righe.active()) righe.locate("IDX", *riga);
-    if (!avviso.empty()) avvisa(application(), avviso);
-}
-
-void TForm7::DBLookupComboBox2Click() {
-    db::Query& cliente = form_DB->Table7;
-    if (!fatturaPresente() || !cliente.active() || cliente.isEmpty()) return;
-    db::Query& f = fattura();
-    f.edit();
-    f.fieldByName("Cliente").setValue(cliente.fieldByName("NominativoDocumenti").value());
-    f.fieldByName("Cliente_ID").setValue(cliente.fieldByName("ID").value());
-    f.fieldByName("ScissionePagamenti").setAsBoolean(cliente.fieldByName("ScissionePagamenti").asBoolean());
-    if (const long long pagamento = cliente.fieldByName("Pagamento_ID").asLargeInt(); pagamento > 0)
-        f.fieldByName("ModPagamento_Id").setValue(db::Value(pagamento));
-    f.fieldByName("DatiTrasmissione_FormatoTrasmissione")
-        .setAsString(cliente.fieldByName("PubblicaAmministrazione").asBoolean() ? "FPA12" : "FPR12");
-    if (opzione("RitenutaAcconto"))
-        f.fieldByName("RitAccontoAziende").setAsBoolean(!cliente.fieldByName("Iva").asString().empty());
-    DBLookupComboBox6Click();
-    modified = true;
-}
-
-void TForm7::DBLookupComboBox6Click() { generaScadenze(true); }
-
-void TForm7::generaScadenze(bool avvisaSenzaModalita) {
-    if (!fatturaPresente()) return;
-    // The instalments are made from the stored invoice: it is stored first, without the checks.
-    modified = true;
-    FatturaSenzaControlli = true;
-    spdSalvaClick();
-    FatturaSenzaControlli = false;
-    if (modified) return;  // the archive refused the header, and said why
-    try {
-        const sales::EsitoScadenze esito = sales::GeneraScadenzeEPrimaNotaFattura(
-            form_DB->Connessione, idFattura(), sales::ModoScadenze::Rigenera, duplicaPrimaNota());
-        rileggiTestata();
-        if (!esito.avviso.empty()) avvisa(application(), esito.avviso);
-    } catch (const sales::DocumentoNonCalcolabile& e) {
-        rileggiTestata();
-        if (avvisaSenzaModalita || fattura().fieldByName("ModPagamento_Id").asLargeInt() > 0)
-            avvisa(application(), e.what());
-    } catch (const db::DatabaseError& e) {
-        rileggiTestata();
-        application().messageBox(std::string("Le scadenze non sono state generate:\n") + e.what(),
-                                 "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
-    }
-}
-
-void TForm7::DBLookupComboBox4Click() {
-    if (!fatturaPresente()) return;
-    AggiornaBancaScadenze(DBLookupComboBox4.keyValue().asInteger(), static_cast<int>(idFattura()));
-    modified = true;
-}
-
-void TForm7::spdTrovaClick() {
-    if (!frmClienti->lista.pick()) return;
-    DBLookupComboBox2Click();
-}
-
-void TForm7::ControllaDataFatturaPrecedente() {
-    if (!modified) return;
-    sales::ControlloData k;
-    k.tipo = sales::DocumentoOrdinato::Fattura;
-    k.data = DBEdit1.text();
-    k.numero = DBEdit2.text();
-    k.serie = DBSerie.text();
-    db::Query& ditta = aperta(form_DB->Table12);
-    k.fatturazioneMultipla = !ditta.isEmpty() && ditta.fieldByName("FatturazioneMultipla").asBoolean();
-    k.numerazioneUnicaNoteCredito = opzione("NumerazioneUnicaNoteCredito");
-    if (const std::optional<std::string> avviso = sales::ControllaDataPrecedente(form_DB->Connessione, k))
-        application().messageBox(*avviso, sales::kTitoloAvvisoDataPrecedente, ui::MB_OK);
-}
-
-// Instalments
-
-void TForm7::spdInserisciPiccoloClick() {
-    sales::AggiungiScadenza(fattura(), "F");
-}
-
-void TForm7::spdModificaPiccoloClick() {
-    sales::ModificaScadenza();
-}
-
-void TForm7::spdEliminaPiccoloClick() {
-    sales::EliminaScadenza(application(), duplicaPrimaNota());
-}
-
-
-void TForm7::spdInserisciAllegatoClick() {
-    if (fatturaPresente()) sales::AggiungiAllegato(application(), fattura());
-}
-
-void TForm7::spdModificaAllegatoClick() {
-    sales::ModificaAllegato(application());
-}
-
-void TForm7::spdEliminaAllegatoClick() {
-    sales::EliminaAllegato(application());
-}
-
-// Lines
-
-namespace {
-
-db::Query& righe() { return form_DB->Table4; }
-
-// The lines read again, on the line of that key.
-void rileggiRighe(std::optional<long long> riga) {
-    righe().requery();
-    if (riga) righe().locate("IDX", db::Value(*riga));
-}
-
-const char* const kLineEditor = "frmModificaFatture";
-
-}  // namespace
-
-void TForm7::spdInserisciDettClick() {
-    if (!fatturaPresente()) return;
-    const std::vector<long long> nuove = sales::AggiungiArticoliScelti(sales::RigheFattura(), fattura());
-    if (nuove.empty()) return;
-    rileggiRighe(nuove.back());
-    SpeedButton3Click();
-}
-
-void TForm7::aggiungiPerCodice() {
-    const std::optional<long long> nuova =
-        sales::AggiungiArticoloPerCodice(application(), sales::RigheFattura(), fattura(), Edit1.text());
-    Edit1.clear();
-    if (!nuova) return;
-    rileggiRighe(nuova);
-    SpeedButton3Click();
-}
-
-void TForm7::Edit1KeyDown(ui::Key& key) {
-    if (Edit1.text().empty() || !fatturaPresente()) return;
-    if (key == ui::Key::Enter) {
-        key = ui::Key::None;
-        aggiungiPerCodice();
-    } else if (key == ui::Key::F3) {
-        sales::TrovaRigaPerCodice(righe(), Edit1.text());
-    }
-}
-
-void TForm7::spdArticoloNonArchivioClick() {
-    if (!fatturaPresente()) return;
-    const std::optional<long long> nuova = sales::AggiungiArticoloLibero(sales::RigheFattura(), fattura());
-    if (!nuova) return;
-    rileggiRighe(nuova);
-    if (application().findForm(kLineEditor)) {
-        formOffering<InvoiceLineEditor>(application(), kLineEditor).editLine(true);
-    } else {
-        // Without the line editor the free line is counted at once.
-        SpeedButton3Click();
-        FunzioneNonDisponibile(application());
-    }
-}
-
-void TForm7::spdAvantiDettClick() {
-    if (!righe().active() || righe().isEmpty()) return;
-    if (!application().findForm(kLineEditor)) return FunzioneNonDisponibile(application());
-    formOffering<InvoiceLineEditor>(application(), kLineEditor).editLine(false);
-}
-
-void TForm7::spdEliminaDettClick() {
-    db::Query& r = righe();
-    if (!r.active() || r.isEmpty()) return;
-    if (!EliminaSenzaConferma) {
-        if (!fatturaPresente()) return;
-        if (application().messageBox("Sei sicuro di voler eliminare la riga?", "Messaggio di avviso",
-                                     ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-            return;
-    }
-    try {
-        sales::EliminaRigaCorrente(r, sales::RigheFattura());
-    } catch (const db::DatabaseError& e) {
-        application().messageBox(std::string("La riga non è stata eliminata:\n") + e.what(), "Messaggio di errore",
-                                 ui::MB_OK | ui::MB_ICONERROR);
-        return;
-    }
-    if (form_DB->TableContrattiRighe.active()) form_DB->TableContrattiRighe.requery();
-    SpeedButton3Click();
-}
-
-void TForm7::SpeedButton13Click() {
-    if (!righe().active() || righe().isEmpty() || righe().fieldByName("Articolo_ID").isNull()) return;
-    db::Query& articoli = form_DB->Table1;
-    articoli.setFiltered(true);
-    if (!articoli.locate("Id", db::Value(righe().fieldByName("Articolo_ID").asLargeInt()))) return;
-    Form3->PageControl1.setActivePageIndex(0);
-    Form3->salvataggio.show();
-}
-
-void TForm7::SpeedButton14Click() { Form2->nuovoArticolo(); }
 
 // Importazioni
 
@@ -726,15 +285,15 @@ std::string numeroDi(const db::Field& f) { return f.isNull() ? std::string() : "
 void TForm7::PageControl1Change() {
     if (PageControl1.activePage() != &TabSheet4 || !GroupBox7.visible() || !fatturaPresente()) return;
     const long long cliente = fattura().fieldByName("Cliente_ID").asLargeInt();
-    apriSu(form_DB->TablePreventiviFattura, sales::SqlPreventiviDaFatturare(cliente));
-    apriSu(form_DB->TableContrattiFattura, sales::SqlRigheContrattoDaFatturare(cliente));
+    sales::ApriSu(form_DB->TablePreventiviFattura, sales::SqlPreventiviDaFatturare(cliente));
+    sales::ApriSu(form_DB->TableContrattiFattura, sales::SqlRigheContrattoDaFatturare(cliente));
     DBLookupComboBox1.setKeyValue(db::Value());
     DBLookupComboBox13.setKeyValue(db::Value());
 }
 
 void TForm7::rileggiImportazioni() {
-    rileggiRighe(std::nullopt);
-    rileggiTestata();
+    documento.rileggiRighe(std::nullopt);
+    documento.rileggi();
     for (db::Query* q : {&form_DB->Table16, &form_DB->TableContrattiRighe, &form_DB->TableFatturaPreventiviRighe,
                          &form_DB->TableFatturaContrattiRighe})
         if (q->active()) q->requery();
@@ -743,7 +302,7 @@ void TForm7::rileggiImportazioni() {
 
 // The import or its undo, as one write; what refused it is said and nothing is changed.
 bool TForm7::importa(const std::function<sales::EsitoImportazione()>& lavoro, const std::string& fatto) {
-    if (!registraTestata()) return false;
+    if (!documento.registra()) return false;
     sales::EsitoImportazione e;
     try {
         e = lavoro();

@@ -10,6 +10,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/menu.h"
+#include "sales/billing_editor.h"
 #include "sales/invoice_imports.h"
 #include "shared/list_card.h"
 
@@ -145,44 +146,16 @@ public:
     // Annulla, Indietro and the change of page. The form's `modified` is FatturaModificata and
     // `salvataggio.failed` FatturaNonValida.
     listcard::CardSaving salvataggio;
-    // The next save skips its checks: only around the saves of the payment method's handler.
-    bool FatturaSenzaControlli = false;
+    // What the invoice shares with the credit note: tool bar, customer, payments, lines, transport, attachments.
+    sales::EditorFatturazione documento;
 
     // InvoiceEditor
     void showInvoice(bool fresh) override;
-    void recalculateTotals() override { SpeedButton3Click(); }
-    void deleteCurrentLine() override { spdEliminaDettClick(); }
+    void recalculateTotals() override { documento.ricalcola(); }
+    void deleteCurrentLine() override { documento.eliminaRiga(false); }
     bool saveHeader() override;
     // A new invoice's instalments from the method it starts with: nothing said when it has none yet.
-    void paymentMethodChosen() override { generaScadenze(false); }
-
-    // The header's checks (unless FatturaSenzaControlli), then the header stored when modified.
-    void spdSalvaClick();
-    void spdIndietroClick();
-    void spdAnnullaClick();
-    void spdPrimaNotaClick();
-    void spdFatturaElettronicaClick();
-    void SpeedButton1Click();
-    // Totals from the lines, the instalments brought up to date.
-    void SpeedButton3Click();
-    // Customer, payment method and bank chosen.
-    void DBLookupComboBox2Click();
-    void DBLookupComboBox6Click();
-    // The instalments made again from the stored invoice; `avvisaSenzaModalita`: a missing method is said.
-    void generaScadenze(bool avvisaSenzaModalita);
-    void DBLookupComboBox4Click();
-    void spdTrovaClick();
-    // The date-order warning, on leaving the date, the number or the series.
-    void ControllaDataFatturaPrecedente();
-
-    // Instalments.
-    void spdInserisciPiccoloClick();
-    void spdModificaPiccoloClick();
-    void spdEliminaPiccoloClick();
-    // Attachments.
-    void spdInserisciAllegatoClick();
-    void spdModificaAllegatoClick();
-    void spdEliminaAllegatoClick();
+    void paymentMethodChosen() override { documento.generaScadenze(false); }
 
     // Importazioni: the page's two lists filled for the invoice's customer on arriving there; a quote or a
     // contract row chosen is imported, "Elimina Riga" undoes the import under the grid's cursor, after asking.
@@ -192,23 +165,14 @@ public:
     void DBLookupComboBox13Click();
     void BitBtn4Click();
 
-    // Lines.
-    void spdInserisciDettClick();
-    void spdArticoloNonArchivioClick();
-    void spdAvantiDettClick();
-    void spdEliminaDettClick();
-    // Enter adds the line of the article with the code typed, F3 finds the line with that code.
-    void Edit1KeyDown(ui::Key& key);
-    void SpeedButton13Click();
-    void SpeedButton14Click();
-
 private:
-    void aggiungiPerCodice();
+    // What sets the kind apart, and the controls it shares.
+    sales::TipoFatturazione tipo();
+    sales::ControlliFatturazione controlli();
     bool controlliSuperati();
-    // The header stored without the checks; false when the archive refused it.
-    bool registraTestata();
-    // The header's row read again from the archive (what a rule wrote into it), with its instalments.
-    void rileggiTestata();
+    // The imports page, its lists and buttons; the payment method's card and new method.
+    void collegaImportazioni();
+    void collegaModalita();
     long long idFattura() const;
     // What an import or its undo changed read again: lines, header, instalments, links and the page's lists.
     void rileggiImportazioni();

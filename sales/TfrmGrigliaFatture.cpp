@@ -250,12 +250,10 @@ void TfrmGrigliaFatture::spdInserisciClick() {
         sullaFattura(numeri.id, apri);  // a history invoice outside the period shown
 }
 
-void TfrmGrigliaFatture::spdEliminaClick() { deleteInvoice(); }
-
-void TfrmGrigliaFatture::deleteInvoice() {
+void TfrmGrigliaFatture::eliminaFattura(bool chiedi) {
     db::Query& q = fatture();
     if (q.isEmpty() || q.fieldByName("ID").isNull()) return;
-    if (!EliminaSenzaConferma &&
+    if (chiedi &&
         application().messageBox("Sei sicuro di voler eliminare la fattura?", "Messaggio di avviso",
                                  ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return;

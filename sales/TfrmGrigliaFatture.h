@@ -51,11 +51,13 @@ public:
     void btnRequeryClick();
     void spdAvantiClick();
     void spdInserisciClick();
-    void spdEliminaClick();
+    void spdEliminaClick() { eliminaFattura(true); }
     void spdEsportaDocumentoClick();
+    // The current invoice deleted with its whole cascade, after the question when `chiedi`.
+    void eliminaFattura(bool chiedi);
 
-    // InvoiceList
-    void deleteInvoice() override;
+    // InvoiceList: the editor's Annulla runs it with EliminaSenzaConferma set.
+    void deleteInvoice() override { eliminaFattura(!EliminaSenzaConferma); }
     void showInvoiceById(long long id) override;
 
 private:

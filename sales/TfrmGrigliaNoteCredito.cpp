@@ -226,9 +226,9 @@ void TfrmGrigliaNoteCredito::spdInserisciClick() {
     note().setFilter("");
 }
 
-void TfrmGrigliaNoteCredito::spdEliminaClick() {
+void TfrmGrigliaNoteCredito::eliminaNota(bool chiedi) {
     if (!note().active() || note().isEmpty()) return;
-    if (!EliminaSenzaConferma &&
+    if (chiedi &&
         application().messageBox("Sei sicuro di voler eliminare la nota di credito?", "Messaggio di avviso",
                                  ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return;

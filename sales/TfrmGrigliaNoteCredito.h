@@ -38,9 +38,12 @@ public:
 
     void spdAvantiClick();
     void spdInserisciClick();
-    void spdEliminaClick();
+    void spdEliminaClick() { eliminaNota(true); }
     void btnRequeryClick();
-    void deleteCreditNote() override { spdEliminaClick(); }
+    // The current note deleted with everything that hangs on it, after the question when `chiedi`.
+    void eliminaNota(bool chiedi);
+    // CreditNoteList: the editor's Annulla runs it with EliminaSenzaConferma set.
+    void deleteCreditNote() override { eliminaNota(!EliminaSenzaConferma); }
 
 private:
     void svuotaFiltri();

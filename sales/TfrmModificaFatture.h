@@ -4,21 +4,16 @@
 // moves the article's stock by the change of quantity and has the invoice's totals recomputed; a fresh line can be
 // dropped with Annulla. F12 in "Valore Unitario" tells the last price the customer was invoiced for the article.
 #include "documents/document_services.h"
-#include "sales/line_editor_form.h"
+#include "sales/billing_line_editor.h"
 
-class TfrmModificaFatture : public sales::LineEditorForm, public InvoiceLineEditor {
+class TfrmModificaFatture : public sales::EditorRigheFatturazione, public InvoiceLineEditor {
 public:
     explicit TfrmModificaFatture(ui::Application& app);
 
-    ui::DBEdit& DBEdit3 = DBEditNote;
-    bool& RigaFatturaNonValida = rigaNonValida;
+    bool& RigaFatturaNonValida = RigaRifiutata;
 
-    void editLine(bool fresh) override { mostraRiga(fresh); }
+    void editLine(bool fresh) override { EditorRigheDocumento::editLine(fresh); }
     void DBEdit6KeyDown(ui::Key& key);
-
-protected:
-    void totaliDocumento() override;
-    bool eliminaRigaDalDocumento() override;
 };
 
 extern TfrmModificaFatture* frmModificaFatture;

@@ -1,42 +1,29 @@
 #include "sales/TfrmModificaNotaCreditoRighe.h"
 
+#include "sales/credit_note_lines.h"
 #include "shared/Tform_DB.h"
-#include "shared/line_helpers.h"
 
 TfrmModificaNotaCreditoRighe* frmModificaNotaCreditoRighe = nullptr;
 
 namespace {
 
-const sales::TipoEditorRiga& tipoNotaCredito() {
-    static const sales::TipoEditorRiga t{.istanza = "frmModificaNotaCreditoRighe",
-                                         .titolo = "Modifica Nota di Credito",
-                                         .contestoAiuto = 2850,
-                                         .etichettaConto = "Contabilità conto",
-                                         .nomeNote = "DBEdit1",
-                                         .tabella = "NotaCreditoRighe",
-                                         .righe = [] () -> db::Query& { return form_DB->TableNCRighe; },
-                                         .sorgente = [] () -> db::DataSource& { return form_DB->SourceNCRighe; },
-                                         .direzioneGiacenza = GiacenzaInEntrata,
-                                         .quantitaVuotaUno = true};
-    return t;
+// An empty quantity counts as one piece while the line is edited.
+std::optional<double> totaleRigaNota(const sales::RigaInModifica& r) {
+    sales::RigaInModifica v = r;
+    if (!v.quantita) v.quantita = 1;
+    return sales::TotaleRigaInModifica(v);
 }
 
-CreditNoteEditor* editoreNota(ui::Application& app) {
-    return dynamic_cast<CreditNoteEditor*>(app.findForm("frmNotaCredito"));
+sales::EditoreRighe righeNota() {
+    sales::EditoreRighe e = sales::EditoreRigheFatturazione("frmModificaNotaCreditoRighe", "Modifica Nota di Credito",
+                                                            2850, form_DB->TableNCRighe, form_DB->SourceNCRighe,
+                                                            sales::RigheNotaCredito(), "frmNotaCredito");
+    e.totale = totaleRigaNota;
+    e.giacenzaOgniTipo = true;
+    return e;
 }
 
 }  // namespace
 
 TfrmModificaNotaCreditoRighe::TfrmModificaNotaCreditoRighe(ui::Application& app)
-    : sales::LineEditorForm(app, tipoNotaCredito()) {}
-
-void TfrmModificaNotaCreditoRighe::totaliDocumento() {
-    if (CreditNoteEditor* editor = editoreNota(application())) editor->recalculateTotals();
-}
-
-bool TfrmModificaNotaCreditoRighe::eliminaRigaDalDocumento() {
-    CreditNoteEditor* editor = editoreNota(application());
-    if (!editor) return false;
-    editor->deleteCurrentLine();
-    return true;
-}
+    : EditorRigheFatturazione(app, righeNota(), "Contabilità conto") {}

@@ -4,20 +4,15 @@
 // modified line after the line rules' checks, puts the change of quantity back into stock (a credit note gives
 // goods back) and has the note's totals recomputed; a fresh line can be dropped with Annulla.
 #include "documents/document_services.h"
-#include "sales/line_editor_form.h"
+#include "sales/billing_line_editor.h"
 
-class TfrmModificaNotaCreditoRighe : public sales::LineEditorForm, public CreditNoteLineEditor {
+class TfrmModificaNotaCreditoRighe : public sales::EditorRigheFatturazione, public CreditNoteLineEditor {
 public:
     explicit TfrmModificaNotaCreditoRighe(ui::Application& app);
 
-    ui::DBEdit& DBEdit1 = DBEditNote;
-    bool& RigaNotaCreditoNonValida = rigaNonValida;
+    bool& RigaNotaCreditoNonValida = RigaRifiutata;
 
-    void editLine(bool fresh) override { mostraRiga(fresh); }
-
-protected:
-    void totaliDocumento() override;
-    bool eliminaRigaDalDocumento() override;
+    void editLine(bool fresh) override { EditorRigheDocumento::editLine(fresh); }
 };
 
 extern TfrmModificaNotaCreditoRighe* frmModificaNotaCreditoRighe;

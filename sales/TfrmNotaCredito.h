@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "sales/billing_editor.h"
 #include "shared/list_card.h"
 
 class TfrmNotaCredito : public ui::Form, public CreditNoteEditor {
@@ -137,66 +138,27 @@ public:
     // Annulla, Indietro and the change of page. The form's `modified` is NotaCreditoModificata and
     // `salvataggio.failed` NotaCreditoNonValida.
     listcard::CardSaving salvataggio;
-    // The next save skips its checks: only around the saves of the payment method's handler.
-    bool NotaCreditoSenzaControlli = false;
+    // What the note shares with the invoice: tool bar, customer, payments, lines, transport, attachments.
+    sales::EditorFatturazione documento;
 
     // CreditNoteEditor
     void showCreditNote(bool fresh) override;
     // A new note's instalments from the method it starts with: nothing said when it has none yet.
-    void paymentMethodChosen() override;
-    void recalculateTotals() override { SpeedButton10Click(); }
-    void deleteCurrentLine() override { spdEliminaDettClick(); }
+    void paymentMethodChosen() override { documento.generaScadenze(false); }
+    void recalculateTotals() override { documento.ricalcola(); }
+    void deleteCurrentLine() override { documento.eliminaRiga(false); }
 
-    // The checks (unless NotaCreditoSenzaControlli), then the note stored when modified.
-    void spdSalvaClick();
-    void spdIndietroClick();
-    void spdAnnullaClick();
-    void spdPrimaNotaClick();
-    void SpeedButton1Click();
-    // Totals from the lines, the instalments brought up to date.
-    void SpeedButton10Click();
-    // Customer, payment method and bank chosen; the customer found in its list.
-    void DBLookupComboBox3Click();
-    void DBLookupComboBox6Click();
-    void DBLookupComboBox4Click();
-    void spdTrovaClick();
     // "Trova Fattura" and "Importa Righe".
     void Button3Click();
     void btnImportaClick();
-    void ControllaDataNotaCreditoPrecedente();
-
-    // Instalments.
-    void spdInserisciPiccoloClick();
-    void spdModificaPiccoloClick();
-    void spdEliminaPiccoloClick();
-    // Attachments.
-    void spdFatturaElettronicaClick();
-    void spdInserisciAllegatoClick();
-    void spdModificaAllegatoClick();
-    void spdEliminaAllegatoClick();
-
-    // Lines.
-    void spdInserisciDettClick();
-    void spdArticoloNonArchivioClick();
-    void spdAvantiDettClick();
-    void spdEliminaDettClick();
-    // Enter adds the line of the article with the code typed, F3 finds the line with that code.
-    void Edit1KeyDown(ui::Key& key);
 
 private:
+    // What sets the kind apart, and the controls it shares.
+    sales::TipoFatturazione tipo();
+    sales::ControlliFatturazione controlli();
     bool controlliSuperati();
     // Leaving the first page: number, date and customer present.
     bool controlloPagine();
-    // The note stored without the checks; false when the archive refused it.
-    bool registraNota();
-    // The note's row read again from the archive (what a rule wrote into it), with its instalments.
-    void rileggiNota();
-    // The instalments and cash-book rows made afresh from the stored note.
-    // `avvisaSenzaModalita`: a missing payment method is said.
-    void rigeneraScadenze(bool avvisaSenzaModalita = true);
-    // The line editor on the current line.
-    void modificaRiga(bool fresh);
-    void aggiungiPerCodice();
     long long idNota() const;
 };
 

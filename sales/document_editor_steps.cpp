@@ -22,12 +22,12 @@ bool conRighe(db::Query& q) { return q.active() && !q.isEmpty(); }
 
 }  // namespace
 
-void AggiungiScadenza(db::Query& testata, const char* tipo, bool fornitore) {
+void AggiungiScadenza(db::Query& testata, const char* tipo) {
     if (!conRighe(testata)) return;
     db::Query& s = scadenze();
     s.setFilter("");
     const int numero = s.recordCount() + 1;
-    const bool inserita = listcard::insertRow(s, "Id", [&testata, numero, tipo, fornitore](db::Query& q) {
+    const bool inserita = listcard::insertRow(s, "Id", [&testata, numero, tipo](db::Query& q) {
         q.fieldByName("Numero").setAsInteger(numero);
         q.fieldByName("Fattura_ID").setValue(testata.fieldByName("Id").value());
         q.fieldByName("DataScadenza").setAsDateTime(os::today());
@@ -35,18 +35,17 @@ void AggiungiScadenza(db::Query& testata, const char* tipo, bool fornitore) {
         q.fieldByName("Pagato").setAsBoolean(false);
         for (const char* c : {"ModPagamento_Id", "Banca_ID"})
             q.fieldByName(c).setAsInteger(testata.fieldByName(c).asInteger());
-        const char* soggetto = fornitore ? "Fornitore_ID" : "Cliente_ID";
-        q.fieldByName(soggetto).setAsInteger(testata.fieldByName(soggetto).asInteger());
+        q.fieldByName("Cliente_id").setAsInteger(testata.fieldByName("Cliente_ID").asInteger());
         q.fieldByName("Importo").setAsFloat(0);
     });
     if (!inserita) return;
-    frmScadenziarioDettaglio->modoCliente(!fornitore);
+    frmScadenziarioDettaglio->modoCliente(true);
     frmScadenziarioDettaglio->salvataggio.showOnNewRow();
 }
 
-void ModificaScadenza(bool fornitore) {
+void ModificaScadenza() {
     if (!conRighe(scadenze())) return;
-    frmScadenziarioDettaglio->modoCliente(!fornitore);
+    frmScadenziarioDettaglio->modoCliente(true);
     frmScadenziarioDettaglio->salvataggio.show();
 }
 

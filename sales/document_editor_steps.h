@@ -13,12 +13,11 @@ class Query;
 
 namespace sales {
 
-// A new instalment of the document (kind "F" for an invoice, "N" for a credit note, "B" for a supplier's credit
-// note), numbered after the others, due today with the document's payment method, bank and customer (or
-// supplier), stored and opened in the instalment card.
-void AggiungiScadenza(db::Query& testata, const char* tipo, bool fornitore = false);
-// The current instalment in its card, on the customer's side or the supplier's; nothing without one.
-void ModificaScadenza(bool fornitore = false);
+// A new instalment of the document (kind "F" for an invoice, "N" for a credit note), numbered after the others,
+// due today with the document's payment method, bank and customer, stored and opened in the instalment card.
+void AggiungiScadenza(db::Query& testata, const char* tipo);
+// The current instalment in its card; nothing without one.
+void ModificaScadenza();
 // The current instalment deleted after the question, with its cash-book row when the cash book follows the
 // documents, in one transaction.
 void EliminaScadenza(ui::Application& app, bool duplicaPrimaNota);

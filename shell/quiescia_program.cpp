@@ -5,7 +5,6 @@
 #include "cemetery/forms.h"
 #include "einvoice/forms.h"
 #include "platform/os/printers.h"
-#include "purchases/TfrmNotaCreditoFornitore.h"
 #include "purchases/credit_note_forms.h"
 #include "purchases/invoice_forms.h"
 #include "purchases/order_forms.h"
@@ -13,7 +12,6 @@
 #include "sales/forms.h"
 #include "shared/forms.h"
 #include "shell/TForm1.h"
-#include "shared/picture_files.h"
 #include "shell/TfrmDitta.h"
 #include "shell/TfrmImmagine.h"
 #include "shell/TfrmIndirizziEmail.h"
@@ -51,11 +49,6 @@ const ui::FormTable& programForms() {
 void CreaProgramma(ui::Application& app) {
     app.title = "Quiescia";
     if (!app.printerSource) app.printerSource = os::printerNames;
-    // A scanned credit note kept as JPEG.
-    TfrmNotaCreditoFornitore::jpegDaScansione = [](const std::vector<unsigned char>& dib) {
-        const std::optional<logo::Immagine> immagine = logo::DaDib(dib);
-        return immagine ? logo::ComeJpeg(*immagine) : std::vector<unsigned char>{};
-    };
     programForms().createAll(app);
     // The splash window, made before it, is not the main window.
     app.setMainForm(Form1);

@@ -10,15 +10,6 @@
 namespace stampa {
 namespace {
 
-std::string apici(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        out += c;
-        if (c == '\'') out += '\'';
-    }
-    return out;
-}
-
 // The first word of a statement, past blanks and opening brackets, in upper case.
 std::string primaParola(const std::string& istruzione) {
     size_t i = 0;
@@ -60,7 +51,8 @@ int Tabella::indice(std::string_view nome) const {
 
 std::optional<Richiesta> LeggiRichiesta(db::Connection& archivio, const std::string& nomeComputer) {
     db::Query q(&archivio);
-    q.sql.setText("select * from TempStampa where NomeComputer = '" + apici(nomeComputer) + "'");
+    q.sql.setText("select * from TempStampa where NomeComputer = :computer");
+    q.bind("computer", nomeComputer);
     try {
         q.open();
     } catch (const db::DatabaseError& e) {

@@ -1,0 +1,226 @@
+#pragma once
+// What the sales invoice and credit-note editors share, declared once: the tool bar (Salva through the header's
+// checks, Indietro, Annulla through the list, prima nota, Esporta xml, Stampa), the customer with what it brings
+// (split payment, payment method, transmission format, withholding tax) and the instalments made again, the
+// payment method and bank, the date-order warning, the instalments, lines, transport and attachments pages. Each
+// editor keeps one as a member, declares its kind and its controls, and keeps only what that kind alone does.
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "documents/line_tables.h"
+#include "documents/numbering.h"
+#include "platform/db/query.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+#include "shared/list_card.h"
+
+namespace db {
+class Connection;
+class DataSource;
+}  // namespace db
+
+namespace sales {
+
+// The one row of a settings table, opened when a handler first needs it; a Yes/No column of the options.
+db::Query& Aperta(db::Query& q);
+bool Opzione(const char* colonna);
+// A query of the open document's rows, on its own statement.
+void ApriSu(db::Query& q, const std::string& sql);
+
+// What sets one kind of billing document apart.
+struct TipoFatturazione {
+    db::Query& testata;
+    db::DataSource& sorgente;
+    db::Query& righe;
+    const TabellaRighe& tabella;
+    const char* editorRighe;  // the line editor's instance name
+    const char* lista;        // the list's instance name, whose delete Annulla uses
+    std::function<void(ui::Form& lista)> eliminaDallaLista;
+    bool notaCredito = false;     // instalments, warnings, the cash book and the xml of a credit note
+    int codiceStampa = 0;
+    // The header's checks, in order, each told and back on the first page; true when all pass.
+    std::function<bool()> controlli;
+    // The totals from the stored lines into the header of that Id; what the totals have to say.
+    std::function<std::string(db::Connection&, long long id, bool duplicaPrimaNota)> totali;
+    // The queries of the document's own pages read for it before it is shown.
+    std::function<void(long long id)> apri;
+    const char* domandaEliminaRiga;  // the question before a line is deleted
+    bool modificataDopoCalcolo = false;  // totals and instalments leave the document marked modified
+    bool righeScelteInEditor = false;    // the articles chosen open the line editor on the last new line
+    bool codiceTenuto = false;           // the code box keeps the code of a line added
+    bool clienteSenzaFrecce = false;     // Enter, Up and Down in the customer lookup do nothing
+};
+
+// The controls both editors have.
+struct ControlliFatturazione {
+    listcard::CardToolBar& barra;
+    ui::SpeedButton& primaNota;
+    ui::SpeedButton& esportaXml;
+    ui::SpeedButton& stampa;
+    ui::SpeedButton& totali;  // hidden: the totals follow every change of the lines
+    // Testata
+    ui::DBEdit& data;
+    ui::DBEdit& numero;
+    ui::Control& serie;
+    std::function<std::string()> serieScritta;
+    ui::DBLookupComboBox& cliente;
+    ui::SpeedButton& cercaCliente;
+    ui::SpeedButton& schedaCliente;
+    ui::SpeedButton& nuovoCliente;
+    ui::DBEdit& progressivo;
+    std::vector<ui::DBEdit*> importi;  // shown as money
+    std::vector<ui::DBCheckBox*> caselle;
+    // Pagamenti
+    ui::DBLookupComboBox& banca;
+    ui::DBLookupComboBox& modalita;
+    ui::Panel& pannelloScadenze;
+    ui::SpeedButton& aggiungiScadenza;
+    ui::SpeedButton& modificaScadenza;
+    ui::SpeedButton& eliminaScadenza;
+    ui::DBGrid& scadenze;
+    const char* suggerimentoScadenze;
+    int altezzaScadenze;
+    // Righe
+    ui::GroupBox& gruppoRighe;
+    ui::SpeedButton& aggiungiRiga;
+    ui::SpeedButton& rigaLibera;
+    ui::SpeedButton& modificaRiga;
+    ui::SpeedButton& eliminaRiga;
+    ui::Edit& codice;
+    ui::SpeedButton& schedaArticolo;
+    ui::SpeedButton& nuovoArticolo;
+    ui::DBGrid& righe;
+    // Accompagnatoria
+    ui::GroupBox& gruppoTrasporto;
+    ui::DBLookupComboBox& porto;
+    ui::SpeedButton& nuovoPorto;
+    ui::SpeedButton& schedaPorto;
+    ui::DBLookupComboBox& aspetto;
+    ui::SpeedButton& nuovoAspetto;
+    ui::SpeedButton& schedaAspetto;
+    ui::DBLookupComboBox& vettore;  // the carrier, one of the staff
+    ui::SpeedButton& nuovoVettore;
+    ui::SpeedButton& schedaVettore;
+    ui::DBLookupComboBox& tipoTrasporto;
+    // Allegati
+    ui::GroupBox& gruppoAllegati;
+    ui::SpeedButton& aggiungiAllegato;
+    ui::SpeedButton& modificaAllegato;
+    ui::SpeedButton& eliminaAllegato;
+    ui::DBGrid& allegati;
+    // Altro
+    ui::GroupBox& gruppoAltro;
+    ui::DBEdit& causale;
+    ui::DBEdit& note;
+};
+
+// What each editor names apart; ControlliPerNome takes the rest by the names both editors give them.
+struct ControlliPropri {
+    ui::SpeedButton& totali;
+    ui::Control& serie;
+    std::function<std::string()> serieScritta;
+    ui::DBLookupComboBox& cliente;
+    std::vector<ui::DBCheckBox*> caselle;
+    const char* suggerimentoScadenze;
+    int altezzaScadenze;
+    ui::DBGrid& righe;
+    ui::SpeedButton& schedaAspetto;
+    ui::SpeedButton& nuovoVettore;
+    ui::SpeedButton& schedaVettore;
+};
+
+template <class Editor>
+ControlliFatturazione ControlliPerNome(Editor& e, const ControlliPropri& p) {
+    return {.barra = e.ToolBar1, .primaNota = e.spdPrimaNota, .esportaXml = e.spdFatturaElettronica,
+            .stampa = e.SpeedButton1, .totali = p.totali, .data = e.DBEdit1, .numero = e.DBEdit2, .serie = p.serie,
+            .serieScritta = p.serieScritta, .cliente = p.cliente, .cercaCliente = e.spdTrova,
+            .schedaCliente = e.SpeedButton2, .nuovoCliente = e.SpeedButton4, .progressivo = e.DBEdit10,
+            .importi = {&e.DBEdit3, &e.DBEdit4, &e.DBEdit5}, .caselle = p.caselle, .banca = e.DBLookupComboBox4,
+            .modalita = e.DBLookupComboBox6, .pannelloScadenze = e.Panel1, .aggiungiScadenza = e.spdInserisciPiccolo,
+            .modificaScadenza = e.spdModificaPiccolo, .eliminaScadenza = e.spdEliminaPiccolo, .scadenze = e.DBGrid3,
+            .suggerimentoScadenze = p.suggerimentoScadenze, .altezzaScadenze = p.altezzaScadenze,
+            .gruppoRighe = e.GroupBox2, .aggiungiRiga = e.spdInserisciDett, .rigaLibera = e.spdArticoloNonArchivio,
+            .modificaRiga = e.spdAvantiDett, .eliminaRiga = e.spdEliminaDett, .codice = e.Edit1,
+            .schedaArticolo = e.SpeedButton13, .nuovoArticolo = e.SpeedButton14, .righe = p.righe,
+            .gruppoTrasporto = e.GroupBox6, .porto = e.DBLookupComboBox7, .nuovoPorto = e.SpeedButton7,
+            .schedaPorto = e.SpeedButton8, .aspetto = e.DBLookupComboBox8, .nuovoAspetto = e.SpeedButton9,
+            .schedaAspetto = p.schedaAspetto, .vettore = e.DBLookupComboBox9, .nuovoVettore = p.nuovoVettore,
+            .schedaVettore = p.schedaVettore, .tipoTrasporto = e.DBLookupComboBox10, .gruppoAllegati = e.GroupBox11,
+            .aggiungiAllegato = e.spdInserisciAllegato, .modificaAllegato = e.spdModificaAllegato,
+            .eliminaAllegato = e.spdEliminaAllegato, .allegati = e.DBGrid4, .gruppoAltro = e.GroupBox10,
+            .causale = e.DBEdit13, .note = e.DBEdit14};
+}
+
+class EditorFatturazione {
+public:
+    EditorFatturazione(ui::Form& form, listcard::CardSaving& salvataggio, ui::PageControl& pagine,
+                       ui::TabSheet& testata, TipoFatturazione tipo);
+
+    // Every control above wired to the operations below; other lookups of the header that only mark it modified
+    // and clear on Backspace or Delete are `semplici`.
+    void collega(const ControlliFatturazione& c, std::initializer_list<ui::DBLookupComboBox*> semplici = {});
+
+    bool presente() const;
+    long long id() const;
+    // Shown modally on the first page, its lists opened and its lines, instalments and attachments read.
+    void mostra(bool nuovo, std::initializer_list<db::Query*> elenchi);
+
+    // The header's checks (unless senzaControlli), then the header stored when modified.
+    void salva();
+    bool senzaControlli = false;
+    void indietro();
+    void annulla();
+    // The header stored without the checks; false when the archive refused it.
+    bool registra();
+    // The header read again from the archive, with its instalments.
+    void rileggi();
+    void primaNota();
+    void esportaXml();
+    void stampa();
+    // The totals from the stored lines, the current line kept; what they have to say is told.
+    void ricalcola();
+
+    // The customer chosen: what it brings into the header, then the instalments made again.
+    void clienteScelto();
+    void cercaCliente();
+    void schedaCliente();
+    // The instalments made again from the stored document; `avvisaSenzaModalita`: a missing method is said.
+    void generaScadenze(bool avvisaSenzaModalita);
+    void bancaScelta();
+    // The date-order warning, on leaving the date, the number or the series.
+    void controllaData();
+
+    // Lines.
+    void rileggiRighe(std::optional<long long> riga);
+    void aggiungiDaArticoli();
+    void aggiungiPerCodice();
+    void tastoCodice(ui::Key& key);
+    void aggiungiRigaLibera();
+    void modificaRiga(bool nuova);
+    // The current line deleted, after the question when `chiedi`, then the totals.
+    void eliminaRiga(bool chiedi);
+    void schedaArticolo();
+
+    bool duplicaPrimaNota() const;
+
+private:
+    void avvisa(const std::string& testo);
+
+    ui::Form& form_;
+    listcard::CardSaving& salvataggio_;
+    ui::PageControl& pagine_;
+    ui::TabSheet& testata_;
+    TipoFatturazione t_;
+    ui::Edit* codice_ = nullptr;
+    ui::DBEdit* data_ = nullptr;
+    ui::DBEdit* numero_ = nullptr;
+    ui::DBEdit* progressivo_ = nullptr;
+    ui::DBLookupComboBox* banca_ = nullptr;
+    std::function<std::string()> serie_;
+};
+
+}  // namespace sales
