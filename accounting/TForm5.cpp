@@ -143,9 +143,9 @@ void TForm5::TotalizzaClick() {
     // The sums of the rows the list shows, as the archive gives them: the rows are not walked.
     const std::vector<db::Value> somme = q.sums({"Entrata", "Uscita"});
     const accounting::CashTotals totali = accounting::cashTotals({{somme[0], somme[1]}});
-    lblEntrate.setCaption(os::floatToStr(totali.entrate));
-    lblUscite.setCaption(os::floatToStr(totali.uscite));
-    lblTotale.setCaption(os::floatToStr(totali.totale));
+    lblEntrate.setCaption(os::moneyToStr(totali.entrate));
+    lblUscite.setCaption(os::moneyToStr(totali.uscite));
+    lblTotale.setCaption(os::moneyToStr(totali.totale));
 }
 
 void TForm5::btnRequeryClick() {

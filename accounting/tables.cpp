@@ -16,12 +16,13 @@ db::TableDef settlement(std::string table, bool monthly) {
     db::TableDef t(std::move(table));
     t.counter("Id").longInt("Anno").longInt(monthly ? "Mese" : "Trimestre");
     if (monthly) t.text("DescrizioneMese");
-    t.doubleReal(monthly ? "CreditoResiduoMesePassato" : "CreditoResiduoTrimestrePassato");
+    const char* credit = monthly ? "CreditoResiduoMesePassato" : "CreditoResiduoTrimestrePassato";
+    t.doubleReal(credit).money({credit});
     for (const char* amount : {"TotaleIvaDebito", "TotaleIvaCredito", "AcquistiImponibile", "AcquistiImposta",
                                "VenditaImponibile", "VenditaImposta", "CorrispettiviImponibile", "CorrispettiviImposta",
                                "AcquistiImponibileNonSoggetta", "VenditaImponibileNonSoggetta",
                                "CorrispettiviImponibileNonSoggetta"})
-        t.doubleReal(amount);
+        t.doubleReal(amount).money({amount});
     return t;
 }
 
@@ -34,7 +35,8 @@ db::TableDef settlementRows(std::string table, std::string settlementKey) {
                          .yesNo("Carico")
                          .yesNo("Corrispettivi")
                          .doubleReal("TotaleImponibile")
-                         .doubleReal("TotaleIva"));
+                         .doubleReal("TotaleIva")
+                         .money({"TotaleImponibile", "TotaleIva"}));
 }
 
 // This workstation's rows of a VAT register: one per document, account and rate.
@@ -47,7 +49,8 @@ db::TableDef registerRows(std::string table) {
                          .longInt("Iva_ID")
                          .doubleReal("TotaleImponibile")
                          .doubleReal("TotaleImposta")
-                         .doubleReal("Totale"));
+                         .doubleReal("Totale")
+                         .money({"TotaleImponibile", "TotaleImposta", "Totale"}));
 }
 
 // The quarter totals of a VAT register, four rows per run of a workstation.
@@ -59,7 +62,8 @@ db::TableDef registerQuarters(std::string table) {
                          .text("Descrizione")
                          .doubleReal("TotaleImponibile")
                          .doubleReal("TotaleImposta")
-                         .doubleReal("TotaleTrimestre"));
+                         .doubleReal("TotaleTrimestre")
+                         .money({"TotaleImponibile", "TotaleImposta", "TotaleTrimestre"}));
 }
 
 }  // namespace
@@ -87,7 +91,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .longInt("Fattura_ID")
                    .longInt("FatturaScadenze_Id")
                    .yesNo("Storico")
-                   .yesNo("Annullato"));
+                   .yesNo("Annullato")
+                   .money({"Entrata", "Uscita"}));
     schema.add(idAndDescription("TipologiaPrimaNota"));
     schema.add(idAndDescription("TipologiaContabilitaCorrispettivi"));
 
@@ -109,7 +114,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .dateTime("DataRegistrazione")
                    .longInt("ProgressivoCarico")
                    .text("NomeComputer")
-                   .text("DescrizioneData"));
+                   .text("DescrizioneData")
+                   .money({"TotaleImponibile"}));
 
     // The accounting history: the accounts chosen per workstation, and the lines of the last history printed.
     schema.add(db::TableDef("tempStoriaContabilitaTestata")
@@ -127,7 +133,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .longInt("DocumentoNumeroRegistrazione")
                    .dateTime("DocumentoData")
                    .dateTime("DocumentoDataRegistrazione")
-                   .text("NomeComputer"));
+                   .text("NomeComputer")
+                   .money({"Imponibile", "ValoreTotale"}));
 
     // VAT settlements by quarter and by month, with their rows of taxable and of not subject operations.
     schema.add(settlement("ContabilitaChiusuraIvaTrimestre", false));
@@ -150,7 +157,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .longInt("ContabilitaConti_ID")
                    .doubleReal("TotaleImponibile")
                    .text("NomeComputer")
-                   .text("DescrizioneData"));
+                   .text("DescrizioneData")
+                   .money({"TotaleImponibile"}));
 
     // What a delete must respect: cash-book and settlement rows keep what they name; the chart of accounts only
     // groups, and a class or grouping that goes is cleared from the rows under it.

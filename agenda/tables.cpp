@@ -34,6 +34,7 @@ db::TableDef personale() {
         .doubleReal("PagaMensile")
         .doubleReal("TariffaGiornaliera")
         .doubleReal("TariffaOraria")
+        .money({"PagaMensile", "TariffaGiornaliera", "TariffaOraria"})
         .text("DescBanca")
         .text("Iban")
         .dateTime("DataAssunzione")
@@ -72,6 +73,7 @@ void declareTables(db::SchemaRegistry& schema) {
     schema.add(staffRows("PersonaleCosti")
                    .dateTime("Data")
                    .doubleReal("Importo")
+                   .money({"Importo"})
                    .longInt("TipologiaCosto_id")
                    .text("TipologiaCosto")
                    .text("Note"));
@@ -95,6 +97,7 @@ void declareTables(db::SchemaRegistry& schema) {
                    .doubleReal("Accrediti")
                    .doubleReal("Assegni")
                    .doubleReal("TotaleParziale")
+                   .money({"ImportoBonifico", "Base", "Trasferta", "Addebiti", "Accrediti", "Assegni", "TotaleParziale"})
                    .memo("Addebiti_Descrizione")
                    .memo("Accrediti_Descrizione")
                    .text("Note"));

@@ -77,10 +77,19 @@ TfrmCarico::TfrmCarico(ui::Application& app)
                    .body = &PageControl1,
                    .check = [this] { return controlliSuperati(); },
                    .beforePost =
-                       [] {
+                       [this] {
                            db::Query& f = fattura();
                            if (f.state() == db::DataSetState::Browse) f.edit();
+                           // a withholding or stamp typed and saved without leaving its field still counts
+                           for (const char* c : {"RitenutaAcconto", "ImportoMarcaBollo"})
+                               if (!(f.fieldByName(c).oldValue() == f.fieldByName(c).value())) totaliDaRifare_ = true;
                            f.fieldByName("Carico").setAsBoolean(true);
+                       },
+                   .afterSave =
+                       [this] {
+                           if (!totaliDaRifare_) return;
+                           totaliDaRifare_ = false;
+                           RicalcolaTotali();
                        }}),
       acquisto(*this, {.testata = fattura(),
                        .fornitore = {.scelto = [this](db::Query& t, db::Query& f) { fornitoreScelto(t, f); }},
@@ -199,7 +208,7 @@ TfrmCarico::TfrmCarico(ui::Application& app)
     DBGrid1.addColumn("Descrizione", "Articolo", 300);
     DBGrid1.addColumn("ValoreUnitario", "Valore Unitario", 90);
     DBGrid1.addColumn("Sconto", "Sconto", 60);
-    DBGrid1.addColumn("TotaleImponibile", "Tot.Imponibile", 90);
+    DBGrid1.addColumn("TotaleImponibile", "Tot.Imponibile", 90).money = true;
     DBGrid1.addColumn("AliquotaIva", "Iva", 50);
     DBGrid1.addColumn("PrezzoCompleto", "Prezzo Finale", 90).money = true;
     DBGrid1.addColumn("Reparto", "Reparto", 100);

@@ -119,6 +119,8 @@ public:
 
 private:
     bool controlliSuperati();
+    // The withholding or stamp changed in the save under way: the totals follow it.
+    bool totaliDaRifare_ = false;
     // What the invoice does with the supplier chosen (in the header, current in Table9): the duplicate warning, its
     // payment method, the instalments made afresh.
     void fornitoreScelto(db::Query& testata, db::Query& fornitore);

@@ -168,6 +168,7 @@ void TfrmGrigliaCarico::spdInserisciClick() {
                                  "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
         return;
     }
+    if (!e.avviso.empty()) application().messageBox(e.avviso, "Messaggio di avviso", ui::MB_OK);
     q.requery();
     if (!q.locate("ID", db::Value(e.id))) {
         // a history invoice outside the period shown: the list shows it alone while it is open
@@ -184,7 +185,6 @@ void TfrmGrigliaCarico::spdInserisciClick() {
         q.locate("ID", db::Value(e.id));
         return;
     }
-    if (!e.avviso.empty()) application().messageBox(e.avviso, "Messaggio di avviso", ui::MB_OK);
     frmCarico->PageControl1.setActivePageIndex(0);
     Button1Click();
     frmCarico->mostra(true);

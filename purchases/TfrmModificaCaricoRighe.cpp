@@ -86,6 +86,7 @@ TfrmModificaCaricoRighe::TfrmModificaCaricoRighe(ui::Application& app)
         etichetta->focusControl = campo;
     for (ui::DBEdit* d : {&DBEdit2, &DBEdit6, &DBEdit5, &DBEdit3, &DBEdit7, &DBEdit9, &DBEdit10, &DBEdit4})
         d->numeric = true;
+    DBEdit10.money = DBEdit4.money = true;
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit5, &Label12, &DBEdit3, &Label13, &DBEdit7,
                                                              &Label14, &DBEdit9}) {
         c->align = ui::Align::Left;

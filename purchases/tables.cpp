@@ -40,7 +40,8 @@ void declareTables(db::SchemaRegistry& schema) {
         .yesNo("Fatturato")
         .yesNo("ImportatoXml")
         .text("Note")
-        .yesNo("Annullato");
+        .yesNo("Annullato")
+        .money({"ValoreUnitario", "TotaleImponibile", "PrezzoCompleto"});
     schema.add(std::move(movimenti));
 
     // Lines of supplier credit notes.
@@ -63,7 +64,8 @@ void declareTables(db::SchemaRegistry& schema) {
         .text("Note")
         .yesNo("Storico")
         .yesNo("ImportatoXml")
-        .yesNo("Fatturato");
+        .yesNo("Fatturato")
+        .money({"ValoreUnitario", "TotaleImponibile", "ValoreTotale"});
     schema.add(std::move(notaCredito));
 
     // Supplier orders and their lines.
@@ -79,7 +81,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .yesNo("Fatturato")
                    .text("Note")
                    .yesNo("Storico")
-                   .yesNo("Annullato"));
+                   .yesNo("Annullato")
+                   .money({"TotImponibile", "TotImposta", "TotaleOrdine"}));
     db::TableDef ordiniRighe("OrdiniRighe");
     ordiniRighe.counter("Id")
         .longInt("Ordine_ID")
@@ -95,7 +98,8 @@ void declareTables(db::SchemaRegistry& schema) {
         .text("TipoRiga", 1)
         .yesNo("Storico")
         .dateTime("Data")
-        .yesNo("Annullato");
+        .yesNo("Annullato")
+        .money({"ValoreUnitario", "TotaleImponibile", "ValoreTotale"});
     schema.add(std::move(ordiniRighe));
 
     // Cash-register receipts of the sister program; here only their history flag is moved at start-up.

@@ -43,7 +43,7 @@ db::TableDef clienti() {
     texts(t, "RappresentanteFiscale_", {"Nazione", "Denominazione", "Cognome", "Nome", "IdCodice"});
     // The seat.
     texts(t, {"Sede_Nazione", "Via", "Numero", "Citta", "Cap", "Provincia"});
-    t.longInt("Comune_id").yesNo("Annullato");
+    t.longInt("Comune_id").yesNo("Annullato").money({"SaldoInizioAnno"});
     return t;
 }
 
@@ -60,7 +60,8 @@ db::TableDef fornitor() {
         .longInt("Pagamento_ID")
         .text("Iban")
         .text("DescBanca")
-        .doubleReal("SaldoInizioAnno");
+        .doubleReal("SaldoInizioAnno")
+        .money({"SaldoInizioAnno"});
     return t;
 }
 
@@ -105,7 +106,8 @@ db::TableDef prezziar() {
         .doubleReal("Peso")
         .text("Taglia")
         .text("Colore")
-        .text("marca");
+        .text("marca")
+        .money({"Prezzo", "PrezzoCompleto", "PrezzoFornitore", "Fornitore_ValoreUnitario"});
     return t;
 }
 
@@ -162,7 +164,7 @@ void declareTables(db::SchemaRegistry& schema) {
     db::TableDef bank("Bank");
     bank.counter("Id");
     texts(bank, {"Banca", "Via", "Numero", "Comune", "Cap", "Provincia", "Telefono", "Fax", "Email", "Iban"});
-    schema.add(bank.doubleReal("SaldoInizioAnno").text("Beneficiario").yesNo("Annullato"));
+    schema.add(bank.doubleReal("SaldoInizioAnno").text("Beneficiario").yesNo("Annullato").money({"SaldoInizioAnno"}));
 
     schema.add(modPagamento());
     schema.add(codeList("PA_ModalitaPagamento"));

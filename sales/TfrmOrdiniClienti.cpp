@@ -105,7 +105,7 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
     DBGrid2.addColumn("Codice", "Codice", 90);
     DBGrid2.addColumn("Descrizione", "Descrizione", 300);
     DBGrid2.addColumn("Um", "Quantità", 60);
-    DBGrid2.addColumn("ValoreUnitario", "Val. Unitario", 90);
+    DBGrid2.addColumn("ValoreUnitario", "Val. Unitario", 100);
     DBGrid2.addColumn("Sconto", "Sconto", 60);
     DBGrid2.addColumn("AliquotaIva", "Iva", 50);
     DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);

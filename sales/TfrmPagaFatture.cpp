@@ -94,9 +94,9 @@ void TfrmPagaFatture::payInstalmentsOf(bool supplier, long long partyId) {
 }
 
 void TfrmPagaFatture::mostraTotali() {
-    lblTotaleFatture.setCaption(os::floatToStr(totali.daPagare));
-    lblTotaleInPagamento.setCaption(os::floatToStr(totali.inPagamento));
-    lblTotaleDaPagare.setCaption(os::floatToStr(totali.residuo));
+    lblTotaleFatture.setCaption(os::moneyToStr(totali.daPagare));
+    lblTotaleInPagamento.setCaption(os::moneyToStr(totali.inPagamento));
+    lblTotaleDaPagare.setCaption(os::moneyToStr(totali.residuo));
 }
 
 void TfrmPagaFatture::ricarica() {

@@ -102,7 +102,7 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
     DBGrid1.addColumn("Codice", "Codice", 90);
     DBGrid1.addColumn("Descrizione", "Descrizione", 300);
     DBGrid1.addColumn("Reparto", "Reparto", 90);
-    DBGrid1.addColumn("ValoreUnitario", "Val. Unitario", 90);
+    DBGrid1.addColumn("ValoreUnitario", "Val. Unitario", 100);
     DBGrid1.addColumn("Sconto", "Sconto", 60);
     DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
     DBGrid1.addColumn("ValoreTotale", "Prezzo Finale", 90);

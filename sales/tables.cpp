@@ -83,7 +83,8 @@ db::TableDef fattura() {
         .text("NumeroCarico")
         .longInt("ProgressivoCarico")
         .dateTime("DataRegistrazione")
-        .text("Immagine");
+        .text("Immagine")
+        .money({"TotImponibile", "TotImposta", "RitenutaAcconto", "ImportoMarcaBollo", "TotFattura"});
 }
 
 }  // namespace
@@ -123,7 +124,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .text("Note")
                    .text("File")
                    .yesNo("TemporaneaSelezionata")
-                   .yesNo("Annullato"));
+                   .yesNo("Annullato")
+                   .money({"Importo"}));
 
     // Instalments chosen for a cumulative payment, one set of rows per workstation.
     schema.add(db::TableDef("TempFatturaScadenzeCumulativo")
@@ -172,7 +174,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .yesNo("RitAccontoAziende")
                    .yesNo("Fatturato")
                    .yesNo("Storico")
-                   .yesNo("Annullato"));
+                   .yesNo("Annullato")
+                   .money({"TotImponibile", "TotImposta", "RitenutaAcconto", "ImportoMarcaBollo", "TotalePreventivo"}));
     schema.add(documentLine("PreventiRighe", "Id", "Prev_ID", Description::Memo)
                    .text("Scaffale")
                    .yesNo("Annullato"));
@@ -193,7 +196,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .doubleReal("ImportoMarcaBollo")
                    .doubleReal("TotaleOrdine")
                    .yesNo("Fatturato")
-                   .yesNo("Storico"));
+                   .yesNo("Storico")
+                   .money({"TotImponibile", "TotImposta", "ImportoMarcaBollo", "TotaleOrdine"}));
     schema.add(documentLine("OrdiniClientiRighe", "Id", "Ordine_ID", Description::Memo));
 
     schema.add(db::TableDef("Ddt")
@@ -217,7 +221,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .doubleReal("TotImposta")
                    .doubleReal("TotDDT")
                    .yesNo("Storico")
-                   .yesNo("Annullato"));
+                   .yesNo("Annullato")
+                   .money({"ImportoMarcaBollo", "TotImponibile", "TotImposta", "TotDDT"}));
     schema.add(documentLine("DDTRighe", "ID", "DDT_ID", Description::Text).yesNo("Annullato"));
 
     // Vouchers ("Buoni") and their lines.
@@ -234,7 +239,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .yesNo("Fatturato")
                    .yesNo("Pagato")
                    .yesNo("Storico")
-                   .yesNo("Annullato"));
+                   .yesNo("Annullato")
+                   .money({"ImportoMarcaBollo", "TotImponibile", "TotImposta", "TotFattura"}));
     schema.add(documentLine("Conti", "IDX", "Testata_ID", Description::Text).text("Scaffale").yesNo("Annullato"));
 
     // What a delete must respect: documents, their lines and instalments keep what they name.

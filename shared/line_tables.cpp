@@ -22,7 +22,8 @@ db::TableDef documentLineTable(std::string table, std::string key, std::string p
         .doubleReal("AliquotaIva")
         .longInt("Iva_Id")
         .doubleReal("TotaleImponibile")
-        .doubleReal("ValoreTotale");
+        .doubleReal("ValoreTotale")
+        .money({"ValoreUnitario", "TotaleImponibile", "ValoreTotale"});
     return t;
 }
 

@@ -68,7 +68,9 @@ db::TableDef opzioni() {
         .longInt("SpeseTrasporto_Percentuale_Valore")
         .doubleReal("Spese_di_Incasso")
         .dateTime("UltimoDownloadEffettuato")
-        .dateTime("UltimoUploadEffettuato");
+        .dateTime("UltimoUploadEffettuato")
+        .money({"SaldoInizialePrimaNota", "ImportoMarcaBollo", "LimiteMaxMarcaBollo", "Spese_di_Trasporto",
+                "Spese_di_Incasso"});
     return t;
 }
 
@@ -119,7 +121,7 @@ db::TableDef ditta() {
         .yesNo("StabileOrganizzazione");
     texts(t, "StabileOrganizzazione_", {"Nazione", "Indirizzo", "NumeroCivico", "Comune", "CAP", "Provincia"});
     t.yesNo("Iscrizione_REA").text("Iscrizione_REA_Ufficio").text("Iscrizione_REA_NumeroREA");
-    t.doubleReal("Iscrizione_REA_CapitaleSociale");
+    t.doubleReal("Iscrizione_REA_CapitaleSociale").money({"Iscrizione_REA_CapitaleSociale"});
     texts(t, "Iscrizione_REA_", {"SocioUnico", "StatoLiquidazione"});
     t.binary("Logo");  // a Windows bitmap
     t.yesNo("RappresentanteFiscale");

@@ -19,7 +19,8 @@ void declareTables(db::SchemaRegistry& schema) {
                    .text("Barre")
                    .text("Codice")
                    .text("Descrizione")
-                   .doubleReal("Prezzo"));
+                   .doubleReal("Prezzo")
+                   .money({"Prezzo"}));
 
     // Repair tickets, written by the warehouse program and published online.
     schema.add(db::TableDef("Assistenza")
@@ -33,6 +34,7 @@ void declareTables(db::SchemaRegistry& schema) {
                    .dateTime("DataConsegnaNegozio")
                    .dateTime("DataConsegnaCliente")
                    .doubleReal("ValoreTotale")
+                   .money({"ValoreTotale"})
                    .yesNo("Garanzia")
                    .longInt("Assistenza_StatoServizio_id")
                    .yesNo("trasferito_Online")

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/archive_schema.h"
 #include "editor/billora_program.h"
 #include "platform/desktop/qt_back_end.h"
 #include "platform/desktop/screenshot.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     desktop::QtBackEnd backEnd;
     ui::Application app(backEnd);
     try {
+        apps::showArchiveAmounts();
         const auto richiesta = desktop::screenshotRequest(argc, argv);
         std::vector<std::string> argomenti(argv + 1, argv + argc);
         // A picture is drawn, not run: the forms need no caller.

@@ -38,4 +38,12 @@ void declareMainArchive(db::SchemaRegistry& schema) {
 
 void declarePaArchive(db::SchemaRegistry& schema) { editor::declarePaTables(schema); }
 
+void showArchiveAmounts() {
+    db::SchemaRegistry main, pa;
+    declareMainArchive(main);
+    declarePaArchive(pa);
+    db::showAmountsOf(main);
+    db::showAmountsOf(pa);
+}
+
 }  // namespace apps

@@ -8,5 +8,7 @@ namespace apps {
 void declareMainArchive(db::SchemaRegistry& schema);
 // The invoice editor's own archive (archivioPa.mdb).
 void declarePaArchive(db::SchemaRegistry& schema);
+// The amounts both archives declare are shown as money by every control (db::showAmountsOf); called at start.
+void showArchiveAmounts();
 
 }  // namespace apps

@@ -3,6 +3,7 @@
 // picture of a form instead of running.
 #include <exception>
 
+#include "apps/common/archive_schema.h"
 #include "platform/desktop/qt_back_end.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/os/printers.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     app.printerSource = os::printerNames;
     os::SingleInstance istanza;
     try {
+        apps::showArchiveAmounts();
         if (!IstanzaUnica(app, istanza)) return 0;
         TSplashForm splash(app);
         SplashForm = &splash;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/archive_schema.h"
 #include "platform/desktop/qt_back_end.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/os/system_info.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     ui::Application app(backEnd);
     app.title = "Tidewell";
     try {
+        apps::showArchiveAmounts();
         std::vector<std::string> argomenti(argv + 1, argv + argc);
         tidewell::TForm1 form1(app, os::programFolder(), argomenti, [](const std::string& percorso) {
             return CostruisciStringaConnessione(percorso, LeggiAccountGruppoLavoro());

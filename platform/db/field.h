@@ -19,6 +19,8 @@ public:
     // The column's kind: from the archive's declaration, else from the values the statement returned.
     std::optional<JetType> jetType() const { return type_; }
     int size() const { return size_; }
+    // An amount, as its table declares it (db::showAmountsOf): controls show it as money.
+    bool money() const;
     Query& dataSet() const { return owner_; }
 
     bool isNull() const;

@@ -781,6 +781,12 @@ Value Field::cell() const {
     return r.empty() ? Value() : r.value(index_);
 }
 
+bool Field::money() const {
+    if (!owner_.active()) return false;
+    const std::vector<Column>& columns = owner_.impl_->columns;
+    return index_ >= 0 && index_ < static_cast<int>(columns.size()) && columns[index_].money;
+}
+
 Value Field::oldValue() const {
     const Query& q = owner_;
     if (q.state_ == DataSetState::Insert) return Value();

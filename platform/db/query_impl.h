@@ -41,6 +41,7 @@ struct Column {
     std::string collation;  // its collation, for columns of a statement read by keys
     std::string expression; // its table's qualifier and its name, for columns of a statement read by keys
     bool base = false;      // belongs to the base table, so it is written on post
+    bool money = false;     // an amount of its table (isMoneyColumn)
     Value defaultValue;     // for new rows
 };
 

@@ -9,6 +9,7 @@
 #include "platform/db/archive_errors.h"
 #include "platform/db/jet_sql.h"
 #include "platform/db/query_impl.h"
+#include "platform/db/schema.h"
 #include "platform/os/format.h"
 
 namespace db {
@@ -113,6 +114,7 @@ Column describe(sqlite3_stmt* st, int i) {
     c.size = declaredSize(decl);
     if (const char* t = sqlite3_column_table_name(st, i)) c.table = t;
     if (const char* o = sqlite3_column_origin_name(st, i)) c.origin = o;
+    c.money = isMoneyColumn(c.table, c.origin);
     return c;
 }
 

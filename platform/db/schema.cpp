@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "platform/db/errors.h"
@@ -386,6 +387,15 @@ ColumnDef& TableDef::last() {
     return columns.back();
 }
 
+TableDef& TableDef::money(std::initializer_list<std::string_view> columnNames) {
+    for (std::string_view n : columnNames) {
+        auto it = std::find_if(columns.begin(), columns.end(), [&](const ColumnDef& c) { return sameName(c.name, n); });
+        if (it == columns.end()) badDeclaration(*this, "the amount '" + std::string(n) + "' is not a column");
+        it->money = true;
+    }
+    return *this;
+}
+
 TableDef& TableDef::notNull() {
     last().notNull = true;
     return *this;
@@ -427,6 +437,12 @@ const TableDef* SchemaRegistry::find(std::string_view tableName) const {
     for (const auto& t : tables_)
         if (sameName(t.name, tableName)) return &t;
     return nullptr;
+}
+
+void SchemaRegistry::addMoney(std::string_view tableName, std::initializer_list<std::string_view> columnNames) {
+    auto it = std::find_if(tables_.begin(), tables_.end(), [&](const TableDef& t) { return sameName(t.name, tableName); });
+    if (it == tables_.end()) throw std::invalid_argument("amounts of the undeclared table '" + std::string(tableName) + "'");
+    it->money(columnNames);
 }
 
 void SchemaRegistry::addIndex(std::string_view tableName, std::vector<std::string> columnNames, bool unique) {
@@ -547,6 +563,35 @@ std::string SchemaRegistry::version() const {
 SchemaRegistry& schema() {
     static SchemaRegistry registry;
     return registry;
+}
+
+namespace {
+
+std::string moneyKey(std::string_view table, std::string_view column) {
+    std::string key;
+    key.reserve(table.size() + column.size() + 1);
+    for (unsigned char c : table) key += static_cast<char>(std::tolower(c));
+    key += '.';
+    for (unsigned char c : column) key += static_cast<char>(std::tolower(c));
+    return key;
+}
+
+std::set<std::string>& shownAmounts() {
+    static std::set<std::string> amounts;
+    return amounts;
+}
+
+}  // namespace
+
+void showAmountsOf(const SchemaRegistry& schema) {
+    for (const TableDef& t : schema.tables())
+        for (const ColumnDef& c : t.columns)
+            if (c.money) shownAmounts().insert(moneyKey(t.name, c.name));
+}
+
+bool isMoneyColumn(std::string_view table, std::string_view column) {
+    if (table.empty() || column.empty() || shownAmounts().empty()) return false;
+    return shownAmounts().contains(moneyKey(table, column));
 }
 
 std::string createTableSql(const TableDef& table) {

@@ -50,6 +50,7 @@ struct ColumnDef {
     int size = 0;  // Text only: the length, 1–255 (0 reads as 255)
     bool notNull = false;
     std::optional<Value> defaultValue;
+    bool money = false;  // an amount: controls show it as money ("1.234,56"); the archive stores a number as declared
 };
 
 struct IndexDef {
@@ -85,6 +86,10 @@ struct TableDef {
     TableDef& dateTime(std::string n) { return column(std::move(n), JetType::DateTime); }
     TableDef& binary(std::string n) { return column(std::move(n), JetType::Binary); }
 
+    // The table's amounts, among the columns declared so far: shown as money wherever a control shows them.
+    // Throws std::invalid_argument for a column not declared.
+    TableDef& money(std::initializer_list<std::string_view> columnNames);
+
     // These two apply to the column declared last.
     TableDef& notNull();
     TableDef& defaultValue(Value v);
@@ -115,6 +120,8 @@ public:
     // Adds an index to a declared table, so that a subsystem can declare the indexes its screens and statements
     // need apart from the table's columns. Throws std::invalid_argument for an unknown table or column.
     void addIndex(std::string_view tableName, std::vector<std::string> columnNames, bool unique = false);
+    // Amounts of a declared table, as TableDef::money. Throws std::invalid_argument for an unknown table or column.
+    void addMoney(std::string_view tableName, std::initializer_list<std::string_view> columnNames);
     // Several indexes of one table, each a list of columns.
     void addIndexes(std::string_view tableName, const std::vector<std::vector<std::string>>& indexes);
 
@@ -154,6 +161,11 @@ private:
 
 // The program's registry.
 SchemaRegistry& schema();
+
+// The amounts of these declarations are those the program shows as money (added to any given before); a query's
+// column read from one of them says so (Field::money). Called at start, before any query opens.
+void showAmountsOf(const SchemaRegistry& schema);
+bool isMoneyColumn(std::string_view table, std::string_view column);
 
 // "CREATE TABLE ..." of a table; text columns use the JET collation, defaults are literals in stored form.
 std::string createTableSql(const TableDef& table);

@@ -82,9 +82,9 @@ private:
     mutable bool reading_ = false;
 };
 
-// A column's width: the one given, yet never narrower than its title or a date it shows; a column given (almost)
-// no width stays hidden so.
-int columnWidth(QTableView* view, int given, const QString& title, bool date) {
+// A column's width: the one given, yet never narrower than its title, a date it shows or an amount in the millions;
+// a column given (almost) no width stays hidden so.
+int columnWidth(QTableView* view, int given, const QString& title, bool date, bool money = false) {
     if (given < 8) return given;
     const int margin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view->horizontalHeader()) + 4;
     // The title of the current cell's column is drawn in bold.
@@ -92,6 +92,7 @@ int columnWidth(QTableView* view, int given, const QString& title, bool date) {
     bold.setBold(true);
     int width = std::max(given, QFontMetrics(bold).horizontalAdvance(title) + margin);
     if (date) width = std::max(width, view->fontMetrics().horizontalAdvance("00/00/0000") + margin);
+    if (money) width = std::max(width, view->fontMetrics().horizontalAdvance("0.000.000,00") + margin);
     return width;
 }
 
@@ -162,8 +163,9 @@ Bound buildDBGrid(FormWindow& fw, ui::Control& c, QWidget* parent) {
         for (int col = 0; col < static_cast<int>(columns.size()); ++col) {
             const db::Field* f = source->field(col);
             const bool date = f && f->jetType() == db::JetType::DateTime;
+            const bool money = f && (ui::isMoney(*f) || columns[col].money);
             w->setColumnHidden(col, columns[col].width < 8);
-            w->setColumnWidth(col, columnWidth(w, columns[col].width, qs(columns[col].title), date));
+            w->setColumnWidth(col, columnWidth(w, columns[col].width, qs(columns[col].title), date, money));
         }
         w->setSelectionBehavior(dbGrid->rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
         db::Query* q = dbGrid->dataSet();

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,13 @@ int textWidth(const QFontMetrics& fm, const QString& text) {
 
 // What of the widget's own text does not fit in it: its caption, title, column titles or value. Empty when all
 // of it shows.
+// A long text in a field the user types in scrolls there, as names and descriptions do; amounts, numbers, dates
+// and values the user only reads are shown whole.
+bool runsOn(const QLineEdit* line) {
+    static const QRegularExpression shownWhole("^[-+]?[0-9.,/: %]*$");
+    return !line->isReadOnly() && !(line->alignment() & Qt::AlignRight) && !shownWhole.match(line->text()).hasMatch();
+}
+
 std::vector<std::string> cutTexts(QWidget* w) {
     std::vector<std::string> cut;
     const QFontMetrics fm(w->font());
@@ -84,7 +92,8 @@ std::vector<std::string> cutTexts(QWidget* w) {
         const int need = textWidth(fm, box->title()) + 12;
         if (need > w->width()) fault("the title", box->title(), need, w->width());
     } else if (auto* line = qobject_cast<QLineEdit*>(w); line && !line->text().isEmpty() &&
-                                                         line->echoMode() == QLineEdit::Normal) {
+                                                         line->echoMode() == QLineEdit::Normal &&
+                                                         !runsOn(line)) {
         const int room = line->contentsRect().width() - line->textMargins().left() - line->textMargins().right() - 4;
         const int need = QFontMetrics(line->font()).horizontalAdvance(line->text());
         if (need > room) fault("the value", line->text(), need, room);
@@ -104,6 +113,28 @@ std::vector<std::string> cutTexts(QWidget* w) {
             }
             const int need = hm.horizontalAdvance(title) + margin;
             if (need > header->sectionSize(col)) fault("the column title", title, need, header->sectionSize(col));
+        }
+        // Amounts (right-aligned) and dates of the rows in sight are shown whole; other text may run on.
+        const QFontMetrics cm(table->font());
+        const int cellMargin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        static const QRegularExpression date("^\\d{2}/\\d{2}/\\d{4}( \\d{2}[.:]\\d{2}([.:]\\d{2})?)?$");
+        const int rows = std::min(table->model()->rowCount(), 40);
+        for (int col = 0; col < table->model()->columnCount(); ++col) {
+            if (header->isSectionHidden(col) || header->sectionSize(col) < 8) continue;
+            for (int row = 0; row < rows; ++row) {
+                const QModelIndex at = table->model()->index(row, col);
+                const QString text = at.data(Qt::DisplayRole).toString();
+                if (text.isEmpty()) continue;
+                const auto align = Qt::Alignment(at.data(Qt::TextAlignmentRole).toInt());
+                if (!(align & Qt::AlignRight) && !date.match(text).hasMatch()) continue;
+                const int need = cm.horizontalAdvance(text) + cellMargin;
+                if (need > header->sectionSize(col)) {
+                    fault("the value in column \"" + table->model()->headerData(col, Qt::Horizontal).toString().toStdString() +
+                              "\"",
+                          text, need, header->sectionSize(col));
+                    break;
+                }
+            }
         }
     }
     return cut;

@@ -10,7 +10,7 @@
 
 namespace ui {
 
-bool isMoney(const db::Field& f) { return f.jetType() == db::JetType::Currency; }
+bool isMoney(const db::Field& f) { return f.jetType() == db::JetType::Currency || f.money(); }
 
 std::string shownText(const db::Field& f, bool money) {
     if (!(money || isMoney(f)) || f.onGetText || f.isNull()) return f.displayText();

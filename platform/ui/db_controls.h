@@ -84,7 +84,11 @@ public:
 protected:
     bool beginUserEdit() override { return Base::beginUserEdit() && link_.field() && link_.edit(); }
     void userEdited() override { link_.modified = true; }
-    void exiting() override { link_.updateRecord(); }
+    void exiting() override {
+        link_.updateRecord();
+        // An amount typed reads as money once left ("1234,5" → "1.234,50").
+        if (db::Field* f = link_.field(); f && !link_.modified && (money || isMoney(*f))) load();
+    }
 
 private:
     void load() {

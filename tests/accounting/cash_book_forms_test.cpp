@@ -105,7 +105,7 @@ TEST_F(CashBookForms, CaptionsToolBarAndColumns) {
 // A cash takings typed by hand and a bank payment: each a new row, its card, and the totals of the list.
 TEST_F(CashBookForms, ACashEntryAndABankEntry) {
     openList();
-    EXPECT_EQ(totals(), (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_EQ(totals(), (std::vector<std::string>{"0,00", "0,00", "0,00"}));
     onCard([this](TCassaDettaglio& card) {
         EXPECT_TRUE(card.ToolBar1.spdAnnulla.visible());
         EXPECT_EQ(card.DBEdit1.text(), os::dateToStr(os::today()));
@@ -131,7 +131,7 @@ TEST_F(CashBookForms, ACashEntryAndABankEntry) {
                      "r"),
               (std::vector<std::string>{"A|1|100,5||2||0", "A|2||30||2|0"}));
     EXPECT_EQ(listed(), (std::vector<std::string>{"Bonifico al fornitore", "Incasso contanti"}));
-    EXPECT_EQ(totals(), (std::vector<std::string>{"100,5", "30", "70,5"}));
+    EXPECT_EQ(totals(), (std::vector<std::string>{"100,50", "30,00", "70,50"}));
 }
 
 // A year above 2^31 cents: 15.000.000,00 and 7.286.109,93 taken, 1.000.000,00 paid: 22.286.109,93 in,
@@ -142,7 +142,7 @@ TEST_F(CashBookForms, TheTotalsOfAYearAboveTwentyOneMillion) {
          "#, 'Rata', 7286109.93, null, 'A', 2, 0, false), (#" + md(3, 3) + "#, 'Fornitore', null, 1000000, 'A', 2, "
          "0, false)");
     openList();
-    EXPECT_EQ(totals(), (std::vector<std::string>{"22286109,93", "1000000", "21286109,93"}));
+    EXPECT_EQ(totals(), (std::vector<std::string>{"22.286.109,93", "1.000.000,00", "21.286.109,93"}));
 }
 
 TEST_F(CashBookForms, FiltersNarrowTheRowsAndTheTotalsFollow) {
@@ -150,7 +150,7 @@ TEST_F(CashBookForms, FiltersNarrowTheRowsAndTheTotalsFollow) {
     openList();
     EXPECT_EQ(listed(),
               (std::vector<std::string>{"Emessa fattura n° 7", "Anticipo", "Bonifico fiori", "Incasso marmi"}));
-    EXPECT_EQ(totals(), (std::vector<std::string>{"110,5", "540,5", "-430"}));
+    EXPECT_EQ(totals(), (std::vector<std::string>{"110,50", "540,50", "-430,00"}));
     auto& f = *Form5;
     struct Case {
         std::function<void()> steps;
@@ -158,33 +158,33 @@ TEST_F(CashBookForms, FiltersNarrowTheRowsAndTheTotalsFollow) {
         std::vector<std::string> totals;
     };
     const Case cases[] = {
-        {[&] { click(f.flagCassa); }, {"Incasso marmi"}, {"100", "0", "100"}},
-        {[&] { click(f.flagBanca); }, {"Bonifico fiori"}, {"0", "40,25", "-40,25"}},
-        {[&] { click(f.flagFuoriCassa); }, {"Anticipo"}, {"10,5", "0,25", "10,25"}},
+        {[&] { click(f.flagCassa); }, {"Incasso marmi"}, {"100,00", "0,00", "100,00"}},
+        {[&] { click(f.flagBanca); }, {"Bonifico fiori"}, {"0,00", "40,25", "-40,25"}},
+        {[&] { click(f.flagFuoriCassa); }, {"Anticipo"}, {"10,50", "0,25", "10,25"}},
         {[&] {
              type(f.txtOperazione, "Bon");
              pressKey(f.txtOperazione, ui::Key::Enter);
          },
          {"Bonifico fiori"},
-         {"0", "40,25", "-40,25"}},
+         {"0,00", "40,25", "-40,25"}},
         {[&] {
              type(f.Edit1, "D'Ang");
              click(f.BitBtn2);
          },
          {"Incasso marmi"},
-         {"100", "0", "100"}},
+         {"100,00", "0,00", "100,00"}},
         {[&] {
              type(f.Edit4, "Fio");
              click(f.BitBtn2);
          },
          {"Bonifico fiori"},
-         {"0", "40,25", "-40,25"}},
+         {"0,00", "40,25", "-40,25"}},
         {[&] {
              type(f.maskDaData, dmy(2, 4));
              click(f.BitBtn2);
          },
          {"Emessa fattura n° 7", "Anticipo"},
-         {"10,5", "500,25", "-489,75"}},
+         {"10,50", "500,25", "-489,75"}},
         // Day and month as typed: 5 March, not 3 May.
         {[&] {
              type(f.maskDaData, dmy(5, 3));
@@ -192,24 +192,24 @@ TEST_F(CashBookForms, FiltersNarrowTheRowsAndTheTotalsFollow) {
              click(f.BitBtn2);
          },
          {"Bonifico fiori"},
-         {"0", "40,25", "-40,25"}},
+         {"0,00", "40,25", "-40,25"}},
         // A date not typed to its end is no condition.
         {[&] {
              type(f.maskAData, "05/0");
              click(f.BitBtn2);
          },
          {"Emessa fattura n° 7", "Anticipo", "Bonifico fiori", "Incasso marmi"},
-         {"110,5", "540,5", "-430"}},
+         {"110,50", "540,50", "-430,00"}},
         {[&] { ui::test::choose(f.DBLookupComboBox4, "IT60X0542811101000000123456"); },
          {"Bonifico fiori"},
-         {"0", "40,25", "-40,25"}},
+         {"0,00", "40,25", "-40,25"}},
         {[&] {
              type(f.txtOperazione, "*");
              type(f.txtNote, "cont");
              click(f.BitBtn2);
          },
          {"Incasso marmi"},
-         {"100", "0", "100"}},
+         {"100,00", "0,00", "100,00"}},
     };
     for (const Case& c : cases) {
         click(f.BitBtn3);
@@ -234,7 +234,7 @@ TEST_F(CashBookForms, ResetEmptiesEveryBoxAndAnImpossibleDateIsSaid) {
     type(f.maskDaData, "01/01/2000");
     click(f.BitBtn2);
     EXPECT_TRUE(listed().empty());
-    EXPECT_EQ(totals(), (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_EQ(totals(), (std::vector<std::string>{"0,00", "0,00", "0,00"}));
     click(f.BitBtn3);
     EXPECT_TRUE(f.FlagTutti.checked());
     EXPECT_EQ(f.txtOperazione.text(), "");
@@ -287,7 +287,7 @@ TEST_F(CashBookForms, ADocumentsRowIsProtectedWhileTheOptionIsSet) {
     backEnd.expectMessage("Sei sicuro di voler eliminare l'operazione?", ui::IDYES, "Messaggio di avviso");
     ASSERT_TRUE(form_DB->TableCercaPrimaNota.locate("ID", db::Value(1)));
     click(f.ToolBar1.spdElimina);
-    EXPECT_EQ(totals(), (std::vector<std::string>{"10,5", "540,5", "-530"}));
+    EXPECT_EQ(totals(), (std::vector<std::string>{"10,50", "540,50", "-530,00"}));
     // With the option off, a document's row opens unlocked and can be deleted.
     setOption("DuplicaFatturazioneInPrimaNota = false");
     ASSERT_TRUE(form_DB->TableCercaPrimaNota.locate("ID", db::Value(4)));

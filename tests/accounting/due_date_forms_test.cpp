@@ -336,7 +336,7 @@ TEST_F(DueDateForms, ThePaymentsFileAndItsCashBookRowFromTheCard) {
             click(card.Button7);
             onModal<TCassaDettaglio>("CassaDettaglio", [](TCassaDettaglio& entry) {
                 EXPECT_EQ(entry.DBEdit2.text(), "Rimborso nota 12");
-                EXPECT_EQ(entry.DBEdit4.text(), "40");
+                EXPECT_EQ(entry.DBEdit4.text(), "40,00");
                 EXPECT_TRUE(entry.DBEdit4.enabled());
                 click(entry.ToolBar1.spdIndietro);
             });

@@ -448,7 +448,7 @@ TEST_F(VatBooks, TheListAddsFiltersAndCancelsPeriods) {
         EXPECT_TRUE(s.ToolBar1.spdAnnulla.visible());
         EXPECT_EQ(s.DBEdit2.text(), std::to_string(os::decode(os::today()).year));
         EXPECT_EQ(s.DBLookupComboBox10.text(), "1° Trimestre (gennaio - marzo)");
-        EXPECT_EQ(s.DBEdit11.text(), "0");
+        EXPECT_EQ(s.DBEdit11.text(), "0,00");
         backEnd.expectMessage("Sei sicuro di voler ricalcolare questo Trimestre ?", ui::IDYES);
         click(s.SpeedButton3);
         click(s.ToolBar1.spdAnnulla);

@@ -64,8 +64,8 @@ TEST_F(Staff, ANewMemberWithACostADeadlineAndASalaryWorkedOut) {
         type(c.DBEditPaga, "2100");
         click(c.Button1);
         click(c.Button2);
-        EXPECT_EQ(c.DBEditGiornaliera.text(), "100");
-        EXPECT_EQ(c.DBEditOraria.text(), "12,5");
+        EXPECT_EQ(c.DBEditGiornaliera.text(), "100,00");
+        EXPECT_EQ(c.DBEditOraria.text(), "12,50");
         // Arriving on the deadlines saves the member, so his rows have someone to belong to.
         c.PageControl1.userSelect(c.TabSheet4);
         EXPECT_FALSE(c.modified);
@@ -90,13 +90,13 @@ TEST_F(Staff, ANewMemberWithACostADeadlineAndASalaryWorkedOut) {
         click(c.SpeedButton19);
         c.PageControl1.userSelect(c.TabSheet6);
         onModal<TfrmPersonaleStipendi>("frmPersonaleStipendi", [this](TfrmPersonaleStipendi& s) {
-            EXPECT_EQ(s.DBEditBase.text(), "2100");
+            EXPECT_EQ(s.DBEditBase.text(), "2.100,00");
             for (auto [box, value] : {std::pair{&s.DBEditTrasferta, "200"}, std::pair{&s.DBEditAddebiti, "50"},
                                       std::pair{&s.DBEditAccrediti, "100"}, std::pair{&s.DBEditAssegni, "80"},
                                       std::pair{&s.DBEditBonifico, "1650"}})
                 type(*box, value);
             click(s.Button1);
-            EXPECT_EQ(s.DBEditTotale.text(), "2250");
+            EXPECT_EQ(s.DBEditTotale.text(), "2.250,00");
             backEnd.expectMessage("Attenzione manca il Mese", ui::IDOK, "Messaggio di errore");
             click(s.ToolBar1.spdIndietro);
             choose(s.DBComboMese, "03");

@@ -148,7 +148,7 @@ TEST_F(ContractCardScreen, TwoRowsAndOneDeceasedThenClosedWhenItsRowsAre) {
             EXPECT_EQ(r.caption(), "Contratti Righe");
             EXPECT_TRUE(r.spdAnnulla.visible());
             EXPECT_EQ(r.DBMemo1.text(), "Articolo da inserire");
-            EXPECT_EQ(r.DBEdit4.text(), "1,1");
+            EXPECT_EQ(r.DBEdit4.text(), "1,10");
             click(r.spdIndietro);
         });
         EXPECT_EQ(form_DB->TableContrattiRighe.recordCount(), 2);

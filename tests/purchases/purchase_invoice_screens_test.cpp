@@ -401,6 +401,16 @@ TEST_F(PurchaseInvoiceScreens, InHistoryModeANewInvoiceIsArchivedAndNumberedWith
         click(e.ToolBar1.spdAnnulla);
     });
     click(frmGrigliaCarico->ToolBar1.spdInserisci);
+    // outside the period shown, the reason it has no instalments is said all the same
+    exec("update ModPagamento set NumeroScadenze = 13 where Id = 8");
+    backEnd.expectMessage("Attenzione: la modalità di pagamento prevede 13 scadenze, al massimo 12: le scadenze non "
+                          "sono state generate.",
+                          ui::IDOK, "Messaggio di avviso");
+    onInvoice([&](TfrmCarico& e) {
+        EXPECT_EQ(form_DB->TableFatturaScadenze.recordCount(), 0);
+        click(e.ToolBar1.spdAnnulla);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdInserisci);
     StoricoAttivo = false;
     frmGrigliaCarico->AnnoStorico = 0;
     EXPECT_EQ(value("select count(*) from fattura"), "2");
@@ -482,6 +492,114 @@ TEST_F(PurchaseInvoiceScreens, AScanThroughSanesTestDeviceIsStoredAsJpegAndAsPng
     EXPECT_EQ(dallaPng->rgb[0], 255);
     EXPECT_EQ(dallaPng->rgb[100 * 3], 0);
     EXPECT_EQ(value("select Immagine from fattura"), png);
+}
+
+TEST_F(PurchaseInvoiceScreens, AWithholdingSavedWithoutLeavingItsFieldCountsAndAmountsReadAsMoney) {
+    const long long id = storedInvoice();
+    exec("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID, TipoRiga) "
+         "values (" + std::to_string(id) + ", 1, 1, 1000.5, 0, 22, 901, 'A')");
+    onInvoice([&](TfrmCarico& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        onLine([&](TfrmModificaCaricoRighe& l) {
+            retype(l.DBEdit2, "2");
+            ui::test::focus(l.DBEdit6);
+            EXPECT_EQ(l.DBEdit10.text(), "2.001,00");
+            EXPECT_EQ(l.DBEdit4.text(), "2.441,22");
+            click(l.spdIndietro);
+        });
+        click(e.spdAvantiDett);
+        EXPECT_EQ(e.DBGrid1.cellText(5), "2.001,00");
+        EXPECT_EQ(e.DBGrid1.cellText(7), "2.441,22");
+        e.PageControl1.userSelect(e.TabSheet1);
+        EXPECT_EQ(e.DBEdit1.text(), "2.441,22");
+        // the withholding and the stamp typed, then Indietro at once: the total takes them all the same
+        ui::test::focus(e.DBEdit7);
+        retype(e.DBEdit7, "200");
+        ui::test::focus(e.DBEdit11);
+        retype(e.DBEdit11, "2");
+        click(e.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdAvanti);
+    // 2.001,00 + 440,22 - 200 + 2; the two instalments share it
+    EXPECT_EQ(value("select RitenutaAcconto, ImportoMarcaBollo, TotFattura from fattura"), "200|2|2243,22");
+    EXPECT_EQ(value("select sum(Importo) from FatturaScadenze"), "2243,22");
+    EXPECT_EQ(frmGrigliaCarico->DBGrid1.cellText(5), "2.243,22");
+}
+
+TEST_F(PurchaseInvoiceScreens, AFreshLineTakesTheOptionsRateAndTheNextNumber) {
+    const long long id = storedInvoice();
+    exec("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, AliquotaIva, TipoRiga) values (" +
+         std::to_string(id) + ", 1, 1, 50, 22, 'A')");
+    exec("update opzioni set AliquotaIva = 10, Iva_ID = 902");
+    form_DB->TableOpzioni.requery();
+    onInvoice([&](TfrmCarico& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        onLine([&](TfrmModificaCaricoRighe& l) {
+            // a total of 1 at 10 %, not at 22 %
+            EXPECT_EQ(l.DBEdit4.text(), "1,10");
+            EXPECT_EQ(l.DBLookupComboBox1.text(), "Dieci");
+            EXPECT_EQ(l.DBEdit11.text(), "2");
+            click(l.spdIndietro);
+        });
+        click(e.spdInserisciDett);
+        EXPECT_EQ(e.DBEdit1.text(), "62,10");
+        click(e.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdAvanti);
+    EXPECT_EQ(value("select NumeroRiga, AliquotaIva, Iva_ID, PrezzoCompleto from Movimenti where NumeroRiga = 2"),
+              "2|10|902|1,1");
+}
+
+TEST_F(PurchaseInvoiceScreens, ANewInvoiceTakesTheTablesDefaultOverTheOptionsPaymentMethod) {
+    exec("insert into Personalizzazioni (NomeTabella, NomeCampo, Tipo, Valore) values ('fatturaCarico', "
+         "'ModPagamento_Id', 'n', '7')");
+    form_DB->TablePersonalizzazioni.requery();
+    type(frmGrigliaCarico->Edit1, "Nessuno");
+    onInvoice([&](TfrmCarico& e) {
+        // the list shows the new invoice: the supplier filter was emptied
+        EXPECT_EQ(frmGrigliaCarico->Edit1.text(), "");
+        EXPECT_EQ(form_DB->TableMovimentiCaricoTestata.recordCount(), 1);
+        EXPECT_EQ(e.DBEdit9.text(), "1");
+        EXPECT_EQ(e.DBLookupComboBox6.text(), "30/60 fm");
+        EXPECT_EQ(form_DB->TableFatturaScadenze.recordCount(), 2);
+        click(e.ToolBar1.spdAnnulla);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdInserisci);
+    EXPECT_EQ(value("select count(*) from fattura"), "0");
+    EXPECT_EQ(value("select count(*) from FatturaScadenze"), "0");
+}
+
+TEST_F(PurchaseInvoiceScreens, TheUnitValueWorkedBackFromTheTotalOrTheTaxableAmount) {
+    const long long id = storedInvoice();
+    exec("insert into Movimenti (Fattura_ID, NumeroRiga, Um, ValoreUnitario, Sconto, AliquotaIva, Iva_ID, TipoRiga) "
+         "values (" + std::to_string(id) + ", 1, 2, 1, 0, 22, 901, 'A')");
+    onInvoice([&](TfrmCarico& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        onLine([&](TfrmModificaCaricoRighe& l) {
+            // 1.220 with VAT for two: 500 each, 1.000 taxable
+            ui::test::focus(l.DBEdit4);
+            retype(l.DBEdit4, "1220");
+            click(l.BitBtn1);
+            EXPECT_EQ(l.DBEdit6.text(), "500,00");
+            EXPECT_EQ(l.DBEdit10.text(), "1.000,00");
+            // a taxable amount of 90 after 10 % for one: 100, and the total at 22 %
+            retype(l.DBEdit2, "1");
+            retype(l.DBEdit5, "10");
+            ui::test::focus(l.DBEdit10);
+            retype(l.DBEdit10, "90");
+            click(l.BitBtn2);
+            EXPECT_EQ(l.DBEdit6.text(), "100,00");
+            EXPECT_EQ(l.DBEdit10.text(), "90,00");
+            EXPECT_EQ(l.DBEdit4.text(), "109,80");
+            click(l.spdIndietro);
+        });
+        click(e.spdAvantiDett);
+        click(e.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdAvanti);
+    EXPECT_EQ(value("select Um, ValoreUnitario, Sconto, TotaleImponibile, PrezzoCompleto from Movimenti"),
+              "1|100|10|90|109,8");
+    EXPECT_EQ(value("select TotFattura from fattura"), "109,8");
 }
 
 }  // namespace

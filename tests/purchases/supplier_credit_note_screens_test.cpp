@@ -177,7 +177,7 @@ TEST_F(SupplierCreditNoteScreens, LinesOfANoteAndTheFreshNoteDroppedWithAnnulla)
             retype(l.DBEdit5, "10");
             retype(l.DBEdit3, "5");
             l.CalcoloClick();
-            EXPECT_EQ(l.DBEdit10.text(), "17,1");
+            EXPECT_EQ(l.DBEdit10.text(), "17,10");
             EXPECT_EQ(l.DBEdit4.text(), "20,86");
             click(l.spdIndietro);
         });

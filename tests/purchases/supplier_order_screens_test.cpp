@@ -126,7 +126,7 @@ TEST_F(SupplierOrderScreens, ANewOrderWithTheWorkedExampleIsTotalledAndMailed) {
             click(l.spdIndietro);
         });
         click(e.spdArticoloNonArchivio);
-        EXPECT_EQ(e.DBEdit5.text(), "27,1");  // 10 + 17.10
+        EXPECT_EQ(e.DBEdit5.text(), "27,10");  // 10 + 17.10
         EXPECT_EQ(e.DBEdit4.text(), "5,96");  // 2.20 + 3.762, rounded once
         EXPECT_EQ(e.DBEdit3.text(), "33,06");
 

@@ -199,7 +199,7 @@ TEST_F(Articles, PricesWithVatAndBackWithADiscount) {
         EXPECT_EQ(card.DBEdit6.text(), "10,98");
         EXPECT_TRUE(card.modified);
         click(card.BitBtn1);
-        EXPECT_EQ(card.DBEdit3.text(), "9");  // the discount is not undone
+        EXPECT_EQ(card.DBEdit3.text(), "9,00");  // the discount is not undone
         // Another rate brings its percentage and the price again.
         ui::test::choose(card.DBLookupComboBox2, "Iva 10%");
         EXPECT_EQ(form_DB->Table1.fieldByName("AliquotaIva").asFloat(), 10);

@@ -390,7 +390,7 @@ TEST_F(CreditNoteEditorTest, TheLineEditorsOwnRules) {
             type(r.DBEdit6, "10");
             r.DBEdit2.clear();
             ui::test::focus(r.DBEdit5);
-            EXPECT_EQ(r.DBEdit4.text(), "12,2");
+            EXPECT_EQ(r.DBEdit4.text(), "12,20");
             click(r.spdAnnulla);
         });
         click(e.spdArticoloNonArchivio);

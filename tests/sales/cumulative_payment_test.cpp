@@ -147,23 +147,23 @@ TEST_F(CumulativePayment, ThreeInstalmentsOfTwoInvoicesPaidTogether) {
     payFromCustomerCard(1, [this](TfrmPagaFatture& form) {
         // Unpaid instalments of the sales invoices only, by due date; the credit note's is not offered.
         EXPECT_EQ(listed(form_DB->TableScadenzeCumulative, "Id"), (std::vector<std::string>{"3", "1", "2"}));
-        EXPECT_EQ(totals(form), (std::vector<std::string>{"170,5", "0", "0"}));
+        EXPECT_EQ(totals(form), (std::vector<std::string>{"170,50", "0,00", "0,00"}));
         ASSERT_TRUE(form_DB->TableScadenzeCumulative.locate("Id", db::Value(2)));
         click(form.btnAggiungi);
-        EXPECT_EQ(totals(form), (std::vector<std::string>{"170,5", "50,5", "120"}));
+        EXPECT_EQ(totals(form), (std::vector<std::string>{"170,50", "50,50", "120,00"}));
         EXPECT_EQ(listed(form_DB->TableScadenzeCumulative, "Id"), (std::vector<std::string>{"3", "1"}));
         click(form.BitBtn1);
-        EXPECT_EQ(totals(form), (std::vector<std::string>{"170,5", "170,5", "0"}));
+        EXPECT_EQ(totals(form), (std::vector<std::string>{"170,50", "170,50", "0,00"}));
         EXPECT_TRUE(form_DB->TableScadenzeCumulative.isEmpty());
         EXPECT_EQ(stored("select Id from FatturaScadenze where TemporaneaSelezionata = true order by Id"),
                   (std::vector<std::string>{"1", "2", "3"}));
         // One given back returns to the list; a double click takes it again.
         ASSERT_TRUE(form_DB->TableTempScadenzeCumulative.locate("Scadenza_Id", db::Value(1)));
         click(form.BitBtn3);
-        EXPECT_EQ(totals(form), (std::vector<std::string>{"170,5", "70,5", "100"}));
+        EXPECT_EQ(totals(form), (std::vector<std::string>{"170,50", "70,50", "100,00"}));
         EXPECT_EQ(listed(form_DB->TableScadenzeCumulative, "Id"), (std::vector<std::string>{"1"}));
         form.DBGrid1.userDblClickRow(1);
-        EXPECT_EQ(totals(form), (std::vector<std::string>{"170,5", "170,5", "0"}));
+        EXPECT_EQ(totals(form), (std::vector<std::string>{"170,50", "170,50", "0,00"}));
 
         onDialog(form, [this](TfrmPagaFattureModPagamento& d) {
             EXPECT_EQ(d.maskData.text(), os::dateToStr(os::today()));
@@ -190,7 +190,7 @@ TEST_F(CumulativePayment, ThreeInstalmentsOfTwoInvoicesPaidTogether) {
         EXPECT_TRUE(form.visible());
         EXPECT_TRUE(form_DB->TableScadenzeCumulative.isEmpty());
         EXPECT_TRUE(form_DB->TableTempScadenzeCumulative.isEmpty());
-        EXPECT_EQ(totals(form), (std::vector<std::string>{"0", "0", "0"}));
+        EXPECT_EQ(totals(form), (std::vector<std::string>{"0,00", "0,00", "0,00"}));
     });
     // Paid on the date typed, with the chosen method; the bank of instalment 3 stays, as none was chosen.
     EXPECT_EQ(
@@ -249,7 +249,7 @@ TEST_F(CumulativePayment, TwoWorkstationsChoosingAtOnce) {
     sales::scegliScadenze(form_DB->Connessione, "CASSA2", {1, 3});
     payFromCustomerCard(1, [this](TfrmPagaFatture& form) {
         EXPECT_EQ(listed(form_DB->TableScadenzeCumulative, "Id"), (std::vector<std::string>{"3", "1", "2"}));
-        EXPECT_EQ(totals(form)[0], "170,5");
+        EXPECT_EQ(totals(form)[0], "170,50");
         ASSERT_TRUE(form_DB->TableScadenzeCumulative.locate("Id", db::Value(3)));
         click(form.btnAggiungi);
         EXPECT_EQ(listed(form_DB->TableTempScadenzeCumulative, "Scadenza_Id"), (std::vector<std::string>{"3"}));
@@ -262,7 +262,7 @@ TEST_F(CumulativePayment, TwoWorkstationsChoosingAtOnce) {
     payFromCustomerCard(1, [this](TfrmPagaFatture& form) {
         click(form.BitBtn1);
         click(form.BitBtn4);
-        EXPECT_EQ(totals(form), (std::vector<std::string>{"170,5", "0", "170,5"}));
+        EXPECT_EQ(totals(form), (std::vector<std::string>{"170,50", "0,00", "170,50"}));
         ASSERT_TRUE(form_DB->TableScadenzeCumulative.locate("Id", db::Value(2)));
         click(form.btnAggiungi);
         ASSERT_TRUE(form_DB->TableScadenzeCumulative.locate("Id", db::Value(1)));
@@ -308,7 +308,7 @@ TEST_F(CumulativePayment, EachCardOffersItsOwnInvoices) {
     backEnd.onModal("frmPagaFatture", [this](ui::Form& f) {
         auto& form = static_cast<TfrmPagaFatture&>(f);
         EXPECT_EQ(listed(form_DB->TableScadenzeCumulative, "Id"), (std::vector<std::string>{"7"}));
-        EXPECT_EQ(totals(form)[0], "80");
+        EXPECT_EQ(totals(form)[0], "80,00");
         click(form.spdIndietro);
     });
     backEnd.onModal("frmFornitDett", [](ui::Form& f) {

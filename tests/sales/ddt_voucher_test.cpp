@@ -177,7 +177,7 @@ TEST_F(DeliveryNotesAndVouchers, ADeliveryNoteWithBothTransportChargesAndItsQuan
         });
         dblClick(e.DBGrid1);
         EXPECT_EQ(stock(), "8");
-        EXPECT_EQ(e.TotImp.text(), "200");
+        EXPECT_EQ(e.TotImp.text(), "200,00");
 
         // 10 % of the taxable 200 as transport charge, then the fixed one of 12,20 with VAT.
         for (bool percentuale : {true, false}) {
@@ -194,7 +194,7 @@ TEST_F(DeliveryNotesAndVouchers, ADeliveryNoteWithBothTransportChargesAndItsQuan
         EXPECT_EQ(value("select TipoRiga, ValoreUnitario, ValoreTotale from DDTRighe where NumeroRiga = 3"),
                   "T|10|12,2");
         EXPECT_EQ(e.DBEdit16.text(), "4 PZ");
-        EXPECT_EQ(e.TotFattura.text(), "280,6");  // 230 + 22 %
+        EXPECT_EQ(e.TotFattura.text(), "280,60");  // 230 + 22 %
         click(e.ToolBar2.spdIndietro);
     });
     click(frmGrigliaDDT->ToolBar1.spdInserisci);
@@ -215,7 +215,7 @@ TEST_F(DeliveryNotesAndVouchers, ARefusedLineIsNeverPostedAndAnnullaDropsItAndIt
         e.PageControl1.userSelect(e.TabSheet2);
         onLineEditor("frmModificaDDTRighe", [&](sales::EditorRigheDocumento& r) {
             EXPECT_EQ(r.DBEdit1.text(), "Articolo da inserire");
-            EXPECT_EQ(r.DBEdit4.text(), "1,1");  // 1 + the default rate
+            EXPECT_EQ(r.DBEdit4.text(), "1,10");  // 1 + the default rate
             retype(r.DBEdit1, "");
             backEnd.expectMessage("Attenzione manca la Descrizione", ui::IDOK, "Messaggio di avviso");
             click(r.spdIndietro);
@@ -227,7 +227,7 @@ TEST_F(DeliveryNotesAndVouchers, ARefusedLineIsNeverPostedAndAnnullaDropsItAndIt
         });
         click(e.spdArticoloNonArchivio);
         EXPECT_EQ(value("select count(*) from DDTRighe"), "0");
-        EXPECT_EQ(e.TotFattura.text(), "0");
+        EXPECT_EQ(e.TotFattura.text(), "0,00");
         click(e.ToolBar2.spdIndietro);
     });
     click(frmGrigliaDDT->ToolBar1.spdAvanti);
@@ -274,7 +274,7 @@ TEST_F(DeliveryNotesAndVouchers, AVoucherPaidAndUnpaidWithItsStockOutAndBack) {
         });
         click(e.spdAvantiDett);
         EXPECT_EQ(stock(), "7");
-        EXPECT_EQ(e.DBEdit2.text(), "366");
+        EXPECT_EQ(e.DBEdit2.text(), "366,00");
         e.PageControl1.userSelect(e.TabSheet1);
         click(e.DBCheckBox2);
         click(e.ToolBar2.spdIndietro);
@@ -291,7 +291,7 @@ TEST_F(DeliveryNotesAndVouchers, AVoucherPaidAndUnpaidWithItsStockOutAndBack) {
         EXPECT_EQ(stock(), "7");
         click(e.spdEliminaDett);
         EXPECT_EQ(stock(), "10");
-        EXPECT_EQ(e.DBEdit2.text(), "0");
+        EXPECT_EQ(e.DBEdit2.text(), "0,00");
         click(e.ToolBar2.spdIndietro);
     });
     click(frmGrigliaConti->ToolBar1.spdAvanti);

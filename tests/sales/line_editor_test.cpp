@@ -220,13 +220,13 @@ TEST_F(LineEditor, AnExistingLineLeftAtOnceSavesAndRecomputesNothing) {
 TEST_F(LineEditor, TheSaveMovesStockByTheChangeOfQuantityOfAnArticleLineOnly) {
     struct Case {
         std::string kind, before, after;
-        std::string stock, taxable, total;
+        std::string stock, taxable, total, shownTotal;
     } cases[] = {
-        {"'N'", "2", "5", "7", "50", "61"},     // 3 more leave the stock
-        {"'N'", "5", "2", "13", "20", "24,4"},  // 3 come back
-        {"'A'", "2", "5", "10", "50", "61"},
-        {"'n'", "2", "5", "10", "50", "61"},    // only "N" moves stock from this editor
-        {"'N'", "12", "12", "10", "120", "146,4"},
+        {"'N'", "2", "5", "7", "50", "61", "61,00"},       // 3 more leave the stock
+        {"'N'", "5", "2", "13", "20", "24,4", "24,40"},    // 3 come back
+        {"'A'", "2", "5", "10", "50", "61", "61,00"},
+        {"'n'", "2", "5", "10", "50", "61", "61,00"},      // only "N" moves stock from this editor
+        {"'N'", "12", "12", "10", "120", "146,4", "146,40"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind + " " + c.before + " → " + c.after);
@@ -237,7 +237,7 @@ TEST_F(LineEditor, TheSaveMovesStockByTheChangeOfQuantityOfAnArticleLineOnly) {
         whileOpen([&](TfrmModificaFatture& f) {
             retype(f.DBEdit2, c.before, c.after);
             ui::test::focus(f.DBEdit6);  // leaving the quantity recomputes the total shown
-            EXPECT_EQ(f.DBEdit4.text(), c.total);
+            EXPECT_EQ(f.DBEdit4.text(), c.shownTotal);
             click(f.spdIndietro);
         });
         frmModificaFatture->editLine(false);
@@ -265,7 +265,7 @@ TEST_F(LineEditor, ARefusedCheckKeepsTheLineAsTypedOutOfTheArchiveAndTheTotals) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
         const long long id = line("'N'", "2");
-        const std::string current = c.column == "Um" ? "2" : c.column == "ValoreUnitario" ? "10" : "Vite";
+        const std::string current = c.column == "Um" ? "2" : c.column == "ValoreUnitario" ? "10,00" : "Vite";
         whileOpen([&](TfrmModificaFatture& f) {
             retype(c.field(f), current, "");
             type(f.DBEdit3, "nota");
@@ -324,7 +324,7 @@ TEST_F(LineEditor, ClearingTheVatRateIsRefusedAtTheRateAndChoosingOneCopiesIt) {
         click(f.spdIndietro);
         EXPECT_TRUE(f.DBLookupComboBox1.focused());
         ui::test::choose(f.DBLookupComboBox1, "Dieci");
-        EXPECT_EQ(f.DBEdit4.text(), "22");  // 2 × 10 + 10 %
+        EXPECT_EQ(f.DBEdit4.text(), "22,00");  // 2 × 10 + 10 %
         click(f.spdIndietro);
     });
     frmModificaFatture->editLine(false);
@@ -337,22 +337,46 @@ TEST_F(LineEditor, TheUnitPriceIsWorkedBackFromTheTypedTotal) {
     whileOpen([&](TfrmModificaFatture& f) {
         retype(f.DBEdit2, "2", "3");
         ui::test::focus(f.DBEdit4);
-        EXPECT_EQ(f.DBEdit4.text(), "36,6");  // 3 × 10 + 22 %
-        retype(f.DBEdit4, "36,6", "");
+        EXPECT_EQ(f.DBEdit4.text(), "36,60");  // 3 × 10 + 22 %
+        retype(f.DBEdit4, "36,60", "");
         backEnd.expectMessage("Attenzione Inserire il Valore Ivato prima di calcolare il valore unitario", ui::IDOK,
                               "Messaggio di avviso");
         click(f.BitBtn1);
-        EXPECT_EQ(f.DBEdit6.text(), "10");
+        EXPECT_EQ(f.DBEdit6.text(), "10,00");
         type(f.DBEdit4, "10");
         click(f.BitBtn1);
         EXPECT_EQ(f.DBEdit6.text(), "2,7322");
-        EXPECT_EQ(f.DBEdit4.text(), "10");
+        EXPECT_EQ(f.DBEdit4.text(), "10");  // as typed
         click(f.spdIndietro);
     });
     frmModificaFatture->editLine(false);
     // The save computes the total again from the worked-back price: 3 × 2.7322 + 22 % = 10.00.
     EXPECT_EQ(stored("SELECT Um, ValoreUnitario, ValoreTotale FROM fattdett WHERE IDX = " + std::to_string(id)),
               "3|2,7322|10");
+}
+
+// Amounts show as money and read back what they show: the thousands dot is never read as a decimal point.
+TEST_F(LineEditor, AmountsShowAsMoneyAndReadBackAsShown) {
+    const long long id = line("'N'", "2", "1234.56");
+    whileOpen([&](TfrmModificaFatture& f) {
+        EXPECT_EQ(f.DBEdit6.text(), "1.234,56");
+        EXPECT_EQ(f.DBEdit2.text(), "2");  // a quantity keeps its own form
+        ui::test::focus(f.DBEdit6);
+        pressKey(f.DBEdit6, ui::Key::Backspace);
+        type(f.DBEdit6, "75");
+        EXPECT_EQ(f.DBEdit6.text(), "1.234,575");
+        ui::test::focus(f.DBEdit2);  // leaving the unit value recomputes the total
+        EXPECT_EQ(f.DBEdit6.text(), "1.234,575");
+        EXPECT_EQ(f.DBEdit4.text(), "3.012,36");  // 2 × 1234.575 + 22 %
+        retype(f.DBEdit6, "1.234,575", "1234.5");
+        ui::test::focus(f.DBEdit2);
+        EXPECT_EQ(f.DBEdit6.text(), "1.234,50");
+        EXPECT_EQ(f.DBEdit4.text(), "3.012,18");
+        click(f.spdIndietro);
+    });
+    frmModificaFatture->editLine(false);
+    EXPECT_EQ(stored("SELECT ValoreUnitario, ValoreTotale FROM fattdett WHERE IDX = " + std::to_string(id)),
+              "1234,5|3012,18");
 }
 
 TEST_F(LineEditor, AFreshFreeLineLeftAtOnceIsSavedWithItsDefaults) {

@@ -191,7 +191,7 @@ TEST_F(QuoteOrderEditors, AQuoteWithWithholdingAndStampIsMadeFromTheListAndPrint
             EXPECT_EQ(l.caption(), "Modifica Righe Preventivi");
             EXPECT_TRUE(l.spdAnnulla.visible());
             EXPECT_EQ(l.DBMemo1->text(), "Articolo da inserire");
-            EXPECT_EQ(l.DBEdit4.text(), "1,1");
+            EXPECT_EQ(l.DBEdit4.text(), "1,10");
             retype(l.DBEdit6, "500");
             click(l.spdIndietro);
         });

@@ -16,6 +16,7 @@ const db::SchemaRegistry& mainSchema() {
         db::SchemaRegistry s;
         apps::declareMainArchive(s);
         db::loadReferenceRows(s, TEST_SOURCE_DIR "/data/reference");
+        db::showAmountsOf(s);  // as the programs show them
         return s;
     }();
     return schema;

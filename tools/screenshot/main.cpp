@@ -5,16 +5,22 @@
 //                                                    <instance name>-<page>.png for its other pages), and the
 //                                                    sample form; what a user could not read is listed
 //   form_screenshot --billora ...                    the same for the forms of Billora
+//   form_screenshot --archive <file.mdb> --all ...   the forms of the program showing the rows of that archive
+//                                                    (a copy: the program's start writes its workstation rows)
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <vector>
 
+#include "apps/common/archive_schema.h"
 #include "platform/desktop/layout_check.h"
 #include "platform/desktop/qt_back_end.h"
 #include "platform/desktop/sample_form.h"
 #include "platform/desktop/screenshot.h"
 #include "editor/billora_program.h"
+#include "shared/Tform_DB.h"
+#include "shell/TForm1.h"
 #include "shell/quiescia_program.h"
 
 namespace {
@@ -67,7 +73,29 @@ int drawAll(ui::Application& app, const std::filesystem::path& folder) {
 
 }  // namespace
 
+// The program's tables opened on the archive as its start opens them, and the searches its screens open.
+void openArchive(const std::string& file) {
+    form_DB->Connessione.connectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file;
+    form_DB->Connessione.open();
+    Form1->cmdConnessioneClick();
+    for (db::Query* q : form_DB->queries()) {
+        if (q->active() || q->sql.text().empty()) continue;
+        try {
+            q->open();
+        } catch (const std::exception&) {
+            // a statement that waits for its screen's values
+        }
+    }
+}
+
 int main(int argc, char** argv) {
+    std::string archive;
+    if (argc > 2 && std::strcmp(argv[1], "--archive") == 0) {
+        archive = argv[2];
+        argc -= 2;
+        argv[2] = argv[0];
+        argv += 2;
+    }
     const bool billoraForms = argc > 1 && std::strcmp(argv[1], "--billora") == 0;
     if (billoraForms) {
         --argc;
@@ -78,10 +106,11 @@ int main(int argc, char** argv) {
     const bool all = argc == 3 && std::strcmp(argv[1], "--all") == 0;
     if (!request && !all && argc == 2) request = desktop::ScreenshotRequest{"frmEsempio", argv[1]};
     if (!request && !all) {
-        std::cerr << "usage: form_screenshot [--billora] <file.png> | form_screenshot [--billora] --screenshot "
-                     "<FormName> <file.png> | form_screenshot [--billora] --all <folder>\n";
+        std::cerr << "usage: form_screenshot [--archive <file.mdb>] [--billora] <file.png> | form_screenshot "
+                     "[--billora] --screenshot <FormName> <file.png> | form_screenshot [--billora] --all <folder>\n";
         return 2;
     }
+    apps::showArchiveAmounts();
     desktop::SampleForm* form = nullptr;  // outlives the application, which lets it go
     desktop::QtBackEnd backEnd;
     ui::Application app(backEnd);
@@ -92,6 +121,7 @@ int main(int argc, char** argv) {
     } else {
         CreaProgramma(app);
         app.createForm(form);
+        if (!archive.empty()) openArchive(archive);
     }
     if (all) return drawAll(app, argv[2]);
     return desktop::takeScreenshot(app, *request);

@@ -9,6 +9,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/db/query.h"
 #include "platform/db/schema.h"
 #include "platform/db/sqlite_functions.h"
 
@@ -215,6 +216,39 @@ TEST(SchemaRegistry, VersionFollowsTheDeclarationsNotTheirOrder) {
     EXPECT_NE(registryOf({banche().text("Swift", 11), mesi()}).version(), v);
     EXPECT_NE(registryOf({banche().index({"Iban"}), mesi()}).version(), v);
     EXPECT_NE(registryOf({banche()}).version(), v);
+}
+
+// Amounts are declared with their table; the archive stores them as the numbers they are declared, and a query's
+// column read from one of them (under any name) says it is an amount.
+TEST_F(Schema, AmountsAreDeclaredWithTheirTableAndKnownToTheColumnsReadFromThem) {
+    auto listino = [] {
+        return TableDef("ListinoImporti").counter("ID").text("Codice", 10).doubleReal("Prezzo").doubleReal("Sconto");
+    };
+    EXPECT_THROW(listino().money({"Costo"}), std::invalid_argument);
+    db::SchemaRegistry r = registryOf({listino().money({"prezzo"})});
+    EXPECT_TRUE(r.find("ListinoImporti")->findColumn("Prezzo")->money);
+    EXPECT_FALSE(r.find("ListinoImporti")->findColumn("Sconto")->money);
+    EXPECT_EQ(r.version(), registryOf({listino()}).version());  // nothing of it reaches the archive's DDL
+    EXPECT_THROW(r.addMoney("Listino", {"Prezzo"}), std::invalid_argument);
+    EXPECT_THROW(r.addMoney("ListinoImporti", {"Costo"}), std::invalid_argument);
+    r.addMoney("ListinoImporti", {"Sconto"});
+    EXPECT_TRUE(r.find("ListinoImporti")->findColumn("Sconto")->money);
+
+    db::createArchive(path, registryOf({listino().money({"Prezzo"})}));
+    EXPECT_FALSE(db::isMoneyColumn("ListinoImporti", "Prezzo"));
+    db::showAmountsOf(registryOf({listino().money({"Prezzo"})}));
+    EXPECT_TRUE(db::isMoneyColumn("listinoimporti", "PREZZO"));
+    db::Connection c;
+    c.connectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path;
+    c.open();
+    c.execute("INSERT INTO ListinoImporti (Codice, Prezzo, Sconto) VALUES ('A', 1234.56, 10)");
+    db::Query q(&c);
+    q.sql.setText("SELECT Codice, Prezzo, Prezzo AS Importo, Prezzo * 2 AS Doppio, Sconto FROM ListinoImporti");
+    q.open();
+    const std::pair<const char*, bool> columns[] = {
+        {"Codice", false}, {"Prezzo", true}, {"Importo", true}, {"Doppio", false}, {"Sconto", false}};
+    for (auto [name, money] : columns) EXPECT_EQ(q.fieldByName(name).money(), money) << name;
+    EXPECT_EQ(q.fieldByName("Prezzo").jetType(), db::JetType::Double);
 }
 
 TEST_F(Schema, NewArchiveHoldsTablesDefaultsAndReferenceRows) {
