@@ -21,6 +21,9 @@ namespace {
 using fatturapa::Nodo;
 using fatturapa::Testo;
 
+// A rate or percentage the schema takes goes up to 100.00, as written with two decimals.
+bool PercentualeOltreCento(double valore) { return std::round(valore * 100) > 10000; }
+
 std::string maiuscolo(std::string s) {
     for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     return s;
@@ -453,7 +456,9 @@ private:
             if (auto b = r.data("DataFinePeriodo")) l.testo("DataFinePeriodo", fatturapa::Data(*b));
             const double prezzo = r.numero("ValoreUnitario"), sconto = r.numero("Sconto");
             l.testo("PrezzoUnitario", fatturapa::ImportoPreciso(prezzo));
-            if (sconto > 0) {
+            if (sconto > 0 && PercentualeOltreCento(sconto)) {
+                problema("Sconto", s, "non è una percentuale");
+            } else if (sconto > 0) {
                 Nodo sm = l.figlio("ScontoMaggiorazione");
                 sm.testo("Tipo", "SC");
                 sm.testo("Percentuale", fatturapa::Aliquota(sconto));
@@ -468,7 +473,7 @@ private:
                              "): ricalcolare la riga");
             l.testo("PrezzoTotale", fatturapa::ImportoPreciso(totale));
             const double aliquota = r.numero("AliquotaIva");
-            if (aliquota < 0 || aliquota >= 1000)
+            if (aliquota < 0 || PercentualeOltreCento(aliquota))
                 problema("Aliquota IVA", s, "non è una percentuale");
             else
                 l.testo("AliquotaIVA", fatturapa::Aliquota(aliquota));

@@ -196,4 +196,31 @@ TEST(BlocchiFattura, ADocumentWithSeveralFaultsNamesThemAll) {
     EXPECT_NE(std::find(testi.begin(), testi.end(), "«Descrizione» (riga 1 della fattura) è vuoto"), testi.end());
 }
 
+TEST(BlocchiFattura, ARateOrDiscountAbove100IsNamedNotWritten) {
+    struct Caso {
+        const char* colonna;
+        double valore;
+        const char* problema;  // empty: the file is written
+    };
+    for (const Caso& c : {Caso{"AliquotaIva", 100.0, ""}, Caso{"AliquotaIva", 100.004, ""},
+                          Caso{"AliquotaIva", 100.01, "«Aliquota IVA» (riga 1 della fattura) non è una percentuale"},
+                          Caso{"AliquotaIva", 220.0, "«Aliquota IVA» (riga 1 della fattura) non è una percentuale"},
+                          Caso{"Sconto", 150.0, "«Sconto» (riga 1 della fattura) non è una percentuale"}}) {
+        SCOPED_TRACE(std::string(c.colonna) + " " + std::to_string(c.valore));
+        DatiFattura d = base();
+        d.righe.front().imposta(c.colonna, c.valore);
+        const einvoice::FileFattura file = einvoice::ScriviFattura(d, os::encodeDate(2024, 12, 31));
+        Strings testi;
+        for (const einvoice::Problema& p : file.problemi) testi.push_back(p.testo);
+        if (*c.problema == 0) {
+            EXPECT_EQ(std::find_if(testi.begin(), testi.end(),
+                                   [](const std::string& t) { return t.find("percentuale") != std::string::npos; }),
+                      testi.end());
+        } else {
+            EXPECT_FALSE(file.documento);
+            EXPECT_NE(std::find(testi.begin(), testi.end(), c.problema), testi.end());
+        }
+    }
+}
+
 }  // namespace
