@@ -62,7 +62,8 @@ db::TableDef body() {
         .yesNo("DatiVeicoli")
         .dateTime("DatiVeicoli_Data")
         .text("DatiVeicoli_TotalePercorso")
-        .yesNo("Esportato");
+        .yesNo("Esportato")
+        .money({"DatiGenerali_DatiBollo_ImportoBollo", "ImportoTotaleDocumento", "Arrotondamento"});
 }
 
 // A repeated block of an invoice: its rows are loaded and deleted by the invoice's key.
@@ -112,6 +113,7 @@ db::TableDef lines() {
         .text("Ritenuta")
         .text("Natura")
         .text("RiferimentoAmministrazione")
+        .money({"PrezzoUnitario", "PrezzoTotale"})
         .index({"PA_FE_Body_Id"});
 }
 
@@ -138,7 +140,8 @@ db::TableDef paymentDetail() {
         .doubleReal("PenalitaPagamentiRitardati")
         .dateTime("DataDecorrenzaPenale")
         .text("CodicePagamento")
-        .longInt("Banca_ID");
+        .longInt("Banca_ID")
+        .money({"ImportoPagamento", "ScontoPagamentoAnticipato", "PenalitaPagamentiRitardati"});
 }
 
 db::TableDef codeList(const char* name) { return db::TableDef(name).text("Codice").text("Descrizione"); }
@@ -157,7 +160,8 @@ void declarePaTables(db::SchemaRegistry& schema) {
                    .text("TipoRitenuta")
                    .doubleReal("ImportoRitenuta")
                    .doubleReal("AliquotaRitenuta")
-                   .text("CausalePagamento", 2));
+                   .text("CausalePagamento", 2)
+                   .money({"ImportoRitenuta"}));
     schema.add(block("PA_FE_Body_DatiCassaPrevidenziale")
                    .text("TipoCassa")
                    .doubleReal("AlCassa")
@@ -166,8 +170,13 @@ void declarePaTables(db::SchemaRegistry& schema) {
                    .doubleReal("AliquotaIva")
                    .text("Ritenuta")
                    .text("Natura")
-                   .text("RiferimentoAmministrazione"));
-    schema.add(block("PA_FE_Body_ScontoMaggiorazione").text("Tipo").doubleReal("Percentuale").doubleReal("Importo"));
+                   .text("RiferimentoAmministrazione")
+                   .money({"ImportoContributoCassa", "ImponibileCassa"}));
+    schema.add(block("PA_FE_Body_ScontoMaggiorazione")
+                   .text("Tipo")
+                   .doubleReal("Percentuale")
+                   .doubleReal("Importo")
+                   .money({"Importo"}));
     for (const char* name : {"PA_FE_Body_DatiOrdineAcquisto", "PA_FE_Body_DatiContratto", "PA_FE_Body_DatiConvenzione",
                              "PA_FE_Body_DatiRicezione", "PA_FE_Body_DatiFattureCollegate"}) {
         schema.add(documentReference(name));
@@ -185,7 +194,8 @@ void declarePaTables(db::SchemaRegistry& schema) {
     schema.add(subRow("PA_FE_Body_DatiBeniServizi_DettaglioLinee_Sconto", lineKey)
                    .text("Tipo")
                    .doubleReal("Percentuale")
-                   .doubleReal("Importo"));
+                   .doubleReal("Importo")
+                   .money({"Importo"}));
     schema.add(subRow("PA_FE_Body_DatiBeniServizi_DettaglioLinee_Altro", lineKey)
                    .text("TipoDato")
                    .text("RiferimentoTesto")
@@ -199,7 +209,8 @@ void declarePaTables(db::SchemaRegistry& schema) {
                    .doubleReal("ImponibileImporto")
                    .doubleReal("Imposta")
                    .text("EsigibilitaIva")
-                   .text("RiferimentoNormativo", 100));
+                   .text("RiferimentoNormativo", 100)
+                   .money({"SpeseAccessorie", "Arrotondamento", "ImponibileImporto", "Imposta"}));
 
     schema.add(block("PA_FE_Body_DatiPagamento").text("CondizioniPagamento"));
     schema.add(paymentDetail());

@@ -375,9 +375,22 @@ bool FormWindow::keyPress(ui::Control& c, QWidget* w, QKeyEvent& e) {
     }
     // The handlers see the key, then the widget types what they left (over a selection, at the caret, undoably)
     // and its textEdited brings the text to the control.
+    const bool wasModified = form_.modified;
     char32_t left = leftByHandlers(ch);
     if (left == 0) return true;
     if (text->numeric && left == '.') left = ',';
+    // A number has one decimal comma: typing it again moves the caret to the decimals.
+    if (text->numeric && left == ',' && line) {
+        const QString t = line->text();
+        const int from = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        const int to = line->hasSelectedText() ? line->selectionEnd() : from;
+        const int comma = t.indexOf(QLatin1Char(','));
+        if (comma >= 0 && (comma < from || comma >= to)) {
+            line->setCursorPosition(comma + 1);
+            form_.modified = wasModified;
+            return true;
+        }
+    }
     if (left == ch) return false;
     const QString typed = QString::fromUcs4(&left, 1);
     if (line) {

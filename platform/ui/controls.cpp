@@ -117,6 +117,8 @@ void TextControl::assignText(std::string t, bool notify) {
 
 void TextControl::keyPressDefault(char32_t key) {
     if (numeric && key == '.') key = ',';
+    // One decimal comma: typed again at the end, it leaves the caret where it is, among the decimals.
+    if (numeric && key == ',' && text_.find(',') != std::string::npos) return;
     std::string after = typed(text_, key);
     if (after == text_ || !beginUserEdit()) return;
     assignText(std::move(after));

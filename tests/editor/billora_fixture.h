@@ -27,6 +27,7 @@ inline const db::SchemaRegistry& invoiceSchema() {
         db::SchemaRegistry s;
         apps::declarePaArchive(s);
         db::loadReferenceRows(s, TEST_SOURCE_DIR "/data/reference/archivioPa");
+        db::showAmountsOf(s);  // as the program shows them
         return s;
     }();
     return schema;

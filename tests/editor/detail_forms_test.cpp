@@ -258,6 +258,28 @@ TEST_F(DetailFormsTest, AnnullaOfANewContractTakesItsLineReferencesWithoutAQuest
 
 }  // namespace
 
+// Amounts read as money, unit prices with the decimals they keep; quantities and rates as they are.
+TEST_F(DetailFormsTest, TheInvoiceAndItsLinesShowTheirAmountsAsMoney) {
+    const std::string L = "PA_FE_Body_DatiBeniServizi_DettaglioLinee";
+    before = {"insert into " + L + " (PA_FE_Body_Id, NumeroLinea, Descrizione, Quantita, PrezzoUnitario, "
+              "PrezzoTotale, AliquotaIva) values (1, 1, 'Lavori', 2.5, 1234.5678, 3086.42, 22)"};
+    inInvoice([&](TfrmModifica_PA_Body& e) {
+        auto* totale = dynamic_cast<ui::DBEdit*>(e.controllo("ImportoTotaleDocumento"));
+        ASSERT_NE(totale, nullptr);
+        EXPECT_EQ(totale->text(), "99,00");
+        auto& f = form(app, "frmModifica_PA_Body_DatiBeniServizi_DettaglioLinee");
+        backEnd.onModal("frmModifica_PA_Body_DatiBeniServizi_DettaglioLinee", [&](ui::Form& w) {
+            const std::pair<const char*, const char*> shown[] = {
+                {"PrezzoUnitario", "1.234,5678"}, {"PrezzoTotale", "3.086,42"}, {"Quantita", "2,5"},
+                {"AliquotaIva", "22"}};
+            for (const auto& [colonna, testo] : shown) EXPECT_EQ(f.mostrato(colonna), testo) << colonna;
+            w.close();
+        });
+        e.PageControl1.setActivePage(&e.tabDettaglioLinee);
+        ui::test::click(e.blocco(L).modifica);
+    });
+}
+
 namespace {
 
 // A payment without details: the message, then a new detail with the amount proposed; once it is saved the

@@ -191,6 +191,44 @@ TEST_F(DBGridTest, AmountsShowAsMoneyAndAreTypedAsNumbers) {
     EXPECT_EQ(line->text(), "1.234,509");
 }
 
+// A "." or "," typed where the amount already has its decimal comma moves the caret to the decimals; the amount
+// stays one number and saves.
+TEST_F(DBGridTest, ASecondDecimalCommaMovesTheCaretToTheDecimals) {
+    auto* line = qobject_cast<QLineEdit*>(backEnd.widget(form->txtSaldo));
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    auto press = [&](int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(line, &down);
+    };
+    for (QChar comma : {QChar('.'), QChar(',')}) {
+        SCOPED_TRACE(QString(comma).toStdString());
+        ASSERT_EQ(line->text(), "1.234,50");
+        line->setCursorPosition(2);
+        press(comma.unicode(), comma);
+        EXPECT_EQ(line->text(), "1.234,50");
+        EXPECT_EQ(line->cursorPosition(), 6);
+        // Typed at the end too, it adds nothing.
+        press(Qt::Key_End);
+        press(comma.unicode(), comma);
+        EXPECT_EQ(line->text(), "1.234,50");
+        query.cancel();
+    }
+    // Typed over a selection holding the comma, it replaces it.
+    press(Qt::Key_A, {}, Qt::ControlModifier);
+    for (QChar c : QString("12.5")) press(c.unicode(), c);
+    line->setSelection(1, 3);
+    press('.', ".");
+    EXPECT_EQ(line->text(), "1,");
+    line->setCursorPosition(0);
+    press('.', ".");
+    for (QChar c : QString("25")) press(c.unicode(), c);
+    EXPECT_EQ(line->text(), "1,25");
+    EXPECT_NO_THROW(query.post());
+    EXPECT_DOUBLE_EQ(query.fieldByName("SaldoInizioAnno").asFloat(), 1.25);
+    EXPECT_EQ(line->text(), "1,25");
+}
+
 TEST_F(DBGridTest, NavigatorAndLookupBox) {
     auto buttons = backEnd.widget(form->DBNavigator1)->findChildren<QToolButton*>();
     ASSERT_EQ(buttons.size(), 10);

@@ -224,23 +224,31 @@ TEST_F(SyncTest, KeysFollowTheFormsConventions) {
     QLineEdit* amount = widget<QLineEdit>(form->txtImporto);
     typeText(amount, ".5");
     EXPECT_EQ(form->txtImporto.text(), "12,5");
-    amount->setCursorPosition(1);
+    form->txtImporto.setText("125");
+    amount->setCursorPosition(2);
     typeText(amount, ".");
-    EXPECT_EQ(form->txtImporto.text(), "1,2,5");
+    EXPECT_EQ(form->txtImporto.text(), "12,5");
+    // Once the text has its comma, "." and "," move the caret after it.
+    for (const char* comma : {".", ","}) {
+        amount->setCursorPosition(1);
+        typeText(amount, comma);
+        EXPECT_EQ(form->txtImporto.text(), "12,5");
+        EXPECT_EQ(amount->cursorPosition(), 3);
+    }
     // Key handlers see the keys typed inside the text too: this one lets digits alone through.
     form->txtImporto.onKeyPress = [](char32_t& k) {
         if (k != '\b' && (k < '0' || k > '9')) k = 0;
     };
     amount->setCursorPosition(1);
     typeText(amount, "a7");
-    EXPECT_EQ(form->txtImporto.text(), "17,2,5");
+    EXPECT_EQ(form->txtImporto.text(), "172,5");
     EXPECT_EQ(amount->cursorPosition(), 2);
     // A key typed inside the text marks the form modified, as one typed at the end does.
     form->conventions.marksModified = true;
     form->modified = false;
     typeText(amount, "0");
     EXPECT_TRUE(form->modified);
-    EXPECT_EQ(form->txtImporto.text(), "170,2,5");
+    EXPECT_EQ(form->txtImporto.text(), "1702,5");
 
     // Enter and Down move to the next control, Up back; the focused one turns aqua, the one left white.
     form->txtNome.setFocus();

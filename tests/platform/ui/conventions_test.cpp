@@ -151,6 +151,9 @@ TEST_F(ConventionsTest, PointTypesTheDecimalCommaInNumericFields) {
     test::type(card->txtVia, "12.5");
     EXPECT_EQ(card->txtSaldo.text(), "12,5");
     EXPECT_EQ(card->txtVia.text(), "12.5");
+    // A second comma adds nothing: the typing goes on among the decimals.
+    test::type(card->txtSaldo, ".,3");
+    EXPECT_EQ(card->txtSaldo.text(), "12,53");
 }
 
 TEST_F(ConventionsTest, UserCannotReachHiddenOrDisabledControls) {
