@@ -20,6 +20,7 @@ struct LineKind {
     const char* editor;                      // the line editor's instance name
     const char* codiceRigaLibera = nullptr;  // written into a new free line; none leaves its code empty
     bool descrizioneBreve = false;           // the grid shows the description's first characters
+    const char* ordine = "NumeroRiga";       // the column the lines are read in the order of
     // A kind whose free line is its own: the new line written for the document, its key (in place of the
     // shared "Articolo da inserire").
     std::function<long long(db::Connection&, const DocumentoRighe&)> nuovaRigaLibera = {};

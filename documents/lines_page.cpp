@@ -96,7 +96,7 @@ void PaginaRighe::rileggi(std::optional<long long> riga) {
     righe_.close();
     righe_.setFilter("");
     righe_.sql.setText("select * from " + t_.tabella + " where " + t_.documento + " = " + std::to_string(id) +
-                       " order by NumeroRiga");
+                       " order by " + k_.linee.ordine);
     righe_.open();
     if (k_.linee.descrizioneBreve)
         righe_.fieldByName("Descrizione").onGetText = [](db::Field& f, std::string& text, bool display) {

@@ -79,6 +79,7 @@ public:
             return;
         }
         riepilogo(beni);
+        ritenute();
         if (corpo_.si("DatiVeicoli")) {
             Nodo v = body.figlio("DatiVeicoli");
             data(v, "Data", corpo_.data("DatiVeicoli_Data"), "Data immatricolazione", "Dati Veicoli");
@@ -168,11 +169,12 @@ private:
         return t;
     }
     std::string aliquota(Nodo n, const char* el, double v, const std::string& campo, const std::string& blocco) {
-        if (!(v >= 0 && v < 1000)) {
-            problema(campo, blocco, "deve essere una percentuale da 0 a 999,99");
+        // RateType: 0.00 to 100.00, as written.
+        const std::string t = v >= 0 && v < 1000 ? fatturapa::Aliquota(v) : std::string();
+        if (t.empty() || letto(t) > 100) {
+            problema(campo, blocco, "deve essere una percentuale da 0 a 100");
             return "0";
         }
-        const std::string t = fatturapa::Aliquota(v);
         n.testo(el, t);
         return t;
     }
@@ -375,11 +377,18 @@ private:
         Nodo d = n.figlio("DatiGeneraliDocumento");
         codice(d, "TipoDocumento", corpo_.testo("DatiGenerali_TipoDocumento"), "TipoDocumento", "Tipo Documento", g);
         const std::string divisa = corpo_.testo("DatiGenerali_Divisa");
-        if (divisa.empty() || fatturapa::Controlla(divisa, Testo::Base, 3, 3).errore)
+        bool treLettere = divisa.size() == 3;
+        for (char ch : divisa)
+            if (ch < 'A' || ch > 'Z') treLettere = false;
+        if (!treLettere)
             problema("Divisa", g, "deve essere il codice di tre lettere della valuta (EUR)");
         else
             codice(d, "Divisa", divisa, "Divisa", "Divisa", g);
-        data(d, "Data", corpo_.data("DatiGenerali_Data"), "Data", g);
+        const std::optional<os::DateTime> giorno = corpo_.data("DatiGenerali_Data");
+        if (giorno && os::decode(*giorno).year < 1970)
+            problema("Data", g, "deve essere dal 1970 in poi");
+        else
+            data(d, "Data", giorno, "Data", g);
         testo(d, "Numero", corpo_.testo("DatiGenerali_Numero"), Testo::Base, 1, 20, "Numero", g);
         for (const Riga& r : c_.ritenute) {
             if (r.testo("TipoRitenuta").empty()) continue;
@@ -388,8 +397,7 @@ private:
             codice(x, "TipoRitenuta", r.testo("TipoRitenuta"), "TipoRitenuta", "Tipo ritenuta", b);
             importo(x, "ImportoRitenuta", r.numero("ImportoRitenuta"), "Importo ritenuta", b);
             aliquota(x, "AliquotaRitenuta", r.numero("AliquotaRitenuta"), "Aliquota ritenuta", b);
-            codice(x, "CausalePagamento", r.testo("CausalePagamento"), "CausalePagamento", "Causale pagamento", b,
-                   false);
+            codice(x, "CausalePagamento", r.testo("CausalePagamento"), "CausalePagamento", "Causale pagamento", b);
         }
         if (corpo_.si("DatiGenerali_DatiBollo")) {
             const std::string b = "Dati Bollo";
@@ -455,6 +463,8 @@ private:
         const std::string tipo = r.testo("Tipo");
         codice(x, "Tipo", tipo, "TipoScontoMaggiorazione", "Tipo", b);
         std::string percentuale, valore;
+        if (r.nullo("Percentuale") && r.nullo("Importo"))
+            problema("Percentuale", b, "e l'importo sono vuoti: lo sconto o la maggiorazione ne vuole uno");
         if (!r.nullo("Percentuale")) percentuale = aliquota(x, "Percentuale", r.numero("Percentuale"), "Percentuale", b);
         if (!r.nullo("Importo")) valore = preciso(x, "Importo", r.numero("Importo"), "Importo", b);
         const double segno = tipo == "MG" ? 1 : -1;
@@ -645,6 +655,20 @@ private:
         }
     }
 
+    // A withholding wants a line or a contribution subject to it, and such a line wants its withholding.
+    void ritenute() {
+        bool datiRitenuta = false, soggette = false;
+        for (const Riga& r : c_.ritenute) datiRitenuta = datiRitenuta || !r.testo("TipoRitenuta").empty();
+        for (const LineaCorpo& l : c_.linee) soggette = soggette || maiuscolo(l.riga.testo("Ritenuta")) == "SI";
+        for (const Riga& k : c_.casse)
+            soggette = soggette || (!k.testo("TipoCassa").empty() && maiuscolo(k.testo("Ritenuta")) == "SI");
+        if (datiRitenuta && !soggette)
+            problema("Ritenuta", "Dettaglio Linee",
+                     "non è SI su nessuna linea né contributo: i Dati Ritenuta ne vogliono almeno uno");
+        if (soggette && !datiRitenuta)
+            problema("Tipo ritenuta", "Dati Ritenuta", "manca: una linea o un contributo ha Ritenuta SI");
+    }
+
     void pagamenti(Nodo body) {
         for (const PagamentoCorpo& p : c_.pagamenti) {
             const std::string b = "Dati pagamento " + p.riga.testo("CondizioniPagamento");
@@ -685,7 +709,7 @@ private:
                 opzionale(y, "IBAN", d.testo("Iban"), Testo::Iban, 15, 34, "IBAN", bd);
                 cifre(y, "ABI", d.testo("Abi"), "ABI", bd);
                 cifre(y, "CAB", d.testo("Cab"), "CAB", bd);
-                opzionale(y, "BIC", maiuscolo(d.testo("Bic")), Testo::Base, 8, 11, "BIC", bd);
+                bic(y, maiuscolo(d.testo("Bic")), bd);
                 if (!d.nullo("ScontoPagamentoAnticipato"))
                     importo(y, "ScontoPagamentoAnticipato", d.numero("ScontoPagamentoAnticipato"),
                             "Sconto pagamento anticipato", bd);
@@ -698,6 +722,23 @@ private:
                 opzionale(y, "CodicePagamento", d.testo("CodicePagamento"), Testo::Base, 1, 60, "Codice pagamento", bd);
             }
         }
+    }
+
+    // Six letters, a letter or a digit 2-9, a letter but O or a digit, and three letters or digits or none.
+    void bic(Nodo n, const std::string& v, const std::string& b) {
+        if (v.empty()) return;
+        auto lettera = [](char ch) { return ch >= 'A' && ch <= 'Z'; };
+        auto cifra = [](char ch) { return ch >= '0' && ch <= '9'; };
+        bool ok = v.size() == 8 || v.size() == 11;
+        for (std::size_t i = 0; ok && i < v.size(); ++i) {
+            const char ch = v[i];
+            ok = i < 6    ? lettera(ch)
+                 : i == 6 ? lettera(ch) || (ch >= '2' && ch <= '9')
+                 : i == 7 ? (lettera(ch) && ch != 'O') || cifra(ch)
+                          : lettera(ch) || cifra(ch);
+        }
+        if (!ok) return problema("BIC", b, "non è un codice BIC (8 o 11 lettere e cifre, le prime sei lettere)");
+        n.testo("BIC", v);
     }
 
     // ABI and CAB: five digits.

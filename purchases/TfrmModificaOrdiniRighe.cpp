@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "documents/line_rules.h"
-#include "purchases/TfrmOrdini.h"
 #include "shared/Tform_DB.h"
 #include "shared/list_card.h"
 #include "shared/record_persistence.h"
@@ -111,6 +110,10 @@ TfrmModificaOrdiniRighe::TfrmModificaOrdiniRighe(ui::Application& app)
         c->onExit = [this] { CalcoloClick(); };
 }
 
+LinesDocumentEditor* TfrmModificaOrdiniRighe::editore() {
+    return dynamic_cast<LinesDocumentEditor*>(application().findForm("frmOrdini"));
+}
+
 bool TfrmModificaOrdiniRighe::conRiga() const { return riga().active() && !riga().isEmpty(); }
 
 purchases::RigaOrdine TfrmModificaOrdiniRighe::valori() {
@@ -198,7 +201,7 @@ void TfrmModificaOrdiniRighe::spdSalvaClick() {
         return;
     }
     modified = false;
-    if (frmOrdini) frmOrdini->RicalcolaTotaliOrdine();
+    if (LinesDocumentEditor* e = editore()) e->recalculateTotals();
 }
 
 void TfrmModificaOrdiniRighe::spdIndietroClick() {
@@ -210,6 +213,6 @@ void TfrmModificaOrdiniRighe::spdAnnullaClick() {
     RigaRifiutata = false;
     modified = false;
     if (conRiga() && riga().state() != db::DataSetState::Browse) riga().cancel();
-    if (frmOrdini) frmOrdini->spdEliminaDettClick();
+    if (LinesDocumentEditor* e = editore()) e->deleteCurrentLine();
     close();
 }

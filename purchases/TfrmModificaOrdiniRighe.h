@@ -1,13 +1,15 @@
 #pragma once
 // The line editor of supplier orders: one line, the current row of form_DB->TableOrdiniRighe. Leaving a price
 // field recomputes the VAT-inclusive price; Indietro saves a changed line with its amounts and has the order's
-// totals recomputed; a fresh line can be dropped with Annulla. An order moves no stock.
+// totals recomputed through the order editor's lines page; a fresh line can be dropped with Annulla. An order moves
+// no stock.
+#include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "purchases/supplier_orders.h"
 
-class TfrmModificaOrdiniRighe : public ui::Form {
+class TfrmModificaOrdiniRighe : public ui::Form, public DocumentLineEditor {
 public:
     explicit TfrmModificaOrdiniRighe(ui::Application& app);
 
@@ -46,7 +48,9 @@ public:
     bool RigaRifiutata = false;
 
     // Modally on the current line; a fresh line shows Annulla, `modificata` marks it changed.
-    void editLine(bool fresh, bool modificata = false);
+    void editLine(bool fresh, bool modificata);
+    // DocumentLineEditor: a fresh line opens modified.
+    void editLine(bool fresh) override { editLine(fresh, fresh); }
 
     void CalcoloClick();
     void BitBtn1Click();
@@ -58,6 +62,7 @@ public:
 private:
     bool conRiga() const;
     purchases::RigaOrdine valori();
+    LinesDocumentEditor* editore();
 };
 
 extern TfrmModificaOrdiniRighe* frmModificaOrdiniRighe;

@@ -24,11 +24,18 @@ TfrmOrdini* frmOrdini = nullptr;
 namespace {
 
 db::Query& ordine() { return form_DB->TableOrdiniTestata; }
-db::Query& righe() { return form_DB->TableOrdiniRighe; }
+db::Query& righeOrdine() { return form_DB->TableOrdiniRighe; }
 db::Connection& archivio() { return form_DB->Connessione; }
 
 // The report code of a supplier order.
 constexpr int kCodiceStampaOrdine = 110;
+
+// Where an order keeps its lines: they move no stock.
+const sales::TabellaRighe& RigheOrdine() {
+    static const sales::TabellaRighe t{
+        .tabella = "OrdiniRighe", .chiave = "Id", .documento = "Ordine_ID", .tipoDocumento = 0, .muoveGiacenza = false};
+    return t;
+}
 
 }  // namespace
 
@@ -62,7 +69,24 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
                                               std::to_string(ordine().fieldByName("ID").asLargeInt()));
                        },
                    .pages = &PageControl1,
-                   .firstPage = &TabSheet1}) {
+                   .firstPage = &TabSheet1}),
+      acquisto(*this, {.testata = ordine(),
+                       .salvataggio = salvataggio,
+                       .lista = "frmGrigliaOrdini",
+                       .tipoScadenze = "",
+                       .tipoPrimaNota = ""}),
+      righe(*this, {.testata = ordine(),
+                    .righe = righeOrdine(),
+                    .linee = {.tabella = RigheOrdine(),
+                              .editor = "frmModificaOrdiniRighe",
+                              .ordine = "Descrizione",
+                              // an order's line goes alone: it took no stock and billed nothing
+                              .eliminaRiga =
+                                  [](db::Connection& c, long long riga) {
+                                      c.execute("DELETE FROM OrdiniRighe WHERE Id = " + std::to_string(riga));
+                                  }},
+                    .lista = "frmGrigliaOrdini",
+                    .totali = [](db::Connection& c, long long id) { purchases::RicalcolaTotaliOrdine(c, id); }}) {
     setCaption("Ordini");
     helpContext = 13000;
     clientWidth = 900;
@@ -86,13 +110,9 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
     DBLookupComboBox1.bounds.width = 300;
     registries::bindLookup(DBLookupComboBox1, form_DB->SourceOrdiniTestata, "Fornitore_ID", form_DB->Source9, "Id",
                            "Fornitore");
-    DBLookupComboBox1.onClick = [this] { fornitoreScelto(); };
-    DBCheckBox1.onClick = [this] { modified = true; };
-    SpeedButton3.onClick = [] {
-        if (Fornitori) Fornitori->lista.insert();
-    };
+    acquisto.collegaFornitore({DBLookupComboBox1, &spdTrova, &SpeedButton3, nullptr});
     SpeedButton1.onClick = [this] { SpeedButton1Click(); };
-    spdTrova.onClick = [this] { spdTrovaClick(); };
+    DBCheckBox1.onClick = [this] { modified = true; };
 
     GroupBox1.align = ui::Align::Client;
     DBGrid2.align = ui::Align::Client;
@@ -114,7 +134,7 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
     SpeedButton18.onClick = [this] { SpeedButton18Click(); };
     spdArticoloNonArchivio.onClick = [this] { spdArticoloNonArchivioClick(); };
     spdAvantiDett.onClick = [this] { spdAvantiDettClick(); };
-    DBGrid2.onDblClick = [this] { spdAvantiDettClick(); };
+    DBGrid2.onDblClick = [this] { righe.modifica(); };
     SpeedButton7.onClick = [] {
         if (Form2) Form2->nuovoArticolo();
     };
@@ -122,7 +142,7 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
     PopupImportaTutti.onClick = [this] { PopupImportaTuttiClick(); };
     PopupCancellaTutti.onClick = [this] { PopupCancellaTuttiClick(); };
     PopupOrdinaInserimento.onClick = [] {
-        db::Query& r = righe();
+        db::Query& r = righeOrdine();
         const std::string s = r.sort();
         r.setSort(s.size() >= 3 && s.compare(s.size() - 3, 3, "ASC") == 0 ? "Id DESC" : "Id ASC");
     };
@@ -137,15 +157,10 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
     spdEmail.onClick = [this] { spdEmailClick(); };
 }
 
-bool TfrmOrdini::ordinePresente() const { return ordine().active() && !ordine().isEmpty(); }
-bool TfrmOrdini::righePresenti() const { return righe().active() && !righe().isEmpty(); }
+bool TfrmOrdini::ordinePresente() const { return righe.documentoPresente(); }
+bool TfrmOrdini::righePresenti() const { return righe.righePresenti(); }
 
-void TfrmOrdini::mostra(bool nuovo) {
-    if (!ordinePresente()) return;
-    rileggiRighe();
-    if (nuovo) salvataggio.showOnNewRow();
-    else salvataggio.show();
-}
+void TfrmOrdini::mostra(bool nuovo) { righe.mostra(salvataggio, PageControl1, TabSheet1, nuovo); }
 
 bool TfrmOrdini::controlliSuperati() {
     ordine().updateRecord();
@@ -160,48 +175,11 @@ bool TfrmOrdini::controlliSuperati() {
         "Messaggio di Avviso!!");
 }
 
-void TfrmOrdini::rileggiRighe(std::optional<long long> riga) {
-    const long long id = ordinePresente() ? ordine().fieldByName("ID").asLargeInt() : 0;
-    db::Query& r = righe();
-    const std::string sort = r.sort();
-    r.close();
-    r.setFilter("");
-    r.sql.setText("select * from OrdiniRighe where Ordine_ID = " + std::to_string(id) + " order by Descrizione");
-    r.open();
-    if (!sort.empty()) r.setSort(sort);
-    if (riga) r.locate("Id", db::Value(*riga));
-}
+void TfrmOrdini::rileggiRighe(std::optional<long long> riga) { righe.rileggi(riga); }
 
-void TfrmOrdini::RicalcolaTotaliOrdine() {
-    if (!ordinePresente()) return;
-    std::optional<long long> riga;
-    if (righePresenti() && righe().state() == db::DataSetState::Browse) riga = righe().fieldByName("Id").asLargeInt();
-    // what the header holds on screen goes into the archive first: the totals are written over the stored row
-    if (ordine().state() != db::DataSetState::Browse && !SalvaRecord(ordine(), "ID")) return;
-    try {
-        purchases::RicalcolaTotaliOrdine(archivio(), ordine().fieldByName("ID").asLargeInt());
-    } catch (const db::DatabaseError& e) {
-        application().messageBox(std::string("I totali non sono stati calcolati:\n") + e.what(),
-                                 "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
-        return;
-    }
-    ordine().refresh();
-    if (righe().state() == db::DataSetState::Browse) rileggiRighe(riga);
-}
+void TfrmOrdini::RicalcolaTotaliOrdine() { righe.ricalcola(); }
 
-void TfrmOrdini::spdEliminaDettClick() {
-    if (!righePresenti()) return;
-    const long long id = righe().fieldByName("Id").asLargeInt();
-    righe().cancel();
-    righe().prior();
-    const bool primo = righe().fieldByName("Id").asLargeInt() == id;
-    if (primo) righe().next();
-    std::optional<long long> dopo;
-    if (righe().fieldByName("Id").asLargeInt() != id) dopo = righe().fieldByName("Id").asLargeInt();
-    archivio().execute("DELETE FROM OrdiniRighe WHERE Id = " + std::to_string(id));
-    rileggiRighe(dopo);
-    RicalcolaTotaliOrdine();
-}
+void TfrmOrdini::spdEliminaDettClick() { righe.elimina(); }
 
 void TfrmOrdini::PopupCancellaTuttiClick() {
     if (!righePresenti()) return;
@@ -211,11 +189,7 @@ void TfrmOrdini::PopupCancellaTuttiClick() {
     RicalcolaTotaliOrdine();
 }
 
-void TfrmOrdini::spdAvantiDettClick() {
-    if (!righePresenti()) return;
-    if (!frmModificaOrdiniRighe) return FunzioneNonDisponibile(application());
-    frmModificaOrdiniRighe->editLine(false);
-}
+void TfrmOrdini::spdAvantiDettClick() { righe.modifica(); }
 
 void TfrmOrdini::apriRigaNuova(long long riga, bool modificata) {
     rileggiRighe(riga);
@@ -270,7 +244,7 @@ void TfrmOrdini::aggiungiPerCodice() {
 
 void TfrmOrdini::trovaPerCodice() {
     if (Edit1.text().empty() || !righePresenti()) return;
-    sales::TrovaRigaPerCodice(righe(), Edit1.text());
+    sales::TrovaRigaPerCodice(righeOrdine(), Edit1.text());
 }
 
 void TfrmOrdini::PopupImportaTuttiClick() {
@@ -317,30 +291,13 @@ void TfrmOrdini::spdArticoloNonArchivioClick() {
     apriRigaNuova(riga, false);
 }
 
-void TfrmOrdini::fornitoreScelto() {
-    db::Query& f = form_DB->Table9;
-    if (!ordinePresente() || f.isEmpty() || f.fieldByName("Id").isNull()) return;
-    ordine().edit();
-    ordine().fieldByName("Fornitore").setValue(f.fieldByName("Fornitore").value());
-    ordine().fieldByName("Fornitore_ID").setValue(f.fieldByName("Id").value());
-    modified = true;
-}
-
-void TfrmOrdini::spdTrovaClick() {
-    if (!Fornitori || !ordinePresente()) return;
-    form_DB->Table9.setFilter("Annullato = 0");
-    if (Fornitori->lista.pick()) fornitoreScelto();
-}
-
+void TfrmOrdini::fornitoreScelto() { acquisto.fornitoreScelto(); }
+void TfrmOrdini::spdTrovaClick() { acquisto.cercaFornitore(); }
 void TfrmOrdini::SpeedButton1Click() {
-    if (!ordinePresente() || ordine().fieldByName("Fornitore_ID").isNull() || !frmFornitDett) return;
-    if (form_DB->Table9.locate("Id", ordine().fieldByName("Fornitore_ID").value())) frmFornitDett->salvataggio.show();
+    // an order without a supplier opens no card
+    if (ordinePresente() && !ordine().fieldByName("Fornitore_ID").isNull()) acquisto.schedaFornitore();
 }
-
-void TfrmOrdini::SpeedButton4Click() {
-    if (!righePresenti() || righe().fieldByName("Articolo_ID").isNull() || !Form3) return;
-    if (form_DB->Table1.locate("Id", righe().fieldByName("Articolo_ID").value())) Form3->salvataggio.show();
-}
+void TfrmOrdini::SpeedButton4Click() { righe.schedaArticolo(); }
 
 void TfrmOrdini::spdEmailClick() {
     if (!ordinePresente()) return;

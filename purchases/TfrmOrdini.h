@@ -1,14 +1,20 @@
 #pragma once
 // The editor of one supplier order: the current row of form_DB->TableOrdiniTestata with its lines on
-// TableOrdiniRighe. The frame is CardSaving's; the lines are added, deleted and totalled through the order rules,
-// each change written at once and the header's totals read back.
+// TableOrdiniRighe. The frame is CardSaving's, the supplier purchase_editor's, the lines page (reading, opening,
+// deleting a line, the totals) the documents floor's; what only an order does stays here: its five ways of adding
+// lines through the order rules, the lines grid's menu, "Invia Email" and "Stampa".
+#include <optional>
+
+#include "documents/document_services.h"
+#include "documents/lines_page.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/menu.h"
+#include "purchases/purchase_editor.h"
 #include "shared/list_card.h"
 
-class TfrmOrdini : public ui::Form {
+class TfrmOrdini : public ui::Form, public LinesDocumentEditor {
 public:
     explicit TfrmOrdini(ui::Application& app);
 
@@ -59,6 +65,10 @@ public:
 
     // The form's `modified` is OrdineModificato, `salvataggio.failed` OrdineNonValido.
     listcard::CardSaving salvataggio;
+    // The supplier.
+    purchases::EditorAcquisto acquisto;
+    // The lines.
+    sales::PaginaRighe righe;
 
     // Shown modally on the header page, the lines read first; a fresh order opens modified, with Annulla.
     void mostra(bool nuovo);
@@ -68,6 +78,9 @@ public:
     // The header as typed stored, the totals from the stored lines and the header read again, the current line
     // kept (RicalcolaTotaliOrdine).
     void RicalcolaTotaliOrdine();
+    // LinesDocumentEditor, for the line editor: the totals, and the current line dropped.
+    void recalculateTotals() override { RicalcolaTotaliOrdine(); }
+    void deleteCurrentLine() override { spdEliminaDettClick(); }
     // The lines read again, on the line of that key when given.
     void rileggiRighe(std::optional<long long> riga = std::nullopt);
 

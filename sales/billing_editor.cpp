@@ -12,11 +12,7 @@
 #include "einvoice/export_run.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
-#include "registries/TForm2.h"
-#include "registries/TForm3.h"
 #include "registries/TfrmAspetto.h"
-#include "registries/TfrmClienti.h"
-#include "registries/TfrmClientiDett.h"
 #include "registries/TfrmPorto.h"
 #include "registries/card_lookups.h"
 #include "sales/document_editor_steps.h"
@@ -166,7 +162,7 @@ void EditorFatturazione::collega(const ControlliFatturazione& c,
     c.modificaRiga.onClick = [this] { modificaRiga(false); };
     c.eliminaRiga.onClick = [this] { eliminaRiga(true); };
     c.schedaArticolo.onClick = [this] { schedaArticolo(); };
-    c.nuovoArticolo.onClick = [] { Form2->nuovoArticolo(); };
+    c.nuovoArticolo.onClick = [this] { formOffering<ArticlePicker>(form_.application(), "Form2").newArticle(); };
     c.codice.onKeyDown = [this](ui::Key& key, ui::ShiftState) { tastoCodice(key); };
 
     // The lookups: a choice marks the document modified; Backspace or Delete clears the column.
@@ -207,7 +203,7 @@ void EditorFatturazione::collega(const ControlliFatturazione& c,
     // The buttons beside the lookups.
     c.cercaCliente.onClick = [this] { cercaCliente(); };
     c.schedaCliente.onClick = [this] { schedaCliente(); };
-    c.nuovoCliente.onClick = [] { frmClienti->lista.insert(); };
+    c.nuovoCliente.onClick = [this] { formOffering<RegistryList>(form_.application(), "frmClienti").addRow(); };
     // A new carriage term or goods appearance: the editor shown on its new row, then the list read again.
     const auto nuovoSu = [](ui::Form& editor, db::Query& q, const std::function<void()>& nuovo) {
         nuovo();
@@ -356,15 +352,14 @@ void EditorFatturazione::clienteScelto() {
 }
 
 void EditorFatturazione::cercaCliente() {
-    if (!frmClienti->lista.pick()) return;
+    if (!formOffering<RegistryList>(form_.application(), "frmClienti").pickRow()) return;
     clienteScelto();
 }
 
 void EditorFatturazione::schedaCliente() {
     const long long cliente = t_.testata.fieldByName("Cliente_ID").asLargeInt();
     if (cliente < 1 || !form_DB->Table7.locate("Id", db::Value(cliente))) return;
-    frmClientiDett->PageControl1.setActivePageIndex(0);
-    frmClientiDett->salvataggio.show();
+    formOffering<RegistryCard>(form_.application(), "frmClientiDett").showCard();
 }
 
 void EditorFatturazione::generaScadenze(bool avvisaSenzaModalita) {
@@ -486,14 +481,6 @@ void EditorFatturazione::eliminaRiga(bool chiedi) {
     ricalcola();
 }
 
-void EditorFatturazione::schedaArticolo() {
-    db::Query& r = t_.righe;
-    if (!r.active() || r.isEmpty() || r.fieldByName("Articolo_ID").isNull()) return;
-    db::Query& articoli = form_DB->Table1;
-    articoli.setFiltered(true);
-    if (!articoli.locate("Id", db::Value(r.fieldByName("Articolo_ID").asLargeInt()))) return;
-    Form3->PageControl1.setActivePageIndex(0);
-    Form3->salvataggio.show();
-}
+void EditorFatturazione::schedaArticolo() { SchedaArticoloDellaRiga(form_.application(), t_.righe); }
 
 }  // namespace sales

@@ -477,6 +477,40 @@ TEST(BodyFile, WhatTheExchangeSystemWouldRefuseIsNamedByBlockAndFieldAndNothingI
                                            {"ImportoPagamento", 24.4}})}});
          },
          "«Giorni termini pagamento» (Dati pagamento TP02, rata 24.40) deve essere un numero da 0 a 999"},
+        // Required by the schema though the row may leave it empty; a BIC the form lets through by its length.
+        {"withholding without its reason",
+         [](CorpoFattura& c) {
+             c.ritenute.push_back(riga({{"TipoRitenuta", "RT02"}, {"ImportoRitenuta", 4.0}, {"AliquotaRitenuta", 20.0}}));
+         },
+         "«Causale pagamento» (Dati Ritenuta RT02) è vuoto"},
+        {"a withholding without a line subject to it",
+         [](CorpoFattura& c) {
+             c.ritenute.push_back(riga({{"TipoRitenuta", "RT02"}, {"ImportoRitenuta", 4.0}, {"AliquotaRitenuta", 20.0},
+                                        {"CausalePagamento", "A"}}));
+         },
+         "«Ritenuta» (Dettaglio Linee) non è SI su nessuna linea né contributo"},
+        {"a line subject to a withholding the invoice lacks",
+         [](CorpoFattura& c) { c.linee[0].riga.imposta("Ritenuta", "SI"); },
+         "«Tipo ritenuta» (Dati Ritenuta) manca: una linea o un contributo ha Ritenuta SI"},
+        {"a discount without percentage or amount",
+         [](CorpoFattura& c) { c.linee[0].sconti.push_back(riga({{"Tipo", "SC"}})); },
+         "«Percentuale» (Dettaglio Linee, linea 1) e l'importo sono vuoti"},
+        {"a percentage over 100",
+         [](CorpoFattura& c) {
+             c.linee[0].sconti.push_back(riga({{"Tipo", "SC"}, {"Percentuale", 100.005}, {"Importo", 0.0}}));
+         },
+         "«Percentuale» (Dettaglio Linee, linea 1) deve essere una percentuale da 0 a 100"},
+        {"a BIC of nine characters",
+         [](CorpoFattura& c) {
+             c.pagamenti.push_back({riga({{"CondizioniPagamento", "TP02"}}),
+                                    {riga({{"ModalitaPagamento", "MP05"}, {"ImportoPagamento", 24.4}, {"Bic", "bcitit2mx"}})}});
+         },
+         "«BIC» (Dati pagamento TP02, rata 24.40) non è un codice BIC"},
+        {"a currency in small letters", [](CorpoFattura& c) { c.corpo.imposta("DatiGenerali_Divisa", "eur"); },
+         "«Divisa» (Dati Generali) deve essere il codice di tre lettere della valuta (EUR)"},
+        {"a date before 1970",
+         [](CorpoFattura& c) { c.corpo.imposta("DatiGenerali_Data", db::Value(os::encodeDate(1969, 12, 31))); },
+         "«Data» (Dati Generali) deve essere dal 1970 in poi"},
         {"a folder as attachment",
          [&](CorpoFattura& c) {
              c.allegati.push_back(riga({{"NomeAttachment", "cartella"}, {"PercorsoCompleto", cartella + "/cartella"}}));
@@ -716,6 +750,8 @@ TEST(BodyFile, TheBodyWritesEachRowAsStoredWhereTheSchemaTakesIt) {
              x.sconti = {riga({{"Tipo", ""}, {"Importo", 1.0}})};
              x.altri = {riga({{"TipoDato", ""}, {"RiferimentoTesto", "x"}})};
              x.riga.imposta("Ritenuta", "si");
+             c.ritenute.push_back(riga({{"TipoRitenuta", "RT02"}, {"ImportoRitenuta", 0.0}, {"AliquotaRitenuta", 20.0},
+                                        {"CausalePagamento", "A"}}));
              x.riga.imposta("Quantita", 0.0);
              x.riga.imposta("PrezzoTotale", 0.0);
              c.riepiloghi[0] = riga({{"AliquotaIva", 22.0}, {"ImponibileImporto", 0.0}, {"Imposta", 0.0}});
@@ -729,10 +765,11 @@ TEST(BodyFile, TheBodyWritesEachRowAsStoredWhereTheSchemaTakesIt) {
              c.corpo.imposta("DatiVeicoli_TotalePercorso", "500");
              c.pagamenti.push_back({riga({{"CondizioniPagamento", "TP02"}}),
                                     {riga({{"ModalitaPagamento", "MP05"}, {"GiorniTerminiPagamento", 0},
-                                           {"ImportoPagamento", 24.4}, {"Abi", "05428"}, {"Cab", "11101"}})}});
+                                           {"ImportoPagamento", 24.4}, {"Abi", "05428"}, {"Cab", "11101"},
+                                           {"Bic", "bcititmmxxx"}})}});
          },
          {{b + "DatiVeicoli/TotalePercorso", "500"}, {b + "DatiPagamento/DettaglioPagamento/GiorniTerminiPagamento", "0"},
-          {b + "DatiPagamento/DettaglioPagamento/CAB", "11101"}}},
+          {b + "DatiPagamento/DettaglioPagamento/CAB", "11101"}, {b + "DatiPagamento/DettaglioPagamento/BIC", "BCITITMMXXX"}}},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.caso);

@@ -175,6 +175,39 @@ TEST_F(SupplierOrderScreens, AnnullaTakesTheNewOrderWithItsLinesAndAnEmptyListDe
     EXPECT_EQ(value("select count(*) from OrdiniRighe"), "1");
 }
 
+TEST_F(SupplierOrderScreens, TheLineEditorDropsAFreshLineAndTheTotalsFollowEachChangeOfTheLines) {
+    exec("insert into OrdiniTestata (Numero, Data, Fornitore_ID, Fornitore, Storico) values (4, #3/4/2025#, 1, "
+         "'Ferramenta Rossi', false)");
+    form_DB->TableOrdiniTestata.requery();
+    onOrder([&](TfrmOrdini& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        type(e.Edit1, "V1");
+        pressKey(e.Edit1, ui::Key::Enter);
+        EXPECT_EQ(e.DBEdit3.text(), "12,20");
+        // a fresh transport line dropped by the line editor's Annulla
+        onLine([&](TfrmModificaOrdiniRighe& l) {
+            EXPECT_TRUE(l.spdAnnulla.visible());
+            click(l.spdAnnulla);
+        });
+        click(e.SpeedButton18);
+        EXPECT_EQ(value("select count(*), min(Codice) from OrdiniRighe"), "1|V1");
+        // a stored line opens without Annulla; its new quantity counts in the totals
+        onLine([&](TfrmModificaOrdiniRighe& l) {
+            EXPECT_FALSE(l.spdAnnulla.visible());
+            retype(l.DBEdit2, "2");
+            click(l.spdIndietro);
+        });
+        click(e.spdAvantiDett);
+        EXPECT_EQ(e.DBEdit3.text(), "24,40");
+        click(e.spdEliminaDett);
+        EXPECT_EQ(value("select count(*) from OrdiniRighe"), "0");
+        EXPECT_EQ(e.DBEdit3.text(), "0,00");
+        click(e.ToolBar2.spdIndietro);
+    });
+    click(frmGrigliaOrdini->ToolBar1.spdAvanti);
+    EXPECT_EQ(value("select TotImponibile, TotaleOrdine from OrdiniTestata where Numero = 4"), "0|0");
+}
+
 TEST_F(SupplierOrderScreens, TheOrderIsMailedToTheSupplierThroughTheMailServer) {
     smtptest::Certificates certs;
     smtptest::Server server(certs, {.mode = "plain"});
