@@ -103,7 +103,6 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
       acquisto(*this, {.testata = nota(),
-                       .sorgente = form_DB->SourceNotaCreditoFornitore,
                        .fornitore = {.scelto =
                                          [this](db::Query& t, db::Query& f) {
                                              if (f.fieldByName("Pagamento_ID").asLargeInt() > 0)
@@ -114,7 +113,8 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
                        .salvataggio = salvataggio,
                        .lista = "frmGrigliaNoteCreditoFornitori",
                        .tipoScadenze = "B",
-                       .tipoPrimaNota = "4"}),
+                       .tipoPrimaNota = "4",
+                       .sorgente = &form_DB->SourceNotaCreditoFornitore}),
       righe(*this,
             {.testata = nota(),
              .righe = form_DB->TableNotaCreditoRigheFornitori,

@@ -116,7 +116,8 @@ void EditorAcquisto::collegaRighe(ui::SpeedButton& elimina, ui::SpeedButton& ins
 }
 
 void EditorAcquisto::collegaFornitore(const ControlliFornitore& c) {
-    registries::bindLookup(c.box, d_.sorgente, d_.fornitore.chiave, form_DB->Source9, "Id", "Fornitore");
+    if (d_.sorgente)
+        registries::bindLookup(c.box, *d_.sorgente, d_.fornitore.chiave, form_DB->Source9, "Id", "Fornitore");
     c.box.onClick = [this] { fornitoreScelto(); };
     c.box.onKeyDown = [this, &box = c.box](ui::Key& key, ui::ShiftState) {
         if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
@@ -148,8 +149,11 @@ void EditorAcquisto::collegaFornitore(const ControlliFornitore& c) {
 }
 
 void EditorAcquisto::collegaPagamento(const ControlliPagamento& c, std::function<void()> scelta) {
-    registries::bindLookup(c.banca, d_.sorgente, "Banca_ID", form_DB->Source5, "ID", "Banca");
-    registries::bindLookup(c.modalita, d_.sorgente, "ModPagamento_Id", form_DB->SourceModPaga, "Id", "Descrizione");
+    if (d_.sorgente) {
+        registries::bindLookup(c.banca, *d_.sorgente, "Banca_ID", form_DB->Source5, "ID", "Banca");
+        registries::bindLookup(c.modalita, *d_.sorgente, "ModPagamento_Id", form_DB->SourceModPaga, "Id",
+                               "Descrizione");
+    }
     c.banca.onClick = [this, &banca = c.banca] {
         if (!documentoPresente()) return;
         AggiornaBancaScadenze(banca.keyValue().asInteger(), static_cast<int>(id()));

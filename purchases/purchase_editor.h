@@ -39,13 +39,14 @@ struct FornitoreDocumento {
 
 struct DichiarazioneEditorAcquisto {
     db::Query& testata;
-    db::DataSource& sorgente;  // the header's source, which the supplier, bank and payment boxes show
     FornitoreDocumento fornitore;
     listcard::CardSaving& salvataggio;
     const char* lista;          // the list's instance name (a PurchaseDocumentList)
     const char* tipoScadenze;   // Tipo of the document's instalments: "C" purchase invoice, "B" credit note
     const char* tipoPrimaNota;  // Tipo of the document's own cash-book row
     const char* colonnaImmagine = "Immagine";
+    // The header's source: when given, the supplier, bank and payment boxes are bound to it and their lists.
+    db::DataSource* sorgente = nullptr;
 };
 
 struct ControlliFornitore {
