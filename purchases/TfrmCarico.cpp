@@ -96,7 +96,8 @@ TfrmCarico::TfrmCarico(ui::Application& app)
                        .salvataggio = salvataggio,
                        .lista = "frmGrigliaCarico",
                        .tipoScadenze = "C",
-                       .tipoPrimaNota = "3"}),
+                       .tipoPrimaNota = "3",
+                       .sorgente = &form_DB->SourceMovimentiCaricoTestata}),
       righe(*this,
             {.testata = fattura(),
              .righe = righeCarico(),
@@ -126,10 +127,7 @@ TfrmCarico::TfrmCarico(ui::Application& app)
     clientWidth = 1000;
     clientHeight = 800;
 
-    acquisto.collegaBarra(ToolBar1);
-    spdPrimaNota.hint = "Visualizza in prima nota";
-    spdPrimaNota.showHint = true;
-    spdPrimaNota.onClick = [this] { acquisto.primaNota(); };
+    acquisto.collegaBarra(ToolBar1, spdPrimaNota);
     PageControl1.align = ui::Align::Client;
 
     sales::CollegaCampi(*this, fattura(),
@@ -160,12 +158,6 @@ TfrmCarico::TfrmCarico(ui::Application& app)
         c->bounds.width = 340;
     Button8.setVisible(false);
 
-    registries::bindLookup(DBLookupComboBox2, form_DB->SourceMovimentiCaricoTestata, "Fornitore_ID", form_DB->Source9,
-                           "Id", "Fornitore");
-    registries::bindLookup(DBLookupComboBox4, form_DB->SourceMovimentiCaricoTestata, "Banca_ID", form_DB->Source5,
-                           "ID", "Banca");
-    registries::bindLookup(DBLookupComboBox6, form_DB->SourceMovimentiCaricoTestata, "ModPagamento_Id",
-                           form_DB->SourceModPaga, "Id", "Descrizione");
     acquisto.collegaFornitore({DBLookupComboBox2, &spdTrova, &SpeedButton1, &SpeedButton4});
     acquisto.collegaPagamento({DBLookupComboBox4, DBLookupComboBox6, &SpeedButton5, &SpeedButton3},
                               [this] { DBLookupComboBox6Click(); });
@@ -194,13 +186,10 @@ TfrmCarico::TfrmCarico(ui::Application& app)
     // The lines.
     GroupBox2.align = ui::Align::Client;
     ToolBar2.align = ui::Align::Top;
-    spdEliminaDett.hint = listcard::hintElimina;
-    spdInserisciDett.hint = listcard::hintAggiungi;
-    spdAvantiDett.hint = listcard::hintSalva;
-    for (ui::SpeedButton* b : {&spdEliminaDett, &spdInserisciDett, &spdAvantiDett}) b->showHint = true;
-    spdEliminaDett.onClick = [this] { spdEliminaDettClick(); };
-    spdInserisciDett.onClick = [this] { spdInserisciDettClick(); };
-    spdAvantiDett.onClick = DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
+    purchases::EditorAcquisto::collegaRighe(
+        spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { spdEliminaDettClick(); },
+        [this] { spdInserisciDettClick(); }, [this] { spdAvantiDettClick(); });
+    DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
     DBGrid1.readOnly = true;
     DBGrid1.align = ui::Align::Client;
     DBGrid1.addColumn("Um", "Quantita", 60);
@@ -224,15 +213,8 @@ void TfrmCarico::mostra(bool nuovo) { righe.mostra(salvataggio, PageControl1, Ta
 
 bool TfrmCarico::controlliSuperati() {
     if (CaricoSalvaSenzaControlli) return true;
-    fattura().updateRecord();
-    return sales::ControlliTestataSuperati(
-        *this, PageControl1, TabSheet1,
-        {{DBEdit3.text().empty(), &DBEdit3, "Attenzione manca la data"},
-         {DBEdit10.text().empty(), &DBEdit10, "Attenzione manca la data di Registrazione"},
-         {DBEdit9.text().empty(), &DBEdit9, "Attenzione manca il numero Progressivo"},
-         {DBEdit2.text().empty(), &DBEdit2, "Attenzione manca il numero di fattura"},
-         {DBLookupComboBox2.text().empty(), &DBLookupComboBox2, "Attenzione manca il Fornitore della fattura"},
-         {DBLookupComboBox6.text().empty(), &DBLookupComboBox6, "Attenzione manca la Modalità di pagamento"}});
+    return acquisto.controlliTestata({PageControl1, TabSheet1, DBEdit3, DBEdit10, DBEdit9, DBEdit2,
+                                      "Attenzione manca il numero di fattura", DBLookupComboBox2, DBLookupComboBox6});
 }
 
 void TfrmCarico::spdSalvaClick() { salvataggio.save(); }

@@ -1,81 +1,34 @@
 #pragma once
-// The line editor of purchase invoices: one line, the current row of form_DB->TableMovimentiCarico. Leaving an
-// amount recomputes the taxable amount and the total at the line's own VAT rate; Indietro saves a changed line in
-// one write with the stock it loads and its article's prices, and the invoice's totals and instalments follow; a
-// fresh line can be dropped with Annulla.
-#include "documents/document_services.h"
-#include "platform/ui/application.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/db_controls.h"
+// The line editor of purchase invoices: one line, the current row of form_DB->TableMovimentiCarico, on the shared
+// purchase line editor with the free-of-charge box and the department. Indietro saves a changed line in one write
+// with the stock it loads and its article's prices, and the invoice's totals and instalments follow.
+#include "purchases/purchase_line_editor.h"
 #include "purchases/purchase_rows.h"
 
-class TfrmModificaCaricoRighe : public ui::Form, public DocumentLineEditor {
+class TfrmModificaCaricoRighe : public purchases::EditorRigheAcquisto {
 public:
     explicit TfrmModificaCaricoRighe(ui::Application& app);
 
-    ui::ToolBar ToolBar1{this, "ToolBar1"};
-    ui::SpeedButton spdAnnulla{&ToolBar1, "spdAnnulla", "Annulla"};
-    ui::SpeedButton spdSalva{&ToolBar1, "spdSalva", "Salva"};
-    ui::SpeedButton spdHelp{&ToolBar1, "spdHelp", "Aiuto"};
-    ui::SpeedButton spdIndietro{&ToolBar1, "spdIndietro", "Indietro"};
-    ui::Panel Panel1{this, "Panel1"};
-    ui::DBCheckBox DBCheckBox2;
-    ui::Label Label8{&Panel1, "Label8", "Codice"};
-    ui::DBEdit DBEdit8;
-    ui::Label Label11{&Panel1, "Label11", "Numero riga"};
-    ui::DBEdit DBEdit11;
-    ui::Label Label1{&Panel1, "Label1", "Descrizione"};
-    ui::DBEdit DBEdit1;
-    ui::Label Label2{&Panel1, "Label2", "Quantità"};
-    ui::DBEdit DBEdit2;
-    ui::Label Label6{&Panel1, "Label6", "Valore Unitario"};
-    ui::DBEdit DBEdit6;
-    ui::Label Label5{&Panel1, "Label5", "Sconto"};
-    // the four discounts on one row, "+" between them
-    ui::Panel Panel2{&Panel1, "Panel2"};
-    ui::DBEdit DBEdit5;
-    ui::Label Label12{&Panel2, "Label12", "+"};
-    ui::DBEdit DBEdit3;
-    ui::Label Label13{&Panel2, "Label13", "+"};
-    ui::DBEdit DBEdit7;
-    ui::Label Label14{&Panel2, "Label14", "+"};
-    ui::DBEdit DBEdit9;
-    ui::Label Label10{&Panel1, "Label10", "Totale Imponibile"};
-    ui::DBEdit DBEdit10;
-    ui::SpeedButton BitBtn2{&Panel1, "BitBtn2", "Calcola"};
-    ui::Label Label3{&Panel1, "Label3", "Aliquota Iva"};
-    ui::DBLookupComboBox DBLookupComboBox1{&Panel1, "DBLookupComboBox1"};
-    ui::Label Label4{&Panel1, "Label4", "Valore Totale"};
-    ui::DBEdit DBEdit4;
-    ui::SpeedButton BitBtn1{&Panel1, "BitBtn1", "Calcola"};
-    ui::Label Label9{&Panel1, "Label9", "Reparto"};
-    ui::DBLookupComboBox DBLookupComboBox5{&Panel1, "DBLookupComboBox5"};
-    ui::Label Label15{&Panel1, "Label15", "Contabilità conto"};
-    ui::DBLookupComboBox DBLookupComboBox10{&Panel1, "DBLookupComboBox10"};
-    ui::SpeedButton SpeedButton14{&Panel1, "SpeedButton14", "..."};
-    ui::Button Calcolo{this, "Calcolo", "calcolo_prezzoIvato"};
+    ui::DBCheckBox& DBCheckBox2 = *omaggio;
+    ui::DBEdit& DBEdit1 = *descrizione;
+    ui::Label& Label10 = etichettaImponibile;
+    ui::Label& Label9 = *etichettaReparto;
+    ui::DBLookupComboBox& DBLookupComboBox5 = *reparto;
+    ui::Label& Label15 = etichettaConto;
     ui::Button btnControllo{this, "btnControllo", "Controllo"};
 
     // The form's `modified` is RigaCaricoModificata; the last save was refused (RigaCaricoNonValida).
-    bool RigaCaricoNonValida = false;
+    bool& RigaCaricoNonValida = rifiutata;
 
-    // DocumentLineEditor: modally on the current line; a fresh line opens modified, with Annulla.
-    void editLine(bool fresh) override;
-
-    void CalcoloClick();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void DBLookupComboBox1Click();
-    void SpeedButton14Click();
-    void spdSalvaClick();
+    void BitBtn1Click() override;
+    void spdSalvaClick() override;
     void btnControlloClick();
-    void spdIndietroClick();
-    void spdAnnullaClick();
 
 private:
-    bool conRiga() const;
     purchases::RigaCaricoDaSalvare valori();
     LinesDocumentEditor* editore();
+    void controllaUscita() override { btnControlloClick(); }
+    void eliminaRigaNuova() override;
 };
 
 extern TfrmModificaCaricoRighe* frmModificaCaricoRighe;

@@ -113,7 +113,8 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
                        .salvataggio = salvataggio,
                        .lista = "frmGrigliaNoteCreditoFornitori",
                        .tipoScadenze = "B",
-                       .tipoPrimaNota = "4"}),
+                       .tipoPrimaNota = "4",
+                       .sorgente = &form_DB->SourceNotaCreditoFornitore}),
       righe(*this,
             {.testata = nota(),
              .righe = form_DB->TableNotaCreditoRigheFornitori,
@@ -147,10 +148,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     clientHeight = 700;
 
     // The tool bar: Annulla, Salva (hidden), Aiuto, prima nota, Indietro.
-    acquisto.collegaBarra(ToolBar1);
-    spdPrimaNota.hint = "Visualizza in prima nota";
-    spdPrimaNota.showHint = true;
-    spdPrimaNota.onClick = [this] { acquisto.primaNota(); };
+    acquisto.collegaBarra(ToolBar1, spdPrimaNota);
     ToolBar1.spdSalva.onClick = [this] { spdSalvaClick(); };
     ToolBar1.spdIndietro.onClick = [this] { spdIndietroClick(); };
     SpeedButton8.setVisible(false);
@@ -177,13 +175,6 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     for (ui::Panel* p : {&Panel1, &Panel4}) p->bevelOuter = ui::Bevel::None;
     DBEdit12.bounds.width = 400;
 
-    const auto lega = [](ui::DBLookupComboBox& box, const char* campo, db::DataSource& elenco, const char* chiave,
-                         const char* mostrato) {
-        registries::bindLookup(box, form_DB->SourceNotaCreditoFornitore, campo, elenco, chiave, mostrato);
-    };
-    lega(DBLookupComboBox2, "Fornitore_ID", form_DB->Source9, "Id", "Fornitore");
-    lega(DBLookupComboBox4, "Banca_ID", form_DB->Source5, "ID", "Banca");
-    lega(DBLookupComboBox6, "ModPagamento_Id", form_DB->SourceModPaga, "Id", "Descrizione");
     acquisto.collegaFornitore({DBLookupComboBox2, &spdTrova, &SpeedButton4, &SpeedButton1});
     acquisto.collegaPagamento({DBLookupComboBox4, DBLookupComboBox6, &SpeedButton5, &SpeedButton3},
                               [this] { DBLookupComboBox6Click(); });
@@ -226,13 +217,9 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
         if (column.fieldName == "Descrizione") return;
         righeNota().setSort(listcard::toggledSort(righeNota().sort(), column.fieldName));
     };
-    spdEliminaDett.hint = listcard::hintElimina;
-    spdInserisciDett.hint = listcard::hintAggiungi;
-    spdAvantiDett.hint = listcard::hintSalva;
-    for (ui::SpeedButton* b : {&spdEliminaDett, &spdInserisciDett, &spdAvantiDett}) b->showHint = true;
-    spdEliminaDett.onClick = [this] { spdEliminaDettClick(); };
-    spdInserisciDett.onClick = [this] { spdInserisciDettClick(); };
-    spdAvantiDett.onClick = [this] { spdAvantiDettClick(); };
+    purchases::EditorAcquisto::collegaRighe(
+        spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { spdEliminaDettClick(); },
+        [this] { spdInserisciDettClick(); }, [this] { spdAvantiDettClick(); });
 }
 
 bool TfrmNotaCreditoFornitore::notaPresente() const { return acquisto.documentoPresente(); }
@@ -250,15 +237,9 @@ void TfrmNotaCreditoFornitore::mostra(bool nuovo) {
 
 bool TfrmNotaCreditoFornitore::controlliSuperati() {
     if (NotaCreditoFornitoreSenzaControlli) return true;
-    nota().updateRecord();
-    return sales::ControlliTestataSuperati(
-        *this, PageControl1, TabSheet1,
-        {{DBEdit1.text().empty(), &DBEdit1, "Attenzione manca la data"},
-         {DBEdit2.text().empty(), &DBEdit2, "Attenzione manca la data di Registrazione"},
-         {DBEdit9.text().empty(), &DBEdit9, "Attenzione manca il numero Progressivo"},
-         {DBEdit3.text().empty(), &DBEdit3, "Attenzione manca il numero di Nota di Credito"},
-         {DBLookupComboBox2.text().empty(), &DBLookupComboBox2, "Attenzione manca il Fornitore della fattura"},
-         {DBLookupComboBox6.text().empty(), &DBLookupComboBox6, "Attenzione manca la Modalità di pagamento"}});
+    return acquisto.controlliTestata({PageControl1, TabSheet1, DBEdit1, DBEdit2, DBEdit9, DBEdit3,
+                                      "Attenzione manca il numero di Nota di Credito", DBLookupComboBox2,
+                                      DBLookupComboBox6});
 }
 
 void TfrmNotaCreditoFornitore::spdSalvaClick() { salvataggio.save(); }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "accounting/TCassaDettaglio.h"
 #include "accounting/TfrmScadenziarioDettaglio.h"
@@ -17,6 +18,7 @@
 #include "platform/os/files.h"
 #include "platform/os/process.h"
 #include "registries/TFornitori.h"
+#include "registries/card_lookups.h"
 #include "registries/TfrmFornitDett.h"
 #include "registries/TfrmModPagam.h"
 #include "registries/TfrmModPagamDett.h"
@@ -88,7 +90,7 @@ std::string SalvaScansione(const std::vector<unsigned char>& dib, const std::str
 EditorAcquisto::EditorAcquisto(ui::Form& form, DichiarazioneEditorAcquisto d)
     : apriFile([](const std::string& file) { os::openWithDesktop(file); }), form_(form), d_(std::move(d)) {}
 
-void EditorAcquisto::collegaBarra(listcard::CardToolBar& barra) {
+void EditorAcquisto::collegaBarra(listcard::CardToolBar& barra, ui::SpeedButton& primaNota) {
     barra.spdIndietro.setParent(nullptr);
     barra.spdIndietro.setParent(&barra);
     barra.spdAnnulla.hint = listcard::hintAnnulla;
@@ -96,9 +98,26 @@ void EditorAcquisto::collegaBarra(listcard::CardToolBar& barra) {
     barra.spdIndietro.onClick = [this] { d_.salvataggio.back(); };
     barra.spdAnnulla.onClick = [this] { annulla(); };
     barra.spdHelp.onClick = [this] { listcard::pressHelpKey(form_); };
+    primaNota.hint = "Visualizza in prima nota";
+    primaNota.showHint = true;
+    primaNota.onClick = [this] { this->primaNota(); };
+}
+
+void EditorAcquisto::collegaRighe(ui::SpeedButton& elimina, ui::SpeedButton& inserisci, ui::SpeedButton& avanti,
+                                  std::function<void()> eliminaRiga, std::function<void()> inserisciRiga,
+                                  std::function<void()> apriRiga) {
+    elimina.hint = listcard::hintElimina;
+    inserisci.hint = listcard::hintAggiungi;
+    avanti.hint = listcard::hintSalva;
+    for (ui::SpeedButton* b : {&elimina, &inserisci, &avanti}) b->showHint = true;
+    elimina.onClick = std::move(eliminaRiga);
+    inserisci.onClick = std::move(inserisciRiga);
+    avanti.onClick = std::move(apriRiga);
 }
 
 void EditorAcquisto::collegaFornitore(const ControlliFornitore& c) {
+    if (d_.sorgente)
+        registries::bindLookup(c.box, *d_.sorgente, d_.fornitore.chiave, form_DB->Source9, "Id", "Fornitore");
     c.box.onClick = [this] { fornitoreScelto(); };
     c.box.onKeyDown = [this, &box = c.box](ui::Key& key, ui::ShiftState) {
         if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
@@ -130,6 +149,11 @@ void EditorAcquisto::collegaFornitore(const ControlliFornitore& c) {
 }
 
 void EditorAcquisto::collegaPagamento(const ControlliPagamento& c, std::function<void()> scelta) {
+    if (d_.sorgente) {
+        registries::bindLookup(c.banca, *d_.sorgente, "Banca_ID", form_DB->Source5, "ID", "Banca");
+        registries::bindLookup(c.modalita, *d_.sorgente, "ModPagamento_Id", form_DB->SourceModPaga, "Id",
+                               "Descrizione");
+    }
     c.banca.onClick = [this, &banca = c.banca] {
         if (!documentoPresente()) return;
         AggiornaBancaScadenze(banca.keyValue().asInteger(), static_cast<int>(id()));
@@ -198,6 +222,18 @@ void EditorAcquisto::collegaImmagine(const ControlliImmagine& c) {
     c.trova.onClick = [this] { trovaImmagine(); };
     c.scanner.onClick = [this] { scansiona(); };
     c.vedi.onClick = [this] { vediImmagine(); };
+}
+
+bool EditorAcquisto::controlliTestata(const ControlliTestataAcquisto& c) {
+    d_.testata.updateRecord();
+    return sales::ControlliTestataSuperati(
+        form_, c.pagine, c.prima,
+        {{c.data.text().empty(), &c.data, "Attenzione manca la data"},
+         {c.registrazione.text().empty(), &c.registrazione, "Attenzione manca la data di Registrazione"},
+         {c.progressivo.text().empty(), &c.progressivo, "Attenzione manca il numero Progressivo"},
+         {c.numero.text().empty(), &c.numero, c.mancaNumero},
+         {c.fornitore.text().empty(), &c.fornitore, "Attenzione manca il Fornitore della fattura"},
+         {c.modalita.text().empty(), &c.modalita, "Attenzione manca la Modalità di pagamento"}});
 }
 
 bool EditorAcquisto::documentoPresente() const {

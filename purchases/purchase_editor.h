@@ -45,6 +45,8 @@ struct DichiarazioneEditorAcquisto {
     const char* tipoScadenze;   // Tipo of the document's instalments: "C" purchase invoice, "B" credit note
     const char* tipoPrimaNota;  // Tipo of the document's own cash-book row
     const char* colonnaImmagine = "Immagine";
+    // The header's source: when given, the supplier, bank and payment boxes are bound to it and their lists.
+    db::DataSource* sorgente = nullptr;
 };
 
 struct ControlliFornitore {
@@ -66,6 +68,19 @@ struct ControlliScadenze {
     ui::SpeedButton& elimina;
     ui::SpeedButton& aggiungi;
     ui::SpeedButton& modifica;
+};
+
+// The header fields every purchase document needs before it is saved, in the order they are checked.
+struct ControlliTestataAcquisto {
+    ui::PageControl& pagine;
+    ui::TabSheet& prima;
+    ui::DBEdit& data;
+    ui::DBEdit& registrazione;
+    ui::DBEdit& progressivo;
+    ui::DBEdit& numero;
+    const char* mancaNumero;  // what an empty document number says
+    ui::DBLookupComboBox& fornitore;
+    ui::DBLookupComboBox& modalita;
 };
 
 struct ControlliImmagine {
@@ -95,14 +110,21 @@ public:
     EditorAcquisto(const EditorAcquisto&) = delete;
     EditorAcquisto& operator=(const EditorAcquisto&) = delete;
 
-    // Annulla, Aiuto, Indietro (last) and Salva's hint.
-    void collegaBarra(listcard::CardToolBar& barra);
+    // Annulla, Aiuto, Indietro (last), Salva's hint and the button of the document's cash-book row.
+    void collegaBarra(listcard::CardToolBar& barra, ui::SpeedButton& primaNota);
     void collegaFornitore(const ControlliFornitore& c);
     // The bank taken by every instalment; the payment method's box emptied by Backspace or Delete, the unpaid
     // instalments going with it; `scelta` is what the kind does on a payment method chosen.
     void collegaPagamento(const ControlliPagamento& c, std::function<void()> scelta);
     void collegaScadenze(const ControlliScadenze& c);
     void collegaImmagine(const ControlliImmagine& c);
+    // The lines' tool bar: delete, add, open the current line.
+    static void collegaRighe(ui::SpeedButton& elimina, ui::SpeedButton& inserisci, ui::SpeedButton& avanti,
+                             std::function<void()> eliminaRiga, std::function<void()> inserisciRiga,
+                             std::function<void()> apriRiga);
+
+    // The header's checks: the first that fails says so, brings the first page forward and takes the focus.
+    bool controlliTestata(const ControlliTestataAcquisto& c);
 
     bool documentoPresente() const;
     long long id() const;

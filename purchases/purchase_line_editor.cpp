@@ -1,0 +1,260 @@
+#include "purchases/purchase_line_editor.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/db/query.h"
+#include "purchases/purchase_rows.h"
+#include "registries/card_lookups.h"
+#include "shared/Tform_DB.h"
+#include "shared/account_picker.h"
+#include "shared/form_services.h"
+#include "shared/list_card.h"
+
+namespace purchases {
+
+namespace {
+
+struct Importi {
+    std::optional<double> quantita;
+    double valoreUnitario;
+    double sconti[4];
+    double aliquotaIva;
+};
+
+}  // namespace
+
+EditorRigheAcquisto::EditorRigheAcquisto(ui::Application& app, const RigheAcquisto& d)
+    : ui::Form(app, d.nome),
+      omaggio(d.omaggio ? std::make_unique<ui::DBCheckBox>(&Panel1, "DBCheckBox2", &d.sorgente, "Omaggio", "Omaggio")
+                        : nullptr),
+      DBEdit8(&Panel1, "DBEdit8", &d.sorgente, "Codice"),
+      DBEdit11(&Panel1, "DBEdit11", &d.sorgente, "NumeroRiga"),
+      descrizione(d.memo ? nullptr : std::make_unique<ui::DBEdit>(&Panel1, "DBEdit1", &d.sorgente, "Descrizione")),
+      memo(d.memo ? std::make_unique<ui::DBMemo>(&Panel1, "DBMemo1", &d.sorgente, "Descrizione") : nullptr),
+      DBEdit2(&Panel1, "DBEdit2", &d.sorgente, "Um"),
+      DBEdit6(&Panel1, "DBEdit6", &d.sorgente, "ValoreUnitario"),
+      DBEdit5(&Panel2, "DBEdit5", &d.sorgente, "Sconto"),
+      DBEdit3(&Panel2, "DBEdit3", &d.sorgente, "Sconto2"),
+      DBEdit7(&Panel2, "DBEdit7", &d.sorgente, "Sconto3"),
+      DBEdit9(&Panel2, "DBEdit9", &d.sorgente, "Sconto4"),
+      etichettaImponibile(&Panel1, d.etichettaImponibile[0], d.etichettaImponibile[1]),
+      DBEdit10(&Panel1, "DBEdit10", &d.sorgente, "TotaleImponibile"),
+      DBEdit4(&Panel1, "DBEdit4", &d.sorgente, d.colonnaTotale),
+      etichettaReparto(d.reparto ? std::make_unique<ui::Label>(&Panel1, "Label9", "Reparto") : nullptr),
+      reparto(d.reparto ? std::make_unique<ui::DBLookupComboBox>(&Panel1, "DBLookupComboBox5") : nullptr),
+      etichettaConto(&Panel1, d.etichettaConto[0], d.etichettaConto[1]),
+      etichettaNote(d.note ? std::make_unique<ui::Label>(&Panel1, "Label7", "Note") : nullptr),
+      note(d.note ? std::make_unique<ui::DBEdit>(&Panel1, "DBEdit1", &d.sorgente, "Note") : nullptr),
+      d_(d) {
+    setCaption(d.titolo);
+    position = ui::FormPosition::ScreenCenter;
+    borderIcons = ui::BorderIcons::helpOnly();
+    helpContext = d.aiuto;
+    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
+    clientWidth = 600;
+
+    ToolBar1.align = ui::Align::Top;
+    Panel1.align = ui::Align::Client;
+    spdAnnulla.hint = listcard::hintAnnulla;
+    spdSalva.hint = listcard::hintSalva;
+    spdAnnulla.setVisible(false);
+    spdSalva.setVisible(false);
+    spdAnnulla.onClick = [this] { spdAnnullaClick(); };
+    spdSalva.onClick = [this] { spdSalvaClick(); };
+    spdHelp.onClick = [this] { listcard::pressHelpKey(*this); };
+    spdIndietro.onClick = [this] { spdIndietroClick(); };
+    for (ui::SpeedButton* b : {&spdAnnulla, &spdSalva, &spdHelp, &spdIndietro}) b->showHint = true;
+    Calcolo.setVisible(false);
+    Calcolo.tabStop = false;
+    Calcolo.onClick = [this] { CalcoloClick(); };
+
+    std::vector<std::pair<ui::Label*, ui::Control*>> etichette = {
+        {&Label8, &DBEdit8},
+        {&Label11, &DBEdit11},
+        {&Label1, memo ? static_cast<ui::Control*>(memo.get()) : descrizione.get()},
+        {&Label2, &DBEdit2},
+        {&Label6, &DBEdit6},
+        {&Label5, &Panel2},
+        {&etichettaImponibile, &DBEdit10},
+        {&Label3, &DBLookupComboBox1},
+        {&Label4, &DBEdit4},
+        {&etichettaConto, &DBLookupComboBox10}};
+    if (reparto) etichette.emplace_back(etichettaReparto.get(), reparto.get());
+    if (note) etichette.emplace_back(etichettaNote.get(), note.get());
+    for (auto [etichetta, c] : etichette) etichetta->focusControl = c;
+    for (ui::DBEdit* e : {&DBEdit2, &DBEdit6, &DBEdit5, &DBEdit3, &DBEdit7, &DBEdit9, &DBEdit10, &DBEdit4})
+        e->numeric = true;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit5, &Label12, &DBEdit3, &Label13, &DBEdit7,
+                                                             &Label14, &DBEdit9}) {
+        c->align = ui::Align::Left;
+        c->bounds.width = 50;
+    }
+    for (ui::Label* l : {&Label12, &Label13, &Label14}) l->bounds.width = 14;
+    Panel2.bounds.width = 320;
+    Panel2.bounds.height = 24;
+    if (omaggio) {
+        omaggio->valueChecked = "True";
+        omaggio->valueUnchecked = "False";
+        omaggio->onClick = [this] { modified = true; };
+    }
+
+    // The lookups: what each shows, and what Backspace or Delete in it clears.
+    struct Ricerca {
+        ui::DBLookupComboBox* box;
+        const char* campo;
+        const char* chiave;
+        const char* elenco;
+        db::DataSource* lista;
+        std::vector<const char*> svuota;
+    };
+    std::vector<Ricerca> ricerche = {
+        {&DBLookupComboBox1, "Iva_ID", "Id", "Descrizione", &form_DB->SourceIva, {"Iva_ID", "AliquotaIva"}},
+        {&DBLookupComboBox10, "ContabilitaConti_ID", "Id", "Conto", &form_DB->SourceContabilitaCercaConti,
+         {"ContabilitaConti_ID"}}};
+    if (reparto)
+        ricerche.insert(ricerche.begin() + 1, Ricerca{reparto.get(), "Reparto", "Descrizione", "Descrizione",
+                                                      &form_DB->SourceReparti, {"Reparto"}});
+    for (const Ricerca& r : ricerche) {
+        registries::bindLookup(*r.box, d.sorgente, r.campo, *r.lista, r.chiave, r.elenco);
+        r.box->onClick = [this] { modified = true; };
+        r.box->onKeyDown = [this, box = r.box, colonne = r.svuota](ui::Key& key, ui::ShiftState) {
+            if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
+            key = ui::Key::None;
+            if (!conRiga()) return;
+            box->clearValue();
+            riga().edit();
+            for (const char* c : colonne) riga().fieldByName(c).clear();
+            modified = true;
+        };
+    }
+    DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
+
+    BitBtn1.hint = BitBtn2.hint = "Calcola il Valore Unitario";
+    SpeedButton14.hint = "Cerca il tipo di Conto";
+    for (ui::SpeedButton* b : {&BitBtn1, &BitBtn2, &SpeedButton14}) b->showHint = true;
+    BitBtn1.onClick = [this] { BitBtn1Click(); };
+    BitBtn2.onClick = [this] { BitBtn2Click(); };
+    SpeedButton14.onClick = [this] { SpeedButton14Click(); };
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit2, &DBEdit6, &DBEdit5, &DBEdit3, &DBEdit7,
+                                                             &DBEdit9, &DBLookupComboBox1})
+        c->onExit = [this] { CalcoloClick(); };
+}
+
+bool EditorRigheAcquisto::conRiga() const { return riga().active() && !riga().isEmpty(); }
+
+std::optional<double> EditorRigheAcquisto::campo(const char* colonna) const {
+    const db::Field& f = riga().fieldByName(colonna);
+    if (f.isNull()) return std::nullopt;
+    return f.asFloat();
+}
+
+std::optional<long long> EditorRigheAcquisto::chiave(const char* colonna) const {
+    const db::Field& f = riga().fieldByName(colonna);
+    if (f.isNull()) return std::nullopt;
+    return f.asLargeInt();
+}
+
+void EditorRigheAcquisto::avviso(const std::string& testo) {
+    application().messageBox(testo, "Messaggio di avviso", ui::MB_OK);
+}
+
+void EditorRigheAcquisto::editLine(bool fresh) {
+    if (!conRiga()) return;
+    rifiutata = false;
+    modified = fresh;
+    spdAnnulla.setVisible(fresh);
+    try {
+        showModal();
+    } catch (...) {
+        spdAnnulla.setVisible(false);
+        throw;
+    }
+    spdAnnulla.setVisible(false);
+    // the window closes only after a save, a drop or without changes: nothing typed is left pending
+    if (riga().active() && riga().state() != db::DataSetState::Browse) riga().cancel();
+}
+
+void EditorRigheAcquisto::CalcoloClick() {
+    if (!conRiga() || DBLookupComboBox1.text().empty() || DBEdit6.text().empty()) return;
+    riga().updateRecord();
+    double sconti[4];
+    const char* colonne[4] = {"Sconto", "Sconto2", "Sconto3", "Sconto4"};
+    for (int k = 0; k < 4; ++k) sconti[k] = valore(colonne[k]);
+    const std::optional<double> quantita = campo("Um");
+    const double unitario = valore("ValoreUnitario");
+    const double aliquota = valore("AliquotaIva");
+    // at the line's own rate, as the save stores it; an empty quantity has no taxable amount
+    const ImportiRigaCarico imponibile = CalcolaImportiRigaCarico(quantita.value_or(0), unitario, sconti, aliquota);
+    const ImportiRigaCarico totale =
+        CalcolaImportiRigaCarico(quantita.value_or(d_.quantitaVuota), unitario, sconti, aliquota);
+    riga().edit();
+    riga().fieldByName("TotaleImponibile").setAsFloat(imponibile.totaleImponibile);
+    riga().fieldByName(d_.colonnaTotale).setAsFloat(totale.prezzoCompleto);
+    modified = true;
+}
+
+void EditorRigheAcquisto::BitBtn2Click() {
+    if (!conRiga()) return;
+    riga().updateRecord();
+    double sconti[4];
+    const char* colonne[4] = {"Sconto", "Sconto2", "Sconto3", "Sconto4"};
+    for (int k = 0; k < 4; ++k) sconti[k] = valore(colonne[k]);
+    const std::optional<double> unitario =
+        ValoreUnitarioDaImponibile(campo("Um").value_or(0), valore("TotaleImponibile"), sconti);
+    if (!unitario) return avviso(kScontoTroppoAlto);
+    riga().edit();
+    riga().fieldByName("ValoreUnitario").setAsFloat(*unitario);
+    CalcoloClick();
+    modified = true;
+}
+
+void EditorRigheAcquisto::DBLookupComboBox1Click() {
+    if (!conRiga()) return;
+    db::Query& iva = form_DB->TableIva;
+    modified = true;
+    if (!iva.active() || iva.isEmpty()) return;
+    riga().edit();
+    riga().fieldByName("AliquotaIva").setValue(iva.fieldByName("Iva").value());
+    riga().fieldByName("Iva_ID").setValue(iva.fieldByName("Id").value());
+    CalcoloClick();
+}
+
+void EditorRigheAcquisto::SpeedButton14Click() {
+    db::Query& moduli = form_DB->TableModuli;
+    if (!moduli.active()) moduli.open();
+    if (!conRiga() || moduli.isEmpty() || !moduli.fieldByName("Contabilita").asBoolean()) return;
+    if (!application().findForm("frmGrigliaContabilitaConti")) return FunzioneNonDisponibile(application());
+    if (const std::optional<long long> conto = ScegliConto(application())) {
+        riga().edit();
+        riga().fieldByName("ContabilitaConti_ID").setValue(db::Value(*conto));
+        modified = true;
+    }
+}
+
+void EditorRigheAcquisto::spdIndietroClick() {
+    if (modified) spdSalvaClick();
+    if (rifiutata) return;
+    controllaUscita();
+    if (!rifiutata) close();
+}
+
+void EditorRigheAcquisto::spdAnnullaClick() {
+    rifiutata = false;
+    modified = false;
+    if (conRiga() && riga().state() != db::DataSetState::Browse) riga().cancel();
+    const bool prima = EliminaSenzaConferma;
+    EliminaSenzaConferma = true;
+    try {
+        eliminaRigaNuova();
+    } catch (...) {
+        EliminaSenzaConferma = prima;
+        throw;
+    }
+    EliminaSenzaConferma = prima;
+    close();
+}
+
+}  // namespace purchases
