@@ -8,9 +8,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TfrmScadenziarioDettaglio : public ui::Form {
+class TfrmScadenziarioDettaglio : public ui::Form, public InstalmentCard {
 public:
     explicit TfrmScadenziarioDettaglio(ui::Application& app);
 
@@ -50,6 +51,11 @@ public:
 
     // The side of the instalment: "Cliente" with the customer box, or "Fornitore" with the supplier box.
     void modoCliente(bool cliente);
+    // InstalmentCard
+    void showInstalment(bool cliente, bool nuova) override {
+        modoCliente(cliente);
+        nuova ? salvataggio.showOnNewRow() : salvataggio.show();
+    }
 
     void spdPrimaNotaClick();
     void Button1Click();

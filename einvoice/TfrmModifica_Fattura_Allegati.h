@@ -5,9 +5,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TfrmModifica_Fattura_Allegati : public ui::Form {
+class TfrmModifica_Fattura_Allegati : public ui::Form, public AttachmentCard {
 public:
     explicit TfrmModifica_Fattura_Allegati(ui::Application& app);
 
@@ -31,6 +32,8 @@ public:
     // The form on a row just added, with Annulla; the row counts as changed only once the user touches it, so that
     // Indietro keeps an untouched row as it is.
     void mostraSuNuovaRiga();
+    // AttachmentCard
+    void showAttachment(bool nuovo) override { nuovo ? mostraSuNuovaRiga() : salvataggio.show(); }
     // The file chosen in the open dialog becomes the path.
     void CercaClick();
 

@@ -55,3 +55,10 @@ bool TfrmAspetto::completo() {
         return false;
     return true;
 }
+
+void TfrmAspetto::addRecord() {
+    db::Query& query = form_DB->TableAspetto;
+    Button4Click();
+    if (query.state() == db::DataSetState::Insert) showModal();
+    if (query.state() == db::DataSetState::Insert) query.cancel();
+}

@@ -3,8 +3,9 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/form_services.h"
 
-class TfrmAspetto : public ui::Form {
+class TfrmAspetto : public ui::Form, public RecordEditor {
 public:
     explicit TfrmAspetto(ui::Application& app);
 
@@ -27,6 +28,9 @@ public:
     // "+": a new row, stored only when saved; also the documents' quick add.
     void Button4Click();
     void spdSalvaClick();
+    // RecordEditor
+    void addRecord() override;
+    void showRecord() override { showModal(); }
     void spdIndietroClick();
     // Every move of the navigator saves first.
     void DBNavigator2BeforeAction(ui::NavButton button);

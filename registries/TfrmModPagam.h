@@ -3,9 +3,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TfrmModPagam : public ui::Form {
+class TfrmModPagam : public ui::Form, public RegistryList {
 public:
     explicit TfrmModPagam(ui::Application& app);
 
@@ -18,6 +19,9 @@ public:
     // Avanti, Aggiungi (also the quick add of the invoice windows and the supplier card: lista.insert()), Elimina,
     // Ricarica, the search.
     listcard::ListProtocol lista;
+    // RegistryList
+    bool addRow() override { return lista.insert(); }
+    bool pickRow() override { return lista.pick(); }
 };
 
 extern TfrmModPagam* frmModPagam;

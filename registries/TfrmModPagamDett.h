@@ -7,9 +7,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TfrmModPagamDett : public ui::Form {
+class TfrmModPagamDett : public ui::Form, public RegistryCard {
 public:
     explicit TfrmModPagamDett(ui::Application& app);
 
@@ -29,6 +30,8 @@ public:
     // Salva, Indietro, Annulla; `salvataggio.failed` is the method's save-failed flag, the form's `modified` its
     // unsaved-changes flag.
     listcard::CardSaving salvataggio;
+    // RegistryCard
+    void showCard() override { salvataggio.show(); }
 
     // The day field of instalment n (1 to 12).
     ui::DBEdit& giorni(int n) { return *giorni_[n - 1]; }

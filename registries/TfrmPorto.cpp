@@ -58,3 +58,10 @@ bool TfrmPorto::completo() {
         return false;
     return true;
 }
+
+void TfrmPorto::addRecord() {
+    db::Query& query = form_DB->TablePorto;
+    Button4Click();
+    if (query.state() == db::DataSetState::Insert) showModal();
+    if (query.state() == db::DataSetState::Insert) query.cancel();
+}

@@ -3,8 +3,9 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/form_services.h"
 
-class TfrmPorto : public ui::Form {
+class TfrmPorto : public ui::Form, public RecordEditor {
 public:
     explicit TfrmPorto(ui::Application& app);
 
@@ -29,6 +30,9 @@ public:
     // "+": a new row, stored only when saved; also the documents' quick add.
     void Button4Click();
     void spdSalvaClick();
+    // RecordEditor
+    void addRecord() override;
+    void showRecord() override { showModal(); }
     void spdIndietroClick();
 
 private:

@@ -13,12 +13,11 @@
 #include "documents/line_tables.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
-#include "registries/TfrmModPagam.h"
-#include "registries/TfrmModPagamDett.h"
 #include "registries/card_lookups.h"
 #include "sales/invoice_imports.h"
 #include "sales/invoice_recalc.h"
 #include "shared/Tform_DB.h"
+#include "shared/form_services.h"
 
 TForm7* Form7 = nullptr;
 
@@ -141,12 +140,12 @@ TForm7::TForm7(ui::Application& app)
 }
 
 void TForm7::collegaModalita() {
-    SpeedButton6.onClick = [] {
+    SpeedButton6.onClick = [this] {
         const long long modalita = fattura().fieldByName("ModPagamento_Id").asLargeInt();
         if (modalita < 1 || !form_DB->TableModPaga.locate("Id", db::Value(modalita))) return;
-        frmModPagamDett->salvataggio.show();
+        formOffering<RegistryCard>(application(), "frmModPagamDett").showCard();
     };
-    SpeedButton5.onClick = [] { frmModPagam->lista.insert(); };
+    SpeedButton5.onClick = [this] { formOffering<RegistryList>(application(), "frmModPagam").addRow(); };
 }
 
 void TForm7::collegaImportazioni() {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "accounting/TCassaDettaglio.h"
-#include "accounting/TfrmScadenziarioDettaglio.h"
 #include "documents/document_services.h"
 #include "documents/header_checks.h"
 #include "documents/instalments.h"
@@ -12,8 +11,6 @@
 #include "einvoice/export_run.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
-#include "registries/TfrmAspetto.h"
-#include "registries/TfrmPorto.h"
 #include "registries/card_lookups.h"
 #include "sales/document_editor_steps.h"
 #include "shared/Tform_DB.h"
@@ -120,14 +117,14 @@ void EditorFatturazione::collega(const ControlliFatturazione& c,
         if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
         style.font.color = ui::clBlack;
     };
-    c.scadenze.onDblClick = [] { ModificaScadenza(); };
+    c.scadenze.onDblClick = [this] { ModificaScadenza(form_.application()); };
     c.pannelloScadenze.bevelOuter = ui::Bevel::None;
     c.aggiungiScadenza.hint = "Aggiungi una scadenza";
     c.modificaScadenza.hint = "Modifica o paga la scadenza";
     c.eliminaScadenza.hint = "Elimina la scadenza";
     for (ui::SpeedButton* b : {&c.aggiungiScadenza, &c.modificaScadenza, &c.eliminaScadenza}) b->showHint = true;
-    c.aggiungiScadenza.onClick = [this] { AggiungiScadenza(t_.testata, t_.notaCredito ? "N" : "F"); };
-    c.modificaScadenza.onClick = [] { ModificaScadenza(); };
+    c.aggiungiScadenza.onClick = [this] { AggiungiScadenza(form_.application(), t_.testata, t_.notaCredito ? "N" : "F"); };
+    c.modificaScadenza.onClick = [this] { ModificaScadenza(form_.application()); };
     c.eliminaScadenza.onClick = [this] { EliminaScadenza(form_.application(), duplicaPrimaNota()); };
 
     // The attachments.
@@ -205,23 +202,19 @@ void EditorFatturazione::collega(const ControlliFatturazione& c,
     c.schedaCliente.onClick = [this] { schedaCliente(); };
     c.nuovoCliente.onClick = [this] { formOffering<RegistryList>(form_.application(), "frmClienti").addRow(); };
     // A new carriage term or goods appearance: the editor shown on its new row, then the list read again.
-    const auto nuovoSu = [](ui::Form& editor, db::Query& q, const std::function<void()>& nuovo) {
-        nuovo();
-        if (q.state() == db::DataSetState::Insert) editor.showModal();
-        if (q.state() == db::DataSetState::Insert) q.cancel();
+    const auto nuovoSu = [this](const char* editor, db::Query& q) {
+        formOffering<RecordEditor>(form_.application(), editor).addRecord();
         q.requery();
     };
-    c.nuovoPorto.onClick = [nuovoSu] { nuovoSu(*frmPorto, form_DB->TablePorto, [] { frmPorto->Button4Click(); }); };
-    c.nuovoAspetto.onClick = [nuovoSu] {
-        nuovoSu(*frmAspetto, form_DB->TableAspetto, [] { frmAspetto->Button4Click(); });
-    };
-    const auto schedaSu = [this](ui::Form& editor, db::Query& q, const char* colonna, const char* chiave) {
+    c.nuovoPorto.onClick = [nuovoSu] { nuovoSu("frmPorto", form_DB->TablePorto); };
+    c.nuovoAspetto.onClick = [nuovoSu] { nuovoSu("frmAspetto", form_DB->TableAspetto); };
+    const auto schedaSu = [this](const char* editor, db::Query& q, const char* colonna, const char* chiave) {
         const long long riga = t_.testata.fieldByName(colonna).asLargeInt();
         if (riga < 1 || !q.locate(chiave, db::Value(riga))) return;
-        editor.showModal();
+        formOffering<RecordEditor>(form_.application(), editor).showRecord();
     };
-    c.schedaPorto.onClick = [schedaSu] { schedaSu(*frmPorto, form_DB->TablePorto, "Porto_ID", "ID"); };
-    c.schedaAspetto.onClick = [schedaSu] { schedaSu(*frmAspetto, form_DB->TableAspetto, "Aspetto_ID", "Id"); };
+    c.schedaPorto.onClick = [schedaSu] { schedaSu("frmPorto", form_DB->TablePorto, "Porto_ID", "ID"); };
+    c.schedaAspetto.onClick = [schedaSu] { schedaSu("frmAspetto", form_DB->TableAspetto, "Aspetto_ID", "Id"); };
     // The carrier: a new staff member, or the card of the one the document names.
     c.nuovoVettore.onClick = [this] {
         if (StaffRegister* r = registroPersonale(form_.application())) r->addStaffMember();

@@ -1,12 +1,9 @@
 #include "sales/document_editor_steps.h"
 
-#include "accounting/TfrmScadenziarioDettaglio.h"
 #include "documents/header_checks.h"
-#include "einvoice/TfrmModifica_Fattura_Allegati.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/datetime.h"
-#include "registries/TForm2.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/list_card.h"
@@ -19,10 +16,13 @@ namespace {
 db::Query& scadenze() { return form_DB->TableFatturaScadenze; }
 db::Query& allegati() { return form_DB->TableFatturaAllegati; }
 bool conRighe(db::Query& q) { return q.active() && !q.isEmpty(); }
+AttachmentCard* schedaAllegato(ui::Application& app) {
+    return dynamic_cast<AttachmentCard*>(app.findForm("frmModifica_Fattura_Allegati"));
+}
 
 }  // namespace
 
-void AggiungiScadenza(db::Query& testata, const char* tipo) {
+void AggiungiScadenza(ui::Application& app, db::Query& testata, const char* tipo) {
     if (!conRighe(testata)) return;
     db::Query& s = scadenze();
     s.setFilter("");
@@ -39,14 +39,12 @@ void AggiungiScadenza(db::Query& testata, const char* tipo) {
         q.fieldByName("Importo").setAsFloat(0);
     });
     if (!inserita) return;
-    frmScadenziarioDettaglio->modoCliente(true);
-    frmScadenziarioDettaglio->salvataggio.showOnNewRow();
+    formOffering<InstalmentCard>(app, "frmScadenziarioDettaglio").showInstalment(true, true);
 }
 
-void ModificaScadenza() {
+void ModificaScadenza(ui::Application& app) {
     if (!conRighe(scadenze())) return;
-    frmScadenziarioDettaglio->modoCliente(true);
-    frmScadenziarioDettaglio->salvataggio.show();
+    formOffering<InstalmentCard>(app, "frmScadenziarioDettaglio").showInstalment(true, false);
 }
 
 void EliminaScadenza(ui::Application& app, bool duplicaPrimaNota) {
@@ -65,18 +63,20 @@ void EliminaScadenza(ui::Application& app, bool duplicaPrimaNota) {
 
 void AggiungiAllegato(ui::Application& app, db::Query& testata) {
     if (!conRighe(testata)) return;
-    if (!frmModifica_Fattura_Allegati) return FunzioneNonDisponibile(app);
+    AttachmentCard* scheda = schedaAllegato(app);
+    if (!scheda) return FunzioneNonDisponibile(app);
     const db::Value documento = testata.fieldByName("Id").value();
     if (!listcard::insertRow(allegati(), "Id",
                              [&documento](db::Query& q) { q.fieldByName("Fattura_Id").setValue(documento); }))
         return;
-    frmModifica_Fattura_Allegati->mostraSuNuovaRiga();
+    scheda->showAttachment(true);
 }
 
 void ModificaAllegato(ui::Application& app) {
     if (!conRighe(allegati())) return;
-    if (!frmModifica_Fattura_Allegati) return FunzioneNonDisponibile(app);
-    frmModifica_Fattura_Allegati->salvataggio.show();
+    AttachmentCard* scheda = schedaAllegato(app);
+    if (!scheda) return FunzioneNonDisponibile(app);
+    scheda->showAttachment(false);
 }
 
 void EliminaAllegato(ui::Application& app) {

@@ -15,9 +15,9 @@ namespace sales {
 
 // A new instalment of the document (kind "F" for an invoice, "N" for a credit note), numbered after the others,
 // due today with the document's payment method, bank and customer, stored and opened in the instalment card.
-void AggiungiScadenza(db::Query& testata, const char* tipo);
+void AggiungiScadenza(ui::Application& app, db::Query& testata, const char* tipo);
 // The current instalment in its card; nothing without one.
-void ModificaScadenza();
+void ModificaScadenza(ui::Application& app);
 // The current instalment deleted after the question, with its cash-book row when the cash book follows the
 // documents, in one transaction.
 void EliminaScadenza(ui::Application& app, bool duplicaPrimaNota);

@@ -117,3 +117,33 @@ public:
 protected:
     ~ArticlePicker() = default;
 };
+
+// A one-record editor with a navigator (carriage terms, goods appearances), as the document editors use it.
+class RecordEditor {
+public:
+    // "+": a new row shown modally; a row left unsaved is dropped.
+    virtual void addRecord() = 0;
+    // Shown modally on the current row of its query.
+    virtual void showRecord() = 0;
+
+protected:
+    ~RecordEditor() = default;
+};
+
+// The instalment card (frmScadenziarioDettaglio) on the current instalment, in customer or supplier mode.
+class InstalmentCard {
+public:
+    virtual void showInstalment(bool cliente, bool nuova) = 0;
+
+protected:
+    ~InstalmentCard() = default;
+};
+
+// The card of a document's attachment (frmModifica_Fattura_Allegati) on the current attachment row.
+class AttachmentCard {
+public:
+    virtual void showAttachment(bool nuovo) = 0;
+
+protected:
+    ~AttachmentCard() = default;
+};
