@@ -2,11 +2,12 @@
 // ten years (the past years archived) with 300,000 lines, unless --rows says otherwise. Two pairs, each of our
 // runs beside a raw one so that a machine's changing load falls on both:
 //   OpenList/<rows>   the program's list opened as the main window's button opens it (its query read afresh, the
-//                     reset, the window shown and drawn offscreen), against the bare SQLite statements of the same
-//                     work: the list's statement run for its keys and the rows of the first screen read;
+//                     reset, the window shown and drawn offscreen), against its floor: the list's statement
+//                     counted and its first screen of rows shown in a bare QTableView window, drawn;
 //   OpenListNoCustomerBox/<rows>  the same with the customer lookup left without its list (its share);
 //   OpenQuery/<rows>  the data-module query alone, as the list's reset leaves it, read afresh and its first screen
-//                     of rows read, against the same raw statements.
+//                     of rows read, against the bare SQLite statements of the same work (its keys, then the
+//                     first screen's rows).
 // The counters give the medians and the median of the paired ratios; the table after the run repeats them.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "bench/filled_archives.h"
+#include "bench/program_on_archive.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/desktop/qt_back_end.h"
 #include "platform/desktop/screenshot.h"
@@ -36,62 +38,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::backEnd;
+using bench::median;
+using bench::milliseconds;
+using bench::raw;
+using bench::settle;
 
 // The list's statement as SQLite runs it, and the columns of its grid.
 const char* kKeys =
     "select rowid from fattura where Storico = 0 and Carico = 0 and FattNota = 0 order by Num";
-const char* kFirstScreen =
-    "select * from fattura where Storico = 0 and Carico = 0 and FattNota = 0 order by Num limit 40";
+const char* kList = "select * from fattura where Storico = 0 and Carico = 0 and FattNota = 0 order by Num";
+const std::string kFirstScreen = std::string(kList) + " limit 40";
 const char* const kGridColumns[] = {"SerieFatturazione", "Num", "Data", "DatiTrasmissione_ProgressivoInvio",
                                     "Cliente", "TotFattura"};
-
-desktop::QtBackEnd& backEnd() {
-    static desktop::QtBackEnd b;
-    return b;
-}
-
-void settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-// The program, made and started as main does (without the splash window), on the filled archive.
-class Program {
-public:
-    explicit Program(const std::string& archive)
-        : folder_(fs::temp_directory_path() / ("invoice_list_bench_" + std::to_string(::getpid()))) {
-        fs::create_directories(folder_ / "config");
-        os::writeTextFile((folder_ / "percorso.txt").string(), archive + "\r\n");
-        os::writeTextFile((folder_ / "permessi.kyv").string(), "ALL\r\n");
-        fs::create_directories(folder_ / "help");
-        os::writeTextFile((folder_ / "help" / "index.html").string(), "<html></html>");
-        ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
-        app_ = std::make_unique<ui::Application>(backEnd());
-        app_->printerSource = [] { return std::vector<std::string>{"Stampa su file (PDF)"}; };
-        CreaProgramma(*app_);
-        Form1->CartellaProgramma = folder_.string() + "/";
-        Form1->show();
-        desktop::renderForm(*Form1);
-        settle();
-    }
-    ~Program() {
-        app_.reset();
-        fs::remove_all(folder_);
-    }
-
-private:
-    fs::path folder_;
-    std::unique_ptr<ui::Application> app_;
-};
-
-sqlite3* raw(const std::string& archive) {
-    static std::map<std::string, sqlite3*> handles;
-    sqlite3*& h = handles[archive];
-    if (!h) {
-        sqlite3_open_v2(archive.c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-        db::registerJetFunctions(h);
-    }
-    return h;
-}
 
 // The same work by hand: every key of the list in its order, then the first screen's rows, every column read (the
 // list's statement takes them all).
@@ -101,7 +60,7 @@ long long rawOpen(sqlite3* h) {
     sqlite3_prepare_v2(h, kKeys, -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) n += sqlite3_column_int64(st, 0) & 1;
     sqlite3_finalize(st);
-    sqlite3_prepare_v2(h, kFirstScreen, -1, &st, nullptr);
+    sqlite3_prepare_v2(h, kFirstScreen.c_str(), -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW)
         for (int c = 0, columns = sqlite3_column_count(st); c < columns; ++c) {
             const unsigned char* t = sqlite3_column_text(st, c);
@@ -122,15 +81,6 @@ long long queryOpen() {
             for (const char* c : kGridColumns) n += static_cast<long long>(q.fieldByName(c).displayText().size());
         });
     return n;
-}
-
-double milliseconds(std::chrono::steady_clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 struct Result {
@@ -162,7 +112,7 @@ void paired(benchmark::State& state, const std::string& name, Ours ours, Raw raw
 // `withCustomers` false: the customer lookup without its list, to show that box's share of the opening.
 void OpenList(benchmark::State& state, int rows, bool withCustomers) {
     const std::string archive = bench::filledArchive(rows);
-    Program program(archive);
+    bench::Program program(archive, "invoice_list_bench");
     if (!withCustomers) frmGrigliaFatture->DBLookupComboBox1.setListSource(nullptr);
     paired(
         state, (withCustomers ? "OpenList/" : "OpenListNoCustomerBox/") + std::to_string(rows),
@@ -176,12 +126,12 @@ void OpenList(benchmark::State& state, int rows, bool withCustomers) {
             settle();
             frmGrigliaFatture->hide();
         },
-        [&] { benchmark::DoNotOptimize(rawOpen(raw(archive))); });
+        [&] { benchmark::DoNotOptimize(bench::runFloor(raw(archive), {kList, {}})); });
 }
 
 void OpenQuery(benchmark::State& state, int rows) {
     const std::string archive = bench::filledArchive(rows);
-    Program program(archive);
+    bench::Program program(archive, "invoice_list_bench");
     frmGrigliaFatture->lista.reset();  // the query as the list shows it: the start-up's standard filter gone
     paired(
         state, "OpenQuery/" + std::to_string(rows), [] { benchmark::DoNotOptimize(queryOpen()); },
@@ -211,7 +161,7 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%-24s %12s %12s %8s\n", "opening the invoice list", "ours", "raw sqlite", "ratio");
+    std::printf("\n%-24s %12s %12s %8s\n", "opening the invoice list", "ours", "floor", "ratio");
     for (const auto& [name, r] : results())
         std::printf("%-24s %9.2f ms %9.2f ms %8.2f\n", name.c_str(), r.ours, r.raw, r.ratio);
     benchmark::Shutdown();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/filled_archives.h"
+#include "bench/program_on_archive.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/desktop/qt_back_end.h"
 #include "platform/desktop/screenshot.h"
@@ -40,6 +41,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::backEnd;
+using bench::median;
+using bench::milliseconds;
+using bench::raw;
+using bench::settle;
 
 constexpr int kScreenRows = 40;
 const char* kStatement =
@@ -47,15 +53,6 @@ const char* kStatement =
     "ORDER BY ProgressivoCarico, DataRegistrazione, Data";
 const char* const kGridColumns[] = {"ProgressivoCarico", "Fornitore", "NumeroCarico", "Data", "DataRegistrazione",
                                     "TotFattura"};
-
-desktop::QtBackEnd& backEnd() {
-    static desktop::QtBackEnd b;
-    return b;
-}
-
-void settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
 
 void check(int rc, sqlite3* h) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
@@ -136,45 +133,6 @@ std::string purchaseArchive(int rows) {
     return path.string();
 }
 
-// The program, made and started as main does (without the splash window), on the archive.
-class Program {
-public:
-    explicit Program(const std::string& archive)
-        : folder_(fs::temp_directory_path() / ("purchase_list_bench_" + std::to_string(::getpid()))) {
-        fs::create_directories(folder_ / "config");
-        os::writeTextFile((folder_ / "percorso.txt").string(), archive + "\r\n");
-        os::writeTextFile((folder_ / "permessi.kyv").string(), "ALL\r\n");
-        fs::create_directories(folder_ / "help");
-        os::writeTextFile((folder_ / "help" / "index.html").string(), "<html></html>");
-        ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
-        app_ = std::make_unique<ui::Application>(backEnd());
-        app_->printerSource = [] { return std::vector<std::string>{"Stampa su file (PDF)"}; };
-        CreaProgramma(*app_);
-        Form1->CartellaProgramma = folder_.string() + "/";
-        Form1->show();
-        desktop::renderForm(*Form1);
-        settle();
-    }
-    ~Program() {
-        app_.reset();
-        fs::remove_all(folder_);
-    }
-
-private:
-    fs::path folder_;
-    std::unique_ptr<ui::Application> app_;
-};
-
-sqlite3* raw(const std::string& archive) {
-    static std::map<std::string, sqlite3*> handles;
-    sqlite3*& h = handles[archive];
-    if (!h) {
-        sqlite3_open_v2(archive.c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-        db::registerJetFunctions(h);
-    }
-    return h;
-}
-
 // The bare statements: every key of the list in its order, then the first screen's rows, every column read.
 long long rawOpen(sqlite3* h) {
     long long n = 0;
@@ -193,37 +151,6 @@ long long rawOpen(sqlite3* h) {
     return n;
 }
 
-// The floor of the window: the statement's rows counted, the first screen in a bare QTableView window, drawn.
-long long floorWindow(sqlite3* h) {
-    long long n = 0;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, (std::string("SELECT count(*) FROM (") + kStatement + ")").c_str(), -1, &st, nullptr);
-    if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    QStandardItemModel model;
-    sqlite3_prepare_v2(h, (std::string(kStatement) + " LIMIT " + std::to_string(kScreenRows)).c_str(), -1, &st,
-                       nullptr);
-    const int columns = sqlite3_column_count(st);
-    model.setColumnCount(columns);
-    int row = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            const unsigned char* t = sqlite3_column_text(st, c);
-            model.setItem(row, c, new QStandardItem(QString::fromUtf8(t ? reinterpret_cast<const char*>(t) : "")));
-        }
-        ++row;
-    }
-    sqlite3_finalize(st);
-    QTableView view;
-    view.setModel(&model);
-    view.resize(1000, 640);
-    view.show();
-    benchmark::DoNotOptimize(view.grab());
-    settle();
-    view.hide();
-    return n + row;
-}
-
 // The query read afresh and its first screen of rows read as the grid reads them.
 long long queryOpen() {
     db::Query& q = form_DB->TableMovimentiCaricoTestata;
@@ -235,15 +162,6 @@ long long queryOpen() {
             for (const char* c : kGridColumns) n += static_cast<long long>(q.fieldByName(c).displayText().size());
         });
     return n;
-}
-
-double milliseconds(std::chrono::steady_clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 struct Result {
@@ -274,7 +192,7 @@ void paired(benchmark::State& state, const std::string& name, const std::functio
 
 void OpenList(benchmark::State& state, int rows) {
     const std::string archive = purchaseArchive(rows);
-    Program program(archive);
+    bench::Program program(archive, "purchase_list_bench");
     paired(
         state, "OpenList/" + std::to_string(rows),
         [] {
@@ -290,12 +208,12 @@ void OpenList(benchmark::State& state, int rows) {
             settle();
             frmGrigliaCarico->hide();
         },
-        [&] { benchmark::DoNotOptimize(floorWindow(raw(archive))); });
+        [&] { benchmark::DoNotOptimize(bench::runFloor(raw(archive), {kStatement, {}, kScreenRows})); });
 }
 
 void OpenQuery(benchmark::State& state, int rows) {
     const std::string archive = purchaseArchive(rows);
-    Program program(archive);
+    bench::Program program(archive, "purchase_list_bench");
     frmGrigliaCarico->lista.reset();
     paired(
         state, "OpenQuery/" + std::to_string(rows), [] { benchmark::DoNotOptimize(queryOpen()); },

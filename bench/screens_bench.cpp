@@ -33,6 +33,7 @@
 #include "accounting/cash_book.h"
 #include "accounting/instalments.h"
 #include "bench/filled_archives.h"
+#include "bench/program_on_archive.h"
 #include "platform/db/jet_sql.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/desktop/qt_back_end.h"
@@ -48,110 +49,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::backEnd;
+using bench::Floor;
+using bench::runFloor;
+using bench::median;
+using bench::milliseconds;
+using bench::raw;
+using bench::settle;
 
-constexpr int kScreenRows = 40;
-
-desktop::QtBackEnd& backEnd() {
-    static desktop::QtBackEnd b;
-    return b;
-}
-
-void settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-// The program, made and started as main does (without the splash window), on the filled archive.
-class Program {
-public:
-    explicit Program(const std::string& archive)
-        : folder_(fs::temp_directory_path() / ("screens_bench_" + std::to_string(::getpid()))) {
-        fs::create_directories(folder_ / "config");
-        os::writeTextFile((folder_ / "percorso.txt").string(), archive + "\r\n");
-        os::writeTextFile((folder_ / "permessi.kyv").string(), "ALL\r\n");
-        fs::create_directories(folder_ / "help");
-        os::writeTextFile((folder_ / "help" / "index.html").string(), "<html></html>");
-        ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
-        app_ = std::make_unique<ui::Application>(backEnd());
-        app_->printerSource = [] { return std::vector<std::string>{"Stampa su file (PDF)"}; };
-        CreaProgramma(*app_);
-        Form1->CartellaProgramma = folder_.string() + "/";
-        Form1->show();
-        desktop::renderForm(*Form1);
-        settle();
-    }
-    ~Program() {
-        app_.reset();
-        fs::remove_all(folder_);
-    }
-    ui::Application& app() { return *app_; }
-
-private:
-    fs::path folder_;
-    std::unique_ptr<ui::Application> app_;
-};
-
-sqlite3* raw(const std::string& archive) {
-    static std::map<std::string, sqlite3*> handles;
-    sqlite3*& h = handles[archive];
-    if (!h) {
-        sqlite3_open_v2(archive.c_str(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-        db::registerJetFunctions(h);
-    }
-    return h;
-}
-
-// A list's floor: its statement (with the screen's filter) counted, its first screen of rows read into a bare
-// QTableView window that is shown and drawn, and the sums of `totals`.
-struct Floor {
-    std::string statement;  // SQLite's text
-    std::vector<std::string> totals;
-};
-
-long long runFloor(sqlite3* h, const Floor& f) {
-    long long n = 0;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, ("SELECT count(*) FROM (" + f.statement + ")").c_str(), -1, &st, nullptr);
-    if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    if (!f.totals.empty()) {
-        std::string sums;
-        for (const std::string& c : f.totals) sums += (sums.empty() ? "" : ", ") + ("sum(" + c + ")");
-        sqlite3_prepare_v2(h, ("SELECT " + sums + " FROM (" + f.statement + ")").c_str(), -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW) n += static_cast<long long>(sqlite3_column_double(st, 0));
-        sqlite3_finalize(st);
-    }
-    QStandardItemModel model;
-    sqlite3_prepare_v2(h, ("SELECT * FROM (" + f.statement + ") LIMIT " + std::to_string(kScreenRows)).c_str(), -1,
-                       &st, nullptr);
-    const int columns = sqlite3_column_count(st);
-    model.setColumnCount(columns);
-    int row = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            const unsigned char* t = sqlite3_column_text(st, c);
-            model.setItem(row, c, new QStandardItem(QString::fromUtf8(t ? reinterpret_cast<const char*>(t) : "")));
-        }
-        ++row;
-    }
-    sqlite3_finalize(st);
-    QTableView view;
-    view.setModel(&model);
-    view.resize(1200, 700);
-    view.show();
-    benchmark::DoNotOptimize(view.grab());
-    settle();
-    view.hide();
-    return n + row;
-}
-
-double milliseconds(std::chrono::steady_clock::time_point from) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // The process's memory in MiB, as /proc/self/status gives it: "VmRSS" now, "VmHWM" its peak since the last reset.
 long statusMiB(const char* key) {
@@ -229,7 +134,7 @@ void backToMain() {
 
 void CashBook(benchmark::State& state, int rows) {
     const std::string archive = bench::filledArchive(rows);
-    Program program(archive);
+    bench::Program program(archive, "screens_bench");
     const int year = os::decode(os::today()).year;
     ui::Form* list = program.app().findForm("Form5");
     paired(
@@ -248,7 +153,7 @@ void CashBook(benchmark::State& state, int rows) {
 
 void DueDates(benchmark::State& state, int rows, bool suppliers, bool paid, const char* name) {
     const std::string archive = bench::filledArchive(rows);
-    Program program(archive);
+    bench::Program program(archive, "screens_bench");
     ui::Form* list = program.app().findForm("frmScadenziario");
     using accounting::DueDateSelection;
     const std::string sql = accounting::dueDateListSql(
@@ -274,7 +179,7 @@ const char* kInvoiceList = "select * from fattura where Storico = 0 and Carico =
 
 void OpenInvoiceList(benchmark::State& state, int rows) {
     const std::string archive = bench::filledArchive(rows);
-    Program program(archive);
+    bench::Program program(archive, "screens_bench");
     paired(
         state, "InvoiceList/" + std::to_string(rows),
         [] {
@@ -289,7 +194,7 @@ void OpenInvoiceList(benchmark::State& state, int rows) {
 
 void BackToMain(benchmark::State& state, int rows) {
     const std::string archive = bench::filledArchive(rows);
-    Program program(archive);
+    bench::Program program(archive, "screens_bench");
     // The floor first: no list was opened yet.
     std::vector<double> none;
     for (int i = 0; i < 15; ++i) {
