@@ -32,9 +32,11 @@
 #include "shared/scanner.h"
 #include "shell/quiescia_program.h"
 #include "support/archive_fixture.h"
+#include "support/typing.h"
 
 namespace {
 
+using support::retype;
 using ui::test::click;
 using ui::test::pressKey;
 using ui::test::type;
@@ -84,11 +86,6 @@ protected:
             for (int i = 0; i < q.fieldCount(); ++i) s += (i ? "|" : "") + q.fields(i).asString();
         }
         return s.empty() ? "(none)" : s;
-    }
-    static void retype(ui::Control& edit, const std::string& text) {
-        const size_t n = dynamic_cast<ui::TextControl&>(edit).text().size();
-        for (size_t i = 0; i < n; ++i) pressKey(edit, ui::Key::Backspace);
-        if (!text.empty()) type(edit, text);
     }
     void onInvoice(std::function<void(TfrmCarico&)> steps) {
         backEnd.onModal("frmCarico", [steps](ui::Form& f) { steps(static_cast<TfrmCarico&>(f)); });

@@ -22,9 +22,11 @@
 #include "shell/quiescia_program.h"
 #include "shared/smtp_server_fixture.h"
 #include "support/archive_fixture.h"
+#include "support/typing.h"
 
 namespace {
 
+using support::retype;
 using ui::test::click;
 using ui::test::pressKey;
 using ui::test::type;
@@ -71,11 +73,6 @@ protected:
         std::string s;
         for (int i = 0; i < q.fieldCount(); ++i) s += (i ? "|" : "") + q.fields(i).asString();
         return s;
-    }
-    static void retype(ui::Control& edit, const std::string& text) {
-        const size_t n = dynamic_cast<ui::TextControl&>(edit).text().size();
-        for (size_t i = 0; i < n; ++i) pressKey(edit, ui::Key::Backspace);
-        if (!text.empty()) type(edit, text);
     }
     void onOrder(std::function<void(TfrmOrdini&)> steps) {
         backEnd.onModal("frmOrdini", [steps](ui::Form& f) { steps(static_cast<TfrmOrdini&>(f)); });

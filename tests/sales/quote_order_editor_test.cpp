@@ -24,9 +24,11 @@
 #include "shared/Tform_DB.h"
 #include "shell/quiescia_program.h"
 #include "support/archive_fixture.h"
+#include "support/typing.h"
 
 namespace {
 
+using support::retype;
 using ui::test::click;
 using ui::test::dblClick;
 using ui::test::pressKey;
@@ -147,11 +149,6 @@ protected:
         std::string s;
         for (int i = 0; i < q.fieldCount(); ++i) s += (i ? "|" : "") + q.fields(i).asString();
         return s;
-    }
-    static void retype(ui::Control& edit, const std::string& text) {
-        const size_t n = dynamic_cast<ui::TextControl&>(edit).text().size();
-        for (size_t i = 0; i < n; ++i) pressKey(edit, ui::Key::Backspace);
-        if (!text.empty()) type(edit, text);
     }
     void onQuote(std::function<void(TfrmPreventivi&)> steps) {
         backEnd.onModal("frmPreventivi", [steps](ui::Form& f) { steps(static_cast<TfrmPreventivi&>(f)); });
