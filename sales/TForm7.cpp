@@ -75,14 +75,13 @@ TForm7::TForm7(ui::Application& app)
                            return !salvataggio.failed;
                        }}),
       documento(*this, salvataggio, PageControl1, TabSheet1, tipo()) {
-    sales::Disponi(TabSheet1, {&Label1,  &DBEdit1,           &Label2,      &DBSerie,      &Label3,       &DBEdit2,
-                               &Label4,  &DBLookupComboBox2, &spdTrova,    &SpeedButton2, &SpeedButton4, &Label5,
-                               &DBEdit3, &Label6,            &DBEdit4,     &Label7,       &DBEdit6,      &Label8,
-                               &DBEdit5, &Label9,            &DBEdit8,     &Label10,      &DBEdit7,      &Label11,
-                               &DBEdit9, &Label12,           &DBEdit10,    &DBCheckBox1,  &DBCheckBox2,  &DBCheckBox3,
-                               &GroupBox1});
-    sales::Disponi(GroupBox1, {&Label13, &DBLookupComboBox4, &Label14, &DBLookupComboBox6, &SpeedButton6,
-                               &SpeedButton5, &Panel1, &DBGrid3});
+    // Each page's controls, the shared ones among them, in the order they are laid out.
+    sales::Disponi(TabSheet1, {&Label1, &DBEdit1, &Label2, &DBSerie, &Label3, &DBEdit2, &Label4, &DBLookupComboBox2,
+                               &spdTrova, &SpeedButton2, &SpeedButton4, &Label5, &DBEdit3, &Label6, &DBEdit4, &Label7,
+                               &DBEdit6, &Label8, &DBEdit5, &Label9, &DBEdit8, &Label10, &DBEdit7, &Label11, &DBEdit9,
+                               &Label12, &DBEdit10, &DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &GroupBox1});
+    sales::Disponi(GroupBox1, {&Label13, &DBLookupComboBox4, &Label14, &DBLookupComboBox6, &SpeedButton6, &SpeedButton5,
+                               &Panel1, &DBGrid3});
     sales::Disponi(TabSheet2, {&GroupBox2});
     sales::Disponi(GroupBox6, {&Label18, &DBEdit11, &Label19, &DBLookupComboBox7, &SpeedButton8, &SpeedButton7,
                                &Label20, &DBLookupComboBox8, &SpeedButton10, &SpeedButton9, &Label21,

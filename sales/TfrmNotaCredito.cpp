@@ -60,23 +60,22 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
                    .firstPage = &TabSheet1,
                    .saveFirst = [this] { return controlloPagine(); }}),
       documento(*this, salvataggio, PageControl1, TabSheet1, tipo()) {
-    sales::Disponi(TabSheet1, {&Label1,       &DBEdit1,      &Label2,      &DBEdit2,      &Label3,
-                               &DBEdit15,     &Label11,      &DBEdit9,     &Label12,      &DBEdit10,
-                               &DBCheckBox2,  &DBCheckBox3,  &Label4,      &DBLookupComboBox3, &SpeedButton4,
-                               &SpeedButton2, &spdTrova,     &GroupBox3,   &GroupBox1,    &Label9,
-                               &DBEdit8,      &Label10,      &DBEdit7,     &DBCheckBox1,  &Label5,
-                               &DBEdit3,      &Label6,       &DBEdit4,     &Label7,       &DBEdit6,
-                               &Label8,       &DBEdit5});
+    // Each page's controls, the shared ones among them, in the order they are laid out.
+    sales::Disponi(TabSheet1, {&Label1, &DBEdit1, &Label2, &DBEdit2, &Label3, &DBEdit15, &Label11, &DBEdit9, &Label12,
+                               &DBEdit10, &DBCheckBox2, &DBCheckBox3, &Label4, &DBLookupComboBox3, &SpeedButton4,
+                               &SpeedButton2, &spdTrova, &GroupBox3, &GroupBox1, &Label9, &DBEdit8, &Label10, &DBEdit7,
+                               &DBCheckBox1, &Label5, &DBEdit3, &Label6, &DBEdit4, &Label7, &DBEdit6, &Label8,
+                               &DBEdit5});
     sales::Disponi(GroupBox1, {&Label13, &DBLookupComboBox4, &Label14, &DBLookupComboBox6, &Panel1, &Label29,
                                &DBGrid3});
     sales::Disponi(GroupBox2, {&Label19, &DBText4, &Label20, &DBText5, &spdEliminaDett, &spdInserisciDett,
                                &spdArticoloNonArchivio, &spdAvantiDett, &Label15, &Edit1, &SpeedButton14,
                                &SpeedButton13, &DBGrid1});
     sales::Disponi(TabSheet2, {&GroupBox2});
-    sales::Disponi(GroupBox6, {&Label21, &DBLookupComboBox7, &SpeedButton7, &SpeedButton8, &Label22,
-                               &DBLookupComboBox8, &SpeedButton9, &SpeedButton11, &Label23, &DBLookupComboBox10,
-                               &Label24, &DBLookupComboBox9, &SpeedButton15, &SpeedButton16, &DBCheckBox4, &Label25,
-                               &DBEdit11, &Label26, &DBEdit12});
+    sales::Disponi(GroupBox6, {&Label21, &DBLookupComboBox7, &SpeedButton7, &SpeedButton8, &Label22, &DBLookupComboBox8,
+                               &SpeedButton9, &SpeedButton11, &Label23, &DBLookupComboBox10, &Label24,
+                               &DBLookupComboBox9, &SpeedButton15, &SpeedButton16, &DBCheckBox4, &Label25, &DBEdit11,
+                               &Label26, &DBEdit12});
     sales::Disponi(TabSheet3, {&GroupBox6});
     sales::Disponi(GroupBox11, {&spdEliminaAllegato, &spdInserisciAllegato, &spdModificaAllegato, &DBGrid4});
     sales::Disponi(TabSheet4, {&GroupBox11});
