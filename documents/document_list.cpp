@@ -62,7 +62,7 @@ void ElencoDocumenti::rileggiRighe() {
 
 void ElencoDocumenti::mostra(DocumentEditor& e, bool nuovo) {
     if (k_.primaDellEditore) k_.primaDellEditore();
-    rileggiRighe();
+    if (!e.readsItsRows()) rileggiRighe();
     if (nuovo) e.documentMade();
     e.showDocument(nuovo);
     if (k_.dopoLEditore) k_.dopoLEditore();
