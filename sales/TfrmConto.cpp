@@ -110,7 +110,6 @@ TfrmConto::TfrmConto(ui::Application& app)
     }
     DBEdit4.bounds.width = 400;
 
-
     Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit1KeyDown(key); };
     DBGrid2.tabStop = false;
     DBGrid2.addColumn("Um", "Quantità", 60);

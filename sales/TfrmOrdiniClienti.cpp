@@ -95,7 +95,6 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
     DBEdit10.bounds.width = 500;
     DBEdit9.bounds.width = 300;
 
-
     // The lines.
     PopupMenu1.SalvaGriglia1.caption = "Salva la Griglia";
     DBGrid2.addColumn("Codice", "Codice", 90);

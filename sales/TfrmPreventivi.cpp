@@ -92,7 +92,6 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                          {&Label11, &Edit2}});
     DBEdit6.bounds.width = 500;
 
-
     // The lines.
     DBGrid1.addColumn("Um", "Quantità", 60);
     DBGrid1.addColumn("Codice", "Codice", 90);
