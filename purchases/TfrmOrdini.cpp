@@ -54,7 +54,12 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
                    .key = "ID",
                    .body = &PageControl1,
                    .check = [this] { return controlliSuperati(); },
-                   .beforeShow = [this] { PageControl1.setActivePage(&TabSheet1); },
+                   // the lines of the order shown, whoever opens it
+                   .beforeShow =
+                       [this] {
+                           righe.rileggi();
+                           PageControl1.setActivePage(&TabSheet1);
+                       },
                    .beforePost =
                        [] {
                            db::Query& o = ordine();

@@ -205,6 +205,43 @@ TEST_F(SupplierOrderScreens, TheLineEditorDropsAFreshLineAndTheTotalsFollowEachC
     EXPECT_EQ(value("select TotImponibile, TotaleOrdine from OrdiniTestata where Numero = 4"), "0|0");
 }
 
+TEST_F(SupplierOrderScreens, TheLineEditorWorksTheUnitValueBackAndALineWithoutVatCodeKeepsItsPrice) {
+    exec("insert into OrdiniTestata (ID, Numero, Data, Fornitore_ID, Fornitore, Storico) values (7, 5, #3/4/2025#, "
+         "1, 'Ferramenta Rossi', false)");
+    exec("insert into OrdiniRighe (Ordine_ID, Codice, Descrizione, Um, ValoreUnitario, Iva_ID, AliquotaIva, "
+         "TotaleImponibile, ValoreTotale) values (7, 'L1', 'Lastra', 3, 5, 901, 22, 15, 99)");
+    form_DB->TableOrdiniTestata.requery();
+    onOrder([&](TfrmOrdini& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        // left without a change: nothing is posted again
+        onLine([&](TfrmModificaOrdiniRighe& l) {
+            EXPECT_EQ(l.Label4.caption(), "Prezzo Finale");
+            EXPECT_FALSE(l.spdSalva.visible());
+            click(l.spdIndietro);
+        });
+        click(e.spdAvantiDett);
+        EXPECT_EQ(value("select ValoreTotale from OrdiniRighe"), "99");
+        // the VAT code cleared with its rate: the unit value at the options' rate, the price left as typed
+        onLine([&](TfrmModificaOrdiniRighe& l) {
+            pressKey(l.DBLookupComboBox1, ui::Key::Backspace);
+            EXPECT_EQ(l.DBLookupComboBox1.text(), "");
+            retype(l.DBEdit4, "10");
+            click(l.BitBtn1);
+            EXPECT_EQ(l.DBEdit6.text(), "2,7322");
+            l.CalcoloClick();
+            EXPECT_EQ(form_DB->TableOrdiniRighe.fieldByName("ValoreTotale").asFloat(), 10);
+            click(l.spdIndietro);
+        });
+        click(e.spdAvantiDett);
+        click(e.ToolBar2.spdIndietro);
+    });
+    click(frmGrigliaOrdini->ToolBar1.spdAvanti);
+    // saved without VAT: 3 x 2.7322
+    EXPECT_EQ(value("select Iva_ID, AliquotaIva, TotaleImponibile, ValoreTotale from OrdiniRighe"),
+              "||8,1966|8,2");
+    EXPECT_EQ(value("select TotImposta, TotaleOrdine from OrdiniTestata"), "0|8,2");
+}
+
 TEST_F(SupplierOrderScreens, TheOrderIsMailedToTheSupplierThroughTheMailServer) {
     smtptest::Certificates certs;
     smtptest::Server server(certs, {.mode = "plain"});
