@@ -11,10 +11,12 @@
 #include "platform/os/system_info.h"
 #include "platform/ui/application.h"
 #include "platform/ui/test_back_end.h"
+#include "platform/ui/test_db.h"
 #include "purchases/TfrmGrigliaOrdini.h"
 #include "purchases/TfrmModificaOrdiniRighe.h"
 #include "purchases/TfrmOrdini.h"
 #include "purchases/order_forms.h"
+#include "registries/TForm2.h"
 #include "registries/forms.h"
 #include "shared/TfrmEmail.h"
 #include "shared/Tform_DB.h"
@@ -240,6 +242,32 @@ TEST_F(SupplierOrderScreens, TheLineEditorWorksTheUnitValueBackAndALineWithoutVa
     EXPECT_EQ(value("select Iva_ID, AliquotaIva, TotaleImponibile, ValoreTotale from OrdiniRighe"),
               "||8,1966|8,2");
     EXPECT_EQ(value("select TotImposta, TotaleOrdine from OrdiniTestata"), "0|8,2");
+}
+
+TEST_F(SupplierOrderScreens, AggiungiTakesTheChosenArticlesAndEmptiesTheListsBoxesButTheCategory) {
+    exec("insert into OrdiniTestata (Numero, Data, Fornitore_ID, Fornitore, Storico) values (6, #3/4/2025#, 1, "
+         "'Ferramenta Rossi', false)");
+    form_DB->TableOrdiniTestata.requery();
+    onOrder([&](TfrmOrdini& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        backEnd.onModal("Form2", [](ui::Form& f) {
+            auto& list = static_cast<TForm2&>(f);
+            type(list.Edit10, "minuteria");
+            type(list.Edit1, "V");
+            type(list.Edit2, "Vi");
+            ui::test::clickRow(list.DBGrid1, 1);
+            click(list.spdAvanti);
+        });
+        click(e.spdInserisciDett);
+        EXPECT_EQ(value("select Codice, Um, ValoreUnitario, ValoreTotale from OrdiniRighe"), "V1|1|10|12,2");
+        EXPECT_EQ(e.DBEdit3.text(), "12,20");
+        for (ui::Edit* box : {&Form2->Edit1, &Form2->Edit2, &Form2->Edit5, &Form2->Edit6})
+            EXPECT_EQ(box->text(), "") << box->name();
+        EXPECT_EQ(Form2->Edit10.text(), "minuteria");
+        EXPECT_EQ(form_DB->Table1.filter(), "Annullato = false");
+        click(e.ToolBar2.spdIndietro);
+    });
+    click(frmGrigliaOrdini->ToolBar1.spdAvanti);
 }
 
 TEST_F(SupplierOrderScreens, TheOrderIsMailedToTheSupplierThroughTheMailServer) {
