@@ -250,14 +250,16 @@ int memoryChild(const std::string& kind, int rows, const std::string& side) {
     backEnd();
     Memory m;
     m.qt = statusMiB("VmRSS");
+    if (std::getenv("DIAG_END")) std::fprintf(stderr, "DIAG qt anon %ld\n", rollupMiB("Anonymous"));
     if (side == "floor" && kind != "BackToMain") {
         const Screen screen = screenOf(kind, archive, nullptr);
         for (int i = 0; i < kMemoryRuns; ++i) screen.floor();
         m.peak = peakMiB();
     } else {
-        bench::Program program(archive, "screens_bench", [&m] { m.forms = statusMiB("VmRSS"); });
+        bench::Program program(archive, "screens_bench", [&m] { m.forms = statusMiB("VmRSS"); if (std::getenv("DIAG_END")) std::fprintf(stderr, "DIAG forms anon %ld sqlite %lld\n", rollupMiB("Anonymous"), (long long)sqlite3_memory_used()>>10); });
         m.held = statusMiB("VmRSS");
         m.heap = rollupMiB("Anonymous");
+        if (std::getenv("DIAG_END")) std::fprintf(stderr, "DIAG held sqlite %lld\n", (long long)sqlite3_memory_used()>>10);
         const Screen screen = screenOf(kind, archive, &program);
         if (side == "program" && screen.before) screen.before();
         for (int i = 0; i < kMemoryRuns; ++i) (side == "program" ? screen.ours : screen.floor)();

@@ -100,10 +100,24 @@ private:
     bool opening_ = false;
 };
 
-// The closed box shows the key's text without looking for the key's row; the drop-down opens on that row.
+// The closed box shows the key's text without looking for the key's row, nor counting the list's rows: its size
+// does not depend on them; the drop-down opens on the key's row.
 class LookupCombo : public QComboBox {
 public:
     LookupCombo(ui::DBLookupComboBox& box, QWidget* parent) : QComboBox(parent), box_(box) {}
+    void setItems(GridModel* items) {
+        items_ = items;
+        GridModel::Uncounted closed(*items);
+        setModel(items);
+    }
+    QSize sizeHint() const override {
+        GridModel::Uncounted closed(*items_);
+        return QComboBox::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        GridModel::Uncounted closed(*items_);
+        return QComboBox::minimumSizeHint();
+    }
     void showPopup() override {
         if (currentIndex() < 0)
             if (const int row = box_.keyItem(); row > 0) setCurrentIndex(row - 1);
@@ -113,6 +127,7 @@ public:
 
 private:
     ui::DBLookupComboBox& box_;
+    GridModel* items_ = nullptr;
 };
 
 Bound buildDBLookupComboBox(FormWindow& fw, ui::Control& c, QWidget* parent) {
@@ -123,8 +138,8 @@ Bound buildDBLookupComboBox(FormWindow& fw, ui::Control& c, QWidget* parent) {
     auto* view = new LookupView(w);
     view->setUniformItemSizes(true);
     w->setView(view);
-    auto* items = new GridModel(std::make_unique<LookupItems>(*lookup), w);
-    w->setModel(items);
+    auto* items = new GridModel(std::make_unique<LookupItems>(*lookup), w, true);
+    w->setItems(items);
     w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     b.widget = w;
     QObject::connect(w, &QComboBox::activated, w, [lookup, user, w](int i) {
