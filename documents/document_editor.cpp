@@ -22,10 +22,17 @@ void EditorDocumento::collega(const ControlliEditorDocumento& c) {
     c.barra.spdHelp.onClick = [this] { listcard::pressHelpKey(form_); };
 
     // The customer: chosen, cleared with Backspace or Delete, searched, added, its card.
-    c.cliente.onClick = [this] { clienteScelto(); };
     std::vector<const char*> colonne{d_.cliente.chiave};
     if (d_.cliente.nominativo) colonne.insert(colonne.begin(), d_.cliente.nominativo);
-    SvuotaConTasto(form_, c.cliente, d_.documento.testata, std::move(colonne));
+    colonne.insert(colonne.end(), d_.cliente.svuotaAnche.begin(), d_.cliente.svuotaAnche.end());
+    if (d_.documento.sorgente) {
+        const Ricerca cliente{.colonna = d_.cliente.chiave, .lista = &form_DB->Source7, .chiave = "Id",
+                              .mostrata = d_.cliente.mostrata};
+        CollegaCampi(form_, *d_.documento.sorgente, {{nullptr, &c.cliente, std::move(colonne), &cliente}});
+    } else {
+        SvuotaConTasto(form_, c.cliente, d_.documento.testata, std::move(colonne));
+    }
+    c.cliente.onClick = [this] { clienteScelto(); };
     c.cercaCliente.onClick = [this] { cercaCliente(); };
     if (c.nuovoCliente) {
         c.nuovoCliente->hint = "Nuovo cliente";
@@ -72,7 +79,7 @@ void EditorDocumento::aggiungiPerCodice(ui::Edit& codice) {
     const std::string testo = codice.text();
     const std::optional<long long> nuova =
         righe.aggiungiPerCodice(testo, d_.codiceNonTrovato, d_.titoloCodiceNonTrovato);
-    codice.clear();
+    if (!nuova || !d_.documento.linee.codiceTenuto) codice.clear();
     if (nuova) righe.ricalcola();
 }
 
@@ -105,7 +112,31 @@ void EditorDocumento::schedaCliente() {
 void EditorDocumento::stampa(int codice) { StampaDocumento(d_.documento.testata, codice); }
 
 void EditorDocumento::annulla() {
-    AnnullaDocumentoNuovo(form_, d_.salvataggio, d_.documento.lista);
+    if (d_.documento.eliminaDallaLista)
+        AnnullaDocumentoNuovo(form_, d_.salvataggio, d_.documento.lista, d_.documento.eliminaDallaLista);
+    else
+        AnnullaDocumentoNuovo(form_, d_.salvataggio, d_.documento.lista);
+}
+
+void EditorDocumento::controllaData(DocumentoOrdinato tipo, const std::string& data, const std::string& numero,
+                                    const std::string& serie) {
+    if (!form_.modified) return;
+    ControlloData k;
+    k.tipo = tipo;
+    k.data = data;
+    k.numero = numero;
+    k.serie = serie;
+    db::Query& ditta = form_DB->Table12;
+    if (!ditta.active()) ditta.open();
+    k.fatturazioneMultipla = !ditta.isEmpty() && ditta.fieldByName("FatturazioneMultipla").asBoolean();
+    if (tipo != DocumentoOrdinato::Ddt) {
+        db::Query& opzioni = form_DB->TableOpzioni;
+        if (!opzioni.active()) opzioni.open();
+        k.numerazioneUnicaNoteCredito =
+            !opzioni.isEmpty() && opzioni.fieldByName("NumerazioneUnicaNoteCredito").asBoolean();
+    }
+    if (const std::optional<std::string> avviso = ControllaDataPrecedente(form_DB->Connessione, k))
+        form_.application().messageBox(*avviso, kTitoloAvvisoDataPrecedente, ui::MB_OK);
 }
 
 }  // namespace sales

@@ -12,6 +12,7 @@
 #include "documents/document_kind.h"
 #include "documents/header_checks.h"
 #include "documents/lines_page.h"
+#include "documents/numbering.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -26,6 +27,8 @@ struct ClienteDocumento {
     std::vector<std::pair<const char*, const char*>> copie;  // header column, customer column
     // What else the kind takes from the customer chosen (the header in edit, the customer current in Table7).
     std::function<void(db::Query& testata, db::Query& cliente)> scelto;
+    const char* mostrata = "NominativoVisualizzato";  // the customer list's column the lookup shows
+    std::vector<const char*> svuotaAnche = {};  // header columns cleared with the customer besides its key and name
 };
 
 struct DichiarazioneEditorDocumento {
@@ -84,6 +87,10 @@ public:
 
     // The header stored without the checks, then the print request of that code.
     void stampa(int codice);
+    // The date-order warning of a modified document: said when the date typed comes before the date of an
+    // earlier number of its sequence.
+    void controllaData(DocumentoOrdinato tipo, const std::string& data, const std::string& numero,
+                       const std::string& serie);
     // The document deleted with its lines through its list, without a question, and the editor closed.
     void annulla();
 

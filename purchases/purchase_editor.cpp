@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "accounting/TCassaDettaglio.h"
 #include "accounting/TfrmScadenziarioDettaglio.h"
 #include "documents/header_checks.h"
 #include "documents/instalments.h"
@@ -358,10 +357,7 @@ void EditorAcquisto::eliminaScadenza() {
 
 void EditorAcquisto::primaNota() {
     if (!documentoPresente() || !duplicaPrimaNota() || d_.testata.fieldByName("Finanzia_id").asLargeInt() <= 0) return;
-    if (!CassaDettaglio) return FunzioneNonDisponibile(form_.application());
-    TCassaDettaglio::selezionaRiga("Select * from finanzia where Tipo='" + std::string(d_.tipoPrimaNota) +
-                                   "' and Fattura_Id = " + std::to_string(id()));
-    CassaDettaglio->mostra(false);
+    if (CashBookCard* c = schedaPrimaNota(form_.application())) c->showDocumentEntry(d_.tipoPrimaNota, id());
 }
 
 void EditorAcquisto::immagineScelta(const std::string& nome) {

@@ -8,7 +8,6 @@
 #include "documents/document_totals.h"
 #include "platform/db/connection.h"
 #include "documents/field_spec.h"
-#include "registries/card_lookups.h"
 #include "sales/TfrmGrigliaDocumenti.h"
 #include "sales/ddt_voucher_lines.h"
 #include "shared/Tform_DB.h"
@@ -63,8 +62,9 @@ TfrmConto::TfrmConto(ui::Application& app)
                                               sales::RicalcolaTotaliBuono(c, id, sales::LeggiOpzioniTotali(c));
                                           },
                                       .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->TableIva,
-                                                  &form_DB->TableReparti}},
-                        .cliente = {.chiave = "Cliente_Id", .nominativo = nullptr},
+                                                  &form_DB->TableReparti},
+                                      .sorgente = &form_DB->Source15},
+                        .cliente = {.chiave = "Cliente_Id", .nominativo = nullptr, .mostrata = "Cliente"},
                         .codiceNonTrovato = "Codice non trovato!!!",
                         .titoloCodiceNonTrovato = "Errore di ricerca",
                         .salvataggio = salvataggio,
@@ -81,7 +81,7 @@ TfrmConto::TfrmConto(ui::Application& app)
                        .cercaCliente = spdTrova,
                        .nuovoCliente = &SpeedButton2,
                        .schedaCliente = &SpeedButton4,
-                       .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton18,
+                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton18,
                                  &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7,
                                  DBGrid2},
                        .codice = nullptr});
@@ -112,7 +112,6 @@ TfrmConto::TfrmConto(ui::Application& app)
     }
     DBEdit4.bounds.width = 400;
 
-    registries::bindLookup(DBLookupComboBox3, form_DB->Source15, "Cliente_Id", form_DB->Source7, "Id", "Cliente");
 
     Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit1KeyDown(key); };
     DBGrid2.tabStop = false;

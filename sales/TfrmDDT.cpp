@@ -9,7 +9,6 @@
 #include "documents/numbering.h"
 #include "platform/db/connection.h"
 #include "documents/field_spec.h"
-#include "registries/card_lookups.h"
 #include "sales/ddt_voucher_lines.h"
 #include "shared/Tform_DB.h"
 
@@ -18,11 +17,6 @@ TfrmDDT* frmDDT = nullptr;
 namespace {
 
 db::Query& ddt() { return form_DB->Table13; }
-
-db::Query& aperta(db::Query& q) {
-    if (!q.active()) q.open();
-    return q;
-}
 
 }  // namespace
 
@@ -58,7 +52,8 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                                           },
                                       .elenchi = {&form_DB->Table7, &form_DB->TableSerieFatturazione,
                                                   &form_DB->TablePersonale, &form_DB->TableVettore,
-                                                  &form_DB->TableOpzioni, &form_DB->Table12, &form_DB->TableIva}},
+                                                  &form_DB->TableOpzioni, &form_DB->Table12, &form_DB->TableIva},
+                                      .sorgente = &form_DB->Source13},
                         .cliente = {.copie = {{"DestinazioneMerce", "DestinazioneMerce"}}},
                         .codiceNonTrovato = sales::kCodiceNonInArchivio,
                         .titoloCodiceNonTrovato = "Messaggio di avviso",
@@ -76,22 +71,25 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                        .cercaCliente = spdTrova,
                        .nuovoCliente = nullptr,
                        .schedaCliente = nullptr,
-                       .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton3,
+                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton3,
                                  &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7,
                                  DBGrid1},
-                       .codice = nullptr});
+                       .codice = &Edit2});
     SpeedButton1.onClick = [this] { documento.stampa(106); };
 
-    // The header's fields; Backspace or Delete in a lookup empties it.
-    sales::CollegaCampi(*this, ddt(),
+    // The header's fields; a choice in a lookup marks the document modified, Backspace or Delete empties it.
+    const sales::Ricerca serie{"SerieFatturazione", &form_DB->SourceSerieFatturazione, "Serie", "Serie"};
+    const sales::Ricerca personale{"Personale_ID", &form_DB->SourcePersonale, "Id", "Personale"};
+    const sales::Ricerca vettore{"Vettore_ID", &form_DB->SourceVettore, "Id", "Descrizione"};
+    sales::CollegaCampi(*this, form_DB->Source13,
                         {{&Label1, &DBEdit1},
                          {&Label2, &DBEdit2},
                          {&Label3, &DBEdit3},
-                         {&Label4, &DBSerie, {"SerieFatturazione"}},
+                         {&Label4, &DBSerie, {"SerieFatturazione"}, &serie},
                          {&Label5, &DBLookupComboBox1},
                          {&Label6, &DBMemo2},
-                         {&Label7, &DBLookupComboBox4, {"Personale_ID"}},
-                         {&Label8, &DBLookupComboBox2, {"Vettore_ID"}},
+                         {&Label7, &DBLookupComboBox4, {"Personale_ID"}, &personale},
+                         {&Label8, &DBLookupComboBox2, {"Vettore_ID"}, &vettore},
                          {&Label9, &DBEdit15},
                          {&Label10, &DBEdit14},
                          {&Label11, &DBEdit16},
@@ -115,19 +113,10 @@ TfrmDDT::TfrmDDT(ui::Application& app)
     DBMemo2.bounds.height = 60;
     DBEdit4.bounds.width = 400;
 
-    registries::bindLookup(DBSerie, form_DB->Source13, "SerieFatturazione", form_DB->SourceSerieFatturazione, "Serie",
-                           "Serie");
-    registries::bindLookup(DBLookupComboBox1, form_DB->Source13, "Cliente_ID", form_DB->Source7, "Id",
-                           "NominativoVisualizzato");
-    registries::bindLookup(DBLookupComboBox4, form_DB->Source13, "Personale_ID", form_DB->SourcePersonale, "Id",
-                           "Personale");
-    registries::bindLookup(DBLookupComboBox2, form_DB->Source13, "Vettore_ID", form_DB->SourceVettore, "Id",
-                           "Descrizione");
-    for (ui::DBLookupComboBox* box : {&DBLookupComboBox4, &DBLookupComboBox2, &DBSerie})
-        box->onClick = [this] { modified = true; };
-    DBSerie.onExit = [this] { ControllaDataDDTPrecedente(); };
+    DBSerie.onExit = [this] {
+        documento.controllaData(sales::DocumentoOrdinato::Ddt, DBEdit2.text(), DBEdit1.text(), DBSerie.text());
+    };
 
-    Edit2.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit2KeyDown(key); };
     DBGrid1.addColumn("Um", "Quantità", 60);
     DBGrid1.addColumn("Codice", "Codice", 90);
     DBGrid1.addColumn("Descrizione", "Descrizione", 400);
@@ -146,26 +135,4 @@ bool TfrmDDT::controlliSuperati() {
           "Attenzione manca il Cliente destinatario della merce"},
          {DBEdit15.text().empty(), &DBEdit15, "Attenzione manca la natura della merce da trasportare"},
          {DBEdit16.text().empty(), &DBEdit16, "Attenzione manca la Quantità della merce"}});
-}
-
-void TfrmDDT::ControllaDataDDTPrecedente() {
-    if (!modified) return;
-    sales::ControlloData k;
-    k.tipo = sales::DocumentoOrdinato::Ddt;
-    k.data = DBEdit2.text();
-    k.numero = DBEdit1.text();
-    k.serie = DBSerie.text();
-    db::Query& ditta = aperta(form_DB->Table12);
-    k.fatturazioneMultipla = !ditta.isEmpty() && ditta.fieldByName("FatturazioneMultipla").asBoolean();
-    if (const std::optional<std::string> avviso = sales::ControllaDataPrecedente(form_DB->Connessione, k))
-        application().messageBox(*avviso, sales::kTitoloAvvisoDataPrecedente, ui::MB_OK);
-}
-
-void TfrmDDT::Edit2KeyDown(ui::Key& key) {
-    if (key != ui::Key::Enter || Edit2.text().empty() || !documento.documentoPresente()) return;
-    key = ui::Key::None;
-    const std::string codice = Edit2.text();
-    Edit2.clear();
-    documento.righe.aggiungiPerCodice(codice, sales::kCodiceNonInArchivio, "Messaggio di avviso");
-    documento.righe.ricalcola();
 }

@@ -6,7 +6,6 @@
 #include "documents/document_totals.h"
 #include "platform/db/connection.h"
 #include "documents/field_spec.h"
-#include "registries/card_lookups.h"
 #include "sales/quote_order_lines.h"
 #include "shared/Tform_DB.h"
 
@@ -57,7 +56,8 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
                                           [](db::Connection& c, long long id) {
                                               sales::RicalcolaTotaliOrdineCliente(c, id, sales::LeggiOpzioniTotali(c));
                                           },
-                                      .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1}},
+                                      .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1},
+                                      .sorgente = &form_DB->SourceOrdiniClientiTestata},
                         .codiceNonTrovato = "Codice non trovato!!!",
                         .titoloCodiceNonTrovato = "Errore di ricerca",
                         .salvataggio = salvataggio,
@@ -74,7 +74,7 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
                        .cercaCliente = spdTrova,
                        .nuovoCliente = &SpeedButton3,
                        .schedaCliente = &SpeedButton1,
-                       .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
+                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
                                  spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7, DBGrid2},
                        .codice = &Edit1});
     SpeedButton2.onClick = [this] { documento.stampa(89); };
@@ -96,8 +96,6 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
     DBEdit10.bounds.width = 500;
     DBEdit9.bounds.width = 300;
 
-    registries::bindLookup(DBLookupComboBox1, form_DB->SourceOrdiniClientiTestata, "Cliente_ID", form_DB->Source7,
-                           "Id", "NominativoVisualizzato");
     DBCheckBox1.onClick = [this] { modified = true; };
 
     // The lines.
@@ -110,7 +108,6 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
     DBGrid2.addColumn("AliquotaIva", "Iva", 50);
     DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);
     DBGrid2.addColumn("ValoreTotale", "Prezzo Totale", 90);
-    listcard::sortOnTitleClick(DBGrid2);
 }
 
 void TfrmOrdiniClienti::showOrder(bool fresh) { documento.mostra(fresh); }

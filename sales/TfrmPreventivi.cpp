@@ -6,7 +6,6 @@
 #include "documents/document_totals.h"
 #include "platform/db/connection.h"
 #include "documents/field_spec.h"
-#include "registries/card_lookups.h"
 #include "sales/quote_order_lines.h"
 #include "shared/Tform_DB.h"
 
@@ -49,7 +48,8 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                                           [](db::Connection& c, long long id) {
                                               sales::RicalcolaTotaliPreventivo(c, id, sales::LeggiOpzioniTotali(c));
                                           },
-                                      .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1}},
+                                      .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1},
+                                      .sorgente = &form_DB->Source16},
                         .cliente = {.scelto =
                                         [](db::Query& t, db::Query& cliente) {
                                             // A customer with a VAT number bears the withholding tax.
@@ -73,7 +73,7 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                        .cercaCliente = spdTrova,
                        .nuovoCliente = &SpeedButton1,
                        .schedaCliente = &SpeedButton4,
-                       .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
+                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
                                  spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7, DBGrid1},
                        .codice = &Edit2});
     SpeedButton3.onClick = [this] { documento.stampa(5); };
@@ -93,8 +93,6 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                          {&Label11, &Edit2}});
     DBEdit6.bounds.width = 500;
 
-    registries::bindLookup(DBLookupComboBox2, form_DB->Source16, "Cliente_ID", form_DB->Source7, "Id",
-                           "NominativoVisualizzato");
     for (ui::DBCheckBox* c : {&DBCheckBox6, &DBCheckBox1}) c->onClick = [this] { modified = true; };
 
     // The lines.
@@ -106,11 +104,6 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
     DBGrid1.addColumn("Sconto", "Sconto", 60);
     DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
     DBGrid1.addColumn("ValoreTotale", "Prezzo Finale", 90);
-    DBGrid1.onTitleClick = [](ui::GridColumn& column) {
-        if (column.fieldName == "Descrizione") return;
-        db::Query& righe = form_DB->Table11;
-        righe.setSort(listcard::toggledSort(righe.sort(), column.fieldName));
-    };
 }
 
 void TfrmPreventivi::showQuote(bool fresh) { documento.mostra(fresh); }

@@ -147,3 +147,21 @@ public:
 protected:
     ~AttachmentCard() = default;
 };
+
+// The cash-book card (CassaDettaglio), as the document editors show a document's cash-book row.
+class CashBookCard {
+public:
+    // Shown modally on the cash-book row of that kind ("1" a sales invoice, "2" a credit note, ...)
+    // written for the document of that key.
+    virtual void showDocumentEntry(const std::string& tipo, long long documento) = 0;
+
+protected:
+    ~CashBookCard() = default;
+};
+
+// The cash-book card of the program; null, after telling the user, when the program lacks it.
+inline CashBookCard* schedaPrimaNota(ui::Application& app) {
+    if (auto* c = dynamic_cast<CashBookCard*>(app.findForm("CassaDettaglio"))) return c;
+    FunzioneNonDisponibile(app);
+    return nullptr;
+}
