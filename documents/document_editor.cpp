@@ -64,7 +64,7 @@ void EditorDocumento::tastoCodice(ui::Edit& codice, ui::Key& key) {
     if (key == ui::Key::Enter) {
         key = ui::Key::None;
         aggiungiPerCodice(codice);
-    } else if (key == ui::Key::F3) {
+    } else if (key == ui::Key::F3 && d_.trovaConF3) {
         trovaPerCodice(codice);
     }
 }
@@ -80,7 +80,7 @@ void EditorDocumento::aggiungiPerCodice(ui::Edit& codice) {
     const std::optional<long long> nuova =
         righe.aggiungiPerCodice(testo, d_.codiceNonTrovato, d_.titoloCodiceNonTrovato);
     if (!nuova || !d_.documento.linee.codiceTenuto) codice.clear();
-    if (nuova) righe.ricalcola();
+    if (nuova || d_.totaliAncheSenzaRiga) righe.ricalcola();
 }
 
 void EditorDocumento::trovaPerCodice(ui::Edit& codice) {

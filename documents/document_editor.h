@@ -41,6 +41,9 @@ struct DichiarazioneEditorDocumento {
     listcard::CardSaving& salvataggio;
     ui::PageControl& pagine;
     ui::TabSheet& paginaTestata;
+    // The code field: F3 finds the line with the code; the totals run after a code no article has as well.
+    bool trovaConF3 = true;
+    bool totaliAncheSenzaRiga = false;
 };
 
 // The controls an editor wires to its document; an editor without a button passes none, one that handles the
@@ -68,7 +71,7 @@ public:
     void mostra(bool nuovo);
     // The first check that fails, told with that caption, back on the header page; false then.
     bool controlli(std::initializer_list<ControlloTestata> c, const char* titolo);
-    // Enter adds the line of the typed code, F3 finds the line with it.
+    // Enter adds the line of the typed code, F3 (when the kind has it) finds the line with it.
     void tastoCodice(ui::Edit& codice, ui::Key& key);
     // Enter in the code field: the line of the article with that code; nothing for an empty field.
     void aggiungiPerCodice(ui::Edit& codice);

@@ -59,7 +59,9 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                         .titoloCodiceNonTrovato = "Messaggio di avviso",
                         .salvataggio = salvataggio,
                         .pagine = PageControl1,
-                        .paginaTestata = TabSheet1}) {
+                        .paginaTestata = TabSheet1,
+                        .trovaConF3 = false,
+                        .totaliAncheSenzaRiga = true}) {
     setCaption("Documenti di Trasporto");
     helpContext = 3100;
     clientWidth = 1111;
