@@ -113,7 +113,7 @@ void EditorDocumento::stampa(int codice) { StampaDocumento(d_.documento.testata,
 
 void EditorDocumento::annulla() {
     if (d_.documento.eliminaDallaLista)
-        AnnullaDocumentoNuovo(form_, d_.salvataggio, d_.documento.lista, d_.documento.eliminaDallaLista);
+        ChiudiDocumentoNuovo(form_, d_.salvataggio, d_.documento.lista, d_.documento.eliminaDallaLista);
     else
         AnnullaDocumentoNuovo(form_, d_.salvataggio, d_.documento.lista);
 }

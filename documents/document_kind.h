@@ -59,7 +59,7 @@ struct DocumentKind {
     std::function<void()> dopoTotali = {};
     // The kind's own pages read for the document of that Id, before the editor shows.
     std::function<void(long long)> apri = {};
-    // Annulla's delete through the list, run without its question (in place of the documents list's own).
+    // Annulla's delete through the list, told not to ask (in place of the documents list's own).
     std::function<void(ui::Form& lista)> eliminaDallaLista = {};
 };
 
