@@ -110,11 +110,6 @@ void TCassaDettaglio::mostra(bool bloccata, bool nuova) {
         salvataggio.show();
 }
 
-void TCassaDettaglio::showDocumentEntry(const std::string& tipo, long long documento) {
-    selezionaRiga("Select * from finanzia where Tipo='" + tipo + "' and Fattura_Id = " + std::to_string(documento));
-    mostra(false);
-}
-
 bool TCassaDettaglio::controllaRiga() {
     const struct {
         bool missing;

@@ -63,8 +63,12 @@ public:
     // (a document's row seen from the cash book); as on a fresh row, with Annulla, when `nuova`. Nothing when
     // Table2 holds no row.
     void mostra(bool bloccata, bool nuova = false);
+
     // CashBookCard
-    void showDocumentEntry(const std::string& tipo, long long documento) override;
+    void showDocumentEntries(const std::string& tipo, long long documento) override {
+        selezionaRiga("Select * from finanzia where Tipo='" + tipo + "' and Fattura_Id = " + std::to_string(documento));
+        mostra(false);
+    }
 
     void spdTrovaClick();
     void SpeedButton7Click();

@@ -21,17 +21,13 @@ void EditorDocumento::collega(const ControlliEditorDocumento& c) {
     c.barra.spdAnnulla.onClick = [this] { annulla(); };
     c.barra.spdHelp.onClick = [this] { listcard::pressHelpKey(form_); };
 
-    // The customer: chosen, cleared with Backspace or Delete, searched, added, its card.
+    // The customer: its lookup on the header, chosen, cleared with Backspace or Delete, searched, added, its card.
     std::vector<const char*> colonne{d_.cliente.chiave};
     if (d_.cliente.nominativo) colonne.insert(colonne.begin(), d_.cliente.nominativo);
     colonne.insert(colonne.end(), d_.cliente.svuotaAnche.begin(), d_.cliente.svuotaAnche.end());
-    if (d_.documento.sorgente) {
-        const Ricerca cliente{.colonna = d_.cliente.chiave, .lista = &form_DB->Source7, .chiave = "Id",
-                              .mostrata = d_.cliente.mostrata};
-        CollegaCampi(form_, *d_.documento.sorgente, {{nullptr, &c.cliente, std::move(colonne), &cliente}});
-    } else {
-        SvuotaConTasto(form_, c.cliente, d_.documento.testata, std::move(colonne));
-    }
+    const Ricerca cliente{.colonna = d_.cliente.chiave, .lista = &form_DB->Source7, .chiave = "Id",
+                          .mostrata = d_.cliente.mostrato};
+    CollegaCampi(form_, d_.sorgente, {{nullptr, &c.cliente, std::move(colonne), &cliente}});
     c.cliente.onClick = [this] { clienteScelto(); };
     c.cercaCliente.onClick = [this] { cercaCliente(); };
     if (c.nuovoCliente) {
@@ -45,6 +41,8 @@ void EditorDocumento::collega(const ControlliEditorDocumento& c) {
         c.schedaCliente->onClick = [this] { schedaCliente(); };
     }
 
+    for (ui::DBCheckBox* casella : c.caselle) casella->onClick = [this] { form_.modified = true; };
+
     righe.collega(c.righe);
     if (c.codice)
         c.codice->onKeyDown = [this, &codice = *c.codice](ui::Key& key, ui::ShiftState) { tastoCodice(codice, key); };
@@ -54,10 +52,10 @@ bool EditorDocumento::documentoPresente() const { return righe.documentoPresente
 
 long long EditorDocumento::id() const { return d_.documento.testata.fieldByName("Id").asLargeInt(); }
 
-void EditorDocumento::mostra(bool nuovo) { righe.mostra(d_.salvataggio, d_.pagine, d_.paginaTestata, nuovo); }
+void EditorDocumento::mostra(bool nuovo) { righe.mostra(d_.salvataggio, pagine(), paginaTestata(), nuovo); }
 
 bool EditorDocumento::controlli(std::initializer_list<ControlloTestata> c, const char* titolo) {
-    return ControlliTestataSuperati(form_, d_.pagine, d_.paginaTestata, c, titolo);
+    return ControlliTestataSuperati(form_, pagine(), paginaTestata(), c, titolo);
 }
 
 void EditorDocumento::tastoCodice(ui::Edit& codice, ui::Key& key) {
@@ -108,6 +106,10 @@ void EditorDocumento::schedaCliente() {
     if (cliente < 1 || !form_DB->Table7.locate("Id", db::Value(cliente))) return;
     formOffering<RegistryCard>(form_.application(), "frmClientiDett").showCard();
 }
+
+ui::PageControl& EditorDocumento::pagine() const { return *d_.salvataggio.pages(); }
+
+ui::TabSheet& EditorDocumento::paginaTestata() const { return *d_.salvataggio.firstPage(); }
 
 void EditorDocumento::stampa(int codice) { StampaDocumento(d_.documento.testata, codice); }
 

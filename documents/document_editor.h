@@ -16,7 +16,12 @@
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
 #include "shared/list_card.h"
+
+namespace db {
+class DataSource;
+}  // namespace db
 
 namespace sales {
 
@@ -24,23 +29,22 @@ namespace sales {
 struct ClienteDocumento {
     const char* chiave = "Cliente_ID";
     const char* nominativo = "Cliente";  // the name for documents; none when the header keeps only the key
+    const char* mostrato = "NominativoVisualizzato";  // the customers' column the lookup shows
     std::vector<std::pair<const char*, const char*>> copie;  // header column, customer column
     // What else the kind takes from the customer chosen (the header in edit, the customer current in Table7).
     std::function<void(db::Query& testata, db::Query& cliente)> scelto;
-    const char* mostrata = "NominativoVisualizzato";  // the customer list's column the lookup shows
     std::vector<const char*> svuotaAnche = {};  // header columns cleared with the customer besides its key and name
 };
 
 struct DichiarazioneEditorDocumento {
     DocumentKind documento;
+    db::DataSource& sorgente;  // the header's source, whose row the customer lookup edits
     ClienteDocumento cliente;
     // The message and caption of a typed code that no article has.
     const char* codiceNonTrovato;
     const char* titoloCodiceNonTrovato;
-    // The editor's frame, and the header page its checks go back to.
+    // The editor's frame, whose pages and first page (the header, where its checks go back to) it names.
     listcard::CardSaving& salvataggio;
-    ui::PageControl& pagine;
-    ui::TabSheet& paginaTestata;
     // The code field: F3 finds the line with the code; the totals run after a code no article has as well.
     bool trovaConF3 = true;
     bool totaliAncheSenzaRiga = false;
@@ -56,6 +60,7 @@ struct ControlliEditorDocumento {
     ui::SpeedButton* schedaCliente;
     ControlliRighe righe;
     ui::Edit* codice;
+    std::vector<ui::DBCheckBox*> caselle = {};  // a click marks the document modified
 };
 
 class EditorDocumento {
@@ -98,6 +103,8 @@ public:
     void annulla();
 
 private:
+    ui::PageControl& pagine() const;
+    ui::TabSheet& paginaTestata() const;
     ui::Form& form_;
     DichiarazioneEditorDocumento d_;
 };

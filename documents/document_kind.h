@@ -10,7 +10,6 @@
 
 namespace db {
 class Connection;
-class DataSource;
 class Query;
 }  // namespace db
 
@@ -52,7 +51,6 @@ struct DocumentKind {
     std::vector<db::Query*> elenchi;
 
     // Kinds whose editor does more around the shared steps (invoices, credit notes).
-    db::DataSource* sorgente = nullptr;  // the header's source: the customer lookup is bound on it
     // In place of `totali`: the totals, and what they have to say (told after).
     std::function<std::string(db::Connection&, long long)> totaliConAvviso = {};
     // After the totals, the header read again (the kind's own pages read again).

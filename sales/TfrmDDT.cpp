@@ -52,14 +52,12 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                                           },
                                       .elenchi = {&form_DB->Table7, &form_DB->TableSerieFatturazione,
                                                   &form_DB->TablePersonale, &form_DB->TableVettore,
-                                                  &form_DB->TableOpzioni, &form_DB->Table12, &form_DB->TableIva},
-                                      .sorgente = &form_DB->Source13},
+                                                  &form_DB->TableOpzioni, &form_DB->Table12, &form_DB->TableIva}},
+                        .sorgente = form_DB->Source13,
                         .cliente = {.copie = {{"DestinazioneMerce", "DestinazioneMerce"}}},
                         .codiceNonTrovato = sales::kCodiceNonInArchivio,
                         .titoloCodiceNonTrovato = "Messaggio di avviso",
                         .salvataggio = salvataggio,
-                        .pagine = PageControl1,
-                        .paginaTestata = TabSheet1,
                         .trovaConF3 = false,
                         .totaliAncheSenzaRiga = true}) {
     setCaption("Documenti di Trasporto");
@@ -76,13 +74,14 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                        .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton3,
                                  &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7,
                                  DBGrid1},
-                       .codice = &Edit2});
+                       .codice = &Edit2,
+                       .caselle = {&DBCheckBox1}});
     SpeedButton1.onClick = [this] { documento.stampa(106); };
 
-    // The header's fields; a choice in a lookup marks the document modified, Backspace or Delete empties it.
+    // The header's fields; Backspace or Delete in a lookup empties it.
     const sales::Ricerca serie{"SerieFatturazione", &form_DB->SourceSerieFatturazione, "Serie", "Serie"};
-    const sales::Ricerca personale{"Personale_ID", &form_DB->SourcePersonale, "Id", "Personale"};
-    const sales::Ricerca vettore{"Vettore_ID", &form_DB->SourceVettore, "Id", "Descrizione"};
+    const sales::Ricerca vettore{"Personale_ID", &form_DB->SourcePersonale, "Id", "Personale"};
+    const sales::Ricerca trasporto{"Vettore_ID", &form_DB->SourceVettore, "Id", "Descrizione"};
     sales::CollegaCampi(*this, form_DB->Source13,
                         {{&Label1, &DBEdit1},
                          {&Label2, &DBEdit2},
@@ -90,8 +89,8 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                          {&Label4, &DBSerie, {"SerieFatturazione"}, &serie},
                          {&Label5, &DBLookupComboBox1},
                          {&Label6, &DBMemo2},
-                         {&Label7, &DBLookupComboBox4, {"Personale_ID"}, &personale},
-                         {&Label8, &DBLookupComboBox2, {"Vettore_ID"}, &vettore},
+                         {&Label7, &DBLookupComboBox4, {"Personale_ID"}, &vettore},
+                         {&Label8, &DBLookupComboBox2, {"Vettore_ID"}, &trasporto},
                          {&Label9, &DBEdit15},
                          {&Label10, &DBEdit14},
                          {&Label11, &DBEdit16},
@@ -110,7 +109,6 @@ TfrmDDT::TfrmDDT(ui::Application& app)
         c->tabOrder = ordine++;
     DBCheckBox1.valueChecked = "True";
     DBCheckBox1.valueUnchecked = "False";
-    DBCheckBox1.onClick = [this] { modified = true; };
     DBMemo2.bounds.width = 400;
     DBMemo2.bounds.height = 60;
     DBEdit4.bounds.width = 400;

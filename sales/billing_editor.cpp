@@ -113,7 +113,6 @@ DichiarazioneEditorDocumento EditorFatturazione::dichiarazione() {
              .lista = t_.lista,
              .totali = {},
              .elenchi = t_.elenchi,
-             .sorgente = &t_.sorgente,
              .totaliConAvviso = [this](db::Connection& c,
                                        long long id) { return t_.totali(c, id, duplicaPrimaNota()); },
              .dopoTotali =
@@ -131,6 +130,7 @@ DichiarazioneEditorDocumento EditorFatturazione::dichiarazione() {
                      if (t_.apri) t_.apri(id);
                  },
              .eliminaDallaLista = t_.eliminaDallaLista},
+        .sorgente = t_.sorgente,
         // The customer brings its split payment, payment method, transmission format and withholding tax, and
         // the instalments are made again.
         .cliente = {.scelto =
@@ -151,9 +151,7 @@ DichiarazioneEditorDocumento EditorFatturazione::dichiarazione() {
                     .svuotaAnche = {"DatiTrasmissione_FormatoTrasmissione", "ScissionePagamenti"}},
         .codiceNonTrovato = kCodiceNonInArchivio,
         .titoloCodiceNonTrovato = "Messaggio di avviso",
-        .salvataggio = salvataggio_,
-        .pagine = pagine_,
-        .paginaTestata = testata_};
+        .salvataggio = salvataggio_};
 }
 
 void EditorFatturazione::collega(const ControlliFatturazione& c) {
@@ -324,7 +322,9 @@ void EditorFatturazione::rileggi() {
 
 void EditorFatturazione::primaNota() {
     if (!presente() || !duplicaPrimaNota() || t_.testata.fieldByName("Finanzia_id").asLargeInt() <= 0) return;
-    if (CashBookCard* c = schedaPrimaNota(form_.application())) c->showDocumentEntry(t_.notaCredito ? "2" : "1", id());
+    auto* cassa = findFormOffering<CashBookCard>(form_.application(), "CassaDettaglio");
+    if (!cassa) return FunzioneNonDisponibile(form_.application());
+    cassa->showDocumentEntries(t_.notaCredito ? "2" : "1", id());
 }
 
 void EditorFatturazione::esportaXml() {
