@@ -161,7 +161,8 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
     banca_ = &c.banca;
     serie_ = c.serieScritta;
 
-    // The shared frame: tool bar, customer, lines and code; Salva goes through the header's checks here.
+    // The shared frame: tool bar, customer, lines, code and check boxes; Salva goes through the header's checks
+    // here.
     documento_.collega({.barra = c.barra,
                         .cliente = c.cliente,
                         .cercaCliente = c.cercaCliente,
@@ -169,7 +170,8 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
                         .schedaCliente = &c.schedaCliente,
                         .righe = {c.gruppoRighe, nullptr, c.eliminaRiga, c.aggiungiRiga, nullptr, nullptr,
                                   c.rigaLibera, c.modificaRiga, c.schedaArticolo, c.nuovoArticolo, c.righe},
-                        .codice = &c.codice});
+                        .codice = &c.codice,
+                        .caselle = c.caselle});
     c.primaNota.hint = "Visualizza in prima nota";
     c.esportaXml.hint = "Fattura Elettronica";
     for (ui::SpeedButton* b : {&c.primaNota, &c.esportaXml}) b->showHint = true;
@@ -184,10 +186,7 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
     for (ui::GroupBox* g : {&c.gruppoTrasporto, &c.gruppoAllegati, &c.gruppoAltro}) g->align = ui::Align::Client;
     c.causale.bounds.width = c.note.bounds.width = 600;
     for (ui::DBEdit* importo : c.importi) importo->money = true;
-    for (ui::DBCheckBox* casella : c.caselle) {
-        casella->followsConventions = false;
-        casella->onClick = [this] { form_.modified = true; };
-    }
+    for (ui::DBCheckBox* casella : c.caselle) casella->followsConventions = false;
 
     // The instalments.
     c.scadenze.readOnly = true;
