@@ -3,12 +3,13 @@
 // new contracts numbered here, deleted with their rows and deceased links, opened in the contract card
 // (frmContrattiDettaglio) and searched row by row in the quick searches (frmGrigliaRicercheVeloci).
 #include "cemetery/contract_forms.h"
+#include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "shared/list_card.h"
 
-class TfrmGrigliaContratti : public ui::Form, public ContractList {
+class TfrmGrigliaContratti : public ui::Form, public ContractList, public DocumentDeleter {
 public:
     explicit TfrmGrigliaContratti(ui::Application& app);
 
@@ -45,6 +46,8 @@ public:
     void spdEliminaClick();
     // The current contract deleted, after the question when `chiedi`.
     void eliminaContratto(bool chiedi);
+    // The card's Annulla of a new contract.
+    void deleteDocument(bool ask) override { eliminaContratto(ask); }
     void btnRequeryClick();
     // Altre ricerche: the filter as the quick searches' condition, then the quick searches.
     void btnAttivitaRicercheVelociClick();

@@ -3,6 +3,7 @@
 // lines stand, how a line of it is kept and edited, how its totals are computed and which lists its pages need.
 // A new kind is one DocumentKind (with its LineKind) plus the code only that kind has.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "documents/line_tables.h"
@@ -26,6 +27,13 @@ struct LineKind {
     std::function<long long(db::Connection&, const DocumentoRighe&)> nuovaRigaLibera = {};
     // A kind whose lines go by its own rules: the line of that key deleted (in place of the shared delete).
     std::function<void(db::Connection&, long long)> eliminaRiga = {};
+
+    // A kind whose new lines carry its own columns (a contract row's period and paid state): the lines of the
+    // chosen articles, the line of a typed code (RigaNonAggiunta when no article has it), each written for the
+    // document in place of the shared addition; their keys.
+    std::function<std::vector<long long>(db::Connection&, const DocumentoRighe&, const std::vector<long long>&)>
+        righeDaArticoli = {};
+    std::function<long long(db::Connection&, const DocumentoRighe&, const std::string& codice)> rigaDaCodice = {};
 };
 
 // A kind of document, on the data-module queries its list positioned.
@@ -38,6 +46,10 @@ struct DocumentKind {
     std::function<void(db::Connection&, long long)> totali;
     // The queries the editor's pages show, opened before it is.
     std::vector<db::Query*> elenchi;
+
+    // The list reads the lines before the editor shows, and may stand on one of them (a contract found by a
+    // row): the editor shows them as they are.
+    bool righeDallaLista = false;
 };
 
 }  // namespace sales

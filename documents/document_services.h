@@ -144,6 +144,16 @@ protected:
     ~DocumentLineEditor() = default;
 };
 
+// A document list beside the sales ones (the contracts'): what an editor's Annulla asks of it.
+class DocumentDeleter {
+public:
+    // The current document deleted with what hangs on it, after the question when `ask`.
+    virtual void deleteDocument(bool ask) = 0;
+
+protected:
+    ~DocumentDeleter() = default;
+};
+
 // The lists of quotes, customer orders, delivery notes and vouchers (frmGrigliaPreventivi,
 // frmGrigliaOrdiniClienti, frmGrigliaDDT, frmGrigliaConti).
 class SalesDocumentList {

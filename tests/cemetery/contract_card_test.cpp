@@ -9,6 +9,7 @@
 #include "cemetery/TfrmContrattiDettaglio.h"
 #include "cemetery/TfrmGrigliaContratti.h"
 #include "cemetery/TfrmGrigliaDefunti.h"
+#include "cemetery/TfrmGrigliaRicercheVeloci.h"
 #include "cemetery/TfrmModificaContratti.h"
 #include "cemetery_forms_fixture.h"
 #include "documents/document_services.h"
@@ -495,6 +496,29 @@ TEST_F(ContractCardScreen, StampaAndRicevutaPostTheHeaderAndAskForTheirReports) 
             click(c.ToolBar1.spdIndietro);
         });
     }
+}
+
+// The quick searches open the card on the row they found, not on the contract's first row.
+TEST_F(ContractCardScreen, FromTheQuickSearchesTheCardStandsOnTheFoundRow) {
+    for (auto [numero, nota] : {std::pair{1, "lume"}, {2, "fiori"}, {3, "candela"}})
+        exec("insert into ContrattiRighe (Testata_ID, NumeroRiga, Descrizione, Note, Pagato) values (" + id() + ", " +
+             std::to_string(numero) + ", 'Lampada', '" + nota + "', false)");
+    frmGrigliaContratti->lista.reload();
+    std::string onTheRow;
+    onModal<TfrmGrigliaRicercheVeloci>("frmGrigliaRicercheVeloci", [&](TfrmGrigliaRicercheVeloci& q) {
+        type(q.Edit9, "fiori");
+        click(q.btnCerca);
+        onModal<TfrmContrattiDettaglio>("frmContrattiDettaglio", [&](TfrmContrattiDettaglio& c) {
+            c.PageControl1.userSelect(c.TabSheet2);
+            onTheRow = form_DB->TableContrattiRighe.fieldByName("Note").asString();
+            EXPECT_EQ(form_DB->TableContrattiRighe.recordCount(), 3);
+            click(c.ToolBar1.spdIndietro);
+        });
+        click(q.SpeedButton3);
+        click(q.SpeedButton2);
+    });
+    click(frmGrigliaContratti->btnAttivitaRicercheVeloci);
+    EXPECT_EQ(onTheRow, "fiori");
 }
 
 }  // namespace
