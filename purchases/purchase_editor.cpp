@@ -419,7 +419,7 @@ void EditorAcquisto::vediImmagine() {
 }
 
 void EditorAcquisto::annulla() {
-    sales::AnnullaDocumentoNuovo(form_, d_.salvataggio, d_.lista, [](ui::Form& lista) {
+    sales::ChiudiDocumentoNuovo(form_, d_.salvataggio, d_.lista, [](ui::Form& lista) {
         if (auto* l = dynamic_cast<PurchaseDocumentList*>(&lista)) l->deleteDocument(false);
     });
 }

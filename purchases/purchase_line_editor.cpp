@@ -245,15 +245,7 @@ void EditorRigheAcquisto::spdAnnullaClick() {
     rifiutata = false;
     modified = false;
     if (conRiga() && riga().state() != db::DataSetState::Browse) riga().cancel();
-    const bool prima = EliminaSenzaConferma;
-    EliminaSenzaConferma = true;
-    try {
-        eliminaRigaNuova();
-    } catch (...) {
-        EliminaSenzaConferma = prima;
-        throw;
-    }
-    EliminaSenzaConferma = prima;
+    eliminaRigaNuova();
     close();
 }
 
