@@ -1,8 +1,6 @@
 #include "cemetery/TfrmContrattiDettaglio.h"
 
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "cemetery/TfrmDefuntiDettaglio.h"
@@ -12,12 +10,9 @@
 #include "documents/document_services.h"
 #include "documents/field_spec.h"
 #include "documents/header_checks.h"
-#include "documents/lines_page.h"
 #include "platform/db/connection.h"
-#include "platform/db/errors.h"
 #include "platform/os/datetime.h"
 #include "platform/os/format.h"
-#include "registries/card_lookups.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/db_controls.h"
 #include "shared/list_card.h"
 
-class TfrmGrigliaContratti : public ui::Form, public ContractList, public DocumentDeleter {
+class TfrmGrigliaContratti : public ui::Form, public ContractList, public DocumentList {
 public:
     explicit TfrmGrigliaContratti(ui::Application& app);
 

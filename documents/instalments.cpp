@@ -358,6 +358,14 @@ int EliminaScadenzeNonPagate(db::Connection& c, long long idDocumento) {
     return n;
 }
 
+void EliminaScadenzeEPrimaNota(db::Connection& c, long long idDocumento) {
+    const std::string id = std::to_string(idDocumento);
+    c.execute("DELETE FROM finanzia WHERE Fattura_ID = " + id);
+    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN "
+              "(SELECT Id FROM FatturaScadenze WHERE Fattura_ID = " + id + ")");
+    c.execute("DELETE FROM FatturaScadenze WHERE Fattura_ID = " + id);
+}
+
 std::string AvvisoRatePagateMantenute(int n, bool notaCredito) {
     return std::string(notaCredito ? "Attenzione: la nota di credito ha " : "Attenzione: la fattura ha ") +
            std::to_string(n) +

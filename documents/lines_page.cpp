@@ -12,12 +12,8 @@
 namespace sales {
 
 void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista) {
-    ChiudiDocumentoNuovo(editor, salvataggio, lista, [](ui::Form& l) {
-        if (auto* vendite = dynamic_cast<SalesDocumentList*>(&l))
-            vendite->deleteDocument(false);
-        else
-            dynamic_cast<DocumentDeleter&>(l).deleteDocument(false);
-    });
+    ChiudiDocumentoNuovo(editor, salvataggio, lista,
+                         [](ui::Form& l) { dynamic_cast<DocumentList&>(l).deleteDocument(false); });
 }
 
 PaginaRighe::PaginaRighe(ui::Form& form, DocumentKind tipo)

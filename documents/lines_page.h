@@ -37,8 +37,8 @@ struct ControlliRighe {
     ui::DBGrid& griglia;
 };
 
-// The new document dropped by Annulla through its list's delete (a SalesDocumentList or a DocumentDeleter), which
-// asks nothing meanwhile; what was typed goes with it, and the editor closes.
+// The new document dropped by Annulla through its list's delete (a DocumentList), which asks nothing meanwhile;
+// what was typed goes with it, and the editor closes.
 void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista);
 
 // The article list shown to choose among the articles not cancelled (the list reset after); `aggiungi` makes the

@@ -90,13 +90,6 @@ bool Opzione(const char* colonna) {
     return !o.isEmpty() && o.fieldByName(colonna).asBoolean();
 }
 
-void ApriSu(db::Query& q, const std::string& sql) {
-    q.close();
-    q.setFilter("");
-    q.sql.setText(sql);
-    q.open();
-}
-
 EditorFatturazione::EditorFatturazione(ui::Form& form, listcard::CardSaving& salvataggio, ui::PageControl& pagine,
                                        ui::TabSheet& testata, TipoFatturazione tipo)
     : form_(form), salvataggio_(salvataggio), pagine_(pagine), testata_(testata), t_(std::move(tipo)) {}

@@ -12,6 +12,7 @@
 
 #include "documents/line_tables.h"
 #include "documents/numbering.h"
+#include "documents/query_open.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -28,8 +29,6 @@ namespace sales {
 // The one row of a settings table, opened when a handler first needs it; a Yes/No column of the options.
 db::Query& Aperta(db::Query& q);
 bool Opzione(const char* colonna);
-// A query of the open document's rows, on its own statement.
-void ApriSu(db::Query& q, const std::string& sql);
 
 // What sets one kind of billing document apart.
 struct TipoFatturazione {
