@@ -98,6 +98,7 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
                            return false;
                        }}),
       documento(*this, {.documento = tipoContratto(),
+                        .sorgente = form_DB->SourceContrattiTestata,
                         .cliente = {.scelto =
                                         [](db::Query& t, db::Query& cliente) {
                                             const long long modo = cliente.fieldByName("Pagamento_ID").asLargeInt();
@@ -105,21 +106,17 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
                                         }},
                         .codiceNonTrovato = sales::kCodiceNonInArchivio,
                         .titoloCodiceNonTrovato = "Messaggio di avviso",
-                        .salvataggio = salvataggio,
-                        .pagine = PageControl1,
-                        .paginaTestata = TabSheet1}) {
+                        .salvataggio = salvataggio}) {
     setCaption("Contratti");
     helpContext = 21100;
     clientWidth = 900;
     clientHeight = 560;
 
     // The customer's lookup, the tool bar (Annulla, Salva hidden, Aiuto, Stampa, Ricevuta, Indietro) and the rows.
-    const sales::Ricerca cliente{.colonna = "Cliente_ID", .lista = &form_DB->Source7, .chiave = "Id",
-                                 .mostrata = "NominativoVisualizzato"};
-    sales::CollegaCampi(*this, form_DB->SourceContrattiTestata,
+    sales::CollegaCampi(*this, contratto(),
                         {{&Label1, &DBEdit1},
                          {&Label2, &DBEdit2},
-                         {&Label3, &DBLookupComboBox1, {}, &cliente},
+                         {&Label3, &DBLookupComboBox1},
                          {&Label4, &DBEdit3},
                          {&Label5, &DBEdit4},
                          {&Label6, &DBEdit5},
@@ -131,7 +128,8 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
                        .schedaCliente = &SpeedButton2,
                        .righe = {GroupBox2, ToolBar2, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
                                  spdArticoloNonArchivio, spdAvantiDett, SpeedButton13, SpeedButton14, DBGrid1},
-                       .codice = &Edit1});
+                       .codice = &Edit1,
+                       .caselle = {&DBCheckBox1}});
     SpeedButton1.hint = SpeedButton3.hint = "Stampa il documento";
     SpeedButton1.showHint = SpeedButton3.showHint = true;
     SpeedButton1.onClick = [this] { documento.stampa(68); };
@@ -139,7 +137,6 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
     DBEdit3.bounds.width = 500;
     DBLookupComboBox1.bounds.width = 320;
     for (ui::SpeedButton* b : {&spdTrova, &SpeedButton2, &SpeedButton4}) b->tabStop = false;
-    DBCheckBox1.onClick = [this] { modified = true; };
     Button1.onClick = [this] { Button1Click(); };
     Button2.onClick = [this] { Button2Click(); };
 

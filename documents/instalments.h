@@ -125,10 +125,10 @@ inline EsitoScadenze GeneraScadenzeEPrimaNotaNotaCredito(db::Connection& c, long
 // The payment method emptied, in one transaction: the document's instalments still owed go, with any cash-book row
 // and cumulative-payment choice of theirs; the paid ones stay with their payments. Returns how many stay.
 int EliminaScadenzeNonPagate(db::Connection& c, long long idDocumento);
-// Within the caller's transaction, what hangs on a document being deleted: its cash-book rows, its instalments and
-// this or any workstation's choice of them for a cumulative payment.
-void EliminaScadenzeEPrimaNota(db::Connection& c, long long idDocumento);
 // What the user is told of the paid instalments that stayed (n > 0).
 std::string AvvisoRatePagateMantenute(int n, bool notaCredito);
+// A document deleted: all its cash-book rows, its instalments and any workstation's choice of them for a cumulative
+// payment go, in the caller's transaction.
+void EliminaScadenzeEPrimaNota(db::Connection& c, long long idDocumento);
 
 }  // namespace sales
