@@ -161,6 +161,7 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
         righe().setSort(listcard::toggledSort(righe().sort(), column.fieldName));
     };
     spdEliminaDett.onClick = [this] { spdEliminaDettClick(); };
+    spdAvantiDett.onClick = DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
     SpeedButton13.hint = "Apri la scheda dell'articolo";
     VisualizzalaFattura1.onClick = [this] { VisualizzalaFattura1Click(); };
     collegaDefunti();
@@ -223,6 +224,12 @@ void TfrmContrattiDettaglio::spdEliminaDettClick() {
     if (!documento.righe.righePresenti()) return;
     if (!chiedi(application(), sales::kConfermaEliminazioneRiga)) return;
     documento.righe.elimina();
+}
+
+void TfrmContrattiDettaglio::spdAvantiDettClick() {
+    if (!documento.righe.righePresenti()) return;
+    modified = false;  // the header was stored on the way to this page
+    documento.righe.modifica();
 }
 
 void TfrmContrattiDettaglio::VisualizzalaFattura1Click() {

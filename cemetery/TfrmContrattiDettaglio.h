@@ -86,6 +86,9 @@ public:
     void Button2Click();
     // Elimina: the current row deleted after the question, then the closed state.
     void spdEliminaDettClick();
+    // Modifica (and a double click on the rows): the row editor on the current row, the card's modified mark
+    // cleared first.
+    void spdAvantiDettClick();
     void VisualizzalaFattura1Click();
 
     // Deceased.

@@ -519,4 +519,27 @@ TEST_F(ContractCardScreen, FromTheQuickSearchesTheCardStandsOnTheFoundRow) {
     EXPECT_EQ(onTheRow, "fiori");
 }
 
+// Typing in the code box marks the card; opening a row clears the mark, the header having been stored on the way.
+TEST_F(ContractCardScreen, ModificaClearsTheCardsModifiedMark) {
+    card([&](TfrmContrattiDettaglio& c) {
+        c.PageControl1.userSelect(c.TabSheet2);
+        byCode(c, "L22");
+        for (auto open : {+[](TfrmContrattiDettaglio& c) { click(c.spdAvantiDett); },
+                          +[](TfrmContrattiDettaglio& c) { ui::test::dblClick(c.DBGrid1); }}) {
+            type(c.Edit1, "x");
+            ASSERT_TRUE(c.modified);
+            bool shown = false;
+            onModal<TfrmModificaContratti>("frmModificaContratti", [&](TfrmModificaContratti& r) {
+                shown = true;
+                EXPECT_FALSE(c.modified);
+                click(r.spdIndietro);
+            });
+            open(c);
+            EXPECT_TRUE(shown);
+            c.Edit1.clear();
+        }
+        click(c.ToolBar1.spdIndietro);
+    });
+}
+
 }  // namespace
