@@ -89,9 +89,9 @@ struct NuovoDocumento {
     db::Query& elenco;  // the list's header query, on the period it shows
 };
 
-// What "Esporta ed invia" writes and to whom.
+// What "Esporta ed invia" writes (the e-mail goes to the party's address).
 struct DocumentoEsportato {
-    std::string file, oggetto, destinatario;
+    std::string file, oggetto;
 };
 
 struct ListKind {
@@ -100,7 +100,7 @@ struct ListKind {
     std::vector<ColonnaElenco> colonne;
     const char* tabella;              // the header's table
     const char* chiave = "Id";        // its key
-    const char* parte = "Cliente_ID";  // the header's party: the customer
+    const char* parte = "Cliente_ID";  // the header's party: the customer, to whom the export is mailed
     // The rows the editor shows, read before it opens (and after a delete), in this order.
     std::vector<RigheDelDocumento> righe;
     // The editor's instance name, and how its form is seen as the kind's editor (the interface it offers).

@@ -62,7 +62,7 @@ void ElencoDocumenti::rileggiRighe() {
 
 void ElencoDocumenti::mostra(DocumentEditor& e, bool nuovo) {
     if (k_.primaDellEditore) k_.primaDellEditore();
-    rileggiRighe();
+    if (!e.readsItsRows()) rileggiRighe();
     if (nuovo) e.documentMade();
     e.showDocument(nuovo);
     if (k_.dopoLEditore) k_.dopoLEditore();
@@ -167,7 +167,8 @@ void ElencoDocumenti::elimina(bool chiedi) {
 void ElencoDocumenti::esporta() {
     if (!presente() || !k_.esportazione) return;
     const DocumentoEsportato d = k_.esportazione(testata());
-    EsportaEInviaDocumento(k_.codiceStampa, d.file, d.oggetto, d.destinatario);
+    const db::Field& parte = testata().fieldByName(k_.parte);
+    EsportaEInviaDocumento(k_.codiceStampa, d.file, d.oggetto, parte.isNull() ? "" : EmailCliente(parte.asLargeInt()));
 }
 
 void ElencoDocumenti::sulDocumento(long long id, const std::function<void()>& azione) {

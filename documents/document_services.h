@@ -22,11 +22,14 @@ protected:
 class DocumentEditor {
 public:
     // Shown modally on its first page, on the current row of its list's header query, whose rows the list has
-    // just read; with `fresh` (the list's new document, numbered and stored) the editor's modified mark is set and
+    // just read (unless the editor reads them); with `fresh` (the list's new document, numbered and stored) the editor's modified mark is set and
     // Annulla, which deletes the document through its list, is visible while it is open.
     virtual void showDocument(bool fresh) = 0;
     // The list's new document stored, before the editor shows it: what the kind generates from its defaults.
     virtual void documentMade() {}
+    // The editor reads the document's rows itself as it shows it: the list leaves them to it, so that they are
+    // read once.
+    virtual bool readsItsRows() const { return false; }
 
 protected:
     ~DocumentEditor() = default;
@@ -52,7 +55,7 @@ public:
     // A new invoice's instalments from its payment method.
     void documentMade() override { paymentMethodChosen(); }
     // Shown modally on "Testata", the queries of the invoice's lines, instalments, links and attachments read
-    // again first; with `fresh` (the list's new invoice) Annulla is visible while it is open.
+    // first; with `fresh` (the list's new invoice) Annulla is visible while it is open.
     virtual void showInvoice(bool fresh) = 0;
     // The header's checks, then the header stored when modified; false when a check refused it (spdSalvaClick).
     virtual bool saveHeader() = 0;
@@ -96,7 +99,7 @@ public:
     void showDocument(bool fresh) override { showCreditNote(fresh); }
     // A new note's instalments from its payment method.
     void documentMade() override { paymentMethodChosen(); }
-    // Shown modally on its first tab (the note's lines, instalments and attachments already read by the list); with
+    // Shown modally on its first tab, the note's lines, instalments and attachments read first; with
     // `fresh` (the list's new note) Annulla is visible while it is open.
     virtual void showCreditNote(bool fresh) = 0;
     // Instalments and cash-book rows generated afresh from the payment method, then the note saved without the

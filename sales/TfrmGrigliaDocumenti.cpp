@@ -5,12 +5,9 @@
 #include "documents/numbering.h"
 #include "platform/db/connection.h"
 #include "platform/os/format.h"
-#include "sales/series_choosers.h"
 #include "shared/Tform_DB.h"
 #include "shared/export_mail.h"
-#include "shared/form_services.h"
 #include "shared/record_defaults.h"
-#include "shared/record_persistence.h"
 
 TfrmGrigliaPreventivi* frmGrigliaPreventivi = nullptr;
 TfrmGrigliaOrdiniClienti* frmGrigliaOrdiniClienti = nullptr;
@@ -181,11 +178,9 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo)
                          const std::string numero = q.fieldByName("Numero").asString();
                          const db::Field& data = q.fieldByName("Data");
                          const int anno = os::decode(data.isNull() ? os::today() : data.asDateTime()).year;
-                         const db::Field& cliente = q.fieldByName(Tabelle(tipo).cliente);
                          return DocumentoEsportato{
                              FileEsportazioneDocumento(l.file, numero, anno),
-                             l.oggetto + numero + " del : " + (data.isNull() ? "" : os::dateToStr(data.asDateTime())),
-                             cliente.isNull() ? "" : EmailCliente(cliente.asLargeInt())};
+                             l.oggetto + numero + " del : " + (data.isNull() ? "" : os::dateToStr(data.asDateTime()))};
                      }}),
       tipo_(tipo) {
     const Lista& l = datiLista(tipo);

@@ -6,7 +6,6 @@
 #include "sales/invoice_delete.h"
 #include "shared/Tform_DB.h"
 #include "shared/export_mail.h"
-#include "shared/form_services.h"
 #include "shared/record_defaults.h"
 
 TfrmGrigliaFatture* frmGrigliaFatture = nullptr;
@@ -83,8 +82,7 @@ TfrmGrigliaFatture::TfrmGrigliaFatture(ui::Application& app)
                                                        sales::NumeroNelNomeFile(
                                                            num, q.fieldByName("SerieFatturazione").asString()),
                                                        anno),
-                             sales::OggettoEmailFattura(num, data.asString()),
-                             EmailCliente(q.fieldByName("Cliente_ID").asLargeInt())};
+                             sales::OggettoEmailFattura(num, data.asString())};
                      },
                  .primaDellEditore = [] { form_DB->Table1.setFilter("Annullato = false"); },
                  .dopoLEditore =

@@ -5,7 +5,6 @@
 #include "sales/invoice_list.h"
 #include "shared/Tform_DB.h"
 #include "shared/date_box.h"
-#include "shared/form_services.h"
 #include "shared/record_defaults.h"
 
 TfrmGrigliaNoteCredito* frmGrigliaNoteCredito = nullptr;
