@@ -1,5 +1,9 @@
 #include "cemetery/description_lists.h"
 
+#include <utility>
+
+#include "registries/small_registry_forms.h"
+
 namespace cemetery {
 
 listcard::ListDeclaration descriptionList(db::Query& query, std::function<listcard::CardSaving*()> card,
@@ -30,6 +34,27 @@ void arrangeDescriptionList(ui::Form& list, listcard::ListToolBar& tools, ui::Pa
     listcard::arrangeSearchFields({{&label, &search}});
     grid.readOnly = true;
     grid.addColumn("Descrizione", "Descrizione", 543);
+}
+
+ListaDescrizioni::ListaDescrizioni(ui::Form& form, db::Query& query, db::DataSource& sorgente,
+                                   std::function<listcard::CardSaving*()> card, std::string deleteQuestion)
+    : ToolBar1(&form),
+      Panel1(&form, "Panel1"),
+      DBGrid1(&form, "DBGrid1", &sorgente),
+      lista(form, &ToolBar1, DBGrid1, descriptionList(query, std::move(card), Edit1, std::move(deleteQuestion))) {
+    arrangeDescriptionList(form, ToolBar1, Panel1, Label1, Edit1, DBGrid1);
+}
+
+SchedaDescrizione::SchedaDescrizione(ui::Form& form, db::Query& query, db::DataSource& sorgente)
+    : ToolBar1(&form),
+      Panel1(&form, "Panel1"),
+      DBEdit1(&Panel1, "DBEdit1", &sorgente, "Descrizione"),
+      salvataggio(form, ToolBar1, {.query = query, .body = &Panel1, .check = [this, &form] {
+                                       return registries::textPresent(form, DBEdit1, "Attenzione manca la Descrizione");
+                                   }}) {
+    Label1.focusControl = &DBEdit1;
+    form.clientWidth = 480;
+    DBEdit1.bounds.width = 320;
 }
 
 }  // namespace cemetery

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "documents/field_spec.h"
+#include "registries/card_lookups.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 
@@ -21,7 +22,8 @@ void EditorDocumento::collega(const ControlliEditorDocumento& c) {
     c.barra.spdAnnulla.onClick = [this] { annulla(); };
     c.barra.spdHelp.onClick = [this] { listcard::pressHelpKey(form_); };
 
-    // The customer: chosen, cleared with Backspace or Delete, searched, added, its card.
+    // The customer: its lookup on the header, chosen, cleared with Backspace or Delete, searched, added, its card.
+    registries::bindLookup(c.cliente, d_.sorgente, d_.cliente.chiave, form_DB->Source7, "Id", d_.cliente.mostrato);
     c.cliente.onClick = [this] { clienteScelto(); };
     std::vector<const char*> colonne{d_.cliente.chiave};
     if (d_.cliente.nominativo) colonne.insert(colonne.begin(), d_.cliente.nominativo);
@@ -38,6 +40,8 @@ void EditorDocumento::collega(const ControlliEditorDocumento& c) {
         c.schedaCliente->onClick = [this] { schedaCliente(); };
     }
 
+    for (ui::DBCheckBox* casella : c.caselle) casella->onClick = [this] { form_.modified = true; };
+
     righe.collega(c.righe);
     if (c.codice)
         c.codice->onKeyDown = [this, &codice = *c.codice](ui::Key& key, ui::ShiftState) { tastoCodice(codice, key); };
@@ -47,10 +51,10 @@ bool EditorDocumento::documentoPresente() const { return righe.documentoPresente
 
 long long EditorDocumento::id() const { return d_.documento.testata.fieldByName("Id").asLargeInt(); }
 
-void EditorDocumento::mostra(bool nuovo) { righe.mostra(d_.salvataggio, d_.pagine, d_.paginaTestata, nuovo); }
+void EditorDocumento::mostra(bool nuovo) { righe.mostra(d_.salvataggio, pagine(), paginaTestata(), nuovo); }
 
 bool EditorDocumento::controlli(std::initializer_list<ControlloTestata> c, const char* titolo) {
-    return ControlliTestataSuperati(form_, d_.pagine, d_.paginaTestata, c, titolo);
+    return ControlliTestataSuperati(form_, pagine(), paginaTestata(), c, titolo);
 }
 
 void EditorDocumento::tastoCodice(ui::Edit& codice, ui::Key& key) {
@@ -101,6 +105,10 @@ void EditorDocumento::schedaCliente() {
     if (cliente < 1 || !form_DB->Table7.locate("Id", db::Value(cliente))) return;
     formOffering<RegistryCard>(form_.application(), "frmClientiDett").showCard();
 }
+
+ui::PageControl& EditorDocumento::pagine() const { return *d_.salvataggio.pages(); }
+
+ui::TabSheet& EditorDocumento::paginaTestata() const { return *d_.salvataggio.firstPage(); }
 
 void EditorDocumento::stampa(int codice) { StampaDocumento(d_.documento.testata, codice); }
 

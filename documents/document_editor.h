@@ -15,7 +15,12 @@
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
 #include "shared/list_card.h"
+
+namespace db {
+class DataSource;
+}  // namespace db
 
 namespace sales {
 
@@ -23,6 +28,7 @@ namespace sales {
 struct ClienteDocumento {
     const char* chiave = "Cliente_ID";
     const char* nominativo = "Cliente";  // the name for documents; none when the header keeps only the key
+    const char* mostrato = "NominativoVisualizzato";  // the customers' column the lookup shows
     std::vector<std::pair<const char*, const char*>> copie;  // header column, customer column
     // What else the kind takes from the customer chosen (the header in edit, the customer current in Table7).
     std::function<void(db::Query& testata, db::Query& cliente)> scelto;
@@ -30,14 +36,13 @@ struct ClienteDocumento {
 
 struct DichiarazioneEditorDocumento {
     DocumentKind documento;
+    db::DataSource& sorgente;  // the header's source, whose row the customer lookup edits
     ClienteDocumento cliente;
     // The message and caption of a typed code that no article has.
     const char* codiceNonTrovato;
     const char* titoloCodiceNonTrovato;
-    // The editor's frame, and the header page its checks go back to.
+    // The editor's frame, whose pages and first page (the header, where its checks go back to) it names.
     listcard::CardSaving& salvataggio;
-    ui::PageControl& pagine;
-    ui::TabSheet& paginaTestata;
 };
 
 // The controls an editor wires to its document; an editor without a button passes none, one that handles the
@@ -50,6 +55,7 @@ struct ControlliEditorDocumento {
     ui::SpeedButton* schedaCliente;
     ControlliRighe righe;
     ui::Edit* codice;
+    std::vector<ui::DBCheckBox*> caselle = {};  // a click marks the document modified
 };
 
 class EditorDocumento {
@@ -88,6 +94,8 @@ public:
     void annulla();
 
 private:
+    ui::PageControl& pagine() const;
+    ui::TabSheet& paginaTestata() const;
     ui::Form& form_;
     DichiarazioneEditorDocumento d_;
 };

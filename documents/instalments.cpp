@@ -364,4 +364,12 @@ std::string AvvisoRatePagateMantenute(int n, bool notaCredito) {
            (n == 1 ? " rata già pagata, che è stata mantenuta." : " rate già pagate, che sono state mantenute.");
 }
 
+void EliminaScadenzeEPrimaNota(db::Connection& c, long long idDocumento) {
+    const std::string id = std::to_string(idDocumento);
+    c.execute("DELETE FROM finanzia WHERE Fattura_ID = " + id);
+    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN "
+              "(SELECT Id FROM FatturaScadenze WHERE Fattura_ID = " + id + ")");
+    c.execute("DELETE FROM FatturaScadenze WHERE Fattura_ID = " + id);
+}
+
 }  // namespace sales

@@ -127,5 +127,8 @@ inline EsitoScadenze GeneraScadenzeEPrimaNotaNotaCredito(db::Connection& c, long
 int EliminaScadenzeNonPagate(db::Connection& c, long long idDocumento);
 // What the user is told of the paid instalments that stayed (n > 0).
 std::string AvvisoRatePagateMantenute(int n, bool notaCredito);
+// A document deleted: all its cash-book rows, its instalments and any workstation's choice of them for a cumulative
+// payment go, in the caller's transaction.
+void EliminaScadenzeEPrimaNota(db::Connection& c, long long idDocumento);
 
 }  // namespace sales

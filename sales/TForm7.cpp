@@ -49,33 +49,12 @@ void avvisa(ui::Application& app, const std::string& testo) {
 
 TForm7::TForm7(ui::Application& app)
     : ui::Form(app, "Form7"),
-      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->Source3, "Data"),
-      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->Source3, "Num"),
-      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->Source3, "TotImponibile"),
-      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->Source3, "TotImposta"),
-      DBEdit6(&TabSheet1, "DBEdit6", &form_DB->Source3, "RitenutaAcconto"),
-      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->Source3, "TotFattura"),
-      DBEdit8(&TabSheet1, "DBEdit8", &form_DB->Source3, "ImportoMarcaBollo"),
-      DBEdit7(&TabSheet1, "DBEdit7", &form_DB->Source3, "IdMarcaBollo"),
-      DBEdit9(&TabSheet1, "DBEdit9", &form_DB->Source3, "DatiTrasmissione_NumeroInterno"),
-      DBEdit10(&TabSheet1, "DBEdit10", &form_DB->Source3, "DatiTrasmissione_ProgressivoInvio"),
-      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->Source3, "MarcaBolloVirtuale", "Virtuale"),
-      DBCheckBox2(&TabSheet1, "DBCheckBox2", &form_DB->Source3, "NonNumerare", "Non Numerare"),
-      DBCheckBox3(&TabSheet1, "DBCheckBox3", &form_DB->Source3, "EsportatoXml", "Esp. Xml"),
-      DBGrid3(&GroupBox1, "DBGrid3", &form_DB->SourceFatturaScadenze),
+      ControlliComuniFatturazione(*this, form_DB->Source3),
       DBGrid2(&GroupBox2, "DBGrid2", &form_DB->Source4),
       DBGrid8(&GroupBox12, "DBGrid8", &form_DB->SourceFatturaContrattiRighe),
       DBGrid5(&GroupBox5, "DBGrid5", &form_DB->SourceFatturaPreventiviRighe),
-      DBEdit11(&GroupBox6, "DBEdit11", &form_DB->Source3, "Colli"),
-      DBEdit12(&GroupBox6, "DBEdit12", &form_DB->Source3, "datatrasporto"),
-      DBCheckBox4(&GroupBox6, "DBCheckBox4", &form_DB->Source3, "DatiAnagraficiVettore", "Includi in xml"),
-      DBGrid4(&GroupBox11, "DBGrid4", &form_DB->SourceFatturaAllegati),
-      DBEdit13(&GroupBox10, "DBEdit13", &form_DB->Source3, "Causale"),
-      DBEdit14(&GroupBox10, "DBEdit14", &form_DB->Source3, "Note"),
-      DBCheckBox5(&GroupBox10, "DBCheckBox5", &form_DB->Source3, "ScissionePagamenti", "Scissione pagamenti"),
       DBCheckBox6(&GroupBox10, "DBCheckBox6", &form_DB->Source3, "ConaiAssolto", "Contributo Conai Assolto"),
       DBCheckBox7(&GroupBox10, "DBCheckBox7", &form_DB->Source3, "Depositata", "Pagamento depositato"),
-      DBCheckBox8(&GroupBox10, "DBCheckBox8", &form_DB->Source3, "RitAccontoAziende", "Rit. Acconto"),
       salvataggio(*this, ToolBar1,
                   {.query = fattura(),
                    .body = &PageControl1,
@@ -96,6 +75,23 @@ TForm7::TForm7(ui::Application& app)
                            return !salvataggio.failed;
                        }}),
       documento(*this, salvataggio, PageControl1, TabSheet1, tipo()) {
+    // Each page's controls, the shared ones among them, in the order they are laid out.
+    sales::Disponi(TabSheet1, {&Label1, &DBEdit1, &Label2, &DBSerie, &Label3, &DBEdit2, &Label4, &DBLookupComboBox2,
+                               &spdTrova, &SpeedButton2, &SpeedButton4, &Label5, &DBEdit3, &Label6, &DBEdit4, &Label7,
+                               &DBEdit6, &Label8, &DBEdit5, &Label9, &DBEdit8, &Label10, &DBEdit7, &Label11, &DBEdit9,
+                               &Label12, &DBEdit10, &DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &GroupBox1});
+    sales::Disponi(GroupBox1, {&Label13, &DBLookupComboBox4, &Label14, &DBLookupComboBox6, &SpeedButton6, &SpeedButton5,
+                               &Panel1, &DBGrid3});
+    sales::Disponi(TabSheet2, {&GroupBox2});
+    sales::Disponi(GroupBox6, {&Label18, &DBEdit11, &Label19, &DBLookupComboBox7, &SpeedButton8, &SpeedButton7,
+                               &Label20, &DBLookupComboBox8, &SpeedButton10, &SpeedButton9, &Label21,
+                               &DBLookupComboBox9, &SpeedButton12, &SpeedButton11, &Label22, &DBLookupComboBox10,
+                               &Label23, &DBEdit12, &DBCheckBox4});
+    sales::Disponi(TabSheet3, {&GroupBox6});
+    sales::Disponi(TabSheet5, {&GroupBox11});
+    sales::Disponi(GroupBox10, {&Label24, &DBEdit13, &Label25, &DBEdit14, &DBCheckBox5, &DBCheckBox6, &DBCheckBox7,
+                                &DBCheckBox8});
+    sales::Disponi(TabSheet6, {&GroupBox10});
     setCaption("Fatturazione");
     helpContext = 4100;
     clientWidth = 1000;
@@ -194,7 +190,7 @@ sales::TipoFatturazione TForm7::tipo() {
             .tabella = sales::RigheFattura(),
             .editorRighe = "frmModificaFatture",
             .lista = "frmGrigliaFatture",
-            .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<InvoiceList&>(l).deleteInvoice(); },
+            .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<InvoiceList&>(l).deleteInvoice(false); },
             .codiceStampa = 8,
             .controlli = [this] { return controlliSuperati(); },
             .totali =

@@ -8,7 +8,6 @@
 #include "documents/document_totals.h"
 #include "platform/db/connection.h"
 #include "documents/field_spec.h"
-#include "registries/card_lookups.h"
 #include "sales/TfrmGrigliaDocumenti.h"
 #include "sales/ddt_voucher_lines.h"
 #include "shared/Tform_DB.h"
@@ -64,12 +63,11 @@ TfrmConto::TfrmConto(ui::Application& app)
                                           },
                                       .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->TableIva,
                                                   &form_DB->TableReparti}},
-                        .cliente = {.chiave = "Cliente_Id", .nominativo = nullptr},
+                        .sorgente = form_DB->Source15,
+                        .cliente = {.chiave = "Cliente_Id", .nominativo = nullptr, .mostrato = "Cliente"},
                         .codiceNonTrovato = "Codice non trovato!!!",
                         .titoloCodiceNonTrovato = "Errore di ricerca",
-                        .salvataggio = salvataggio,
-                        .pagine = PageControl1,
-                        .paginaTestata = TabSheet1}) {
+                        .salvataggio = salvataggio}) {
     setCaption("Buoni");
     helpContext = 6100;
     clientWidth = 1085;
@@ -84,7 +82,8 @@ TfrmConto::TfrmConto(ui::Application& app)
                        .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton18,
                                  &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7,
                                  DBGrid2},
-                       .codice = nullptr});
+                       .codice = nullptr,
+                       .caselle = {&DBCheckBox1, &DBCheckBox2}});
     spdPrivacy.hint = "Stampa della Privacy";
     spdPrivacy.showHint = true;
     spdPrivacy.onClick = [this] { documento.stampa(sales::CodiceStampaBuono); };
@@ -108,11 +107,8 @@ TfrmConto::TfrmConto(ui::Application& app)
     for (ui::DBCheckBox* c : {&DBCheckBox1, &DBCheckBox2}) {
         c->valueChecked = "True";
         c->valueUnchecked = "False";
-        c->onClick = [this] { modified = true; };
     }
     DBEdit4.bounds.width = 400;
-
-    registries::bindLookup(DBLookupComboBox3, form_DB->Source15, "Cliente_Id", form_DB->Source7, "Id", "Cliente");
 
     Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit1KeyDown(key); };
     DBGrid2.tabStop = false;

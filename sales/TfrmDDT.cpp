@@ -9,7 +9,6 @@
 #include "documents/numbering.h"
 #include "platform/db/connection.h"
 #include "documents/field_spec.h"
-#include "registries/card_lookups.h"
 #include "sales/ddt_voucher_lines.h"
 #include "shared/Tform_DB.h"
 
@@ -59,12 +58,11 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                                       .elenchi = {&form_DB->Table7, &form_DB->TableSerieFatturazione,
                                                   &form_DB->TablePersonale, &form_DB->TableVettore,
                                                   &form_DB->TableOpzioni, &form_DB->Table12, &form_DB->TableIva}},
+                        .sorgente = form_DB->Source13,
                         .cliente = {.copie = {{"DestinazioneMerce", "DestinazioneMerce"}}},
                         .codiceNonTrovato = sales::kCodiceNonInArchivio,
                         .titoloCodiceNonTrovato = "Messaggio di avviso",
-                        .salvataggio = salvataggio,
-                        .pagine = PageControl1,
-                        .paginaTestata = TabSheet1}) {
+                        .salvataggio = salvataggio}) {
     setCaption("Documenti di Trasporto");
     helpContext = 3100;
     clientWidth = 1111;
@@ -79,19 +77,23 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                        .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton3,
                                  &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7,
                                  DBGrid1},
-                       .codice = nullptr});
+                       .codice = nullptr,
+                       .caselle = {&DBCheckBox1}});
     SpeedButton1.onClick = [this] { documento.stampa(106); };
 
     // The header's fields; Backspace or Delete in a lookup empties it.
-    sales::CollegaCampi(*this, ddt(),
+    const sales::Ricerca serie{"SerieFatturazione", &form_DB->SourceSerieFatturazione, "Serie", "Serie"};
+    const sales::Ricerca vettore{"Personale_ID", &form_DB->SourcePersonale, "Id", "Personale"};
+    const sales::Ricerca trasporto{"Vettore_ID", &form_DB->SourceVettore, "Id", "Descrizione"};
+    sales::CollegaCampi(*this, form_DB->Source13,
                         {{&Label1, &DBEdit1},
                          {&Label2, &DBEdit2},
                          {&Label3, &DBEdit3},
-                         {&Label4, &DBSerie, {"SerieFatturazione"}},
+                         {&Label4, &DBSerie, {"SerieFatturazione"}, &serie},
                          {&Label5, &DBLookupComboBox1},
                          {&Label6, &DBMemo2},
-                         {&Label7, &DBLookupComboBox4, {"Personale_ID"}},
-                         {&Label8, &DBLookupComboBox2, {"Vettore_ID"}},
+                         {&Label7, &DBLookupComboBox4, {"Personale_ID"}, &vettore},
+                         {&Label8, &DBLookupComboBox2, {"Vettore_ID"}, &trasporto},
                          {&Label9, &DBEdit15},
                          {&Label10, &DBEdit14},
                          {&Label11, &DBEdit16},
@@ -110,21 +112,10 @@ TfrmDDT::TfrmDDT(ui::Application& app)
         c->tabOrder = ordine++;
     DBCheckBox1.valueChecked = "True";
     DBCheckBox1.valueUnchecked = "False";
-    DBCheckBox1.onClick = [this] { modified = true; };
     DBMemo2.bounds.width = 400;
     DBMemo2.bounds.height = 60;
     DBEdit4.bounds.width = 400;
 
-    registries::bindLookup(DBSerie, form_DB->Source13, "SerieFatturazione", form_DB->SourceSerieFatturazione, "Serie",
-                           "Serie");
-    registries::bindLookup(DBLookupComboBox1, form_DB->Source13, "Cliente_ID", form_DB->Source7, "Id",
-                           "NominativoVisualizzato");
-    registries::bindLookup(DBLookupComboBox4, form_DB->Source13, "Personale_ID", form_DB->SourcePersonale, "Id",
-                           "Personale");
-    registries::bindLookup(DBLookupComboBox2, form_DB->Source13, "Vettore_ID", form_DB->SourceVettore, "Id",
-                           "Descrizione");
-    for (ui::DBLookupComboBox* box : {&DBLookupComboBox4, &DBLookupComboBox2, &DBSerie})
-        box->onClick = [this] { modified = true; };
     DBSerie.onExit = [this] { ControllaDataDDTPrecedente(); };
 
     Edit2.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit2KeyDown(key); };

@@ -38,36 +38,14 @@ const char* const kTitoloPagine = "Messaggio di Avviso!!";
 
 TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     : ui::Form(app, "frmNotaCredito"),
-      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->SourceNotaCredito, "Data"),
-      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->SourceNotaCredito, "Num"),
+      ControlliComuniFatturazione(*this, form_DB->SourceNotaCredito),
       DBEdit15(&TabSheet1, "DBEdit15", &form_DB->SourceNotaCredito, "SerieFatturazione"),
-      DBEdit9(&TabSheet1, "DBEdit9", &form_DB->SourceNotaCredito, "DatiTrasmissione_NumeroInterno"),
-      DBEdit10(&TabSheet1, "DBEdit10", &form_DB->SourceNotaCredito, "DatiTrasmissione_ProgressivoInvio"),
-      DBCheckBox2(&TabSheet1, "DBCheckBox2", &form_DB->SourceNotaCredito, "NonNumerare", "Non Numerare"),
-      DBCheckBox3(&TabSheet1, "DBCheckBox3", &form_DB->SourceNotaCredito, "EsportatoXml", "Esp. Xml"),
       DBText1(&GroupBox3, "DBText1", &form_DB->SourceNotaCredito, "NCFattNumRif"),
       DBText2(&GroupBox3, "DBText2", &form_DB->SourceNotaCredito, "NCFatSerieRif"),
       DBText3(&GroupBox3, "DBText3", &form_DB->SourceNotaCredito, "NCFattDataRif"),
-      DBGrid3(&GroupBox1, "DBGrid3", &form_DB->SourceFatturaScadenze),
-      DBEdit8(&TabSheet1, "DBEdit8", &form_DB->SourceNotaCredito, "ImportoMarcaBollo"),
-      DBEdit7(&TabSheet1, "DBEdit7", &form_DB->SourceNotaCredito, "IdMarcaBollo"),
-      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->SourceNotaCredito, "MarcaBolloVirtuale", "Virtuale"),
-      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->SourceNotaCredito, "TotImponibile"),
-      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->SourceNotaCredito, "TotImposta"),
-      DBEdit6(&TabSheet1, "DBEdit6", &form_DB->SourceNotaCredito, "RitenutaAcconto"),
-      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->SourceNotaCredito, "TotFattura"),
       DBText4(&GroupBox2, "DBText4", &form_DB->SourceNotaCredito, "NCFattNumRif"),
       DBText5(&GroupBox2, "DBText5", &form_DB->SourceNotaCredito, "TotFattura"),
       DBGrid1(&GroupBox2, "DBGrid1", &form_DB->SourceNCRighe),
-      DBCheckBox4(&GroupBox6, "DBCheckBox4", &form_DB->SourceNotaCredito, "DatiAnagraficiVettore", "Includi in xml"),
-      DBEdit11(&GroupBox6, "DBEdit11", &form_DB->SourceNotaCredito, "Colli"),
-      DBEdit12(&GroupBox6, "DBEdit12", &form_DB->SourceNotaCredito, "datatrasporto"),
-      DBGrid4(&GroupBox11, "DBGrid4", &form_DB->SourceFatturaAllegati),
-      DBEdit13(&GroupBox10, "DBEdit13", &form_DB->SourceNotaCredito, "Causale"),
-      DBEdit14(&GroupBox10, "DBEdit14", &form_DB->SourceNotaCredito, "Note"),
-      DBCheckBox5(&GroupBox10, "DBCheckBox5", &form_DB->SourceNotaCredito, "ScissionePagamenti",
-                  "Scissione pagamenti"),
-      DBCheckBox8(&GroupBox10, "DBCheckBox8", &form_DB->SourceNotaCredito, "RitAccontoAziende", "Rit. Acconto"),
       salvataggio(*this, ToolBar1,
                   {.query = nota(),
                    .body = &PageControl1,
@@ -82,6 +60,27 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
                    .firstPage = &TabSheet1,
                    .saveFirst = [this] { return controlloPagine(); }}),
       documento(*this, salvataggio, PageControl1, TabSheet1, tipo()) {
+    // Each page's controls, the shared ones among them, in the order they are laid out.
+    sales::Disponi(TabSheet1, {&Label1, &DBEdit1, &Label2, &DBEdit2, &Label3, &DBEdit15, &Label11, &DBEdit9, &Label12,
+                               &DBEdit10, &DBCheckBox2, &DBCheckBox3, &Label4, &DBLookupComboBox3, &SpeedButton4,
+                               &SpeedButton2, &spdTrova, &GroupBox3, &GroupBox1, &Label9, &DBEdit8, &Label10, &DBEdit7,
+                               &DBCheckBox1, &Label5, &DBEdit3, &Label6, &DBEdit4, &Label7, &DBEdit6, &Label8,
+                               &DBEdit5});
+    sales::Disponi(GroupBox1, {&Label13, &DBLookupComboBox4, &Label14, &DBLookupComboBox6, &Panel1, &Label29,
+                               &DBGrid3});
+    sales::Disponi(GroupBox2, {&Label19, &DBText4, &Label20, &DBText5, &spdEliminaDett, &spdInserisciDett,
+                               &spdArticoloNonArchivio, &spdAvantiDett, &Label15, &Edit1, &SpeedButton14,
+                               &SpeedButton13, &DBGrid1});
+    sales::Disponi(TabSheet2, {&GroupBox2});
+    sales::Disponi(GroupBox6, {&Label21, &DBLookupComboBox7, &SpeedButton7, &SpeedButton8, &Label22, &DBLookupComboBox8,
+                               &SpeedButton9, &SpeedButton11, &Label23, &DBLookupComboBox10, &Label24,
+                               &DBLookupComboBox9, &SpeedButton15, &SpeedButton16, &DBCheckBox4, &Label25, &DBEdit11,
+                               &Label26, &DBEdit12});
+    sales::Disponi(TabSheet3, {&GroupBox6});
+    sales::Disponi(GroupBox11, {&spdEliminaAllegato, &spdInserisciAllegato, &spdModificaAllegato, &DBGrid4});
+    sales::Disponi(TabSheet4, {&GroupBox11});
+    sales::Disponi(GroupBox10, {&Label27, &DBEdit13, &Label28, &DBEdit14, &DBCheckBox5, &DBCheckBox8});
+    sales::Disponi(TabSheet5, {&GroupBox10});
     setCaption("Note di Credito");
     helpContext = 5100;
     clientWidth = 1000;
@@ -127,7 +126,7 @@ sales::TipoFatturazione TfrmNotaCredito::tipo() {
             .tabella = sales::RigheNotaCredito(),
             .editorRighe = "frmModificaNotaCreditoRighe",
             .lista = "frmGrigliaNoteCredito",
-            .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<CreditNoteList&>(l).deleteCreditNote(); },
+            .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<CreditNoteList&>(l).deleteCreditNote(false); },
             .notaCredito = true,
             .codiceStampa = 4,
             .controlli = [this] { return controlliSuperati(); },

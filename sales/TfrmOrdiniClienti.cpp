@@ -6,7 +6,6 @@
 #include "documents/document_totals.h"
 #include "platform/db/connection.h"
 #include "documents/field_spec.h"
-#include "registries/card_lookups.h"
 #include "sales/quote_order_lines.h"
 #include "shared/Tform_DB.h"
 
@@ -58,11 +57,10 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
                                               sales::RicalcolaTotaliOrdineCliente(c, id, sales::LeggiOpzioniTotali(c));
                                           },
                                       .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1}},
+                        .sorgente = form_DB->SourceOrdiniClientiTestata,
                         .codiceNonTrovato = "Codice non trovato!!!",
                         .titoloCodiceNonTrovato = "Errore di ricerca",
-                        .salvataggio = salvataggio,
-                        .pagine = PageControl1,
-                        .paginaTestata = TabSheet1}) {
+                        .salvataggio = salvataggio}) {
     setCaption("Ordini Clienti");
     helpContext = 13500;
     clientWidth = 900;
@@ -76,7 +74,8 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
                        .schedaCliente = &SpeedButton1,
                        .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
                                  spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7, DBGrid2},
-                       .codice = &Edit1});
+                       .codice = &Edit1,
+                       .caselle = {&DBCheckBox1}});
     SpeedButton2.onClick = [this] { documento.stampa(89); };
 
     sales::CollegaCampi(*this, ordine(),
@@ -95,10 +94,6 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
                          {&Label13, &Edit1}});
     DBEdit10.bounds.width = 500;
     DBEdit9.bounds.width = 300;
-
-    registries::bindLookup(DBLookupComboBox1, form_DB->SourceOrdiniClientiTestata, "Cliente_ID", form_DB->Source7,
-                           "Id", "NominativoVisualizzato");
-    DBCheckBox1.onClick = [this] { modified = true; };
 
     // The lines.
     PopupMenu1.SalvaGriglia1.caption = "Salva la Griglia";

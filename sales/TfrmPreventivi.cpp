@@ -6,7 +6,6 @@
 #include "documents/document_totals.h"
 #include "platform/db/connection.h"
 #include "documents/field_spec.h"
-#include "registries/card_lookups.h"
 #include "sales/quote_order_lines.h"
 #include "shared/Tform_DB.h"
 
@@ -50,6 +49,7 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                                               sales::RicalcolaTotaliPreventivo(c, id, sales::LeggiOpzioniTotali(c));
                                           },
                                       .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1}},
+                        .sorgente = form_DB->Source16,
                         .cliente = {.scelto =
                                         [](db::Query& t, db::Query& cliente) {
                                             // A customer with a VAT number bears the withholding tax.
@@ -59,9 +59,7 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                                         }},
                         .codiceNonTrovato = sales::kCodiceNonInArchivio,
                         .titoloCodiceNonTrovato = "Messaggio di avviso",
-                        .salvataggio = salvataggio,
-                        .pagine = PageControl1,
-                        .paginaTestata = TabSheet1}) {
+                        .salvataggio = salvataggio}) {
     setCaption("Preventivi");
     helpContext = 2100;
     clientWidth = 900;
@@ -75,7 +73,8 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                        .schedaCliente = &SpeedButton4,
                        .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
                                  spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7, DBGrid1},
-                       .codice = &Edit2});
+                       .codice = &Edit2,
+                       .caselle = {&DBCheckBox6, &DBCheckBox1}});
     SpeedButton3.onClick = [this] { documento.stampa(5); };
     SpeedButton6.onClick = [this] { documento.stampa(6); };
 
@@ -92,10 +91,6 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                          {&Label10, &DBText1},
                          {&Label11, &Edit2}});
     DBEdit6.bounds.width = 500;
-
-    registries::bindLookup(DBLookupComboBox2, form_DB->Source16, "Cliente_ID", form_DB->Source7, "Id",
-                           "NominativoVisualizzato");
-    for (ui::DBCheckBox* c : {&DBCheckBox6, &DBCheckBox1}) c->onClick = [this] { modified = true; };
 
     // The lines.
     DBGrid1.addColumn("Um", "Quantità", 60);

@@ -1,6 +1,8 @@
 #include "sales/billing_editor.h"
 
+#include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "accounting/TCassaDettaglio.h"
@@ -42,6 +44,42 @@ void svuotabile(ui::DBLookupComboBox& box, ui::Form& form, std::function<bool()>
 }
 
 }  // namespace
+
+void Disponi(ui::Control& genitore, std::initializer_list<ui::Control*> figli) {
+    for (ui::Control* figlio : figli) {
+        figlio->setParent(nullptr);
+        figlio->setParent(&genitore);
+    }
+    if (!std::ranges::equal(genitore.children(), figli))
+        throw std::logic_error("Disponi: " + genitore.name() + " holds controls its order leaves out");
+}
+
+ControlliComuniFatturazione::ControlliComuniFatturazione(ui::Form& form, db::DataSource& testata)
+    : ToolBar1(&form),
+      PageControl1(&form, "PageControl1"),
+      DBEdit1(nullptr, "DBEdit1", &testata, "Data"),
+      DBEdit2(nullptr, "DBEdit2", &testata, "Num"),
+      DBEdit3(nullptr, "DBEdit3", &testata, "TotImponibile"),
+      DBEdit4(nullptr, "DBEdit4", &testata, "TotImposta"),
+      DBEdit6(nullptr, "DBEdit6", &testata, "RitenutaAcconto"),
+      DBEdit5(nullptr, "DBEdit5", &testata, "TotFattura"),
+      DBEdit8(nullptr, "DBEdit8", &testata, "ImportoMarcaBollo"),
+      DBEdit7(nullptr, "DBEdit7", &testata, "IdMarcaBollo"),
+      DBEdit9(nullptr, "DBEdit9", &testata, "DatiTrasmissione_NumeroInterno"),
+      DBEdit10(nullptr, "DBEdit10", &testata, "DatiTrasmissione_ProgressivoInvio"),
+      DBCheckBox1(nullptr, "DBCheckBox1", &testata, "MarcaBolloVirtuale", "Virtuale"),
+      DBCheckBox2(nullptr, "DBCheckBox2", &testata, "NonNumerare", "Non Numerare"),
+      DBCheckBox3(nullptr, "DBCheckBox3", &testata, "EsportatoXml", "Esp. Xml"),
+      DBEdit11(&GroupBox6, "DBEdit11", &testata, "Colli"),
+      DBEdit12(&GroupBox6, "DBEdit12", &testata, "datatrasporto"),
+      DBCheckBox4(&GroupBox6, "DBCheckBox4", &testata, "DatiAnagraficiVettore", "Includi in xml"),
+      DBEdit13(&GroupBox10, "DBEdit13", &testata, "Causale"),
+      DBEdit14(&GroupBox10, "DBEdit14", &testata, "Note"),
+      DBCheckBox5(&GroupBox10, "DBCheckBox5", &testata, "ScissionePagamenti", "Scissione pagamenti"),
+      DBCheckBox8(&GroupBox10, "DBCheckBox8", &testata, "RitAccontoAziende", "Rit. Acconto") {
+    DBGrid3.setDataSource(&form_DB->SourceFatturaScadenze);
+    DBGrid4.setDataSource(&form_DB->SourceFatturaAllegati);
+}
 
 db::Query& Aperta(db::Query& q) {
     if (!q.active()) q.open();
@@ -275,7 +313,7 @@ void EditorFatturazione::indietro() {
     if (!salvataggio_.failed) form_.close();
 }
 
-void EditorFatturazione::annulla() { AnnullaDocumentoNuovo(form_, salvataggio_, t_.lista, t_.eliminaDallaLista); }
+void EditorFatturazione::annulla() { ChiudiDocumentoNuovo(form_, salvataggio_, t_.lista, t_.eliminaDallaLista); }
 
 bool EditorFatturazione::registra() { return presente() && SalvaRecord(t_.testata, "Id"); }
 

@@ -55,6 +55,99 @@ struct TipoFatturazione {
     bool clienteSenzaFrecce = false;     // Enter, Up and Down in the customer lookup do nothing
 };
 
+// Puts the controls into `genitore` in the order given, after whatever it holds; a child it held that the list
+// leaves out is a fault of the form (std::logic_error), so that every page declares the whole order of its controls.
+void Disponi(ui::Control& genitore, std::initializer_list<ui::Control*> figli);
+
+// The controls the invoice and credit-note editors have alike (name, kind, caption, column), declared once. Each
+// editor derives from it, declares its own pages and controls, and puts these into its pages with Disponi in its
+// own order: the order of a parent's controls is its layout. Those of a group here come in this order unless the
+// editor says otherwise.
+struct ControlliComuniFatturazione {
+    // `testata`: the source of the document's header row.
+    ControlliComuniFatturazione(ui::Form& form, db::DataSource& testata);
+
+    listcard::CardToolBar ToolBar1;
+    ui::SpeedButton spdPrimaNota{&ToolBar1, "spdPrimaNota", "prima nota"};
+    ui::SpeedButton spdFatturaElettronica{&ToolBar1, "spdFatturaElettronica", "Esporta xml"};
+    ui::SpeedButton SpeedButton1{&ToolBar1, "SpeedButton1", "Stampa"};
+    ui::PageControl PageControl1;
+
+    // Testata
+    ui::DBEdit DBEdit1;  // date
+    ui::DBEdit DBEdit2;  // number
+    ui::Label Label4{nullptr, "Label4", "Cliente"};
+    ui::SpeedButton spdTrova{nullptr, "spdTrova", "?"};
+    ui::SpeedButton SpeedButton2{nullptr, "SpeedButton2", "..."};
+    ui::SpeedButton SpeedButton4{nullptr, "SpeedButton4", "+"};
+    ui::Label Label5{nullptr, "Label5", "Totale Imponibile"};
+    ui::DBEdit DBEdit3;
+    ui::Label Label6{nullptr, "Label6", "Totale Imposta"};
+    ui::DBEdit DBEdit4;
+    ui::Label Label7{nullptr, "Label7", "Ritenuta d'acconto"};
+    ui::DBEdit DBEdit6;
+    ui::DBEdit DBEdit5;  // the document's total
+    ui::Label Label9{nullptr, "Label9", "Importo Bollo"};
+    ui::DBEdit DBEdit8;
+    ui::Label Label10{nullptr, "Label10", "ID marca da bollo"};
+    ui::DBEdit DBEdit7;
+    ui::Label Label11{nullptr, "Label11", "Tramissione Num. Interno"};
+    ui::DBEdit DBEdit9;
+    ui::Label Label12{nullptr, "Label12", "Progressivo Trasmissione"};
+    ui::DBEdit DBEdit10;
+    ui::DBCheckBox DBCheckBox1;
+    ui::DBCheckBox DBCheckBox2;
+    ui::DBCheckBox DBCheckBox3;
+    ui::GroupBox GroupBox1{nullptr, "GroupBox1", "Pagamenti"};
+    ui::Label Label13{&GroupBox1, "Label13", "Banca"};
+    ui::DBLookupComboBox DBLookupComboBox4{&GroupBox1, "DBLookupComboBox4"};
+    ui::Label Label14{&GroupBox1, "Label14", "Modalità Pagamento"};
+    ui::DBLookupComboBox DBLookupComboBox6{&GroupBox1, "DBLookupComboBox6"};
+    ui::Panel Panel1{&GroupBox1, "Panel1"};
+    ui::SpeedButton spdInserisciPiccolo{&Panel1, "spdInserisciPiccolo", "+"};
+    ui::SpeedButton spdModificaPiccolo{&Panel1, "spdModificaPiccolo", "..."};
+    ui::SpeedButton spdEliminaPiccolo{&Panel1, "spdEliminaPiccolo", "-"};
+    ui::DBGrid DBGrid3{&GroupBox1, "DBGrid3"};
+
+    // Righe
+    ui::GroupBox GroupBox2{nullptr, "GroupBox2"};
+    ui::SpeedButton spdInserisciDett{&GroupBox2, "spdInserisciDett", "Aggiungi"};
+    ui::SpeedButton spdArticoloNonArchivio{&GroupBox2, "spdArticoloNonArchivio", "Articolo non in archivio"};
+    ui::SpeedButton spdAvantiDett{&GroupBox2, "spdAvantiDett", "Modifica"};
+    ui::SpeedButton spdEliminaDett{&GroupBox2, "spdEliminaDett", "Elimina"};
+    ui::Label Label15{&GroupBox2, "Label15", "Codice"};
+    ui::Edit Edit1{&GroupBox2, "Edit1"};
+    ui::SpeedButton SpeedButton13{&GroupBox2, "SpeedButton13", "..."};
+    ui::SpeedButton SpeedButton14{&GroupBox2, "SpeedButton14", "+"};
+
+    // Accompagnatoria
+    ui::GroupBox GroupBox6{nullptr, "GroupBox6"};
+    ui::DBEdit DBEdit11;  // parcels
+    ui::DBLookupComboBox DBLookupComboBox7{&GroupBox6, "DBLookupComboBox7"};
+    ui::SpeedButton SpeedButton8{&GroupBox6, "SpeedButton8", "..."};
+    ui::SpeedButton SpeedButton7{&GroupBox6, "SpeedButton7", "+"};
+    ui::DBLookupComboBox DBLookupComboBox8{&GroupBox6, "DBLookupComboBox8"};
+    ui::SpeedButton SpeedButton9{&GroupBox6, "SpeedButton9", "+"};
+    ui::DBLookupComboBox DBLookupComboBox9{&GroupBox6, "DBLookupComboBox9"};
+    ui::DBLookupComboBox DBLookupComboBox10{&GroupBox6, "DBLookupComboBox10"};
+    ui::DBEdit DBEdit12;  // date and time of the transport
+    ui::DBCheckBox DBCheckBox4;
+
+    // Allegati
+    ui::GroupBox GroupBox11{nullptr, "GroupBox11"};
+    ui::SpeedButton spdInserisciAllegato{&GroupBox11, "spdInserisciAllegato", "Aggiungi"};
+    ui::SpeedButton spdModificaAllegato{&GroupBox11, "spdModificaAllegato", "Modifica"};
+    ui::SpeedButton spdEliminaAllegato{&GroupBox11, "spdEliminaAllegato", "Elimina"};
+    ui::DBGrid DBGrid4{&GroupBox11, "DBGrid4"};
+
+    // Altro
+    ui::GroupBox GroupBox10{nullptr, "GroupBox10"};
+    ui::DBEdit DBEdit13;  // reason
+    ui::DBEdit DBEdit14;  // note
+    ui::DBCheckBox DBCheckBox5;
+    ui::DBCheckBox DBCheckBox8;
+};
+
 // The controls both editors have.
 struct ControlliFatturazione {
     listcard::CardToolBar& barra;
@@ -118,7 +211,7 @@ struct ControlliFatturazione {
     ui::DBEdit& note;
 };
 
-// What each editor names apart; ControlliPerNome takes the rest by the names both editors give them.
+// What each editor names apart; ControlliPerNome takes the rest from the controls both have.
 struct ControlliPropri {
     ui::SpeedButton& totali;
     ui::Control& serie;
@@ -133,8 +226,7 @@ struct ControlliPropri {
     ui::SpeedButton& schedaVettore;
 };
 
-template <class Editor>
-ControlliFatturazione ControlliPerNome(Editor& e, const ControlliPropri& p) {
+inline ControlliFatturazione ControlliPerNome(ControlliComuniFatturazione& e, const ControlliPropri& p) {
     return {.barra = e.ToolBar1, .primaNota = e.spdPrimaNota, .esportaXml = e.spdFatturaElettronica,
             .stampa = e.SpeedButton1, .totali = p.totali, .data = e.DBEdit1, .numero = e.DBEdit2, .serie = p.serie,
             .serieScritta = p.serieScritta, .cliente = p.cliente, .cercaCliente = e.spdTrova,

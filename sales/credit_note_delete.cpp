@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "documents/instalments.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "sales/credit_note_import.h"
@@ -12,10 +13,7 @@ namespace sales {
 EsitoEliminazione EliminaNotaCredito(db::Connection& c, long long idNota) {
     const std::string id = std::to_string(idNota);
     db::Transaction t(c);
-    c.execute("DELETE FROM finanzia WHERE Fattura_ID = " + id);
-    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN "
-              "(SELECT Id FROM FatturaScadenze WHERE Fattura_ID = " + id + ")");
-    c.execute("DELETE FROM FatturaScadenze WHERE Fattura_ID = " + id);
+    EliminaScadenzeEPrimaNota(c, idNota);
     c.execute("DELETE FROM Fattura_Allegati WHERE Fattura_Id = " + id);
 
     EsitoEliminazione esito;

@@ -28,13 +28,10 @@ EsitoEliminazione EliminaFattura(db::Connection& c, long long idFattura) {
     c.execute("UPDATE FatturaContiRighe INNER JOIN TotaliCo ON FatturaContiRighe.Conto_ID = TotaliCo.ID "
               "SET TotaliCo.Fatturato = False WHERE FatturaContiRighe.Fattura_ID = " + id);
     c.execute("DELETE FROM FatturaContiRighe WHERE Fattura_ID = " + id);
-    c.execute("DELETE FROM finanzia WHERE Fattura_ID = " + id);
     c.execute("UPDATE FatturaPreventiviRighe INNER JOIN PreventiTestata ON FatturaPreventiviRighe.Preventivo_Id = "
               "PreventiTestata.ID SET PreventiTestata.Fatturato = False WHERE FatturaPreventiviRighe.Fattura_ID = " + id);
     c.execute("DELETE FROM FatturaPreventiviRighe WHERE Fattura_ID = " + id);
-    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN "
-              "(SELECT Id FROM FatturaScadenze WHERE Fattura_ID = " + id + ")");
-    c.execute("DELETE FROM FatturaScadenze WHERE Fattura_ID = " + id);
+    EliminaScadenzeEPrimaNota(c, idFattura);
     c.execute("DELETE FROM FatturaContrattiRighe WHERE Fattura_ID = " + id);
     c.execute("DELETE FROM FatturaOrdiniClientiRighe WHERE Fattura_ID = " + id);
     c.execute("DELETE FROM Fattura_Allegati WHERE Fattura_Id = " + id);

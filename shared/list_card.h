@@ -153,6 +153,9 @@ public:
 
     ui::Form& form() const { return card_; }
     db::Query& query() const { return d_.query; }
+    // The pages and the first page the declaration named; null when it named none.
+    ui::PageControl* pages() const { return d_.pages; }
+    ui::TabSheet* firstPage() const { return d_.firstPage; }
 
 private:
     void pageChanged();

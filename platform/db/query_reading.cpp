@@ -140,7 +140,9 @@ bool PreparedStatement::tryPrepare(sqlite3* db, const std::string& sql) {
 }
 
 void KeyIndex::reserveFor(long long maxKey, size_t count) {
-    if (maxKey >= 0 && maxKey < static_cast<long long>(2 * count + 65536)) dense_.assign(maxKey + 1, -1);
+    // An entry of the hash table takes about ten times a place in the array: the array is the smaller up to
+    // keys spread over eight times their number.
+    if (maxKey >= 0 && maxKey < static_cast<long long>(8 * count + 65536)) dense_.assign(maxKey + 1, -1);
 }
 
 void KeyIndex::set(long long key, int slot) {
