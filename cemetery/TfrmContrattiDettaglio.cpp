@@ -46,6 +46,7 @@ sales::DocumentKind tipoContratto() {
                           [](db::Connection& c, const sales::DocumentoRighe& d) {
                               return cemetery::AggiungiRigaContrattoLibera(c, d, os::today());
                           },
+                      .domandaElimina = sales::kConfermaEliminazioneRiga,
                       .righeDaArticoli =
                           [](db::Connection& c, const sales::DocumentoRighe& d, const std::vector<long long>& a) {
                               return cemetery::AggiungiRigheContratto(c, d, a, os::today());
@@ -126,7 +127,7 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
                        .cercaCliente = spdTrova,
                        .nuovoCliente = &SpeedButton4,
                        .schedaCliente = &SpeedButton2,
-                       .righe = {GroupBox2, ToolBar2, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
+                       .righe = {GroupBox2, nullptr, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
                                  spdArticoloNonArchivio, spdAvantiDett, SpeedButton13, SpeedButton14, DBGrid1},
                        .codice = &Edit1,
                        .caselle = {&DBCheckBox1}});
@@ -156,11 +157,6 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
         style.background = righe().fieldByName("Pagato").asBoolean() ? ui::clWhite : ui::clRed;
         style.font.color = ui::clBlack;
     };
-    DBGrid1.onTitleClick = [](ui::GridColumn& column) {
-        if (column.fieldName == "Descrizione") return;
-        righe().setSort(listcard::toggledSort(righe().sort(), column.fieldName));
-    };
-    spdEliminaDett.onClick = [this] { spdEliminaDettClick(); };
     spdAvantiDett.onClick = DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
     SpeedButton13.hint = "Apri la scheda dell'articolo";
     VisualizzalaFattura1.onClick = [this] { VisualizzalaFattura1Click(); };
@@ -218,12 +214,6 @@ void TfrmContrattiDettaglio::Button2Click() {
     c.edit();
     c.fieldByName("NumeroRicevuta").setValue(db::Value(numero));
     modified = true;
-}
-
-void TfrmContrattiDettaglio::spdEliminaDettClick() {
-    if (!documento.righe.righePresenti()) return;
-    if (!chiedi(application(), sales::kConfermaEliminazioneRiga)) return;
-    documento.righe.elimina();
 }
 
 void TfrmContrattiDettaglio::spdAvantiDettClick() {

@@ -47,11 +47,10 @@ public:
 
     // Righe
     ui::GroupBox GroupBox2{&TabSheet2, "GroupBox2"};
-    ui::ToolBar ToolBar2{&GroupBox2, "ToolBar2"};
-    ui::SpeedButton spdInserisciDett{&ToolBar2, "spdInserisciDett", "Aggiungi"};
-    ui::SpeedButton spdArticoloNonArchivio{&ToolBar2, "spdArticoloNonArchivio", "Articolo non in archivio"};
-    ui::SpeedButton spdAvantiDett{&ToolBar2, "spdAvantiDett", "Modifica"};
-    ui::SpeedButton spdEliminaDett{&ToolBar2, "spdEliminaDett", "Elimina"};
+    ui::SpeedButton spdInserisciDett{&GroupBox2, "spdInserisciDett", "Aggiungi"};
+    ui::SpeedButton spdArticoloNonArchivio{&GroupBox2, "spdArticoloNonArchivio", "Articolo non in archivio"};
+    ui::SpeedButton spdAvantiDett{&GroupBox2, "spdAvantiDett", "Modifica"};
+    ui::SpeedButton spdEliminaDett{&GroupBox2, "spdEliminaDett", "Elimina"};
     ui::Label Label7{&GroupBox2, "Label7", "Codice"};
     ui::Edit Edit1{&GroupBox2, "Edit1"};
     ui::SpeedButton SpeedButton13{&GroupBox2, "SpeedButton13", "..."};
@@ -77,15 +76,13 @@ public:
     // LinesDocumentEditor, for the row editor: after its save, the stock the archive holds shown and the closed
     // state recomputed; its Annulla deletes the row without a question.
     void recalculateTotals() override { documento.righe.ricalcola(); }
-    void deleteCurrentLine() override { documento.righe.elimina(); }
+    void deleteCurrentLine() override { documento.righe.elimina(false); }
 
     // The customer chosen in the lookup or the customer list: its name, and its payment method when it has one.
     void DBLookupComboBox1Click() { documento.clienteScelto(); }
     // Oggi: the receipt dated today. Imposta: the next receipt number of the receipt's year.
     void Button1Click();
     void Button2Click();
-    // Elimina: the current row deleted after the question, then the closed state.
-    void spdEliminaDettClick();
     // Modifica (and a double click on the rows): the row editor on the current row, the card's modified mark
     // cleared first.
     void spdAvantiDettClick();

@@ -37,6 +37,12 @@ struct LineKind {
     // A kind whose lines go by its own rules: the line of that key deleted (in place of the shared delete).
     std::function<void(db::Connection&, long long)> eliminaRiga = {};
 
+    // Kinds whose line operations do more (invoices, credit notes).
+    const char* domandaElimina = nullptr;  // asked before a line is deleted; none deletes it at once
+    std::function<void()> eliminata = {};  // after a line is deleted, before the totals
+    bool sceltiInEditor = false;           // the articles chosen open the line editor on the last new line
+    bool codiceTenuto = false;             // the code field keeps the code of a line added by it
+
     // A kind whose new lines carry its own columns (a contract row's period and paid state): the lines of the
     // chosen articles, the line of a typed code (RigaNonAggiunta when no article has it), each written for the
     // document in place of the shared addition; their keys.
@@ -55,6 +61,16 @@ struct DocumentKind {
     std::function<void(db::Connection&, long long)> totali;
     // The queries the editor's pages show, opened before it is.
     std::vector<db::Query*> elenchi;
+
+    // Kinds whose editor does more around the shared steps (invoices, credit notes).
+    // In place of `totali`: the totals, and what they have to say (told after).
+    std::function<std::string(db::Connection&, long long)> totaliConAvviso = {};
+    // After the totals, the header read again (the kind's own pages read again).
+    std::function<void()> dopoTotali = {};
+    // The kind's own pages read for the document of that Id, before the editor shows.
+    std::function<void(long long)> apri = {};
+    // Annulla's delete through the list, told not to ask (in place of the documents list's own).
+    std::function<void(ui::Form& lista)> eliminaDallaLista = {};
 
     // The list reads the lines before the editor shows, and may stand on one of them (a contract found by a
     // row): the editor shows them as they are.

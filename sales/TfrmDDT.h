@@ -83,9 +83,6 @@ public:
     void recalculateTotals() override { documento.righe.ricalcola(); }
     void deleteCurrentLine() override { documento.righe.elimina(); }
 
-    void ControllaDataDDTPrecedente();
-    void Edit2KeyDown(ui::Key& key);
-
 private:
     bool controlliSuperati();
 };
