@@ -1,8 +1,6 @@
 #include "sales/billing_editor.h"
 
-#include <algorithm>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 #include "accounting/TCassaDettaglio.h"
@@ -44,15 +42,6 @@ void svuotabile(ui::DBLookupComboBox& box, ui::Form& form, std::function<bool()>
 }
 
 }  // namespace
-
-void Disponi(ui::Control& genitore, std::initializer_list<ui::Control*> figli) {
-    for (ui::Control* figlio : figli) {
-        figlio->setParent(nullptr);
-        figlio->setParent(&genitore);
-    }
-    if (!std::ranges::equal(genitore.children(), figli))
-        throw std::logic_error("Disponi: " + genitore.name() + " holds controls its order leaves out");
-}
 
 ControlliComuniFatturazione::ControlliComuniFatturazione(ui::Form& form, db::DataSource& testata)
     : ToolBar1(&form),
