@@ -6,9 +6,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TCassaDettaglio : public ui::Form {
+class TCassaDettaglio : public ui::Form, public CashBookCard {
 public:
     explicit TCassaDettaglio(ui::Application& app);
 
@@ -62,6 +63,12 @@ public:
     // (a document's row seen from the cash book); as on a fresh row, with Annulla, when `nuova`. Nothing when
     // Table2 holds no row.
     void mostra(bool bloccata, bool nuova = false);
+
+    // CashBookCard
+    void showDocumentEntries(const std::string& tipo, long long documento) override {
+        selezionaRiga("Select * from finanzia where Tipo='" + tipo + "' and Fattura_Id = " + std::to_string(documento));
+        mostra(false);
+    }
 
     void spdTrovaClick();
     void SpeedButton7Click();

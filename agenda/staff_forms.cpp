@@ -147,7 +147,7 @@ TfrmGrigliaPersonale::TfrmGrigliaPersonale(ui::Application& app)
     DBGrid1.addColumn("Tel", "Telefono", 130);
     DBGrid1.addColumn("Cell", "Cellulare", 130);
     DBGrid1.addColumn("Indirizzo", "Indirizzo", 300);
-    ToolBar1.spdElimina.onClick = [this] { spdEliminaClick(); };
+    ToolBar1.spdElimina.onClick = [this] { eliminaPersonale(true); };
     Selezionatutti1.onClick = [this] { DBGrid1.selectAll(); };
     spdEmail.onClick = [this] { spdEmailClick(); };
     spdCopyEmail.onClick = [this] { spdCopyEmailClick(); };
@@ -169,10 +169,10 @@ void TfrmGrigliaPersonale::btnRequeryClick() {
     }
 }
 
-void TfrmGrigliaPersonale::spdEliminaClick() {
+void TfrmGrigliaPersonale::eliminaPersonale(bool chiedi) {
     db::Query& q = personale();
     if (q.isEmpty()) return;
-    if (!EliminaSenzaConferma &&
+    if (chiedi &&
         application().messageBox("Sei sicuro di voler eliminare il personale?", avviso, ui::MB_YESNO) != ui::IDYES)
         return;
     q.cancel();

@@ -36,8 +36,9 @@ public:
     // Search, Avanti, Aggiungi (lista.insert()), Ricarica; Elimina is the list's own.
     listcard::ListProtocol lista;
 
-    // The member and his deadlines, costs and salaries deleted in one transaction, or refused with the reason.
-    void spdEliminaClick();
+    // The member and his deadlines, costs and salaries deleted in one transaction, or refused with the reason;
+    // after the question when `chiedi` (Elimina asks).
+    void eliminaPersonale(bool chiedi);
     // The current member's deadlines, costs and salaries into the card's three queries.
     void btnRequeryClick();
     void spdEmailClick();

@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/db/sqlite_functions.h"
+#include "platform/desktop/form_window.h"
 #include "platform/desktop/qt_back_end.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/os/text_file.h"
@@ -37,10 +39,27 @@ inline void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
-// The program on `archive`, its program folder a temporary one named after `name` and the process.
+// How a shown window is drawn: grabbed into a picture (timed runs, as the floor's window is), or painted into its
+// window as the program paints it (memory runs: a grab's picture is the bench's own, which a user never makes).
+inline bool& grabbing() {
+    static bool grab = true;
+    return grab;
+}
+
+inline void draw(ui::Form& form) {
+    if (grabbing()) {
+        desktop::renderForm(form);
+        return;
+    }
+    QApplication::processEvents();
+    backEnd().window(form).window().repaint();
+}
+
+// The program on `archive`, its program folder a temporary one named after `name` and the process; `formsMade`
+// runs once the forms are made, before the main window is shown and runs its start-up sequence.
 class Program {
 public:
-    Program(const std::string& archive, const std::string& name)
+    Program(const std::string& archive, const std::string& name, const std::function<void()>& formsMade = {})
         : folder_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
         namespace fs = std::filesystem;
         fs::create_directories(folder_ / "config");
@@ -52,9 +71,10 @@ public:
         app_ = std::make_unique<ui::Application>(backEnd());
         app_->printerSource = [] { return std::vector<std::string>{"Stampa su file (PDF)"}; };
         CreaProgramma(*app_);
+        if (formsMade) formsMade();
         Form1->CartellaProgramma = folder_.string() + "/";
         Form1->show();
-        desktop::renderForm(*Form1);
+        draw(*Form1);
         settle();
     }
     ~Program() {
@@ -127,7 +147,8 @@ inline long long runFloor(sqlite3* h, const Floor& f) {
     view.setModel(&model);
     view.resize(1200, 700);
     view.show();
-    benchmark::DoNotOptimize(view.grab());
+    if (grabbing()) benchmark::DoNotOptimize(view.grab());
+    else view.repaint();
     settle();
     view.hide();
     return n + row;

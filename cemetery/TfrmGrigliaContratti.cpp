@@ -204,7 +204,7 @@ void TfrmGrigliaContratti::btnRequeryClick() {
     }
 }
 
-void TfrmGrigliaContratti::spdEliminaClick() { eliminaContratto(!EliminaSenzaConferma); }
+void TfrmGrigliaContratti::spdEliminaClick() { eliminaContratto(true); }
 
 void TfrmGrigliaContratti::eliminaContratto(bool chiedi) {
     if (idCorrente() == 0) return;

@@ -51,7 +51,6 @@ public:
 
     void loadRowsAndDeceased() override { btnRequeryClick(); }
     void deleteContract(bool ask) override { eliminaContratto(ask); }
-    using ContractList::deleteContract;
 
 private:
     // The card; null (after saying that the function is not available) while the program lacks it.

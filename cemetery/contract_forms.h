@@ -4,7 +4,6 @@
 // program yet says so with FunzioneNonDisponibile.
 //
 //     formOffering<ContractCard>(app, "frmContrattiDettaglio").showContract(false);
-#include "shared/Tform_DB.h"
 
 // The contract card (frmContrattiDettaglio), on the contract current in form_DB->TableContrattiTestata, whose rows
 // and deceased the caller has loaded into TableContrattiRighe and TableContrattiDefunti.
@@ -27,8 +26,6 @@ public:
     // The current contract deleted with its rows and deceased links, after the question when `ask`; the card's
     // Annulla does not ask (spdEliminaClick).
     virtual void deleteContract(bool ask) = 0;
-    // The same, asking unless EliminaSenzaConferma is set.
-    void deleteContract() { deleteContract(!EliminaSenzaConferma); }
 
 protected:
     ~ContractList() = default;

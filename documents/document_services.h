@@ -5,7 +5,6 @@
 // says so with FunzioneNonDisponibile.
 //
 //     formOffering<InvoiceEditor>(app, "Form7").recalculateTotals();
-#include "shared/Tform_DB.h"
 
 // The document editor whose lines a line editor edits (a contract's card for its rows).
 class LinesDocumentEditor {
@@ -51,9 +50,9 @@ protected:
 // The sales invoice list (frmGrigliaFatture).
 class InvoiceList {
 public:
-    // The current invoice of form_DB->Table3 deleted with its whole cascade; without asking while
-    // EliminaSenzaConferma is set (spdEliminaClick).
-    virtual void deleteInvoice() = 0;
+    // The current invoice of form_DB->Table3 deleted with its whole cascade, after the question when `ask`; the
+    // editor's Annulla does not ask (spdEliminaClick).
+    virtual void deleteInvoice(bool ask) = 0;
     // Table3 on the invoice of that Id, and the editor shown on it (a billed contract row's invoice).
     virtual void showInvoiceById(long long id) = 0;
 
@@ -91,9 +90,9 @@ protected:
 // The credit-note list (frmGrigliaNoteCredito).
 class CreditNoteList {
 public:
-    // The current note of form_DB->TableNotaCredito deleted with its whole cascade; without asking while
-    // EliminaSenzaConferma is set (spdEliminaClick), as the editor's Annulla asks.
-    virtual void deleteCreditNote() = 0;
+    // The current note of form_DB->TableNotaCredito deleted with its whole cascade, after the question when `ask`;
+    // the editor's Annulla does not ask (spdEliminaClick).
+    virtual void deleteCreditNote(bool ask) = 0;
 
 protected:
     ~CreditNoteList() = default;
@@ -151,8 +150,6 @@ public:
     // The current document deleted with its lines (their stock given back for delivery notes and vouchers),
     // after the question when `ask`; an editor's Annulla does not ask (spdEliminaClick).
     virtual void deleteDocument(bool ask) = 0;
-    // The same, asking unless EliminaSenzaConferma is set.
-    void deleteDocument() { deleteDocument(!EliminaSenzaConferma); }
     // What the main window's button does: the search emptied, the list shown modally, the search emptied again.
     virtual void openList() = 0;
 

@@ -9,17 +9,6 @@
 
 namespace sales {
 
-void EliminaSenzaChiedere(const std::function<void()>& elimina) {
-    EliminaSenzaConferma = true;
-    try {
-        elimina();
-    } catch (...) {
-        EliminaSenzaConferma = false;
-        throw;
-    }
-    EliminaSenzaConferma = false;
-}
-
 void ChiudiDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista,
                           const std::function<void(ui::Form& lista)>& elimina) {
     ui::Application& app = editor.application();
@@ -30,12 +19,6 @@ void ChiudiDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, c
     if (salvataggio.query().state() != db::DataSetState::Browse) salvataggio.query().cancel();
     elimina(*elenco);
     editor.close();
-}
-
-void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista,
-                           const std::function<void(ui::Form& lista)>& elimina) {
-    ChiudiDocumentoNuovo(editor, salvataggio, lista,
-                         [&](ui::Form& l) { EliminaSenzaChiedere([&] { elimina(l); }); });
 }
 
 bool ControlliTestataSuperati(ui::Form& form, ui::PageControl& pagine, ui::TabSheet& prima,

@@ -37,9 +37,6 @@ bool ControlliTestataSuperati(ui::Form& form, ui::PageControl& pagine, ui::TabSh
 bool SalvaTestataDocumento(ui::Form& editor, listcard::CardSaving& salvataggio, bool senzaControlli,
                            const std::function<bool()>& controlli);
 
-// The deletion run with EliminaSenzaConferma set, cleared afterwards whatever happens.
-void EliminaSenzaChiedere(const std::function<void()>& elimina);
-
 // The print of that code in the report program, for the document the data module's queries stand on.
 bool StampaCodice(int codice);
 // The document of the header query stored as typed, without the checks, then printed with that code; nothing
@@ -47,12 +44,9 @@ bool StampaCodice(int codice);
 void StampaDocumento(db::Query& testata, int codice);
 
 // Annulla of a document its list has just added: what was typed dropped, the document deleted with its cascade by
-// the list's own delete (`elimina`, on the list `lista`, which does not ask), the editor closed. While the program
+// the list's own delete (`elimina`, on the list `lista`, told not to ask), the editor closed. While the program
 // lacks the list, the function is said not to be available.
 void ChiudiDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista,
                           const std::function<void(ui::Form& lista)>& elimina);
-// The same for a list whose delete asks unless EliminaSenzaConferma: `elimina` runs with it set.
-void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista,
-                           const std::function<void(ui::Form& lista)>& elimina);
 
 }  // namespace sales

@@ -256,10 +256,7 @@ void EditorRigheDocumento::spdAnnullaClick() {
         FunzioneNonDisponibile(application());
         return;
     }
-    if (e_.eliminaRiga)
-        e_.eliminaRiga(*d);
-    else
-        d->deleteCurrentLine();
+    d->deleteCurrentLine();
     close();
 }
 

@@ -50,8 +50,6 @@ struct EditoreRighe {
     // What the kind alone writes into the line, in edit, just before it is stored (a contract row's payment).
     std::function<void(db::Query& riga)> primaDiRegistrare = {};
     bool giacenzaOgniTipo = false;  // every kind of line reaches the stock rule, not only "N"
-    // How Annulla has the document editor drop the fresh line; none: its deleteCurrentLine.
-    void (*eliminaRiga)(LinesDocumentEditor&) = nullptr;
 };
 
 class EditorRigheDocumento : public ui::Form, public DocumentLineEditor {

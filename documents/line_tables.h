@@ -63,7 +63,7 @@ public:
 };
 inline constexpr const char* kCodiceNonInArchivio = "Attenzione il codice non risulta in archivio!!!";
 inline constexpr const char* kDescrizioneRigaLibera = "Articolo da inserire";
-// The question before a line is deleted (caption "Messaggio di avviso", Yes/No), unless EliminaSenzaConferma.
+// The question before a line is deleted by its Elimina (caption "Messaggio di avviso", Yes/No).
 inline constexpr const char* kConfermaEliminazioneRiga = "Sei sicuro di voler eliminare la riga?";
 
 // The chosen articles (the article list's "where id = … or id = …") in the list's sort when it has one

@@ -125,7 +125,7 @@ TForm1::TForm1(ui::Application& app)
     Edit2.onChange = Edit3.onChange = [this] { Edit2Change(); };
     spdInserisci.onClick = [this] { spdInserisciClick(); };
     spdModifica.onClick = [this] { spdModificaClick(); };
-    spdElimina.onClick = [this] { spdEliminaClick(); };
+    spdElimina.onClick = [this] { eliminaFattura(true); };
     btnEsci.onClick = [this] { btnEsciClick(); };
     spdHelp.onClick = [this] { listcard::pressHelpKey(*this); };
 }
@@ -233,10 +233,10 @@ void TForm1::spdModificaClick() {
     frmModifica_PA_Body->showModal();
 }
 
-void TForm1::spdEliminaClick() {
+void TForm1::eliminaFattura(bool chiedi) {
     db::Query& body = form_DB->TablePA_Body;
     if (body.isEmpty()) return;
-    if (!EliminaSenzaConferma &&
+    if (chiedi &&
         application().messageBox("Sei sicuro di voler eliminare il Record ?", "Messaggio di avviso",
                                  ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return;

@@ -63,7 +63,9 @@ public:
     void Edit2Change();
     void spdInserisciClick();
     void spdModificaClick();
-    void spdEliminaClick();
+    // The current invoice deleted whole, after the question when `chiedi` (Elimina asks; the invoice editor's
+    // Annulla does not).
+    void eliminaFattura(bool chiedi);
     void btnEsciClick();
 
     bool primaAttivazione() const { return PrimaAttivazione; }

@@ -158,7 +158,5 @@ extern Tform_DB* form_DB;
 inline std::string PercorsoDatabase;    // the main archive
 inline std::string PercorsoArchivioPa;  // the invoice archive, beside the main one
 inline std::string PercorsoHelp;
-// While true, the invoice list and the child blocks delete without asking.
-inline bool EliminaSenzaConferma = false;
 
 }  // namespace billora

@@ -230,7 +230,7 @@ TfrmModifica_PA_Body::TfrmModifica_PA_Body(ui::Application& app)
     for (const DefinizioneBlocco& d : BlocchiCorpo()) {
         BloccoCorpo& b = blocco(d.tabella);
         const DefinizioneBlocco* def = &d;
-        b.elimina.onClick = [this, def] { EliminaRigaBlocco(application(), *def); };
+        b.elimina.onClick = [this, def] { EliminaRigaBlocco(application(), *def, true); };
         b.aggiungi.onClick = [this, def] { AggiungiRigaBlocco(application(), *def); };
         b.modifica.onClick = [this, def] { ModificaRigaBlocco(application(), *def); };
         b.griglia.onDblClick = nullptr;
@@ -462,15 +462,8 @@ void TfrmModifica_PA_Body::spdIndietroClick() {
 void TfrmModifica_PA_Body::spdAnnullaClick() {
     // What was typed goes with the invoice: nothing of it is written first.
     if (corpo().state() != db::DataSetState::Browse) corpo().cancel();
-    EliminaSenzaConferma = true;
     modified = false;
-    try {
-        Form1->spdEliminaClick();
-    } catch (...) {
-        EliminaSenzaConferma = false;
-        throw;
-    }
-    EliminaSenzaConferma = false;
+    Form1->eliminaFattura(false);
     close();
 }
 

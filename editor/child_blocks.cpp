@@ -244,9 +244,9 @@ void ModificaRigaBlocco(ui::Application&, const DefinizioneBlocco& b) {
     dettaglio->showModal();
 }
 
-void EliminaRigaBlocco(ui::Application& app, const DefinizioneBlocco& b) {
+void EliminaRigaBlocco(ui::Application& app, const DefinizioneBlocco& b, bool chiedi) {
     db::Query& q = query(b.query);
-    const bool senzaDomanda = !b.figlie.empty() && EliminaSenzaConferma;
+    const bool senzaDomanda = !b.figlie.empty() && !chiedi;
     if (!senzaDomanda) {
         if (q.isEmpty()) return;
         if (app.messageBox(b.domanda, "Messaggio di avviso", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES) return;

@@ -53,7 +53,8 @@ void EliminaRiferimentiLinea(db::Connection& connessione, long long idCorpo, lon
 // Add: false when the new row could not be saved (nothing is opened then).
 bool AggiungiRigaBlocco(ui::Application& app, const DefinizioneBlocco& b);
 void ModificaRigaBlocco(ui::Application& app, const DefinizioneBlocco& b);
-void EliminaRigaBlocco(ui::Application& app, const DefinizioneBlocco& b);
+// Delete: the question first when `chiedi`, or when the block has no rows of its own.
+void EliminaRigaBlocco(ui::Application& app, const DefinizioneBlocco& b, bool chiedi);
 // The sort after a click on a column title: the column ascending, or descending right after an ascending sort.
 std::string OrdinamentoDopoClic(const std::string& ordineAttuale, const std::string& colonna);
 

@@ -341,14 +341,7 @@ void FinestraBlocco::spdAnnullaClick() {
     db::Query& q = riga();
     if (q.state() == db::DataSetState::Edit) q.cancel();
     if (bloccoCorpo_) {
-        EliminaSenzaConferma = true;
-        try {
-            EliminaRigaBlocco(application(), BloccoDi(bloccoCorpo_));
-        } catch (...) {
-            EliminaSenzaConferma = false;
-            throw;
-        }
-        EliminaSenzaConferma = false;
+        EliminaRigaBlocco(application(), BloccoDi(bloccoCorpo_), false);
     } else if (!q.isEmpty()) {
         EliminaRecord(q, "Id");
     }

@@ -50,6 +50,16 @@ void avvisa(ui::Application& app, const std::string& testo, const char* titolo =
 
 constexpr const char* kTitoloFatturaGiaPresente = "Attenzione si è caricato una fattura fornitore già presente in archivio";
 
+// The current line deleted with its stock, after the question when `chiedi` (the lines' Elimina asks; the line
+// editor's Annulla, through spdEliminaDettClick, does not).
+void eliminaRigaCorrente(TfrmCarico& f, bool chiedi) {
+    if (!f.righe.righePresenti()) return;
+    if (chiedi && f.application().messageBox(sales::kConfermaEliminazioneRiga, "Messaggio di avviso",
+                                             ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+        return;
+    f.righe.elimina();
+}
+
 }  // namespace
 
 TfrmCarico::TfrmCarico(ui::Application& app)
@@ -191,7 +201,7 @@ TfrmCarico::TfrmCarico(ui::Application& app)
     GroupBox2.align = ui::Align::Client;
     ToolBar2.align = ui::Align::Top;
     purchases::EditorAcquisto::collegaRighe(
-        spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { spdEliminaDettClick(); },
+        spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { eliminaRigaCorrente(*this, true); },
         [this] { spdInserisciDettClick(); }, [this] { spdAvantiDettClick(); });
     DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
     DBGrid1.readOnly = true;
@@ -305,11 +315,4 @@ void TfrmCarico::spdInserisciDettClick() {
 
 void TfrmCarico::spdAvantiDettClick() { righe.modifica(); }
 
-void TfrmCarico::spdEliminaDettClick() {
-    if (!righe.righePresenti()) return;
-    if (!EliminaSenzaConferma &&
-        application().messageBox(sales::kConfermaEliminazioneRiga, "Messaggio di avviso",
-                                 ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
-    righe.elimina();
-}
+void TfrmCarico::spdEliminaDettClick() { eliminaRigaCorrente(*this, false); }

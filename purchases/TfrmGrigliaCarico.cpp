@@ -191,7 +191,7 @@ void TfrmGrigliaCarico::spdInserisciClick() {
     frmCarico->PageControl1.setActivePageIndex(0);
 }
 
-void TfrmGrigliaCarico::spdEliminaClick() { deleteDocument(!EliminaSenzaConferma); }
+void TfrmGrigliaCarico::spdEliminaClick() { deleteDocument(true); }
 
 void TfrmGrigliaCarico::deleteDocument(bool chiedi) {
     db::Query& q = fatture();

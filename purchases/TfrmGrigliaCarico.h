@@ -40,7 +40,7 @@ public:
     void Edit1Change() { lista.search(); }
     void spdInserisciClick();
     void spdAvantiClick();
-    // Elimina: asks unless EliminaSenzaConferma.
+    // Elimina: the question, then the invoice deleted.
     void spdEliminaClick();
     // The line and instalment queries on the current invoice.
     void Button1Click();

@@ -10,11 +10,15 @@ public:
     explicit TfrmModificaCaricoRighe(ui::Application& app);
 
     ui::DBCheckBox& DBCheckBox2 = *omaggio;
+    ui::DBEdit& DBEdit11 = *numeroRiga;
     ui::DBEdit& DBEdit1 = *descrizione;
-    ui::Label& Label10 = etichettaImponibile;
+    ui::Label& Label10 = *etichettaImponibile;
+    ui::DBEdit& DBEdit10 = *imponibile;
+    ui::SpeedButton& BitBtn2 = *calcolaDaImponibile;
     ui::Label& Label9 = *etichettaReparto;
     ui::DBLookupComboBox& DBLookupComboBox5 = *reparto;
-    ui::Label& Label15 = etichettaConto;
+    ui::Label& Label15 = *etichettaConto;
+    ui::DBLookupComboBox& DBLookupComboBox10 = *conto;
     ui::Button btnControllo{this, "btnControllo", "Controllo"};
 
     // The form's `modified` is RigaCaricoModificata; the last save was refused (RigaCaricoNonValida).

@@ -10,9 +10,12 @@ class TfrmModificaNotaCreditoFornitoreRighe : public purchases::EditorRigheAcqui
 public:
     explicit TfrmModificaNotaCreditoFornitoreRighe(ui::Application& app);
 
+    ui::DBEdit& DBEdit11 = *numeroRiga;
     ui::DBMemo& DBMemo1 = *memo;
-    ui::Label& Label9 = etichettaImponibile;
-    ui::Label& Label10 = etichettaConto;
+    ui::Label& Label9 = *etichettaImponibile;
+    ui::DBEdit& DBEdit10 = *imponibile;
+    ui::Label& Label10 = *etichettaConto;
+    ui::DBLookupComboBox& DBLookupComboBox10 = *conto;
     ui::Label& Label7 = *etichettaNote;
     ui::DBEdit& DBEdit1 = *note;
 

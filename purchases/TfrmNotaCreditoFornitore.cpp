@@ -61,6 +61,17 @@ void errore(ui::Application& app, const std::string& testo) {
     app.messageBox(testo, "Messaggio di errore", ui::MB_OK);
 }
 
+// The current line deleted with its stock, the article list following, after the question when `chiedi` (the
+// lines' Elimina asks; the line editor's Annulla, through spdEliminaDettClick, does not).
+void eliminaRigaCorrente(TfrmNotaCreditoFornitore& f, bool chiedi) {
+    if (!f.righe.righePresenti()) return;
+    if (chiedi && f.application().messageBox("Sei sicuro di voler eliminare il record ?", "Messaggio di avviso",
+                                             ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+        return;
+    f.righe.elimina();
+    if (form_DB->Table1.active() && form_DB->Table1.state() == db::DataSetState::Browse) form_DB->Table1.refresh();
+}
+
 }  // namespace
 
 TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
@@ -225,7 +236,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
         righeNota().setSort(listcard::toggledSort(righeNota().sort(), column.fieldName));
     };
     purchases::EditorAcquisto::collegaRighe(
-        spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { spdEliminaDettClick(); },
+        spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { eliminaRigaCorrente(*this, true); },
         [this] { spdInserisciDettClick(); }, [this] { spdAvantiDettClick(); });
 }
 
@@ -328,15 +339,7 @@ void TfrmNotaCreditoFornitore::spdInserisciDettClick() {
 
 void TfrmNotaCreditoFornitore::spdAvantiDettClick() { righe.modifica(); }
 
-void TfrmNotaCreditoFornitore::spdEliminaDettClick() {
-    if (!righe.righePresenti()) return;
-    if (!EliminaSenzaConferma &&
-        application().messageBox("Sei sicuro di voler eliminare il record ?", "Messaggio di avviso",
-                                 ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
-    righe.elimina();
-    if (form_DB->Table1.active() && form_DB->Table1.state() == db::DataSetState::Browse) form_DB->Table1.refresh();
-}
+void TfrmNotaCreditoFornitore::spdEliminaDettClick() { eliminaRigaCorrente(*this, false); }
 
 // The purchase invoice referred to
 

@@ -9,12 +9,7 @@
 #include "platform/db/errors.h"
 #include "purchases/TfrmModificaOrdiniRighe.h"
 #include "purchases/supplier_orders.h"
-#include "registries/TForm2.h"
-#include "registries/TForm3.h"
-#include "registries/TFornitori.h"
-#include "registries/TfrmFornitDett.h"
 #include "registries/card_lookups.h"
-#include "shared/TfrmEmail.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"
@@ -54,7 +49,12 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
                    .key = "ID",
                    .body = &PageControl1,
                    .check = [this] { return controlliSuperati(); },
-                   .beforeShow = [this] { PageControl1.setActivePage(&TabSheet1); },
+                   // the lines of the order shown, whoever opens it
+                   .beforeShow =
+                       [this] {
+                           righe.rileggi();
+                           PageControl1.setActivePage(&TabSheet1);
+                       },
                    .beforePost =
                        [] {
                            db::Query& o = ordine();
@@ -135,8 +135,8 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
     spdArticoloNonArchivio.onClick = [this] { spdArticoloNonArchivioClick(); };
     spdAvantiDett.onClick = [this] { spdAvantiDettClick(); };
     DBGrid2.onDblClick = [this] { righe.modifica(); };
-    SpeedButton7.onClick = [] {
-        if (Form2) Form2->nuovoArticolo();
+    SpeedButton7.onClick = [this] {
+        if (auto* articoli = findFormOffering<ArticlePicker>(application(), "Form2")) articoli->newArticle();
     };
     SpeedButton4.onClick = [this] { SpeedButton4Click(); };
     PopupImportaTutti.onClick = [this] { PopupImportaTuttiClick(); };
@@ -201,21 +201,22 @@ void TfrmOrdini::apriRigaNuova(long long riga, bool modificata) {
 }
 
 void TfrmOrdini::spdInserisciDettClick() {
-    if (!ordinePresente() || !Form2) return;
+    auto* articoli = findFormOffering<ArticlePicker>(application(), "Form2");
+    if (!ordinePresente() || !articoli) return;
     const purchases::OrdineRighe d = purchases::OrdineCorrente(ordine());
     const std::string filtro = purchases::FiltroArticoliOrdine(purchases::LeggiOpzioniOrdini(archivio()), d);
-    const bool scelti = Form2->scegliArticoli(filtro, true);
+    const bool scelti = articoli->chooseArticles(filtro, true);
     std::vector<long long> nuove;
     if (scelti) {
         try {
-            const auto articoli = sales::ArticoliScelti(archivio(), WhereArticoliScelti, form_DB->Table1.sort());
-            nuove = purchases::AggiungiRigheOrdineDaArticoli(archivio(), d, articoli, os::today());
+            const auto scelte = sales::ArticoliScelti(archivio(), WhereArticoliScelti, form_DB->Table1.sort());
+            nuove = purchases::AggiungiRigheOrdineDaArticoli(archivio(), d, scelte, os::today());
         } catch (const db::DatabaseError& e) {
             SegnalaSalvataggioFallito(e);
         }
     }
     form_DB->Table1.setFilter("Annullato = false");
-    for (ui::Edit* e : {&Form2->Edit1, &Form2->Edit2, &Form2->Edit5, &Form2->Edit6}) e->clear();
+    articoli->emptySearchBoxesButCategory();
     if (nuove.empty()) return;
     rileggiRighe(nuove.back());
     RicalcolaTotaliOrdine();
@@ -311,12 +312,9 @@ void TfrmOrdini::spdEmailClick() {
         application().messageBox(err.what(), "Messaggio di avviso", ui::MB_OK);
         return;
     }
-    if (!frmEmail) return FunzioneNonDisponibile(application());
-    frmEmail->BitBtn1Click();
-    frmEmail->txtDestinatario.addItem(e.destinatario);
-    frmEmail->txtOggetto.setText(e.oggetto);
-    frmEmail->txtTesto.setText(e.testo);
-    frmEmail->showModal();
+    auto* posta = findFormOffering<MailComposer>(application(), "frmEmail");
+    if (!posta) return FunzioneNonDisponibile(application());
+    posta->composeMail(e.destinatario, e.oggetto, e.testo);
 }
 
 void TfrmOrdini::SpeedButton2Click() {

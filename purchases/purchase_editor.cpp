@@ -8,8 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "accounting/TCassaDettaglio.h"
-#include "accounting/TfrmScadenziarioDettaglio.h"
 #include "documents/header_checks.h"
 #include "documents/instalments.h"
 #include "platform/db/connection.h"
@@ -17,11 +15,7 @@
 #include "platform/os/datetime.h"
 #include "platform/os/files.h"
 #include "platform/os/process.h"
-#include "registries/TFornitori.h"
 #include "registries/card_lookups.h"
-#include "registries/TfrmFornitDett.h"
-#include "registries/TfrmModPagam.h"
-#include "registries/TfrmModPagamDett.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/line_helpers.h"
@@ -146,8 +140,8 @@ void EditorAcquisto::collegaFornitore(const ControlliFornitore& c) {
     if (c.nuovo) {
         c.nuovo->hint = "Nuovo fornitore";
         c.nuovo->showHint = true;
-        c.nuovo->onClick = [] {
-            if (Fornitori) Fornitori->lista.insert();
+        c.nuovo->onClick = [this] {
+            if (auto* fornitori = findFormOffering<RegistryList>(form_.application(), "Fornitori")) fornitori->addRow();
         };
     }
     if (c.scheda) {
@@ -191,19 +185,20 @@ void EditorAcquisto::collegaPagamento(const ControlliPagamento& c, std::function
     if (c.nuovaModalita) {
         c.nuovaModalita->hint = "Nuova modalità di pagamento";
         c.nuovaModalita->showHint = true;
-        c.nuovaModalita->onClick = [] {
-            if (frmModPagam) frmModPagam->lista.insert();
+        c.nuovaModalita->onClick = [this] {
+            if (auto* modalita = findFormOffering<RegistryList>(form_.application(), "frmModPagam")) modalita->addRow();
         };
     }
     if (c.schedaModalita) {
         c.schedaModalita->hint = "Scheda della modalità di pagamento";
         c.schedaModalita->showHint = true;
         c.schedaModalita->onClick = [this] {
-            if (!frmModPagamDett) return FunzioneNonDisponibile(form_.application());
+            auto* scheda = findFormOffering<RegistryCard>(form_.application(), "frmModPagamDett");
+            if (!scheda) return FunzioneNonDisponibile(form_.application());
             const long long modalita =
                 documentoPresente() ? d_.testata.fieldByName("ModPagamento_Id").asLargeInt() : 0;
             if (modalita > 0) form_DB->TableModPaga.locate("Id", db::Value(modalita));
-            frmModPagamDett->salvataggio.show();
+            scheda->showCard();
         };
     }
 }
@@ -284,18 +279,20 @@ void EditorAcquisto::fornitoreScelto() {
 
 void EditorAcquisto::cercaFornitore() {
     if (!documentoPresente()) return;
-    if (!Fornitori) return FunzioneNonDisponibile(form_.application());
+    auto* fornitori = findFormOffering<RegistryList>(form_.application(), "Fornitori");
+    if (!fornitori) return FunzioneNonDisponibile(form_.application());
     form_DB->Table9.setFilter("Annullato = 0");
-    if (Fornitori->lista.pick()) fornitoreScelto();
+    if (fornitori->pickRow()) fornitoreScelto();
 }
 
 void EditorAcquisto::schedaFornitore() {
     if (!documentoPresente()) return;
-    if (!frmFornitDett) return FunzioneNonDisponibile(form_.application());
+    auto* scheda = findFormOffering<RegistryCard>(form_.application(), "frmFornitDett");
+    if (!scheda) return FunzioneNonDisponibile(form_.application());
     // by its key: two suppliers may share a name
     const long long fornitore = d_.testata.fieldByName(d_.fornitore.chiave).asLargeInt();
     if (fornitore > 0) form_DB->Table9.locate("Id", db::Value(fornitore));
-    frmFornitDett->salvataggio.show();
+    scheda->showCard();
 }
 
 void EditorAcquisto::svuotaModalitaPagamento() {
@@ -318,7 +315,8 @@ void EditorAcquisto::svuotaModalitaPagamento() {
 
 void EditorAcquisto::aggiungiScadenza() {
     if (!documentoPresente()) return;
-    if (!frmScadenziarioDettaglio) return FunzioneNonDisponibile(form_.application());
+    auto* scheda = findFormOffering<InstalmentCard>(form_.application(), "frmScadenziarioDettaglio");
+    if (!scheda) return FunzioneNonDisponibile(form_.application());
     db::Query& s = scadenze();
     s.setFilter("");
     const int numero = s.recordCount() + 1;
@@ -334,15 +332,14 @@ void EditorAcquisto::aggiungiScadenza() {
         q.fieldByName("Importo").setAsFloat(0);
     });
     if (!inserita) return;
-    frmScadenziarioDettaglio->modoCliente(false);
-    frmScadenziarioDettaglio->salvataggio.showOnNewRow();
+    scheda->showInstalment(false, true);
 }
 
 void EditorAcquisto::modificaScadenza() {
     if (!conRighe(scadenze())) return;
-    if (!frmScadenziarioDettaglio) return FunzioneNonDisponibile(form_.application());
-    frmScadenziarioDettaglio->modoCliente(false);
-    frmScadenziarioDettaglio->salvataggio.show();
+    auto* scheda = findFormOffering<InstalmentCard>(form_.application(), "frmScadenziarioDettaglio");
+    if (!scheda) return FunzioneNonDisponibile(form_.application());
+    scheda->showInstalment(false, false);
 }
 
 void EditorAcquisto::eliminaScadenza() {
@@ -367,10 +364,9 @@ void EditorAcquisto::eliminaScadenza() {
 
 void EditorAcquisto::primaNota() {
     if (!documentoPresente() || !duplicaPrimaNota() || d_.testata.fieldByName("Finanzia_id").asLargeInt() <= 0) return;
-    if (!CassaDettaglio) return FunzioneNonDisponibile(form_.application());
-    TCassaDettaglio::selezionaRiga("Select * from finanzia where Tipo='" + std::string(d_.tipoPrimaNota) +
-                                   "' and Fattura_Id = " + std::to_string(id()));
-    CassaDettaglio->mostra(false);
+    auto* cassa = findFormOffering<CashBookCard>(form_.application(), "CassaDettaglio");
+    if (!cassa) return FunzioneNonDisponibile(form_.application());
+    cassa->showDocumentEntries(d_.tipoPrimaNota, id());
 }
 
 void EditorAcquisto::immagineScelta(const std::string& nome) {
@@ -428,7 +424,7 @@ void EditorAcquisto::vediImmagine() {
 }
 
 void EditorAcquisto::annulla() {
-    sales::AnnullaDocumentoNuovo(form_, d_.salvataggio, d_.lista, [](ui::Form& lista) {
+    sales::ChiudiDocumentoNuovo(form_, d_.salvataggio, d_.lista, [](ui::Form& lista) {
         if (auto* l = dynamic_cast<PurchaseDocumentList*>(&lista)) l->deleteDocument(false);
     });
 }

@@ -31,7 +31,9 @@ EditorRigheAcquisto::EditorRigheAcquisto(ui::Application& app, const RigheAcquis
       omaggio(d.omaggio ? std::make_unique<ui::DBCheckBox>(&Panel1, "DBCheckBox2", &d.sorgente, "Omaggio", "Omaggio")
                         : nullptr),
       DBEdit8(&Panel1, "DBEdit8", &d.sorgente, "Codice"),
-      DBEdit11(&Panel1, "DBEdit11", &d.sorgente, "NumeroRiga"),
+      etichettaNumeroRiga(d.numeroRiga ? std::make_unique<ui::Label>(&Panel1, "Label11", "Numero riga") : nullptr),
+      numeroRiga(d.numeroRiga ? std::make_unique<ui::DBEdit>(&Panel1, "DBEdit11", &d.sorgente, "NumeroRiga")
+                              : nullptr),
       descrizione(d.memo ? nullptr : std::make_unique<ui::DBEdit>(&Panel1, "DBEdit1", &d.sorgente, "Descrizione")),
       memo(d.memo ? std::make_unique<ui::DBMemo>(&Panel1, "DBMemo1", &d.sorgente, "Descrizione") : nullptr),
       DBEdit2(&Panel1, "DBEdit2", &d.sorgente, "Um"),
@@ -40,12 +42,23 @@ EditorRigheAcquisto::EditorRigheAcquisto(ui::Application& app, const RigheAcquis
       DBEdit3(&Panel2, "DBEdit3", &d.sorgente, "Sconto2"),
       DBEdit7(&Panel2, "DBEdit7", &d.sorgente, "Sconto3"),
       DBEdit9(&Panel2, "DBEdit9", &d.sorgente, "Sconto4"),
-      etichettaImponibile(&Panel1, d.etichettaImponibile[0], d.etichettaImponibile[1]),
-      DBEdit10(&Panel1, "DBEdit10", &d.sorgente, "TotaleImponibile"),
+      etichettaImponibile(d.etichettaImponibile[0]
+                              ? std::make_unique<ui::Label>(&Panel1, d.etichettaImponibile[0], d.etichettaImponibile[1])
+                              : nullptr),
+      imponibile(etichettaImponibile
+                     ? std::make_unique<ui::DBEdit>(&Panel1, "DBEdit10", &d.sorgente, "TotaleImponibile")
+                     : nullptr),
+      calcolaDaImponibile(etichettaImponibile ? std::make_unique<ui::SpeedButton>(&Panel1, "BitBtn2", "Calcola")
+                                              : nullptr),
+      Label4(&Panel1, "Label4", d.etichettaTotale),
       DBEdit4(&Panel1, "DBEdit4", &d.sorgente, d.colonnaTotale),
       etichettaReparto(d.reparto ? std::make_unique<ui::Label>(&Panel1, "Label9", "Reparto") : nullptr),
       reparto(d.reparto ? std::make_unique<ui::DBLookupComboBox>(&Panel1, "DBLookupComboBox5") : nullptr),
-      etichettaConto(&Panel1, d.etichettaConto[0], d.etichettaConto[1]),
+      etichettaConto(d.etichettaConto[0]
+                         ? std::make_unique<ui::Label>(&Panel1, d.etichettaConto[0], d.etichettaConto[1])
+                         : nullptr),
+      conto(etichettaConto ? std::make_unique<ui::DBLookupComboBox>(&Panel1, "DBLookupComboBox10") : nullptr),
+      cercaConto(etichettaConto ? std::make_unique<ui::SpeedButton>(&Panel1, "SpeedButton14", "...") : nullptr),
       etichettaNote(d.note ? std::make_unique<ui::Label>(&Panel1, "Label7", "Note") : nullptr),
       note(d.note ? std::make_unique<ui::DBEdit>(&Panel1, "DBEdit1", &d.sorgente, "Note") : nullptr),
       d_(d) {
@@ -54,7 +67,7 @@ EditorRigheAcquisto::EditorRigheAcquisto(ui::Application& app, const RigheAcquis
     borderIcons = ui::BorderIcons::helpOnly();
     helpContext = d.aiuto;
     conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
-    clientWidth = 600;
+    clientWidth = d.larghezza;
 
     ToolBar1.align = ui::Align::Top;
     Panel1.align = ui::Align::Client;
@@ -71,22 +84,24 @@ EditorRigheAcquisto::EditorRigheAcquisto(ui::Application& app, const RigheAcquis
     Calcolo.tabStop = false;
     Calcolo.onClick = [this] { CalcoloClick(); };
 
-    std::vector<std::pair<ui::Label*, ui::Control*>> etichette = {
+    // each label beside its field; a field the kind does not show has neither
+    const std::pair<ui::Label*, ui::Control*> etichette[] = {
         {&Label8, &DBEdit8},
-        {&Label11, &DBEdit11},
+        {etichettaNumeroRiga.get(), numeroRiga.get()},
         {&Label1, memo ? static_cast<ui::Control*>(memo.get()) : descrizione.get()},
         {&Label2, &DBEdit2},
         {&Label6, &DBEdit6},
         {&Label5, &Panel2},
-        {&etichettaImponibile, &DBEdit10},
+        {etichettaImponibile.get(), imponibile.get()},
         {&Label3, &DBLookupComboBox1},
         {&Label4, &DBEdit4},
-        {&etichettaConto, &DBLookupComboBox10}};
-    if (reparto) etichette.emplace_back(etichettaReparto.get(), reparto.get());
-    if (note) etichette.emplace_back(etichettaNote.get(), note.get());
-    for (auto [etichetta, c] : etichette) etichetta->focusControl = c;
-    for (ui::DBEdit* e : {&DBEdit2, &DBEdit6, &DBEdit5, &DBEdit3, &DBEdit7, &DBEdit9, &DBEdit10, &DBEdit4})
-        e->numeric = true;
+        {etichettaConto.get(), conto.get()},
+        {etichettaReparto.get(), reparto.get()},
+        {etichettaNote.get(), note.get()}};
+    for (auto [etichetta, c] : etichette)
+        if (etichetta) etichetta->focusControl = c;
+    for (ui::DBEdit* e : {&DBEdit2, &DBEdit6, &DBEdit5, &DBEdit3, &DBEdit7, &DBEdit9, imponibile.get(), &DBEdit4})
+        if (e) e->numeric = true;
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit5, &Label12, &DBEdit3, &Label13, &DBEdit7,
                                                              &Label14, &DBEdit9}) {
         c->align = ui::Align::Left;
@@ -111,12 +126,13 @@ EditorRigheAcquisto::EditorRigheAcquisto(ui::Application& app, const RigheAcquis
         std::vector<const char*> svuota;
     };
     std::vector<Ricerca> ricerche = {
-        {&DBLookupComboBox1, "Iva_ID", "Id", "Descrizione", &form_DB->SourceIva, {"Iva_ID", "AliquotaIva"}},
-        {&DBLookupComboBox10, "ContabilitaConti_ID", "Id", "Conto", &form_DB->SourceContabilitaCercaConti,
-         {"ContabilitaConti_ID"}}};
+        {&DBLookupComboBox1, "Iva_ID", "Id", "Descrizione", &form_DB->SourceIva, {"Iva_ID", "AliquotaIva"}}};
     if (reparto)
-        ricerche.insert(ricerche.begin() + 1, Ricerca{reparto.get(), "Reparto", "Descrizione", "Descrizione",
-                                                      &form_DB->SourceReparti, {"Reparto"}});
+        ricerche.push_back({reparto.get(), "Reparto", "Descrizione", "Descrizione", &form_DB->SourceReparti,
+                            {"Reparto"}});
+    if (conto)
+        ricerche.push_back({conto.get(), "ContabilitaConti_ID", "Id", "Conto", &form_DB->SourceContabilitaCercaConti,
+                            {"ContabilitaConti_ID"}});
     for (const Ricerca& r : ricerche) {
         registries::bindLookup(*r.box, d.sorgente, r.campo, *r.lista, r.chiave, r.elenco);
         r.box->onClick = [this] { modified = true; };
@@ -132,12 +148,19 @@ EditorRigheAcquisto::EditorRigheAcquisto(ui::Application& app, const RigheAcquis
     }
     DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
 
-    BitBtn1.hint = BitBtn2.hint = "Calcola il Valore Unitario";
-    SpeedButton14.hint = "Cerca il tipo di Conto";
-    for (ui::SpeedButton* b : {&BitBtn1, &BitBtn2, &SpeedButton14}) b->showHint = true;
+    BitBtn1.hint = "Calcola il Valore Unitario";
+    BitBtn1.showHint = true;
     BitBtn1.onClick = [this] { BitBtn1Click(); };
-    BitBtn2.onClick = [this] { BitBtn2Click(); };
-    SpeedButton14.onClick = [this] { SpeedButton14Click(); };
+    if (calcolaDaImponibile) {
+        calcolaDaImponibile->hint = "Calcola il Valore Unitario";
+        calcolaDaImponibile->showHint = true;
+        calcolaDaImponibile->onClick = [this] { BitBtn2Click(); };
+    }
+    if (cercaConto) {
+        cercaConto->hint = "Cerca il tipo di Conto";
+        cercaConto->showHint = true;
+        cercaConto->onClick = [this] { SpeedButton14Click(); };
+    }
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit2, &DBEdit6, &DBEdit5, &DBEdit3, &DBEdit7,
                                                              &DBEdit9, &DBLookupComboBox1})
         c->onExit = [this] { CalcoloClick(); };
@@ -161,10 +184,10 @@ void EditorRigheAcquisto::avviso(const std::string& testo) {
     application().messageBox(testo, "Messaggio di avviso", ui::MB_OK);
 }
 
-void EditorRigheAcquisto::editLine(bool fresh) {
+void EditorRigheAcquisto::editLine(bool fresh, bool modificata) {
     if (!conRiga()) return;
     rifiutata = false;
-    modified = fresh;
+    modified = modificata;
     spdAnnulla.setVisible(fresh);
     try {
         showModal();
@@ -187,11 +210,11 @@ void EditorRigheAcquisto::CalcoloClick() {
     const double unitario = valore("ValoreUnitario");
     const double aliquota = valore("AliquotaIva");
     // at the line's own rate, as the save stores it; an empty quantity has no taxable amount
-    const ImportiRigaCarico imponibile = CalcolaImportiRigaCarico(quantita.value_or(0), unitario, sconti, aliquota);
+    const ImportiRigaCarico netto = CalcolaImportiRigaCarico(quantita.value_or(0), unitario, sconti, aliquota);
     const ImportiRigaCarico totale =
         CalcolaImportiRigaCarico(quantita.value_or(d_.quantitaVuota), unitario, sconti, aliquota);
     riga().edit();
-    riga().fieldByName("TotaleImponibile").setAsFloat(imponibile.totaleImponibile);
+    riga().fieldByName("TotaleImponibile").setAsFloat(netto.totaleImponibile);
     riga().fieldByName(d_.colonnaTotale).setAsFloat(totale.prezzoCompleto);
     modified = true;
 }
@@ -227,9 +250,9 @@ void EditorRigheAcquisto::SpeedButton14Click() {
     if (!moduli.active()) moduli.open();
     if (!conRiga() || moduli.isEmpty() || !moduli.fieldByName("Contabilita").asBoolean()) return;
     if (!application().findForm("frmGrigliaContabilitaConti")) return FunzioneNonDisponibile(application());
-    if (const std::optional<long long> conto = ScegliConto(application())) {
+    if (const std::optional<long long> scelto = ScegliConto(application())) {
         riga().edit();
-        riga().fieldByName("ContabilitaConti_ID").setValue(db::Value(*conto));
+        riga().fieldByName("ContabilitaConti_ID").setValue(db::Value(*scelto));
         modified = true;
     }
 }
@@ -245,15 +268,7 @@ void EditorRigheAcquisto::spdAnnullaClick() {
     rifiutata = false;
     modified = false;
     if (conRiga() && riga().state() != db::DataSetState::Browse) riga().cancel();
-    const bool prima = EliminaSenzaConferma;
-    EliminaSenzaConferma = true;
-    try {
-        eliminaRigaNuova();
-    } catch (...) {
-        EliminaSenzaConferma = prima;
-        throw;
-    }
-    EliminaSenzaConferma = prima;
+    eliminaRigaNuova();
     close();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The line editor of purchase documents (invoices and supplier credit notes): one line, the current row of the
-// document editor's lines query, with code, line number, description, quantity, unit value, the four discounts,
-// taxable amount, VAT rate, total and account. Leaving an amount recomputes the taxable amount and the total at the
-// line's own rate; the two "Calcola" buttons work the unit value back; Indietro saves a changed line through the
-// kind's rules; a fresh line can be dropped with Annulla. A kind declares its fields and writes its own save.
+// The line editor of purchase documents (invoices, supplier credit notes and supplier orders): one line, the
+// current row of the document editor's lines query, with code, line number, description, quantity, unit value, the
+// four discounts, taxable amount, VAT rate, total and account. Leaving an amount recomputes the taxable amount and
+// the total at the line's own rate; the two "Calcola" buttons work the unit value back; Indietro saves a changed
+// line through the kind's rules; a fresh line can be dropped with Annulla. A kind declares its fields and writes
+// its own save.
 #include <memory>
 #include <optional>
 
@@ -27,14 +28,18 @@ struct RigheAcquisto {
     db::DataSource& sorgente;
     const char* colonnaTotale;  // the line's total with VAT
     double quantitaVuota;       // the quantity an empty one counts as in the total
-    // The taxable amount's and the account's labels (instance name, text).
+    // The taxable amount's and the account's labels (instance name, text); a kind without the label has no such
+    // field (nor its "Calcola" or its account search).
     const char* etichettaImponibile[2];
     const char* etichettaConto[2];
+    const char* etichettaTotale = "Valore Totale";
     // What the kind shows beside the shared fields.
-    bool omaggio = false;  // the free-of-charge box
-    bool memo = false;     // the description on several lines
-    bool reparto = false;  // the department
-    bool note = false;     // the "Note" field
+    bool omaggio = false;     // the free-of-charge box
+    bool numeroRiga = true;   // the line number
+    bool memo = false;        // the description on several lines
+    bool reparto = false;     // the department
+    bool note = false;        // the "Note" field
+    int larghezza = 600;      // the window's width
 };
 
 class EditorRigheAcquisto : public ui::Form, public DocumentLineEditor {
@@ -50,8 +55,8 @@ public:
     std::unique_ptr<ui::DBCheckBox> omaggio;
     ui::Label Label8{&Panel1, "Label8", "Codice"};
     ui::DBEdit DBEdit8;
-    ui::Label Label11{&Panel1, "Label11", "Numero riga"};
-    ui::DBEdit DBEdit11;
+    std::unique_ptr<ui::Label> etichettaNumeroRiga;
+    std::unique_ptr<ui::DBEdit> numeroRiga;
     ui::Label Label1{&Panel1, "Label1", "Descrizione"};
     std::unique_ptr<ui::DBEdit> descrizione;  // on one line
     std::unique_ptr<ui::DBMemo> memo;         // on several lines
@@ -69,19 +74,19 @@ public:
     ui::DBEdit DBEdit7;
     ui::Label Label14{&Panel2, "Label14", "+"};
     ui::DBEdit DBEdit9;
-    ui::Label etichettaImponibile;
-    ui::DBEdit DBEdit10;
-    ui::SpeedButton BitBtn2{&Panel1, "BitBtn2", "Calcola"};
+    std::unique_ptr<ui::Label> etichettaImponibile;
+    std::unique_ptr<ui::DBEdit> imponibile;
+    std::unique_ptr<ui::SpeedButton> calcolaDaImponibile;
     ui::Label Label3{&Panel1, "Label3", "Aliquota Iva"};
     ui::DBLookupComboBox DBLookupComboBox1{&Panel1, "DBLookupComboBox1"};
-    ui::Label Label4{&Panel1, "Label4", "Valore Totale"};
+    ui::Label Label4;
     ui::DBEdit DBEdit4;
     ui::SpeedButton BitBtn1{&Panel1, "BitBtn1", "Calcola"};
     std::unique_ptr<ui::Label> etichettaReparto;
     std::unique_ptr<ui::DBLookupComboBox> reparto;
-    ui::Label etichettaConto;
-    ui::DBLookupComboBox DBLookupComboBox10{&Panel1, "DBLookupComboBox10"};
-    ui::SpeedButton SpeedButton14{&Panel1, "SpeedButton14", "..."};
+    std::unique_ptr<ui::Label> etichettaConto;
+    std::unique_ptr<ui::DBLookupComboBox> conto;
+    std::unique_ptr<ui::SpeedButton> cercaConto;
     std::unique_ptr<ui::Label> etichettaNote;
     std::unique_ptr<ui::DBEdit> note;
     ui::Button Calcolo{this, "Calcolo", "calcolo_prezzoIvato"};
@@ -89,10 +94,13 @@ public:
     // The last save was refused: Indietro keeps the window open. The form's `modified` is the line's modified flag.
     bool rifiutata = false;
 
-    // Modally on the current line; a fresh line shows Annulla and opens modified.
-    void editLine(bool fresh) override;
+    // Modally on the current line; a fresh line shows Annulla, `modificata` marks the line changed.
+    void editLine(bool fresh, bool modificata);
+    // DocumentLineEditor: a fresh line opens modified.
+    void editLine(bool fresh) override { editLine(fresh, fresh); }
 
-    void CalcoloClick();
+    // The taxable amount and the total recomputed as an amount is left; a kind may keep its own.
+    virtual void CalcoloClick();
     virtual void BitBtn1Click() = 0;
     void BitBtn2Click();
     void DBLookupComboBox1Click();

@@ -72,6 +72,9 @@ public:
         return scegliArticoli(filtroBase, annullatiVisibili);
     }
     void resetSearch() override { BitBtn3Click(); }
+    void emptySearchBoxesButCategory() override {
+        for (ui::Edit* e : {&Edit1, &Edit2, &Edit5, &Edit6}) e->clear();
+    }
     void newArticle() override { nuovoArticolo(); }
 
 private:

@@ -4,9 +4,10 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/menu.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TFornitori : public ui::Form {
+class TFornitori : public ui::Form, public RegistryList {
 public:
     explicit TFornitori(ui::Application& app);
 
@@ -46,6 +47,10 @@ public:
     // lista.insert()), Elimina, Ricarica, the search on "cerca", Enter and the category, "reset"; the launcher's
     // lista.open() and the pickers' lista.pick().
     listcard::ListProtocol lista;
+
+    // RegistryList
+    bool addRow() override { return lista.insert(); }
+    bool pickRow() override { return lista.pick(); }
 
     // The category combo's descriptions, once per run of the program.
     void FormActivate();

@@ -6,9 +6,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/form_services.h"
 #include "shared/list_card.h"
 
-class TfrmFornitDett : public ui::Form {
+class TfrmFornitDett : public ui::Form, public RegistryCard {
 public:
     explicit TfrmFornitDett(ui::Application& app);
 
@@ -68,6 +69,9 @@ public:
 
     // Salva, Indietro, Annulla; `salvataggio.failed` is the save-refused flag.
     listcard::CardSaving salvataggio;
+
+    // RegistryCard
+    void showCard() override { salvataggio.show(); }
 
     // The supplier's privacy form printed, once what is on the card is saved.
     void spdStampaClick();

@@ -190,7 +190,7 @@ sales::TipoFatturazione TForm7::tipo() {
             .tabella = sales::RigheFattura(),
             .editorRighe = "frmModificaFatture",
             .lista = "frmGrigliaFatture",
-            .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<InvoiceList&>(l).deleteInvoice(); },
+            .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<InvoiceList&>(l).deleteInvoice(false); },
             .codiceStampa = 8,
             .controlli = [this] { return controlliSuperati(); },
             .totali =

@@ -56,8 +56,8 @@ public:
     // The current invoice deleted with its whole cascade, after the question when `chiedi`.
     void eliminaFattura(bool chiedi);
 
-    // InvoiceList: the editor's Annulla runs it with EliminaSenzaConferma set.
-    void deleteInvoice() override { eliminaFattura(!EliminaSenzaConferma); }
+    // InvoiceList
+    void deleteInvoice(bool ask) override { eliminaFattura(ask); }
     void showInvoiceById(long long id) override;
 
 private:

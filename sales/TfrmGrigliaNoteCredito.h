@@ -42,8 +42,8 @@ public:
     void btnRequeryClick();
     // The current note deleted with everything that hangs on it, after the question when `chiedi`.
     void eliminaNota(bool chiedi);
-    // CreditNoteList: the editor's Annulla runs it with EliminaSenzaConferma set.
-    void deleteCreditNote() override { eliminaNota(!EliminaSenzaConferma); }
+    // CreditNoteList
+    void deleteCreditNote(bool ask) override { eliminaNota(ask); }
 
 private:
     void svuotaFiltri();

@@ -1,6 +1,5 @@
 #include "sales/TfrmModificaFatture.h"
 
-#include "documents/header_checks.h"
 #include "documents/line_tables.h"
 #include "shared/Tform_DB.h"
 
@@ -13,8 +12,6 @@ sales::EditoreRighe righeFattura() {
                                                             form_DB->Table4, form_DB->Source4, sales::RigheFattura(),
                                                             "Form7");
     e.ricalcolaSenzaIva = true;
-    // The invoice editor's line delete is told, by the flag it reads, not to ask.
-    e.eliminaRiga = [](LinesDocumentEditor& d) { sales::EliminaSenzaChiedere([&] { d.deleteCurrentLine(); }); };
     return e;
 }
 

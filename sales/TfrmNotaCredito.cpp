@@ -126,7 +126,7 @@ sales::TipoFatturazione TfrmNotaCredito::tipo() {
             .tabella = sales::RigheNotaCredito(),
             .editorRighe = "frmModificaNotaCreditoRighe",
             .lista = "frmGrigliaNoteCredito",
-            .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<CreditNoteList&>(l).deleteCreditNote(); },
+            .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<CreditNoteList&>(l).deleteCreditNote(false); },
             .notaCredito = true,
             .codiceStampa = 4,
             .controlli = [this] { return controlliSuperati(); },

@@ -302,7 +302,7 @@ void EditorFatturazione::indietro() {
     if (!salvataggio_.failed) form_.close();
 }
 
-void EditorFatturazione::annulla() { AnnullaDocumentoNuovo(form_, salvataggio_, t_.lista, t_.eliminaDallaLista); }
+void EditorFatturazione::annulla() { ChiudiDocumentoNuovo(form_, salvataggio_, t_.lista, t_.eliminaDallaLista); }
 
 bool EditorFatturazione::registra() { return presente() && SalvaRecord(t_.testata, "Id"); }
 

@@ -279,7 +279,6 @@ inline std::string FileDocumentoEsportato;
 inline std::string FiltroArticoli;
 inline std::string WhereArticoliScelti;
 inline bool GestioneArticoli = false;
-inline bool EliminaSenzaConferma = false;
 inline bool StoricoAttivo = false;
 inline std::string PercorsoArchivio;
 inline std::string PercorsoHelp;

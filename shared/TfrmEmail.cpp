@@ -99,6 +99,14 @@ void TfrmEmail::BitBtn1Click() {
     txtTesto.clear();
 }
 
+void TfrmEmail::composeMail(const std::string& destinatario, const std::string& oggetto, const std::string& testo) {
+    BitBtn1Click();
+    if (!destinatario.empty()) txtDestinatario.addItem(destinatario);
+    txtOggetto.setText(oggetto);
+    txtTesto.setText(testo);
+    showModal();
+}
+
 void TfrmEmail::spdInserisciPiccoloClick() {
     // The address form belongs to the shell, above this folder: reached by its name.
     ui::Form* inserimento = application().findForm("frmInsEmail");

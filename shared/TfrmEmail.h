@@ -7,9 +7,10 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "shared/form_services.h"
 #include "shared/smtp_mail.h"
 
-class TfrmEmail : public ui::Form {
+class TfrmEmail : public ui::Form, public MailComposer {
 public:
     explicit TfrmEmail(ui::Application& app);
 
@@ -69,6 +70,9 @@ public:
                          const std::vector<std::string>& allegati, const std::string& oggetto,
                          const std::string& testo);
     bool invioInCorso() const { return inCorso_; }
+
+    // MailComposer
+    void composeMail(const std::string& destinatario, const std::string& oggetto, const std::string& testo) override;
 
 private:
     void mostraInvio(bool inCorso);

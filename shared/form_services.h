@@ -30,10 +30,16 @@ protected:
     ~AddressCollector() = default;
 };
 
+// The form of that instance name, as what it offers; null when the program has no such form.
+template <class Service>
+Service* findFormOffering(ui::Application& app, const std::string& name) {
+    return dynamic_cast<Service*>(app.findForm(name));
+}
+
 // The form of that instance name, as what it offers; std::logic_error when the program has no such form.
 template <class Service>
 Service& formOffering(ui::Application& app, const std::string& name) {
-    if (auto* service = dynamic_cast<Service*>(app.findForm(name))) return *service;
+    if (auto* service = findFormOffering<Service>(app, name)) return *service;
     throw std::logic_error("La form " + name + " non c'è o non offre quanto richiesto");
 }
 
@@ -111,6 +117,8 @@ public:
     virtual bool chooseArticles(const std::string& filtroBase, bool annullatiVisibili) = 0;
     // The list's search emptied, as its own reset button does.
     virtual void resetSearch() = 0;
+    // Only the boxes of description, code, department and note emptied: the category and the filter stay.
+    virtual void emptySearchBoxesButCategory() = 0;
     // A new article, and its card on it.
     virtual void newArticle() = 0;
 
@@ -146,4 +154,25 @@ public:
 
 protected:
     ~AttachmentCard() = default;
+};
+
+// The cash-book card (CassaDettaglio) on the rows a document wrote in the cash book.
+class CashBookCard {
+public:
+    // The rows of that kind (finanzia.Tipo) written for the document of that key, shown modally on the first.
+    virtual void showDocumentEntries(const std::string& tipo, long long documento) = 0;
+
+protected:
+    ~CashBookCard() = default;
+};
+
+// The e-mail form (frmEmail), filled by the screen that writes to someone.
+class MailComposer {
+public:
+    // The form emptied, then the recipient, subject and text, shown modally for the user to send.
+    virtual void composeMail(const std::string& destinatario, const std::string& oggetto,
+                             const std::string& testo) = 0;
+
+protected:
+    ~MailComposer() = default;
 };

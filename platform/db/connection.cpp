@@ -21,8 +21,10 @@ namespace db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
-// The pages of the archive kept in memory by each connection.
-constexpr int kCacheKiB = 16384;
+// The pages of the archive kept in memory by each connection. A firm's archive is far larger than any cache, and
+// a screen reads its pages again from the kernel's file cache cheaply; every page kept here counts in the
+// program's memory, whatever the archive's size.
+constexpr int kCacheKiB = 4096;
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -154,8 +156,9 @@ void Connection::open() {
     int rc = sqlite3_open_v2(s.dataSource.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(h, kBusyTimeoutMs);
-        // SQLite's 2 MB of pages would read a firm's archive again from the kernel at every screen.
-        sqlite3_exec(h, ("PRAGMA cache_size = -" + std::to_string(kCacheKiB)).c_str(), nullptr, nullptr, nullptr);
+        // No memory map: every mapped page a screen touched would stay in the program's memory.
+        sqlite3_exec(h, ("PRAGMA cache_size = -" + std::to_string(kCacheKiB) + "; PRAGMA mmap_size = 0").c_str(),
+                     nullptr, nullptr, nullptr);
         // Reading the schema tells a file that is not an archive at once.
         rc = sqlite3_exec(h, "PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_master", nullptr, nullptr,
                           nullptr);

@@ -427,6 +427,10 @@ bool Query::isEmpty() const {
 int Query::recordCount() const {
     if (!active()) return 0;
     impl_->resolve();
+    // Before the keys are read, the archive counts the rows (those read later follow as they are wanted).
+    if (state_ == DataSetState::Browse)
+        if (const std::optional<int> n = impl_->countWithoutKeys())
+            return std::max(*n, static_cast<int>(impl_->view.size()));
     impl_->completeView();
     return static_cast<int>(impl_->view.size());
 }

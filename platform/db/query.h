@@ -100,7 +100,9 @@ public:
     bool eof() const;
     bool bof() const;
     bool isEmpty() const;
-    // Rows that pass the filter; a row being inserted and not yet posted is counted.
+    // Rows that pass the filter; a row being inserted and not yet posted is counted. Before the keys of a
+    // statement read by keys are read, the archive counts them (with the filter, when it can answer it), once
+    // until the filter changes or a row is written through the query.
     int recordCount() const;
     int recNo() const;  // 1-based position, 0 when empty
     // The sum of each field's values over the rows that pass the filter (nulls left out; null when no row holds

@@ -4,9 +4,10 @@
 // needed) and query_view.cpp (the rows the filter and the sort let through, in their order).
 //
 // A plain SELECT over one table is read by keys: opening reads its first rows with a LIMIT (an index that gives
-// the statement's order makes that cheap whatever the table holds); every key (the rowid, in the statement's
-// order) is read when more is wanted, and rows are fetched by key in runs as they are drawn or walked. So is one
-// whose table is LEFT JOINed to others on their keys. Any other statement is read whole when it opens. Either
+// the statement's order makes that cheap whatever the table holds); more keys (the rowid, in the statement's
+// order) are read as more rows are wanted, going on from the last key read when the order is one of ascending
+// terms (else every key at once), and rows are fetched by key in runs as they are drawn or walked; the count of
+// rows is the archive's until the keys are read. So is one whose table is LEFT JOINed to others on their keys. Any other statement is read whole when it opens. Either
 // way each row of the reading has a slot, in statement order; rows inserted through the query follow.
 #include <sqlite3.h>
 
@@ -90,6 +91,25 @@ void eachRow(sqlite3* db, sqlite3_stmt* st, const std::string& statement, OnRow&
     if (rc != SQLITE_DONE) throw DatabaseErrorOf(db, statement);
 }
 
+// A value as SQLite holds it, copied out of a statement's row; bound again as it was read.
+class ValueCopy {
+public:
+    explicit ValueCopy(sqlite3_value* from) : v_(sqlite3_value_dup(from)) {}
+    ~ValueCopy() { sqlite3_value_free(v_); }
+    ValueCopy(ValueCopy&& o) noexcept : v_(o.v_) { o.v_ = nullptr; }
+    ValueCopy& operator=(ValueCopy&& o) noexcept {
+        std::swap(v_, o.v_);
+        return *this;
+    }
+    ValueCopy(const ValueCopy&) = delete;
+    ValueCopy& operator=(const ValueCopy&) = delete;
+    sqlite3_value* get() const { return v_; }
+    bool isNull() const { return !v_ || sqlite3_value_type(v_) == SQLITE_NULL; }
+
+private:
+    sqlite3_value* v_;
+};
+
 // A set of slots, one bit each: small enough to stay in the processor's caches over a million rows.
 class SlotSet {
 public:
@@ -172,10 +192,20 @@ struct Query::Impl {
     void flag(int slot, uint8_t f) {
         if (!(flags[slot] & (kDeleted | kTouched))) flagged.push_back(slot);
         flags[slot] |= f;
+        counted.reset();
     }
     int readCount = 0;  // slots of the reading; rows inserted through the query follow
     bool keysComplete = false;
-    KeyIndex slotOfKey;  // every slot with a key, once the keys are complete
+    KeyIndex slotOfKey;  // every slot with a key read so far
+    // The keys read so far go on from the last of them, in the statement's order, when the order is one of
+    // ascending terms: the key statements give the terms' values after the columns (termCount of them; -1 when
+    // the keys cannot go on so, and are read all at once), and the last key's are kept.
+    int termCount = -1;
+    long long lastKey = kNoKey;
+    std::vector<ValueCopy> lastTerms;
+    // The rows the view will hold, counted by the archive before the keys are all read; forgotten when the
+    // filter changes or a row is written through the query.
+    std::optional<int> counted;
     int slotCount() const { return static_cast<int>(flags.size()); }
     bool deleted(int slot) const { return flags[slot] & kDeleted; }
 
@@ -254,6 +284,12 @@ struct Query::Impl {
     // The first rows of the reading (with their values), when no slot is known yet.
     void readFirstPage();
     void readAllKeys();
+    // At least `wanted` more keys, or all there are: going on from the last key read where the order allows,
+    // else all of them.
+    void readMoreKeys(int wanted);
+    // The rows the view holds, counted by the archive without reading the keys; nullopt when the view must be
+    // made to tell (the keys are read, rows of the query's own, a filter the archive cannot answer, a limit).
+    std::optional<int> countWithoutKeys();
     // A slot's row, fetched when it is not kept: along the view from view position p, or along the slots.
     const RowBuffer& rowAt(int viewPosition);
     const RowBuffer& rowOf(int slot);

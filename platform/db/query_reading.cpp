@@ -140,7 +140,9 @@ bool PreparedStatement::tryPrepare(sqlite3* db, const std::string& sql) {
 }
 
 void KeyIndex::reserveFor(long long maxKey, size_t count) {
-    if (maxKey >= 0 && maxKey < static_cast<long long>(2 * count + 65536)) dense_.assign(maxKey + 1, -1);
+    // An entry of the hash table takes about ten times a place in the array: the array is the smaller up to
+    // keys spread over eight times their number.
+    if (maxKey >= 0 && maxKey < static_cast<long long>(8 * count + 65536)) dense_.assign(maxKey + 1, -1);
 }
 
 void KeyIndex::set(long long key, int slot) {
@@ -199,15 +201,34 @@ std::string Query::Impl::keyOrder() const {
 
 bool Query::Impl::readByKeys() {
     const SelectParts& p = *parts;
-    std::string first = "SELECT " + p.qualifier + ".rowid, " + p.columns + " FROM " + p.source + where() +
-                        " ORDER BY " + keyOrder();
-    const std::string page = std::to_string(kFirstPage + 1);
-    if (p.limit.empty()) first += " LIMIT " + page;
-    else if (p.limitCount) first += " LIMIT " + std::to_string(std::min<long long>(*p.limitCount, kFirstPage + 1));
-    else first = "SELECT * FROM (" + first + " " + p.limit + ") LIMIT " + page;
-    if (!firstPage.tryPrepare(db, first)) return false;
+    // Keys read in an order of ascending terms (the rowid breaks ties, ascending too) go on from the last one
+    // read: the terms' values come after the columns.
+    const bool ascending = std::none_of(p.orderTerms.begin(), p.orderTerms.end(),
+                                        [](const OrderTerm& t) { return t.descending; });
+    termCount = p.limit.empty() && p.orderTermsKnown && ascending && !p.lastTermDescending
+                    ? static_cast<int>(p.orderTerms.size())
+                    : -1;
+    auto firstText = [&] {
+        std::string terms;
+        for (int t = 0; t < termCount; ++t) terms += ", " + p.orderTerms[t].expression;
+        std::string first = "SELECT " + p.qualifier + ".rowid, " + p.columns + terms + " FROM " + p.source +
+                            where() + " ORDER BY " + keyOrder();
+        const std::string page = std::to_string(kFirstPage + 1);
+        if (p.limit.empty()) first += " LIMIT " + page;
+        else if (p.limitCount) first += " LIMIT " + std::to_string(std::min<long long>(*p.limitCount, kFirstPage + 1));
+        else first = "SELECT * FROM (" + first + " " + p.limit + ") LIMIT " + page;
+        return first;
+    };
+    std::string first = firstText();
+    if (!firstPage.tryPrepare(db, first)) {
+        // A term SQLite reads only in ORDER BY (a result column's name): the keys are then read all at once.
+        if (termCount <= 0) return false;
+        termCount = -1;
+        first = firstText();
+        if (!firstPage.tryPrepare(db, first)) return false;
+    }
     sqlite3_stmt* st = firstPage.get();
-    const int n = sqlite3_column_count(st) - 1;
+    const int n = sqlite3_column_count(st) - 1 - std::max(termCount, 0);
     if (n < 1) return false;
     // The columns of a text opened before, as they were worked out then (while the tables stay as they were).
     if (auto d = std::static_pointer_cast<const Description>(describedStatement(db, first)); d && d->width == n) {
@@ -350,30 +371,95 @@ void Query::Impl::readFirstPage() {
     RowBuilder builder(width);
     bindParameters(firstPage.get());
     eachRow(db, firstPage.get(), statement, [&](sqlite3_stmt* st) {
-        if (static_cast<int>(got.size()) > kFirstPage) return;
+        if (static_cast<int>(got.size()) >= kFirstPage) {
+            got.emplace_back(kNoKey, RowBuffer());  // there are more
+            return;
+        }
         builder.addCells(st, 1, reads);
         got.emplace_back(sqlite3_column_int64(st, 0), builder.finish());
+        lastTerms.clear();
+        for (int t = 0; t < termCount; ++t) lastTerms.emplace_back(sqlite3_column_value(st, 1 + width + t));
     });
     firstPage.finalize();
     const bool all = static_cast<int>(got.size()) <= kFirstPage;
     if (!all) got.resize(kFirstPage);
+    long long maxKey = -1;
+    for (const auto& g : got) maxKey = std::max(maxKey, g.first);
+    if (all) slotOfKey.reserveFor(maxKey, got.size());
     for (auto& [key, row] : got) {
         keys.push_back(key);
         rows.emplace_back();
         flags.push_back(0);
         keep(slotCount() - 1, std::move(row));
+        slotOfKey.set(key, slotCount() - 1);
     }
     readCount = slotCount();
+    lastKey = keys.empty() ? kNoKey : keys.back();
     // Rows wanted right after these come in runs as long as the first page at once, as when they are walked.
     nextInRun = nextSlotInRun = readCount;
     runLength = slotRunLength = kFirstPage / 2;
-    if (all) {
-        keysComplete = true;
-        long long maxKey = -1;
-        for (long long k : keys) maxKey = std::max(maxKey, k);
-        slotOfKey.reserveFor(maxKey, keys.size());
-        for (int s = 0; s < slotCount(); ++s) slotOfKey.set(keys[s], s);
+    keysComplete = all;
+}
+
+void Query::Impl::readMoreKeys(int wanted) {
+    if (keysComplete) return;
+    // Only a reading of the archive's rows goes on (rows inserted through the query follow it).
+    if (termCount < 0 || readCount == 0 || slotCount() != readCount || lastKey == kNoKey ||
+        static_cast<int>(lastTerms.size()) != termCount) {
+        readAllKeys();
+        return;
     }
+    const SelectParts& p = *parts;
+    const std::string rowid = p.qualifier + ".rowid";
+    auto term = [&](int t) { return "(" + p.orderTerms[t].expression + ")"; };
+    auto mark = [](int t) { return ":jk" + std::to_string(t); };
+    // The rows after the last key: (t1, …, tk, rowid) > (v1, …, vk, r), which an index in that order seeks; with a
+    // null among the values (nulls come first), the same comparison term by term.
+    const bool anyNull = std::any_of(lastTerms.begin(), lastTerms.end(), [](const ValueCopy& v) { return v.isNull(); });
+    std::string after;
+    if (!anyNull) {
+        std::string left, right;
+        for (int t = 0; t < termCount; ++t) {
+            left += term(t) + ", ";
+            right += mark(t) + ", ";
+        }
+        after = "(" + left + rowid + ") > (" + right + ":jkr)";
+    } else {
+        after = rowid + " > :jkr";
+        for (int t = termCount - 1; t >= 0; --t)
+            after = lastTerms[t].isNull()
+                        ? "((" + term(t) + " IS NULL AND " + after + ") OR " + term(t) + " IS NOT NULL)"
+                        : "(" + term(t) + " > " + mark(t) + " OR (" + term(t) + " = " + mark(t) + " AND " + after + "))";
+    }
+    std::string select = "SELECT " + rowid;
+    for (int t = 0; t < termCount; ++t) select += ", " + p.orderTerms[t].expression;
+    // Twice as many as there are, at least: walking to the end reads each key about twice at most.
+    const int count = std::max({wanted, readCount, kFirstPage});
+    PreparedStatement s;
+    s.prepare(db,
+              select + " FROM " + p.source + " WHERE " + (p.where.empty() ? after : "(" + p.where + ") AND " + after) +
+                  " ORDER BY " + keyOrder() + " LIMIT " + std::to_string(count),
+              statement);
+    bindParameters(s.get());
+    for (int t = 0; t < termCount; ++t)
+        if (const int at = sqlite3_bind_parameter_index(s.get(), mark(t).c_str()); at > 0)
+            sqlite3_bind_value(s.get(), at, lastTerms[t].get());
+    sqlite3_bind_int64(s.get(), sqlite3_bind_parameter_index(s.get(), ":jkr"), lastKey);
+    int got = 0;
+    eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) {
+        ++got;
+        const long long key = sqlite3_column_int64(st, 0);
+        lastKey = key;
+        for (int t = 0; t < termCount; ++t) lastTerms[t] = ValueCopy(sqlite3_column_value(st, 1 + t));
+        // A row read already whose terms changed since comes after the last key again.
+        if (slotOfKey.find(key) >= 0) return;
+        keys.push_back(key);
+        rows.emplace_back();
+        flags.push_back(0);
+        slotOfKey.set(key, slotCount() - 1);
+    });
+    readCount = slotCount();
+    if (got < count) keysComplete = true;
 }
 
 void Query::Impl::readAllKeys() {
@@ -414,6 +500,7 @@ void Query::Impl::readAllKeys() {
 }
 
 int Query::Impl::addSlot() {
+    counted.reset();
     keys.push_back(kNoKey);
     rows.emplace_back();
     flags.push_back(0);
@@ -563,6 +650,7 @@ Value Query::Impl::cell(int slot, int column) {
 
 void Query::Impl::rowChanged(int slot, bool inserted, const std::vector<char>& columnsChanged, RowBuffer row) {
     ++writes;
+    counted.reset();
     keep(slot, std::move(row));
     flag(slot, kTouched);
     flags[slot] &= ~kMissing;
@@ -736,6 +824,25 @@ Query::Impl::FoundRow Query::Impl::findRow(int column, const Value& value, Locat
         found.slot = slot;
     }
     return found;
+}
+
+std::optional<int> Query::Impl::countWithoutKeys() {
+    if (!keyed() || keysComplete || viewComplete || !parts->limit.empty() || !flagged.empty() ||
+        slotCount() != readCount || editSlot >= 0)
+        return std::nullopt;
+    if (filtering() && !filterSql) return std::nullopt;
+    if (counted) return counted;
+    const SelectParts& p = *parts;
+    std::string condition = p.where.empty() ? std::string() : "(" + p.where + ")";
+    if (filtering()) condition += (condition.empty() ? "(" : " AND (") + *filterSql + ")";
+    PreparedStatement s;
+    s.prepare(db, "SELECT count(*) FROM " + p.source + (condition.empty() ? std::string() : " WHERE " + condition),
+              statement);
+    bindParameters(s.get());
+    long long n = 0;
+    eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) { n = sqlite3_column_int64(st, 0); });
+    counted = static_cast<int>(std::min<long long>(n, std::numeric_limits<int>::max()));
+    return counted;
 }
 
 SlotSet Query::Impl::slotsMeeting(const std::string& condition) {

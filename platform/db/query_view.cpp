@@ -48,6 +48,7 @@ void Query::Impl::setFilter(std::optional<Filter> f) {
     filterColumns = filter ? filter->columns() : std::vector<int>();
     filterSql = filter && keyed() ? filter->toSql(sqlColumns()) : std::nullopt;
     viewStale = true;
+    counted.reset();
 }
 
 void Query::Impl::setSort(std::vector<SortKey> keys) {
@@ -104,7 +105,7 @@ void Query::Impl::extendView(int count) {
                 completeMembership();
                 return;
             }
-            readAllKeys();
+            readMoreKeys(count - static_cast<int>(view.size()));
         } else {
             viewComplete = true;
             return;

@@ -142,6 +142,11 @@ void validate(const TableDef& t) {
         if (ix.columns.empty()) badDeclaration(t, "an index without columns");
         for (const auto& n : ix.columns)
             if (!t.findColumn(n)) badDeclaration(t, "an index names the unknown column '" + n + "'");
+        const bool named = !ix.rows.empty() && std::all_of(ix.rows.begin(), ix.rows.end(), [](unsigned char c) {
+            return std::isalnum(c) != 0;
+        });
+        if (ix.where.empty() != ix.rows.empty() || (!ix.rows.empty() && !named))
+            badDeclaration(t, "a partial index needs a name of letters and digits and a condition");
     }
     const auto rowColumns = rowColumnsOf(t);
     for (const auto& r : t.rows) {
@@ -257,9 +262,10 @@ private:
     bool committed_ = false;
 };
 
-// Index names are global to the archive: the table's name and the columns make one.
+// Index names are global to the archive: the table's name, the rows of a partial index and the columns make one.
 std::string indexName(const TableDef& table, const IndexDef& ix) {
     std::string name = table.name;
+    if (!ix.rows.empty()) name += "." + ix.rows;
     for (const auto& c : ix.columns) name += "." + c;
     return name;
 }
@@ -268,7 +274,8 @@ std::string indexSql(const TableDef& table, const IndexDef& ix) {
     std::string columns;
     for (const auto& c : ix.columns) columns += (columns.empty() ? "" : ", ") + quoteIdentifier(c);
     return std::string(ix.unique ? "CREATE UNIQUE INDEX" : "CREATE INDEX") + " IF NOT EXISTS " +
-           quoteIdentifier(indexName(table, ix)) + " ON " + quoteIdentifier(table.name) + " (" + columns + ")";
+           quoteIdentifier(indexName(table, ix)) + " ON " + quoteIdentifier(table.name) + " (" + columns + ")" +
+           (ix.where.empty() ? std::string() : " WHERE " + ix.where);
 }
 
 void insertReferenceRows(Archive& a, const TableDef& t) {
@@ -456,6 +463,16 @@ void SchemaRegistry::addIndex(std::string_view tableName, std::vector<std::strin
 
 void SchemaRegistry::addIndexes(std::string_view tableName, const std::vector<std::vector<std::string>>& indexes) {
     for (const auto& columns : indexes) addIndex(tableName, columns);
+}
+
+void SchemaRegistry::addPartialIndex(std::string_view tableName, std::string rows, std::vector<std::string> columnNames,
+                                     std::string where) {
+    auto it = std::find_if(tables_.begin(), tables_.end(), [&](const TableDef& t) { return sameName(t.name, tableName); });
+    if (it == tables_.end()) throw std::invalid_argument("an index on the undeclared table '" + std::string(tableName) + "'");
+    TableDef copy = *it;
+    copy.indexes.push_back({std::move(columnNames), false, std::move(rows), std::move(where)});
+    validate(copy);
+    *it = std::move(copy);
 }
 
 void SchemaRegistry::setReferenceRows(std::string_view tableName, std::vector<std::string> columnNames,

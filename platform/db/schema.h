@@ -56,6 +56,10 @@ struct ColumnDef {
 struct IndexDef {
     std::vector<std::string> columns;
     bool unique = false;
+    // A partial index holds only the rows meeting `where` (SQLite's SQL over the table's columns); `rows` names
+    // them in the index's name.
+    std::string rows;
+    std::string where;
 };
 
 struct TableDef {
@@ -124,6 +128,11 @@ public:
     void addMoney(std::string_view tableName, std::initializer_list<std::string_view> columnNames);
     // Several indexes of one table, each a list of columns.
     void addIndexes(std::string_view tableName, const std::vector<std::vector<std::string>>& indexes);
+    // An index of the rows meeting a condition only, which SQLite takes for a statement whose condition implies
+    // it: such a statement walks and counts its rows in the index. `rows` (letters and digits) names them.
+    // Throws std::invalid_argument for an unknown table or column, a bad name or an empty condition.
+    void addPartialIndex(std::string_view tableName, std::string rows, std::vector<std::string> columnNames,
+                         std::string where);
 
     // Replaces the reference rows of a declared table (checked as add() checks them). Throws
     // std::invalid_argument for an unknown table or rows that do not fit.

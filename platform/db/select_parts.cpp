@@ -213,6 +213,23 @@ std::optional<SelectParts> analyseSelect(std::string_view sql) {
             if (p[k].depth == 0 && isSymbol(p[k], ',')) last = k + 1;
         for (size_t k = last; k < end; ++k)
             if (p[k].depth == 0 && isWord(p[k], "desc")) parts.lastTermDescending = true;
+        for (size_t from = i + 2; from < end;) {
+            size_t to = from;
+            while (to < end && !(p[to].depth == 0 && isSymbol(p[to], ','))) ++to;
+            OrderTerm term;
+            size_t exprEnd = to;
+            if (exprEnd > from && p[exprEnd - 1].depth == 0 && (isWord(p[exprEnd - 1], "asc") || isWord(p[exprEnd - 1], "desc"))) {
+                term.descending = isWord(p[exprEnd - 1], "desc");
+                --exprEnd;
+            }
+            for (size_t k = from; k < exprEnd; ++k)
+                if (p[k].depth == 0 && isWord(p[k], "nulls")) parts.orderTermsKnown = false;
+            if (exprEnd == from || (exprEnd == from + 1 && p[from].kind == Piece::Number)) parts.orderTermsKnown = false;
+            term.expression = text(from, exprEnd);
+            parts.orderTerms.push_back(std::move(term));
+            from = to + 1;
+        }
+        if (!parts.orderTermsKnown) parts.orderTerms.clear();
         i = end;
     }
     if (i < p.size() && isWord(p[i], "limit")) {

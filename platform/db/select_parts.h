@@ -17,6 +17,12 @@ struct JoinedTable {
     std::string column;     // its column the join's equality compares
 };
 
+// One ORDER BY term: its expression, without ASC or DESC.
+struct OrderTerm {
+    std::string expression;
+    bool descending = false;
+};
+
 struct SelectParts {
     std::string columns;    // the result columns, as written between SELECT and FROM
     std::string table;      // the table's name
@@ -25,6 +31,10 @@ struct SelectParts {
     std::string where;      // the condition, or empty
     std::string orderBy;    // the ORDER BY terms, or empty
     bool lastTermDescending = false;
+    // The terms one by one; orderTermsKnown is false when one of them cannot be told apart as an expression
+    // (a result column's number, NULLS FIRST or LAST).
+    std::vector<OrderTerm> orderTerms;
+    bool orderTermsKnown = true;
     std::string limit;      // the LIMIT clause as written, or empty
     std::optional<long long> limitCount;  // its number of rows, when it is a plain number
     std::vector<JoinedTable> joins;       // in the order written

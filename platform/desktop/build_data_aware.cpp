@@ -8,6 +8,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionMenuItem>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 
 #include "platform/desktop/builders.h"
@@ -38,18 +43,91 @@ private:
     ui::DBLookupComboBox& box_;
 };
 
-// The closed box shows the key's text without looking for the key's row; the drop-down opens on that row.
+// The drop-down's list, drawn as the box's own list is, that lays its items out only while it is open: over a
+// list of many rows the layout holds a place for every row, which a closed box never needs (its keys and
+// type-ahead work on the model alone).
+class LookupView : public QListView {
+public:
+    explicit LookupView(QComboBox* box) : box_(box) {}
+    void doItemsLayout() override {
+        if (!isVisible() && !opening_) {
+            pending_ = true;
+            return;
+        }
+        pending_ = false;
+        QListView::doItemsLayout();
+    }
+    // Lays the items out before the drop-down measures itself and scrolls to its row.
+    void open() {
+        opening_ = true;
+        if (pending_) doItemsLayout();
+        opening_ = false;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        resizeContents(viewport()->width(), contentsSize().height());
+        QListView::resizeEvent(event);
+    }
+    void initViewItemOption(QStyleOptionViewItem* option) const override {
+        QListView::initViewItemOption(option);
+        option->showDecorationSelected = true;
+        option->font = box_->font();
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QStyleOptionComboBox box;
+        box.initFrom(box_);
+        box.editable = box_->isEditable();
+        if (box_->style()->styleHint(QStyle::SH_ComboBox_Popup, &box, box_)) {
+            // The menu's empty area under the rows, as the box's own list paints it.
+            QStyleOptionMenuItem menu;
+            menu.initFrom(this);
+            menu.palette = palette();
+            menu.state = QStyle::State_None;
+            menu.checkType = QStyleOptionMenuItem::NotCheckable;
+            menu.menuRect = event->rect();
+            menu.maxIconWidth = 0;
+            menu.reservedShortcutWidth = 0;
+            QPainter painter(viewport());
+            box_->style()->drawControl(QStyle::CE_MenuEmptyArea, &menu, &painter, this);
+        }
+        QListView::paintEvent(event);
+    }
+
+private:
+    QComboBox* box_;
+    bool pending_ = false;
+    bool opening_ = false;
+};
+
+// The closed box shows the key's text without looking for the key's row, nor counting the list's rows: its size
+// does not depend on them; the drop-down opens on the key's row.
 class LookupCombo : public QComboBox {
 public:
     LookupCombo(ui::DBLookupComboBox& box, QWidget* parent) : QComboBox(parent), box_(box) {}
+    void setItems(GridModel* items) {
+        items_ = items;
+        GridModel::Uncounted closed(*items);
+        setModel(items);
+    }
+    QSize sizeHint() const override {
+        GridModel::Uncounted closed(*items_);
+        return QComboBox::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        GridModel::Uncounted closed(*items_);
+        return QComboBox::minimumSizeHint();
+    }
     void showPopup() override {
         if (currentIndex() < 0)
             if (const int row = box_.keyItem(); row > 0) setCurrentIndex(row - 1);
+        if (auto* list = dynamic_cast<LookupView*>(view())) list->open();
         QComboBox::showPopup();
     }
 
 private:
     ui::DBLookupComboBox& box_;
+    GridModel* items_ = nullptr;
 };
 
 Bound buildDBLookupComboBox(FormWindow& fw, ui::Control& c, QWidget* parent) {
@@ -57,10 +135,12 @@ Bound buildDBLookupComboBox(FormWindow& fw, ui::Control& c, QWidget* parent) {
     auto* lookup = static_cast<ui::DBLookupComboBox*>(&c);
     auto user = [&fw, &c](std::function<void()> step) { fw.userAct(c, std::move(step)); };
     auto* w = new LookupCombo(*lookup, parent);
-    auto* items = new GridModel(std::make_unique<LookupItems>(*lookup), w);
-    w->setModel(items);
+    auto* view = new LookupView(w);
+    view->setUniformItemSizes(true);
+    w->setView(view);
+    auto* items = new GridModel(std::make_unique<LookupItems>(*lookup), w, true);
+    w->setItems(items);
     w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (auto* view = qobject_cast<QListView*>(w->view())) view->setUniformItemSizes(true);
     b.widget = w;
     QObject::connect(w, &QComboBox::activated, w, [lookup, user, w](int i) {
         // The row chosen stays the current item while the box shows its text.

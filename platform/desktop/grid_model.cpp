@@ -2,10 +2,20 @@
 
 namespace desktop {
 
-GridModel::GridModel(std::unique_ptr<GridSource> source, QObject* parent)
-    : QAbstractTableModel(parent), source_(std::move(source)), rows_(source_->rows()), columns_(source_->columns()) {}
+GridModel::GridModel(std::unique_ptr<GridSource> source, QObject* parent, bool countWhenAsked)
+    : QAbstractTableModel(parent),
+      source_(std::move(source)),
+      rows_(countWhenAsked ? -1 : source_->rows()),
+      columns_(source_->columns()) {}
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int GridModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    if (rows_ < 0) {
+        if (quiet_ || !source_) return 0;
+        rows_ = source_->rows();
+    }
+    return rows_;
+}
 
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
 
@@ -29,7 +39,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 void GridModel::reload() {
-    if (!source_) return;
+    // Not counted yet: whoever asks first counts the rows as they are then.
+    if (!source_ || rows_ < 0) return;
     if (source_->rows() != rows_ || source_->columns() != columns_) {
         beginResetModel();
         rows_ = source_->rows();

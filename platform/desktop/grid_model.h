@@ -23,7 +23,9 @@ public:
 
 class GridModel : public QAbstractTableModel {
 public:
-    explicit GridModel(std::unique_ptr<GridSource> source, QObject* parent = nullptr);
+    // countWhenAsked: the rows are counted the first time anything asks how many there are, not when the model is
+    // made (a closed lookup box over a long list never counts it).
+    explicit GridModel(std::unique_ptr<GridSource> source, QObject* parent = nullptr, bool countWhenAsked = false);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -32,11 +34,25 @@ public:
     void reload();
     // The source goes (its control is gone): the model reads nothing more, without telling its views.
     void detach() { source_.reset(); }
+    // While it lives, a model not yet counted answers no rows rather than counting them: for what a view asks
+    // without showing any row (a closed box's size).
+    class Uncounted {
+    public:
+        explicit Uncounted(const GridModel& m) : m_(m), was_(m.quiet_) { m.quiet_ = true; }
+        ~Uncounted() { m_.quiet_ = was_; }
+        Uncounted(const Uncounted&) = delete;
+        Uncounted& operator=(const Uncounted&) = delete;
+
+    private:
+        const GridModel& m_;
+        bool was_;
+    };
 
 private:
     std::unique_ptr<GridSource> source_;
-    int rows_ = 0;
+    mutable int rows_ = 0;  // -1: not counted yet
     int columns_ = 0;
+    mutable bool quiet_ = false;
 };
 
 }  // namespace desktop

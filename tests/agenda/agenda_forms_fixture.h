@@ -56,7 +56,6 @@ protected:
     }
     ~AgendaFormsTest() override {
         EXPECT_TRUE(backEnd.unmet().empty()) << backEnd.unmet().front();
-        EliminaSenzaConferma = false;
     }
 
     // The message of a print while the report program is not beside the tests.

@@ -26,7 +26,7 @@ using ui::test::type;
 // The invoice list, as the contract card knows it: each invoice it was asked to show.
 struct Invoices : ui::Form, InvoiceList {
     explicit Invoices(ui::Application& app) : ui::Form(app, "frmGrigliaFatture") {}
-    void deleteInvoice() override {}
+    void deleteInvoice(bool) override {}
     void showInvoiceById(long long id) override { shown.push_back(id); }
     std::vector<long long> shown;
 };
@@ -155,7 +155,6 @@ TEST_F(ContractCardScreen, TwoRowsAndOneDeceasedThenClosedWhenItsRowsAre) {
         // Another free row dropped with Annulla goes without a question.
         editRow(c.spdArticoloNonArchivio, [&](TfrmModificaContratti& r) { click(r.spdAnnulla); });
         EXPECT_EQ(form_DB->TableContrattiRighe.recordCount(), 2);
-        EXPECT_FALSE(EliminaSenzaConferma);
 
         // The deceased, picked from the deceased list.
         c.PageControl1.userSelect(c.TabSheet3);
@@ -476,7 +475,6 @@ TEST_F(ContractCardScreen, AnnullaDropsANewContractWithItsRows) {
     click(frmGrigliaContratti->ToolBar1.spdInserisci);
     EXPECT_EQ(value("select count(*) from ContrattiTestata"), "1");
     EXPECT_EQ(value("select count(*) from ContrattiRighe"), "0");
-    EXPECT_FALSE(EliminaSenzaConferma);
 }
 
 TEST_F(ContractCardScreen, StampaAndRicevutaPostTheHeaderAndAskForTheirReports) {

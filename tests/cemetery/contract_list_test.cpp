@@ -253,9 +253,7 @@ TEST_F(ContractDeleteOnTheList, TheContractGoesWithItsRowsAndLinksAndTheStockCom
     EXPECT_EQ(scalar("select count(*) as v from ContrattiDefunti where Defunto_ID = " + std::to_string(verdi)), "1");
     // the card's Annulla deletes without asking
     ASSERT_TRUE(form_DB->TableContrattiTestata.locate("Numero", db::Value(1)));
-    EliminaSenzaConferma = true;
-    l.deleteContract();
-    EliminaSenzaConferma = false;
+    l.deleteContract(false);
     EXPECT_EQ(shownNumbers(), "3");
 }
 

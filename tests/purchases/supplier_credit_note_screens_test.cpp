@@ -187,6 +187,15 @@ TEST_F(SupplierCreditNoteScreens, LinesOfANoteAndTheFreshNoteDroppedWithAnnulla)
         click(e.spdInserisciDett);
         EXPECT_EQ(value("select Count(*) from NotaCreditoCaricoRighe"), "1");
         EXPECT_EQ(e.DBEdit10.text(), "20,86");
+
+        // the lines' Elimina asks: No keeps the line, Yes takes it
+        backEnd.expectMessage("Sei sicuro di voler eliminare il record ?", ui::IDNO, "Messaggio di avviso");
+        click(e.spdEliminaDett);
+        EXPECT_EQ(value("select Count(*) from NotaCreditoCaricoRighe"), "1");
+        backEnd.expectMessage("Sei sicuro di voler eliminare il record ?", ui::IDYES, "Messaggio di avviso");
+        click(e.spdEliminaDett);
+        EXPECT_EQ(value("select Count(*) from NotaCreditoCaricoRighe"), "0");
+        EXPECT_EQ(e.DBEdit10.text(), "0,00");
         click(e.ToolBar1.spdAnnulla);
     });
     click(lista().ToolBar1.spdInserisci);

@@ -11,10 +11,12 @@
 #include "platform/os/system_info.h"
 #include "platform/ui/application.h"
 #include "platform/ui/test_back_end.h"
+#include "platform/ui/test_db.h"
 #include "purchases/TfrmGrigliaOrdini.h"
 #include "purchases/TfrmModificaOrdiniRighe.h"
 #include "purchases/TfrmOrdini.h"
 #include "purchases/order_forms.h"
+#include "registries/TForm2.h"
 #include "registries/forms.h"
 #include "shared/TfrmEmail.h"
 #include "shared/Tform_DB.h"
@@ -203,6 +205,69 @@ TEST_F(SupplierOrderScreens, TheLineEditorDropsAFreshLineAndTheTotalsFollowEachC
     });
     click(frmGrigliaOrdini->ToolBar1.spdAvanti);
     EXPECT_EQ(value("select TotImponibile, TotaleOrdine from OrdiniTestata where Numero = 4"), "0|0");
+}
+
+TEST_F(SupplierOrderScreens, TheLineEditorWorksTheUnitValueBackAndALineWithoutVatCodeKeepsItsPrice) {
+    exec("insert into OrdiniTestata (ID, Numero, Data, Fornitore_ID, Fornitore, Storico) values (7, 5, #3/4/2025#, "
+         "1, 'Ferramenta Rossi', false)");
+    exec("insert into OrdiniRighe (Ordine_ID, Codice, Descrizione, Um, ValoreUnitario, Iva_ID, AliquotaIva, "
+         "TotaleImponibile, ValoreTotale) values (7, 'L1', 'Lastra', 3, 5, 901, 22, 15, 99)");
+    form_DB->TableOrdiniTestata.requery();
+    onOrder([&](TfrmOrdini& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        // left without a change: nothing is posted again
+        onLine([&](TfrmModificaOrdiniRighe& l) {
+            EXPECT_EQ(l.Label4.caption(), "Prezzo Finale");
+            EXPECT_FALSE(l.spdSalva.visible());
+            click(l.spdIndietro);
+        });
+        click(e.spdAvantiDett);
+        EXPECT_EQ(value("select ValoreTotale from OrdiniRighe"), "99");
+        // the VAT code cleared with its rate: the unit value at the options' rate, the price left as typed
+        onLine([&](TfrmModificaOrdiniRighe& l) {
+            pressKey(l.DBLookupComboBox1, ui::Key::Backspace);
+            EXPECT_EQ(l.DBLookupComboBox1.text(), "");
+            retype(l.DBEdit4, "10");
+            click(l.BitBtn1);
+            EXPECT_EQ(l.DBEdit6.text(), "2,7322");
+            l.CalcoloClick();
+            EXPECT_EQ(form_DB->TableOrdiniRighe.fieldByName("ValoreTotale").asFloat(), 10);
+            click(l.spdIndietro);
+        });
+        click(e.spdAvantiDett);
+        click(e.ToolBar2.spdIndietro);
+    });
+    click(frmGrigliaOrdini->ToolBar1.spdAvanti);
+    // saved without VAT: 3 x 2.7322
+    EXPECT_EQ(value("select Iva_ID, AliquotaIva, TotaleImponibile, ValoreTotale from OrdiniRighe"),
+              "||8,1966|8,2");
+    EXPECT_EQ(value("select TotImposta, TotaleOrdine from OrdiniTestata"), "0|8,2");
+}
+
+TEST_F(SupplierOrderScreens, AggiungiTakesTheChosenArticlesAndEmptiesTheListsBoxesButTheCategory) {
+    exec("insert into OrdiniTestata (Numero, Data, Fornitore_ID, Fornitore, Storico) values (6, #3/4/2025#, 1, "
+         "'Ferramenta Rossi', false)");
+    form_DB->TableOrdiniTestata.requery();
+    onOrder([&](TfrmOrdini& e) {
+        e.PageControl1.userSelect(e.TabSheet2);
+        backEnd.onModal("Form2", [](ui::Form& f) {
+            auto& list = static_cast<TForm2&>(f);
+            type(list.Edit10, "minuteria");
+            type(list.Edit1, "V");
+            type(list.Edit2, "Vi");
+            ui::test::clickRow(list.DBGrid1, 1);
+            click(list.spdAvanti);
+        });
+        click(e.spdInserisciDett);
+        EXPECT_EQ(value("select Codice, Um, ValoreUnitario, ValoreTotale from OrdiniRighe"), "V1|1|10|12,2");
+        EXPECT_EQ(e.DBEdit3.text(), "12,20");
+        for (ui::Edit* box : {&Form2->Edit1, &Form2->Edit2, &Form2->Edit5, &Form2->Edit6})
+            EXPECT_EQ(box->text(), "") << box->name();
+        EXPECT_EQ(Form2->Edit10.text(), "minuteria");
+        EXPECT_EQ(form_DB->Table1.filter(), "Annullato = false");
+        click(e.ToolBar2.spdIndietro);
+    });
+    click(frmGrigliaOrdini->ToolBar1.spdAvanti);
 }
 
 TEST_F(SupplierOrderScreens, TheOrderIsMailedToTheSupplierThroughTheMailServer) {

@@ -78,7 +78,6 @@ protected:
         mainWindow->show();
     }
     ~CreditNoteEditorTest() override {
-        EliminaSenzaConferma = false;
         EXPECT_TRUE(backEnd.unmet().empty()) << (backEnd.unmet().empty() ? "" : backEnd.unmet().front());
     }
 
@@ -378,7 +377,6 @@ TEST_F(CreditNoteEditorTest, AnnullaOfANewNoteDeletesIt) {
     });
     frmGrigliaNoteCredito->open();
     EXPECT_EQ(value("select count(*) from fattura where FattNota = true"), prima);
-    EXPECT_FALSE(EliminaSenzaConferma);
 }
 
 // The line editor computes an empty quantity as one piece; a fresh line's Annulla deletes it without asking.

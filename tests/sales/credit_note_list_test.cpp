@@ -77,7 +77,6 @@ protected:
         mainWindow->show();
     }
     ~CreditNotes() override {
-        EliminaSenzaConferma = false;
         StoricoAttivo = false;
         EXPECT_TRUE(backEnd.unmet().empty()) << backEnd.unmet().front();
     }
@@ -312,9 +311,7 @@ TEST_F(CreditNotes, AvantiAndTheEditorsAnnulla) {
 
         editor->calls.clear();
         editor->onShow = [this] {
-            EliminaSenzaConferma = true;
-            formOffering<CreditNoteList>(app, "frmGrigliaNoteCredito").deleteCreditNote();
-            EliminaSenzaConferma = false;
+            formOffering<CreditNoteList>(app, "frmGrigliaNoteCredito").deleteCreditNote(false);
         };
         click(l.ToolBar1.spdInserisci);
         EXPECT_EQ(value("SELECT count(*) FROM fattura WHERE FattNota = true AND Num = 5"), "0");

@@ -114,7 +114,6 @@ protected:
         mainWindow->show();
     }
     ~DeliveryNotesAndVouchers() override {
-        EliminaSenzaConferma = false;
         EXPECT_TRUE(backEnd.unmet().empty()) << (backEnd.unmet().empty() ? "" : backEnd.unmet().front());
     }
 

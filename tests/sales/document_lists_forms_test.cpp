@@ -61,7 +61,6 @@ protected:
     }
     ~DocumentLists() override {
         StoricoAttivo = false;
-        EliminaSenzaConferma = false;
         EXPECT_TRUE(backEnd.unmet().empty()) << (backEnd.unmet().empty() ? "" : backEnd.unmet().front());
     }
     void conEditori() {
@@ -282,8 +281,7 @@ TEST_F(DocumentLists, DeleteAsksThenTakesTheLinesAndGivesTheStockBack) {
 
     // an editor's Annulla: no question
     q.setRecNo(2);
-    EliminaSenzaConferma = true;
-    static_cast<SalesDocumentList*>(frmGrigliaDDT)->deleteDocument();
+    static_cast<SalesDocumentList*>(frmGrigliaDDT)->deleteDocument(false);
     EXPECT_EQ(colonna(q, "Numero"), std::vector<std::string>{"1"});
 }
 

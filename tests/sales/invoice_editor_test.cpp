@@ -44,8 +44,8 @@ protected:
     // The invoice list as the editor knows it: its delete of the current invoice.
     struct List : ui::Form, InvoiceList {
         explicit List(ui::Application& app) : ui::Form(app, "frmGrigliaFatture") {}
-        void deleteInvoice() override {
-            deleted.push_back({form_DB->Table3.fieldByName("Id").asLargeInt(), EliminaSenzaConferma});
+        void deleteInvoice(bool ask) override {
+            deleted.push_back({form_DB->Table3.fieldByName("Id").asLargeInt(), !ask});
             form_DB->Connessione.execute("delete from fattura where Id = " +
                                          std::to_string(form_DB->Table3.fieldByName("Id").asLargeInt()));
         }
@@ -475,7 +475,6 @@ TEST_F(InvoiceEditor, AnnullaDeletesTheNewInvoiceThroughTheListWithoutAsking) {
         },
         true);
     EXPECT_EQ(list->deleted, (std::vector<std::pair<long long, bool>>{{10, true}}));
-    EXPECT_FALSE(EliminaSenzaConferma);
     EXPECT_FALSE(Form7->ToolBar1.spdAnnulla.visible());
     EXPECT_TRUE(stored("select Id from fattura").empty());
 }
@@ -762,7 +761,6 @@ TEST_F(InvoiceLinesPage, AFreeLineOpensTheLineEditorWhoseAnnullaDeletesItWithout
         });
         click(e.spdArticoloNonArchivio);
         EXPECT_TRUE(stored("select IDX from fattdett").empty());
-        EXPECT_FALSE(EliminaSenzaConferma);
 
         // An existing line: no Annulla.
         byCode(e, "B10");

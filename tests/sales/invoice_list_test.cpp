@@ -87,7 +87,6 @@ protected:
     }
     ~InvoiceListForm() override {
         StoricoAttivo = false;
-        EliminaSenzaConferma = false;
         EXPECT_TRUE(backEnd.unmet().empty()) << (backEnd.unmet().empty() ? "" : backEnd.unmet().front());
     }
 
@@ -333,9 +332,7 @@ TEST_F(InvoiceListForm, ADeleteThatFailsHalfWayChangesNothingAndSaysSo) {
         EXPECT_EQ(state(), before);
 
         // The editor's Annulla deletes without the question.
-        EliminaSenzaConferma = true;
-        static_cast<::InvoiceList&>(list).deleteInvoice();
-        EliminaSenzaConferma = false;
+        static_cast<::InvoiceList&>(list).deleteInvoice(false);
     });
     EXPECT_EQ(state(), (std::vector<std::string>{"1|0|0|0|13"}));
     EXPECT_EQ(shown(), std::vector<std::string>{"8"});

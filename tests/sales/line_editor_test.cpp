@@ -106,7 +106,7 @@ struct StandInInvoiceEditor : ui::Form, InvoiceEditor {
         pendingAtTotals = form_DB->Table4.state() != db::DataSetState::Browse;
     }
     void deleteCurrentLine() override {
-        withoutAsking = EliminaSenzaConferma;
+        withoutAsking = true;  // this delete never asks
         sales::EliminaRigaCorrente(form_DB->Table4, sales::RigheFattura());
     }
     bool saveHeader() override { return true; }
@@ -410,7 +410,6 @@ TEST_F(LineEditor, AnnullaDropsARefusedFreshLineWithoutAskingAndTheNextLineOpens
     });
     frmModificaFatture->editLine(true);
     EXPECT_EQ(form7->withoutAsking, std::optional(true));
-    EXPECT_FALSE(EliminaSenzaConferma);
     EXPECT_FALSE(frmModificaFatture->RigaFatturaNonValida);
     EXPECT_EQ(stored("SELECT Count(*) FROM fattdett WHERE IDX = " + std::to_string(fresh)), "0");
     EXPECT_EQ(form_DB->Table4.fieldByName("IDX").asLargeInt(), before);

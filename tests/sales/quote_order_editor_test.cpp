@@ -136,7 +136,6 @@ protected:
     }
     ~QuoteOrderEditors() override {
         StoricoAttivo = false;
-        EliminaSenzaConferma = false;
         EXPECT_TRUE(backEnd.unmet().empty()) << (backEnd.unmet().empty() ? "" : backEnd.unmet().front());
     }
 

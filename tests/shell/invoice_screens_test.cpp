@@ -44,7 +44,6 @@ protected:
         if (starts) start();
     }
     ~InvoiceScreens() override {
-        EliminaSenzaConferma = false;
         StoricoAttivo = false;
     }
 

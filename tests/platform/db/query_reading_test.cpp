@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -13,6 +14,7 @@
 #include "platform/db/row_buffer.h"
 #include "platform/db/schema.h"
 #include "platform/db/select_parts.h"
+#include "platform/os/datetime.h"
 
 namespace {
 
@@ -121,10 +123,14 @@ TEST_F(ManyRows, OpeningReadsTheFirstRowsOnlyAndTheRestWhenWanted) {
     q->next();
     EXPECT_EQ(read.take(), 0);  // all from the rows read on opening
     EXPECT_EQ(q->recordCount(), 240);
-    const long counted = read.take();
-    EXPECT_GE(counted, kRows);      // every key
-    EXPECT_LE(counted, 2 * kRows);  // and the keys that pass, but no row's values
+    EXPECT_LE(read.take(), 1);  // counted by the archive, no key read
+    EXPECT_EQ(q->recordCount(), 240);
+    EXPECT_EQ(read.take(), 0);  // once
     q->setRecNo(150);
+    const long keys = read.take();
+    EXPECT_GE(keys, kRows);      // every key
+    EXPECT_LE(keys, 2 * kRows + 2);  // and the keys that pass, and the current row
+    q->setRecNo(151);
     q->fieldByName("Nome").asString();
     EXPECT_LE(read.take(), 2);  // one row, fetched by its key
 
@@ -545,6 +551,92 @@ TEST_F(ManyRows, BookmarksOfTheFirstRowsHoldOnceEveryRowIsRead) {
     ASSERT_TRUE(q->bookmarkValid(mark));
     q->gotoBookmark(mark);
     EXPECT_EQ(q->fieldByName("Id").asInteger(), id);
+}
+
+// Instalments whose first hundred have no date (nulls come first, so the rows read on opening end among them),
+// with dates and numbers repeated: the keys read as rows are wanted go on from the last one read, in the
+// statement's order whatever the order's values, and the archive counts the rows before they are read.
+TEST(KeysReadAsWanted, TheyGoOnFromTheLastKeyInTheStatementsOrder) {
+    dbtest::TempPath file{".mdb"};
+    db::SchemaRegistry schema;
+    schema.add(db::TableDef("Rate")
+                   .counter("Id")
+                   .dateTime("Scadenza")
+                   .longInt("Numero")
+                   .text("Tipo", 1)
+                   .index({"Scadenza", "Numero"}));
+    db::createArchive(file.path, schema);
+    db::Connection conn;
+    conn.connectionString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file.path;
+    conn.open();
+    dbtest::exec(conn.handle(), "BEGIN");
+    for (int i = 1; i <= kRows; ++i)
+        conn.execute("INSERT INTO Rate (Scadenza, Numero, Tipo) VALUES (" +
+                     (i <= 100 ? std::string("null") : "#3/" + std::to_string(1 + i % 7) + "/2024#") + ", " +
+                     (i % 13 == 0 ? std::string("null") : std::to_string(i % 3)) + ", '" + "FcNB"[i % 4] + "')");
+    dbtest::exec(conn.handle(), "COMMIT");
+    auto raw = [&](const std::string& sql) {
+        std::vector<int> out;
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(conn.handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
+        while (sqlite3_step(st) == SQLITE_ROW) out.push_back(sqlite3_column_int(st, 0));
+        sqlite3_finalize(st);
+        return out;
+    };
+    auto open = [&](const std::string& sql) {
+        auto q = std::make_unique<db::Query>(&conn);
+        q->sql.setText(sql);
+        q->open();
+        return q;
+    };
+    const struct {
+        const char* statement;
+        const char* raw;
+    } cases[] = {
+        {"SELECT * FROM Rate ORDER BY Scadenza, Numero", "SELECT Id FROM Rate ORDER BY Scadenza, Numero, Id"},
+        {"SELECT * FROM Rate WHERE Tipo <> 'C' ORDER BY Numero, Scadenza",
+         "SELECT Id FROM Rate WHERE Tipo NOT IN ('C', 'c') ORDER BY Numero, Scadenza, Id"},
+        {"SELECT Id, Numero FROM Rate ORDER BY Tipo ASC, Scadenza", "SELECT Id FROM Rate ORDER BY Tipo, Scadenza, Id"},
+        {"SELECT * FROM Rate ORDER BY Scadenza DESC, Numero", "SELECT Id FROM Rate ORDER BY Scadenza DESC, Numero, Id"},
+        {"SELECT * FROM Rate WHERE Numero = 1", "SELECT Id FROM Rate WHERE Numero = 1 ORDER BY Id"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const std::vector<int> expected = raw(c.raw);
+        auto q = open(c.statement);
+        EXPECT_EQ(q->recordCount(), static_cast<int>(expected.size()));
+        std::vector<int> seen;
+        for (q->first(); !q->eof(); q->next()) seen.push_back(q->fieldByName("Id").asInteger());
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(q->recordCount(), static_cast<int>(expected.size()));
+    }
+
+    // Halfway down the list, a part of the keys is read; a row changed through the query so that it comes later,
+    // one another statement deletes further on and one it adds: each row once, as the archive holds them now.
+    RowsRead read(conn.handle());
+    auto q = open("SELECT * FROM Rate ORDER BY Scadenza, Numero");
+    q->setRecNo(120);
+    q->fieldByName("Id").asInteger();
+    EXPECT_LT(read.take(), 200);
+    EXPECT_EQ(q->recordCount(), kRows);
+    q->setRecNo(2);
+    const int moved = q->fieldByName("Id").asInteger();
+    q->edit();
+    q->fieldByName("Scadenza").setValue(Value(os::encodeDate(2024, 3, 5)));
+    q->post();
+    const std::vector<int> order = raw("SELECT Id FROM Rate ORDER BY Scadenza, Numero, Id");
+    const int gone = order[250];
+    conn.execute("DELETE FROM Rate WHERE Id = " + std::to_string(gone));
+    conn.execute("INSERT INTO Rate (Scadenza, Numero, Tipo) VALUES (#3/9/2024#, 0, 'F')");
+    std::vector<int> seen;
+    for (q->first(); !q->eof(); q->next()) seen.push_back(q->fieldByName("Id").asInteger());
+    std::vector<int> sorted = seen;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_EQ(seen[1], moved);  // where it was read
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), gone), 0);
+    EXPECT_EQ(seen.back(), kRows + 1);
+    EXPECT_EQ(seen.size(), static_cast<size_t>(kRows));
 }
 
 TEST(RowBuffer, KeepsEveryKindOfValue) {

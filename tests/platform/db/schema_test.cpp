@@ -441,6 +441,35 @@ TEST_F(SchemaUpgradeIndexes, NewIndexesOfTablesThatHoldRowsComeWithStatistics) {
     EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(again)), {}) == before);  // nothing new: nothing counted
 }
 
+// A partial index: refused without a name or a condition; an upgrade adds it, and the archive counts and walks the
+// rows meeting its condition in it alone (no table row read, no sort), in the key's order on ties.
+TEST_F(SchemaUpgradeIndexes, APartialIndexServesTheStatementsWhoseConditionItHolds) {
+    db::SchemaRegistry bad = registryOf({banche()});
+    EXPECT_THROW(bad.addPartialIndex("Banche", "", {"Banca"}, "Annullato = 0"), std::invalid_argument);
+    EXPECT_THROW(bad.addPartialIndex("Banche", "Vive", {"Banca"}, ""), std::invalid_argument);
+    EXPECT_THROW(bad.addPartialIndex("Banche", "Vive Ora", {"Banca"}, "Annullato = 0"), std::invalid_argument);
+    EXPECT_THROW(bad.addPartialIndex("Banche", "Vive", {"Swift"}, "Annullato = 0"), std::invalid_argument);
+    EXPECT_TRUE(bad.find("Banche")->indexes.empty());
+
+    db::createArchive(path, registryOf({banche()}));
+    Handle(path).exec("INSERT INTO Banche (Banca, Iban, Annullato) VALUES ('B', 'x', 0), ('A', 'y', 1), ('B', NULL, 0), "
+                      "('a', 'z', 0)");
+    db::SchemaRegistry next = registryOf({banche()});
+    next.addPartialIndex("Banche", "Vive", {"Banca", "ID", "Iban", "Annullato"}, "Annullato = 0 AND Iban <> 'y'");
+    EXPECT_NE(next.version(), registryOf({banche()}).version());
+    db::upgradeArchive(path, next);
+    Handle h(path);
+    EXPECT_EQ(h.rows("SELECT name, partial FROM pragma_index_list('Banche')"), "Banche.Vive.Banca.ID.Iban.Annullato|1");
+    const std::string where = " FROM Banche WHERE Annullato = 0 AND (Iban <> 'y')";
+    EXPECT_EQ(h.rows("SELECT count(*)" + where), "2");
+    EXPECT_EQ(h.rows("SELECT ID" + where + " ORDER BY Banca, ID"), "4\n1");
+    for (const std::string& statement : {"SELECT count(*)" + where, "SELECT ID" + where + " ORDER BY Banca, ID"}) {
+        const std::string plan = h.rows("EXPLAIN QUERY PLAN " + statement);
+        EXPECT_NE(plan.find("SCAN Banche USING COVERING INDEX Banche.Vive.Banca.ID.Iban.Annullato"), std::string::npos) << plan;
+        EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+    }
+}
+
 // Statistics an earlier version counted on a sample of the rows (each Yes/No value seemed to hold about the
 // sample's size) are counted again over every row when the archive is next opened, and only that once.
 TEST_F(SchemaUpgradeIndexes, SampledStatisticsAreCountedAgainInFullAtTheFirstOpening) {
