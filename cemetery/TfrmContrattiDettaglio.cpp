@@ -155,10 +155,7 @@ void TfrmContrattiDettaglio::collegaRighe() {
         style.font.color = ui::clBlack;
     };
     DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
-    DBGrid1.onTitleClick = [](ui::GridColumn& column) {
-        if (column.fieldName == "Descrizione") return;
-        righe().setSort(listcard::toggledSort(righe().sort(), column.fieldName));
-    };
+    sales::OrdinaSenzaDescrizione(DBGrid1);
     VisualizzalaFattura1.onClick = [this] { VisualizzalaFattura1Click(); };
 
     const struct {

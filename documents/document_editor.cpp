@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "documents/field_spec.h"
-#include "registries/card_lookups.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 
@@ -23,11 +22,13 @@ void EditorDocumento::collega(const ControlliEditorDocumento& c) {
     c.barra.spdHelp.onClick = [this] { listcard::pressHelpKey(form_); };
 
     // The customer: its lookup on the header, chosen, cleared with Backspace or Delete, searched, added, its card.
-    registries::bindLookup(c.cliente, d_.sorgente, d_.cliente.chiave, form_DB->Source7, "Id", d_.cliente.mostrato);
-    c.cliente.onClick = [this] { clienteScelto(); };
     std::vector<const char*> colonne{d_.cliente.chiave};
     if (d_.cliente.nominativo) colonne.insert(colonne.begin(), d_.cliente.nominativo);
-    SvuotaConTasto(form_, c.cliente, d_.documento.testata, std::move(colonne));
+    colonne.insert(colonne.end(), d_.cliente.svuotaAnche.begin(), d_.cliente.svuotaAnche.end());
+    const Ricerca cliente{.colonna = d_.cliente.chiave, .lista = &form_DB->Source7, .chiave = "Id",
+                          .mostrata = d_.cliente.mostrato};
+    CollegaCampi(form_, d_.sorgente, {{nullptr, &c.cliente, std::move(colonne), &cliente}});
+    c.cliente.onClick = [this] { clienteScelto(); };
     c.cercaCliente.onClick = [this] { cercaCliente(); };
     if (c.nuovoCliente) {
         c.nuovoCliente->hint = "Nuovo cliente";
@@ -61,7 +62,7 @@ void EditorDocumento::tastoCodice(ui::Edit& codice, ui::Key& key) {
     if (key == ui::Key::Enter) {
         key = ui::Key::None;
         aggiungiPerCodice(codice);
-    } else if (key == ui::Key::F3) {
+    } else if (key == ui::Key::F3 && d_.trovaConF3) {
         trovaPerCodice(codice);
     }
 }
@@ -76,8 +77,8 @@ void EditorDocumento::aggiungiPerCodice(ui::Edit& codice) {
     const std::string testo = codice.text();
     const std::optional<long long> nuova =
         righe.aggiungiPerCodice(testo, d_.codiceNonTrovato, d_.titoloCodiceNonTrovato);
-    codice.clear();
-    if (nuova) righe.ricalcola();
+    if (!nuova || !d_.documento.linee.codiceTenuto) codice.clear();
+    if (nuova || d_.totaliAncheSenzaRiga) righe.ricalcola();
 }
 
 void EditorDocumento::trovaPerCodice(ui::Edit& codice) {
@@ -113,7 +114,31 @@ ui::TabSheet& EditorDocumento::paginaTestata() const { return *d_.salvataggio.fi
 void EditorDocumento::stampa(int codice) { StampaDocumento(d_.documento.testata, codice); }
 
 void EditorDocumento::annulla() {
-    AnnullaDocumentoNuovo(form_, d_.salvataggio, d_.documento.lista);
+    if (d_.documento.eliminaDallaLista)
+        ChiudiDocumentoNuovo(form_, d_.salvataggio, d_.documento.lista, d_.documento.eliminaDallaLista);
+    else
+        AnnullaDocumentoNuovo(form_, d_.salvataggio, d_.documento.lista);
+}
+
+void EditorDocumento::controllaData(DocumentoOrdinato tipo, const std::string& data, const std::string& numero,
+                                    const std::string& serie) {
+    if (!form_.modified) return;
+    ControlloData k;
+    k.tipo = tipo;
+    k.data = data;
+    k.numero = numero;
+    k.serie = serie;
+    db::Query& ditta = form_DB->Table12;
+    if (!ditta.active()) ditta.open();
+    k.fatturazioneMultipla = !ditta.isEmpty() && ditta.fieldByName("FatturazioneMultipla").asBoolean();
+    if (tipo != DocumentoOrdinato::Ddt) {
+        db::Query& opzioni = form_DB->TableOpzioni;
+        if (!opzioni.active()) opzioni.open();
+        k.numerazioneUnicaNoteCredito =
+            !opzioni.isEmpty() && opzioni.fieldByName("NumerazioneUnicaNoteCredito").asBoolean();
+    }
+    if (const std::optional<std::string> avviso = ControllaDataPrecedente(form_DB->Connessione, k))
+        form_.application().messageBox(*avviso, kTitoloAvvisoDataPrecedente, ui::MB_OK);
 }
 
 }  // namespace sales

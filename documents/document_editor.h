@@ -12,6 +12,7 @@
 #include "documents/document_kind.h"
 #include "documents/header_checks.h"
 #include "documents/lines_page.h"
+#include "documents/numbering.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -32,6 +33,7 @@ struct ClienteDocumento {
     std::vector<std::pair<const char*, const char*>> copie;  // header column, customer column
     // What else the kind takes from the customer chosen (the header in edit, the customer current in Table7).
     std::function<void(db::Query& testata, db::Query& cliente)> scelto;
+    std::vector<const char*> svuotaAnche = {};  // header columns cleared with the customer besides its key and name
 };
 
 struct DichiarazioneEditorDocumento {
@@ -43,6 +45,9 @@ struct DichiarazioneEditorDocumento {
     const char* titoloCodiceNonTrovato;
     // The editor's frame, whose pages and first page (the header, where its checks go back to) it names.
     listcard::CardSaving& salvataggio;
+    // The code field: F3 finds the line with the code; the totals run after a code no article has as well.
+    bool trovaConF3 = true;
+    bool totaliAncheSenzaRiga = false;
 };
 
 // The controls an editor wires to its document; an editor without a button passes none, one that handles the
@@ -71,7 +76,7 @@ public:
     void mostra(bool nuovo);
     // The first check that fails, told with that caption, back on the header page; false then.
     bool controlli(std::initializer_list<ControlloTestata> c, const char* titolo);
-    // Enter adds the line of the typed code, F3 finds the line with it.
+    // Enter adds the line of the typed code, F3 (when the kind has it) finds the line with it.
     void tastoCodice(ui::Edit& codice, ui::Key& key);
     // Enter in the code field: the line of the article with that code; nothing for an empty field.
     void aggiungiPerCodice(ui::Edit& codice);
@@ -90,6 +95,10 @@ public:
 
     // The header stored without the checks, then the print request of that code.
     void stampa(int codice);
+    // The date-order warning of a modified document: said when the date typed comes before the date of an
+    // earlier number of its sequence.
+    void controllaData(DocumentoOrdinato tipo, const std::string& data, const std::string& numero,
+                       const std::string& serie);
     // The document deleted with its lines through its list, without a question, and the editor closed.
     void annulla();
 

@@ -11,8 +11,10 @@
 
 namespace sales {
 
-void SvuotaConTasto(ui::Form& form, ui::Control& box, db::Query& testata, std::vector<const char*> colonne) {
-    box.onKeyDown = [&form, &box, &testata, c = std::move(colonne)](ui::Key& key, ui::ShiftState) {
+void SvuotaConTasto(ui::Form& form, ui::Control& box, db::Query& testata, std::vector<const char*> colonne,
+                    std::function<void()> dopo) {
+    box.onKeyDown = [&form, &box, &testata, c = std::move(colonne), dopo = std::move(dopo)](ui::Key& key,
+                                                                                         ui::ShiftState) {
         if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
         key = ui::Key::None;
         if (!testata.active() || testata.isEmpty()) return;
@@ -20,6 +22,7 @@ void SvuotaConTasto(ui::Form& form, ui::Control& box, db::Query& testata, std::v
         testata.edit();
         for (const char* colonna : c) testata.fieldByName(colonna).clear();
         form.modified = true;
+        if (dopo) dopo();
     };
 }
 
@@ -37,7 +40,7 @@ namespace {
 void collega(ui::Form& form, db::Query& testata, db::DataSource* sorgente, std::initializer_list<FieldSpec> campi) {
     for (const FieldSpec& f : campi) {
         if (f.etichetta) f.etichetta->focusControl = f.campo;
-        if (!f.svuota.empty()) SvuotaConTasto(form, *f.campo, testata, f.svuota);
+        if (!f.svuota.empty()) SvuotaConTasto(form, *f.campo, testata, f.svuota, f.dopo);
         auto* box = dynamic_cast<ui::DBLookupComboBox*>(f.campo);
         if (!f.ricerca || !sorgente || !box) continue;
         const Ricerca& r = *f.ricerca;

@@ -2,6 +2,7 @@
 // The fields of a card or a document's header, one row each: the label that names the field, the control, for a
 // lookup or a list box the row's columns that Backspace or Delete in it clears, and for a lookup on another list
 // what it edits, offers and copies.
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -39,11 +40,13 @@ struct FieldSpec {
     ui::Control* campo;
     std::vector<const char*> svuota = {};  // the columns cleared by Backspace or Delete
     const Ricerca* ricerca = nullptr;      // with a source only (the CollegaCampi that takes one)
+    std::function<void()> dopo = {};       // after the columns are cleared
 };
 
 // Backspace or Delete in the lookup (or list box) empties what it shows and clears those columns of the row's
-// current row, the form then modified; nothing without a row.
-void SvuotaConTasto(ui::Form& form, ui::Control& box, db::Query& testata, std::vector<const char*> colonne);
+// current row, the form then modified, then `dopo`; nothing without a row.
+void SvuotaConTasto(ui::Form& form, ui::Control& box, db::Query& testata, std::vector<const char*> colonne,
+                    std::function<void()> dopo = {});
 
 // Puts the controls into `genitore` in the order given, after whatever it holds; a child it held that the list
 // leaves out is a fault of the form (std::logic_error), so that a page whose controls are declared in several

@@ -11,6 +11,14 @@
 
 namespace sales {
 
+void OrdinaSenzaDescrizione(ui::DBGrid& griglia) {
+    griglia.onTitleClick = [&griglia](ui::GridColumn& column) {
+        if (column.fieldName == "Descrizione") return;
+        db::Query* righe = griglia.dataSet();
+        righe->setSort(listcard::toggledSort(righe->sort(), column.fieldName));
+    };
+}
+
 void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista) {
     ChiudiDocumentoNuovo(editor, salvataggio, lista,
                          [](ui::Form& l) { dynamic_cast<SalesDocumentList&>(l).deleteDocument(false); });
@@ -21,7 +29,7 @@ PaginaRighe::PaginaRighe(ui::Form& form, DocumentKind tipo)
 
 void PaginaRighe::collega(const ControlliRighe& c) {
     c.gruppo.align = ui::Align::Client;
-    c.barra.align = ui::Align::Top;
+    if (c.barra) c.barra->align = ui::Align::Top;
     c.elimina.hint = listcard::hintElimina;
     c.aggiungi.hint = listcard::hintAggiungi;
     c.rigaLibera.hint = "Inserisci un articolo non codificato nel tariffario";
@@ -31,7 +39,7 @@ void PaginaRighe::collega(const ControlliRighe& c) {
     for (ui::SpeedButton* b : {&c.elimina, &c.aggiungi, &c.rigaLibera, &c.modifica, &c.schedaArticolo,
                                &c.nuovoArticolo})
         b->showHint = true;
-    c.elimina.onClick = [this] { elimina(); };
+    c.elimina.onClick = [this] { elimina(true); };
     c.aggiungi.onClick = [this] { aggiungiDaArticoli(); };
     if (c.trasporto) c.trasporto->onClick = [this] { aggiungiSpesa(Spesa::Trasporto); };
     if (c.incasso) c.incasso->onClick = [this] { aggiungiSpesa(Spesa::Incasso); };
@@ -42,7 +50,10 @@ void PaginaRighe::collega(const ControlliRighe& c) {
     c.griglia.readOnly = true;
     c.griglia.align = ui::Align::Client;
     c.griglia.onDblClick = [this] { modifica(); };
-    listcard::sortOnTitleClick(c.griglia);
+    if (k_.linee.descrizioneBreve)
+        OrdinaSenzaDescrizione(c.griglia);
+    else
+        listcard::sortOnTitleClick(c.griglia);
 }
 
 void PaginaRighe::ricalcola() {
@@ -51,8 +62,13 @@ void PaginaRighe::ricalcola() {
     if (righePresenti() && righe_.state() == db::DataSetState::Browse) riga = righe_.fieldByName(t_.chiave).value();
     // What the header holds on screen goes into the archive first: the totals are written over the stored row.
     if (testata_.state() != db::DataSetState::Browse && !SalvaRecord(testata_, "Id")) return;
+    std::string avviso;
     try {
-        k_.totali(form_DB->Connessione, testata_.fieldByName("Id").asLargeInt());
+        const long long id = testata_.fieldByName("Id").asLargeInt();
+        if (k_.totaliConAvviso)
+            avviso = k_.totaliConAvviso(form_DB->Connessione, id);
+        else
+            k_.totali(form_DB->Connessione, id);
     } catch (const db::DatabaseError& e) {
         form_.application().messageBox(std::string("I totali non sono stati calcolati:\n") + e.what(),
                                        "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
@@ -63,6 +79,9 @@ void PaginaRighe::ricalcola() {
         if (righe_.state() == db::DataSetState::Browse) righe_.requery();
         righe_.locate(t_.chiave, *riga);
     }
+    if (k_.dopoTotali) k_.dopoTotali();
+    if (!avviso.empty())
+        form_.application().messageBox(avviso, "Messaggio di avviso", ui::MB_OK | ui::MB_ICONWARNING);
 }
 
 void PaginaRighe::mostra(listcard::CardSaving& salvataggio, ui::PageControl& pagine, ui::TabSheet& prima,
@@ -72,6 +91,7 @@ void PaginaRighe::mostra(listcard::CardSaving& salvataggio, ui::PageControl& pag
         if (!q->active()) q->open();
     form_DB->Table1.setFilter("annullato = false");
     rileggi();
+    if (k_.apri) k_.apri(testata_.fieldByName("Id").asLargeInt());
     pagine.setActivePage(&prima);
     salvataggio.failed = false;
     if (nuovo) {
@@ -112,6 +132,10 @@ void PaginaRighe::aggiungiDaArticoli() {
             return AggiungiRigheDaArticoli(c, t_, documento(), articoli, LeggiOpzioniRighe(c), os::today());
         });
     if (!nuove) return;
+    if (k_.linee.sceltiInEditor) {
+        if (!nuove->empty()) apriEditorRighe(nuove->back());
+        return;
+    }
     if (!nuove->empty()) rileggi(nuove->back());
     ricalcola();
 }
@@ -188,9 +212,12 @@ void PaginaRighe::modifica() {
     editor->editLine(false);
 }
 
-void PaginaRighe::elimina() {
+void PaginaRighe::elimina(bool chiedi) {
     if (!righePresenti()) return;
-    // The line goes at once, without a question.
+    if (chiedi && k_.linee.domandaElimina &&
+        (!documentoPresente() || form_.application().messageBox(k_.linee.domandaElimina, "Messaggio di avviso",
+                                                                ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES))
+        return;
     try {
         if (k_.linee.eliminaRiga) {
             // the line before it stays current, the next one for the first
@@ -210,6 +237,7 @@ void PaginaRighe::elimina() {
                                        "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
         return;
     }
+    if (k_.linee.eliminata) k_.linee.eliminata();
     ricalcola();
 }
 

@@ -22,10 +22,11 @@ class Query;
 
 namespace sales {
 
-// The controls of a lines page; a kind without charge lines has no buttons for them.
+// The controls of a lines page; a kind without charge lines has no buttons for them, one whose buttons stand on
+// the group itself no tool bar.
 struct ControlliRighe {
     ui::GroupBox& gruppo;
-    ui::ToolBar& barra;
+    ui::ToolBar* barra;
     ui::SpeedButton& elimina;
     ui::SpeedButton& aggiungi;
     ui::SpeedButton* trasporto;
@@ -36,6 +37,10 @@ struct ControlliRighe {
     ui::SpeedButton& nuovoArticolo;
     ui::DBGrid& griglia;
 };
+
+// A click on a column's title sorts the grid's rows by it, up then down; not on the description, which the grid
+// shows as a memo's first characters.
+void OrdinaSenzaDescrizione(ui::DBGrid& griglia);
 
 // The new document dropped by Annulla through its list's delete (a SalesDocumentList), which asks nothing
 // meanwhile; what was typed goes with it, and the editor closes.
@@ -81,11 +86,13 @@ public:
     void aggiungiSpesa(Spesa s);
     void aggiungiRigaLibera();
     void modifica();
-    // The current line, without a question, with its stock given back when the kind moves stock.
-    void elimina();
+    // The current line, with its stock given back when the kind moves stock; first the kind's question, if it
+    // has one, when `chiedi`.
+    void elimina(bool chiedi = true);
     void schedaArticolo();
     // The header as typed stored, the document's totals computed from its stored lines and the header read again,
-    // the current line kept. A line the line editor holds in edit is not posted by this.
+    // the current line kept, then what the totals had to say. A line the line editor holds in edit is not posted
+    // by this.
     void ricalcola();
 
 private:

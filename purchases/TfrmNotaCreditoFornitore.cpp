@@ -6,6 +6,7 @@
 #include "documents/field_spec.h"
 #include "documents/header_checks.h"
 #include "documents/instalments.h"
+#include "documents/lines_page.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "purchases/TfrmGrigliaNoteCreditoFornitori.h"
@@ -231,10 +232,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
     DBGrid1.addColumn("Note", "Note", 240);
     DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
-    DBGrid1.onTitleClick = [](ui::GridColumn& column) {
-        if (column.fieldName == "Descrizione") return;
-        righeNota().setSort(listcard::toggledSort(righeNota().sort(), column.fieldName));
-    };
+    sales::OrdinaSenzaDescrizione(DBGrid1);
     purchases::EditorAcquisto::collegaRighe(
         spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { eliminaRigaCorrente(*this, true); },
         [this] { spdInserisciDettClick(); }, [this] { spdAvantiDettClick(); });

@@ -13,7 +13,6 @@
 #include "documents/line_tables.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
-#include "registries/card_lookups.h"
 #include "sales/invoice_imports.h"
 #include "sales/invoice_recalc.h"
 #include "shared/Tform_DB.h"
@@ -97,12 +96,11 @@ TForm7::TForm7(ui::Application& app)
     clientWidth = 1000;
     clientHeight = 640;
 
-    documento.collega(controlli(), {&DBSerie});
-    registries::bindLookup(DBSerie, form_DB->Source3, "SerieFatturazione", form_DB->SourceSerieFatturazione, "Serie",
-                           "Serie");
-    sales::CollegaCampi(*this, fattura(),
+    documento.collega(controlli());
+    const sales::Ricerca serie{"SerieFatturazione", &form_DB->SourceSerieFatturazione, "Serie", "Serie"};
+    sales::CollegaCampi(*this, form_DB->Source3,
                         {{&Label1, &DBEdit1},
-                         {&Label2, &DBSerie},
+                         {&Label2, &DBSerie, {"SerieFatturazione"}, &serie},
                          {&Label3, &DBEdit2},
                          {&Label4, &DBLookupComboBox2},
                          {&Label8, &DBEdit5},
@@ -212,6 +210,9 @@ sales::TipoFatturazione TForm7::tipo() {
                            "select * from FatturaContrattiRighe where Fattura_ID = " + fattura +
                                " order by Data, NumeroRiga");
                 },
+            .elenchi = {&form_DB->Table7, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableSerieFatturazione,
+                        &form_DB->TablePorto, &form_DB->TableAspetto, &form_DB->TablePersonale,
+                        &form_DB->TableVettore, &form_DB->TableOpzioni, &form_DB->Table12},
             .domandaEliminaRiga = sales::kConfermaEliminazioneRiga,
             .clienteSenzaFrecce = true};
 }
@@ -229,10 +230,7 @@ sales::ControlliFatturazione TForm7::controlli() {
 long long TForm7::idFattura() const { return fattura().fieldByName("Id").asLargeInt(); }
 
 void TForm7::showInvoice(bool fresh) {
-    documento.mostra(fresh, {&form_DB->Table7, &form_DB->Table5, &form_DB->TableModPaga,
-                             &form_DB->TableSerieFatturazione, &form_DB->TablePorto, &form_DB->TableAspetto,
-                             &form_DB->TablePersonale, &form_DB->TableVettore, &form_DB->TableOpzioni,
-                             &form_DB->Table12});
+    documento.mostra(fresh);
     form_DB->Table16.setFilter("");
 }
 

@@ -79,7 +79,7 @@ TfrmConto::TfrmConto(ui::Application& app)
                        .cercaCliente = spdTrova,
                        .nuovoCliente = &SpeedButton2,
                        .schedaCliente = &SpeedButton4,
-                       .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton18,
+                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton18,
                                  &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7,
                                  DBGrid2},
                        .codice = nullptr,

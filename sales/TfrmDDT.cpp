@@ -18,11 +18,6 @@ namespace {
 
 db::Query& ddt() { return form_DB->Table13; }
 
-db::Query& aperta(db::Query& q) {
-    if (!q.active()) q.open();
-    return q;
-}
-
 }  // namespace
 
 TfrmDDT::TfrmDDT(ui::Application& app)
@@ -62,7 +57,9 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                         .cliente = {.copie = {{"DestinazioneMerce", "DestinazioneMerce"}}},
                         .codiceNonTrovato = sales::kCodiceNonInArchivio,
                         .titoloCodiceNonTrovato = "Messaggio di avviso",
-                        .salvataggio = salvataggio}) {
+                        .salvataggio = salvataggio,
+                        .trovaConF3 = false,
+                        .totaliAncheSenzaRiga = true}) {
     setCaption("Documenti di Trasporto");
     helpContext = 3100;
     clientWidth = 1111;
@@ -74,10 +71,10 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                        .cercaCliente = spdTrova,
                        .nuovoCliente = nullptr,
                        .schedaCliente = nullptr,
-                       .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton3,
+                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton3,
                                  &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7,
                                  DBGrid1},
-                       .codice = nullptr,
+                       .codice = &Edit2,
                        .caselle = {&DBCheckBox1}});
     SpeedButton1.onClick = [this] { documento.stampa(106); };
 
@@ -116,9 +113,10 @@ TfrmDDT::TfrmDDT(ui::Application& app)
     DBMemo2.bounds.height = 60;
     DBEdit4.bounds.width = 400;
 
-    DBSerie.onExit = [this] { ControllaDataDDTPrecedente(); };
+    DBSerie.onExit = [this] {
+        documento.controllaData(sales::DocumentoOrdinato::Ddt, DBEdit2.text(), DBEdit1.text(), DBSerie.text());
+    };
 
-    Edit2.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit2KeyDown(key); };
     DBGrid1.addColumn("Um", "Quantità", 60);
     DBGrid1.addColumn("Codice", "Codice", 90);
     DBGrid1.addColumn("Descrizione", "Descrizione", 400);
@@ -137,26 +135,4 @@ bool TfrmDDT::controlliSuperati() {
           "Attenzione manca il Cliente destinatario della merce"},
          {DBEdit15.text().empty(), &DBEdit15, "Attenzione manca la natura della merce da trasportare"},
          {DBEdit16.text().empty(), &DBEdit16, "Attenzione manca la Quantità della merce"}});
-}
-
-void TfrmDDT::ControllaDataDDTPrecedente() {
-    if (!modified) return;
-    sales::ControlloData k;
-    k.tipo = sales::DocumentoOrdinato::Ddt;
-    k.data = DBEdit2.text();
-    k.numero = DBEdit1.text();
-    k.serie = DBSerie.text();
-    db::Query& ditta = aperta(form_DB->Table12);
-    k.fatturazioneMultipla = !ditta.isEmpty() && ditta.fieldByName("FatturazioneMultipla").asBoolean();
-    if (const std::optional<std::string> avviso = sales::ControllaDataPrecedente(form_DB->Connessione, k))
-        application().messageBox(*avviso, sales::kTitoloAvvisoDataPrecedente, ui::MB_OK);
-}
-
-void TfrmDDT::Edit2KeyDown(ui::Key& key) {
-    if (key != ui::Key::Enter || Edit2.text().empty() || !documento.documentoPresente()) return;
-    key = ui::Key::None;
-    const std::string codice = Edit2.text();
-    Edit2.clear();
-    documento.righe.aggiungiPerCodice(codice, sales::kCodiceNonInArchivio, "Messaggio di avviso");
-    documento.righe.ricalcola();
 }

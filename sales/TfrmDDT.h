@@ -82,9 +82,6 @@ public:
     void recalculateTotals() override { documento.righe.ricalcola(); }
     void deleteCurrentLine() override { documento.righe.elimina(); }
 
-    void ControllaDataDDTPrecedente();
-    void Edit2KeyDown(ui::Key& key);
-
 private:
     bool controlliSuperati();
 };

@@ -143,6 +143,9 @@ sales::TipoFatturazione TfrmNotaCredito::tipo() {
                 [](db::Connection& c, long long id, bool duplica) {
                     return sales::RicalcolaTotaliNotaCredito(c, id, sales::LeggiOpzioniTotali(c), duplica).avviso;
                 },
+            .elenchi = {&form_DB->Table7, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TablePorto,
+                        &form_DB->TableAspetto, &form_DB->TablePersonale, &form_DB->TableVettore,
+                        &form_DB->TableOpzioni, &form_DB->Table12},
             .domandaEliminaRiga = "Sei sicuro di voler eliminare il record ?",
             .modificataDopoCalcolo = true,
             .righeScelteInEditor = true,
@@ -162,9 +165,7 @@ sales::ControlliFatturazione TfrmNotaCredito::controlli() {
 long long TfrmNotaCredito::idNota() const { return nota().fieldByName("Id").asLargeInt(); }
 
 void TfrmNotaCredito::showCreditNote(bool fresh) {
-    documento.mostra(fresh, {&form_DB->Table7, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TablePorto,
-                             &form_DB->TableAspetto, &form_DB->TablePersonale, &form_DB->TableVettore,
-                             &form_DB->TableOpzioni, &form_DB->Table12});
+    documento.mostra(fresh);
 }
 
 bool TfrmNotaCredito::controlliSuperati() {

@@ -72,7 +72,7 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
                        .cercaCliente = spdTrova,
                        .nuovoCliente = &SpeedButton3,
                        .schedaCliente = &SpeedButton1,
-                       .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
+                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
                                  spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7, DBGrid2},
                        .codice = &Edit1,
                        .caselle = {&DBCheckBox1}});
@@ -105,7 +105,6 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
     DBGrid2.addColumn("AliquotaIva", "Iva", 50);
     DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);
     DBGrid2.addColumn("ValoreTotale", "Prezzo Totale", 90);
-    listcard::sortOnTitleClick(DBGrid2);
 }
 
 void TfrmOrdiniClienti::showOrder(bool fresh) { documento.mostra(fresh); }

@@ -71,7 +71,7 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                        .cercaCliente = spdTrova,
                        .nuovoCliente = &SpeedButton1,
                        .schedaCliente = &SpeedButton4,
-                       .righe = {GroupBox1, ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
+                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
                                  spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7, DBGrid1},
                        .codice = &Edit2,
                        .caselle = {&DBCheckBox6, &DBCheckBox1}});
@@ -101,11 +101,6 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
     DBGrid1.addColumn("Sconto", "Sconto", 60);
     DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
     DBGrid1.addColumn("ValoreTotale", "Prezzo Finale", 90);
-    DBGrid1.onTitleClick = [](ui::GridColumn& column) {
-        if (column.fieldName == "Descrizione") return;
-        db::Query& righe = form_DB->Table11;
-        righe.setSort(listcard::toggledSort(righe.sort(), column.fieldName));
-    };
 }
 
 void TfrmPreventivi::showQuote(bool fresh) { documento.mostra(fresh); }

@@ -3,7 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "accounting/TCassaDettaglio.h"
 #include "documents/document_services.h"
 #include "documents/header_checks.h"
 #include "documents/instalments.h"
@@ -11,7 +10,7 @@
 #include "einvoice/export_run.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
-#include "registries/card_lookups.h"
+#include "documents/field_spec.h"
 #include "sales/document_editor_steps.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
@@ -26,19 +25,6 @@ db::Query& scadenze() { return form_DB->TableFatturaScadenze; }
 
 void errore(ui::Application& app, const std::string& testo) {
     app.messageBox(testo, "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
-}
-
-// Backspace or Delete: the lookup emptied and the document modified, then `dopo` on a document.
-void svuotabile(ui::DBLookupComboBox& box, ui::Form& form, std::function<bool()> presente,
-                std::function<void()> dopo = {}) {
-    box.onKeyDown = [&box, &form, presente = std::move(presente), dopo = std::move(dopo)](ui::Key& key,
-                                                                                           ui::ShiftState) {
-        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-        key = ui::Key::None;
-        box.clearValue();
-        form.modified = true;
-        if (dopo && presente()) dopo();
-    };
 }
 
 }  // namespace
@@ -101,49 +87,108 @@ void ApriSu(db::Query& q, const std::string& sql) {
 
 EditorFatturazione::EditorFatturazione(ui::Form& form, listcard::CardSaving& salvataggio, ui::PageControl& pagine,
                                        ui::TabSheet& testata, TipoFatturazione tipo)
-    : form_(form), salvataggio_(salvataggio), pagine_(pagine), testata_(testata), t_(std::move(tipo)) {}
+    : form_(form),
+      salvataggio_(salvataggio),
+      pagine_(pagine),
+      testata_(testata),
+      t_(std::move(tipo)),
+      documento_(form, dichiarazione()) {}
 
-void EditorFatturazione::collega(const ControlliFatturazione& c,
-                                 std::initializer_list<ui::DBLookupComboBox*> semplici) {
-    codice_ = &c.codice;
+DichiarazioneEditorDocumento EditorFatturazione::dichiarazione() {
+    const TabellaRighe& tabella = t_.tabella;
+    return {
+        .documento =
+            {.testata = t_.testata,
+             .righe = t_.righe,
+             .linee = {.tabella = tabella,
+                       .editor = t_.editorRighe,
+                       .descrizioneBreve = true,
+                       .domandaElimina = t_.domandaEliminaRiga,
+                       // A line imported from a contract row frees that row again.
+                       .eliminata =
+                           [&tabella] {
+                               if (tabella.importazioniFattura && form_DB->TableContrattiRighe.active())
+                                   form_DB->TableContrattiRighe.requery();
+                           },
+                       .sceltiInEditor = t_.righeScelteInEditor,
+                       .codiceTenuto = t_.codiceTenuto},
+             .lista = t_.lista,
+             .totali = {},
+             .elenchi = t_.elenchi,
+             .totaliConAvviso = [this](db::Connection& c,
+                                       long long id) { return t_.totali(c, id, duplicaPrimaNota()); },
+             .dopoTotali =
+                 [this] {
+                     if (scadenze().active()) scadenze().requery();
+                     if (t_.modificataDopoCalcolo) form_.modified = true;
+                 },
+             .apri =
+                 [this](long long id) {
+                     const std::string documento = std::to_string(id);
+                     ApriSu(scadenze(), "select * from FatturaScadenze where Fattura_ID = " + documento +
+                                            " order by DataScadenza, Numero");
+                     ApriSu(form_DB->TableFatturaAllegati, "select * from Fattura_Allegati where Fattura_Id = " +
+                                                               documento + " order by NomeAttachment");
+                     if (t_.apri) t_.apri(id);
+                 },
+             .eliminaDallaLista = t_.eliminaDallaLista},
+        .sorgente = t_.sorgente,
+        // The customer brings its split payment, payment method, transmission format and withholding tax, and
+        // the instalments are made again.
+        .cliente = {.scelto =
+                        [this](db::Query& t, db::Query& cliente) {
+                            t.fieldByName("ScissionePagamenti")
+                                .setAsBoolean(cliente.fieldByName("ScissionePagamenti").asBoolean());
+                            if (const long long pagamento = cliente.fieldByName("Pagamento_ID").asLargeInt();
+                                pagamento > 0)
+                                t.fieldByName("ModPagamento_Id").setValue(db::Value(pagamento));
+                            t.fieldByName("DatiTrasmissione_FormatoTrasmissione")
+                                .setAsString(cliente.fieldByName("PubblicaAmministrazione").asBoolean() ? "FPA12"
+                                                                                                        : "FPR12");
+                            if (Opzione("RitenutaAcconto"))
+                                t.fieldByName("RitAccontoAziende")
+                                    .setAsBoolean(!cliente.fieldByName("Iva").asString().empty());
+                            generaScadenze(true);
+                        },
+                    .svuotaAnche = {"DatiTrasmissione_FormatoTrasmissione", "ScissionePagamenti"}},
+        .codiceNonTrovato = kCodiceNonInArchivio,
+        .titoloCodiceNonTrovato = "Messaggio di avviso",
+        .salvataggio = salvataggio_};
+}
+
+void EditorFatturazione::collega(const ControlliFatturazione& c) {
     data_ = &c.data;
     numero_ = &c.numero;
     progressivo_ = &c.progressivo;
     banca_ = &c.banca;
     serie_ = c.serieScritta;
 
-    // The tool bar: Annulla, Salva (hidden), Aiuto, prima nota, Esporta xml, Stampa, Indietro.
-    c.barra.spdIndietro.setParent(nullptr);
-    c.barra.spdIndietro.setParent(&c.barra);
+    // The shared frame: tool bar, customer, lines, code and check boxes; Salva goes through the header's checks
+    // here.
+    documento_.collega({.barra = c.barra,
+                        .cliente = c.cliente,
+                        .cercaCliente = c.cercaCliente,
+                        .nuovoCliente = &c.nuovoCliente,
+                        .schedaCliente = &c.schedaCliente,
+                        .righe = {c.gruppoRighe, nullptr, c.eliminaRiga, c.aggiungiRiga, nullptr, nullptr,
+                                  c.rigaLibera, c.modificaRiga, c.schedaArticolo, c.nuovoArticolo, c.righe},
+                        .codice = &c.codice,
+                        .caselle = c.caselle});
     c.primaNota.hint = "Visualizza in prima nota";
     c.esportaXml.hint = "Fattura Elettronica";
     for (ui::SpeedButton* b : {&c.primaNota, &c.esportaXml}) b->showHint = true;
     c.totali.setVisible(false);
     c.barra.spdSalva.onClick = [this] { salva(); };
     c.barra.spdIndietro.onClick = [this] { indietro(); };
-    c.barra.spdAnnulla.onClick = [this] { annulla(); };
     c.primaNota.onClick = [this] { primaNota(); };
     c.esportaXml.onClick = [this] { esportaXml(); };
-    c.stampa.onClick = [this] { stampa(); };
+    c.stampa.onClick = [this] { documento_.stampa(t_.codiceStampa); };
     c.totali.onClick = [this] { ricalcola(); };
 
-    const auto bind = [this](ui::DBLookupComboBox& box, const char* field, db::DataSource& list, const char* key,
-                             const char* shown) { registries::bindLookup(box, t_.sorgente, field, list, key, shown); };
-    bind(c.cliente, "Cliente_ID", form_DB->Source7, "Id", "NominativoVisualizzato");
-    bind(c.banca, "Banca_ID", form_DB->Source5, "ID", "Banca");
-    bind(c.modalita, "ModPagamento_Id", form_DB->SourceModPaga, "Id", "Descrizione");
-    bind(c.porto, "Porto_ID", form_DB->SourcePorto, "ID", "Descrizione");
-    bind(c.aspetto, "Aspetto_ID", form_DB->SourceAspetto, "Id", "Descrizione");
-    bind(c.vettore, "Personale_ID", form_DB->SourcePersonale, "ID", "Personale");
-    bind(c.tipoTrasporto, "Vettore_ID", form_DB->SourceVettore, "ID", "Descrizione");
-    for (ui::GroupBox* g : {&c.gruppoRighe, &c.gruppoTrasporto, &c.gruppoAllegati, &c.gruppoAltro})
-        g->align = ui::Align::Client;
+    for (ui::GroupBox* g : {&c.gruppoTrasporto, &c.gruppoAllegati, &c.gruppoAltro}) g->align = ui::Align::Client;
     c.causale.bounds.width = c.note.bounds.width = 600;
     for (ui::DBEdit* importo : c.importi) importo->money = true;
-    for (ui::DBCheckBox* casella : c.caselle) {
-        casella->followsConventions = false;
-        casella->onClick = [this] { form_.modified = true; };
-    }
+    for (ui::DBCheckBox* casella : c.caselle) casella->followsConventions = false;
 
     // The instalments.
     c.scadenze.readOnly = true;
@@ -181,44 +226,30 @@ void EditorFatturazione::collega(const ControlliFatturazione& c,
     c.modificaAllegato.onClick = [this] { ModificaAllegato(form_.application()); };
     c.eliminaAllegato.onClick = [this] { EliminaAllegato(form_.application()); };
 
-    // The lines.
-    c.righe.readOnly = true;
-    c.righe.align = ui::Align::Client;
-    c.righe.onDblClick = [this] { modificaRiga(false); };
-    c.righe.onTitleClick = [this](ui::GridColumn& column) {
-        if (column.fieldName == "Descrizione") return;
-        t_.righe.setSort(listcard::toggledSort(t_.righe.sort(), column.fieldName));
+    // The lookups, one row each: a choice marks the document modified, Backspace or Delete clears the column.
+    const Ricerca banca{"Banca_ID", &form_DB->Source5, "ID", "Banca"};
+    const Ricerca modalita{"ModPagamento_Id", &form_DB->SourceModPaga, "Id", "Descrizione"};
+    const Ricerca porto{"Porto_ID", &form_DB->SourcePorto, "ID", "Descrizione"};
+    const Ricerca aspetto{"Aspetto_ID", &form_DB->SourceAspetto, "Id", "Descrizione"};
+    const Ricerca vettore{"Personale_ID", &form_DB->SourcePersonale, "ID", "Personale"};
+    const Ricerca trasporto{"Vettore_ID", &form_DB->SourceVettore, "ID", "Descrizione"};
+    // The bank emptied goes off the instalments; the payment method emptied takes the instalments still owed
+    // with it, the paid ones staying with their payments.
+    const auto senzaBanca = [this] { AggiornaBancaScadenze(0, static_cast<int>(id())); };
+    const auto senzaModalita = [this] {
+        const int rimaste = EliminaScadenzeNonPagate(form_DB->Connessione, id());
+        if (scadenze().active()) scadenze().requery();
+        if (rimaste > 0) avvisa(AvvisoRatePagateMantenute(rimaste, t_.notaCredito));
     };
-    c.eliminaRiga.hint = listcard::hintElimina;
-    c.aggiungiRiga.hint = listcard::hintAggiungi;
-    c.rigaLibera.hint = "Inserisci un articolo non codificato nel tariffario";
-    c.modificaRiga.hint = listcard::hintSalva;
-    for (ui::SpeedButton* b : {&c.eliminaRiga, &c.aggiungiRiga, &c.rigaLibera, &c.modificaRiga}) b->showHint = true;
-    c.aggiungiRiga.onClick = [this] { aggiungiDaArticoli(); };
-    c.rigaLibera.onClick = [this] { aggiungiRigaLibera(); };
-    c.modificaRiga.onClick = [this] { modificaRiga(false); };
-    c.eliminaRiga.onClick = [this] { eliminaRiga(true); };
-    c.schedaArticolo.onClick = [this] { schedaArticolo(); };
-    c.nuovoArticolo.onClick = [this] { formOffering<ArticlePicker>(form_.application(), "Form2").newArticle(); };
-    c.codice.onKeyDown = [this](ui::Key& key, ui::ShiftState) { tastoCodice(key); };
-
-    // The lookups: a choice marks the document modified; Backspace or Delete clears the column.
-    const auto presenza = [this] { return presente(); };
-    c.cliente.onClick = [this] { clienteScelto(); };
+    CollegaCampi(form_, t_.sorgente,
+                 {{nullptr, &c.banca, {"Banca_ID"}, &banca, senzaBanca},
+                  {nullptr, &c.modalita, {"ModPagamento_Id"}, &modalita, senzaModalita},
+                  {nullptr, &c.porto, {"Porto_ID"}, &porto},
+                  {nullptr, &c.aspetto, {"Aspetto_ID"}, &aspetto},
+                  {nullptr, &c.vettore, {"Personale_ID"}, &vettore},
+                  {nullptr, &c.tipoTrasporto, {"Vettore_ID"}, &trasporto}});
     c.modalita.onClick = [this] { generaScadenze(true); };
     c.banca.onClick = [this] { bancaScelta(); };
-    std::vector<ui::DBLookupComboBox*> soloModifica(semplici);
-    for (ui::DBLookupComboBox* box : {&c.porto, &c.aspetto, &c.vettore, &c.tipoTrasporto}) soloModifica.push_back(box);
-    for (ui::DBLookupComboBox* box : soloModifica) {
-        box->onClick = [this] { form_.modified = true; };
-        svuotabile(*box, form_, presenza);
-    }
-    svuotabile(c.cliente, form_, presenza, [this] {
-        db::Query& t = t_.testata;
-        t.edit();
-        for (const char* colonna : {"Cliente", "DatiTrasmissione_FormatoTrasmissione", "ScissionePagamenti"})
-            t.fieldByName(colonna).clear();
-    });
     if (t_.clienteSenzaFrecce) {
         auto svuota = std::move(c.cliente.onKeyDown);
         c.cliente.onKeyDown = [svuota](ui::Key& key, ui::ShiftState s) {
@@ -229,18 +260,8 @@ void EditorFatturazione::collega(const ControlliFatturazione& c,
             svuota(key, s);
         };
     }
-    svuotabile(c.banca, form_, presenza, [this] { AggiornaBancaScadenze(0, static_cast<int>(id())); });
-    // The payment method emptied: the instalments still owed go; the paid ones stay, with their payments.
-    svuotabile(c.modalita, form_, presenza, [this] {
-        const int rimaste = EliminaScadenzeNonPagate(form_DB->Connessione, id());
-        if (scadenze().active()) scadenze().requery();
-        if (rimaste > 0) avvisa(AvvisoRatePagateMantenute(rimaste, t_.notaCredito));
-    });
 
     // The buttons beside the lookups.
-    c.cercaCliente.onClick = [this] { cercaCliente(); };
-    c.schedaCliente.onClick = [this] { schedaCliente(); };
-    c.nuovoCliente.onClick = [this] { formOffering<RegistryList>(form_.application(), "frmClienti").addRow(); };
     // A new carriage term or goods appearance: the editor shown on its new row, then the list read again.
     const auto nuovoSu = [this](const char* editor, db::Query& q) {
         formOffering<RecordEditor>(form_.application(), editor).addRecord();
@@ -279,32 +300,10 @@ void EditorFatturazione::avvisa(const std::string& testo) {
     form_.application().messageBox(testo, "Messaggio di avviso", ui::MB_OK | ui::MB_ICONWARNING);
 }
 
-void EditorFatturazione::mostra(bool nuovo, std::initializer_list<db::Query*> elenchi) {
+void EditorFatturazione::mostra(bool nuovo) {
     if (!presente()) return;
-    const std::string documento = std::to_string(id());
-    form_DB->Table1.setFilter("Annullato = false");
-    pagine_.setActivePage(&testata_);
-    for (db::Query* q : elenchi) Aperta(*q);
-    ApriSu(t_.righe, "select * from " + t_.tabella.tabella + " where " + t_.tabella.documento + " = " + documento +
-                         " order by NumeroRiga");
-    // The grid shows the description's first characters.
-    t_.righe.fieldByName("Descrizione").onGetText = [](db::Field& f, std::string& text, bool display) {
-        form_DB->ConvertiMemo(f, text, display);
-    };
-    ApriSu(scadenze(),
-           "select * from FatturaScadenze where Fattura_ID = " + documento + " order by DataScadenza, Numero");
-    ApriSu(form_DB->TableFatturaAllegati,
-           "select * from Fattura_Allegati where Fattura_Id = " + documento + " order by NomeAttachment");
-    if (t_.apri) t_.apri(id());
-    salvataggio_.failed = false;
     senzaControlli = false;
-    if (nuovo) {
-        salvataggio_.showOnNewRow();
-    } else {
-        form_.modified = false;
-        salvataggio_.show();
-    }
-    pagine_.setActivePage(&testata_);
+    documento_.mostra(nuovo);
     form_DB->Table1.setFilter("Annullato = false");
 }
 
@@ -315,8 +314,6 @@ void EditorFatturazione::indietro() {
     if (!salvataggio_.failed) form_.close();
 }
 
-void EditorFatturazione::annulla() { ChiudiDocumentoNuovo(form_, salvataggio_, t_.lista, t_.eliminaDallaLista); }
-
 bool EditorFatturazione::registra() { return presente() && SalvaRecord(t_.testata, "Id"); }
 
 void EditorFatturazione::rileggi() {
@@ -326,9 +323,9 @@ void EditorFatturazione::rileggi() {
 
 void EditorFatturazione::primaNota() {
     if (!presente() || !duplicaPrimaNota() || t_.testata.fieldByName("Finanzia_id").asLargeInt() <= 0) return;
-    TCassaDettaglio::selezionaRiga(std::string("Select * from finanzia where Tipo='") + (t_.notaCredito ? "2" : "1") +
-                                   "' and Fattura_Id = " + std::to_string(id()));
-    CassaDettaglio->mostra(false);
+    auto* cassa = findFormOffering<CashBookCard>(form_.application(), "CassaDettaglio");
+    if (!cassa) return FunzioneNonDisponibile(form_.application());
+    cassa->showDocumentEntries(t_.notaCredito ? "2" : "1", id());
 }
 
 void EditorFatturazione::esportaXml() {
@@ -343,57 +340,7 @@ void EditorFatturazione::esportaXml() {
                                          .notaCredito = t_.notaCredito});
 }
 
-void EditorFatturazione::stampa() { StampaDocumento(t_.testata, t_.codiceStampa); }
-
-void EditorFatturazione::ricalcola() {
-    if (!presente()) return;
-    db::Query& righe = t_.righe;
-    // The stored lines are counted; a line the line editor refused stays pending as typed, never posted here.
-    std::optional<db::Value> riga;
-    if (righe.active() && !righe.isEmpty() && righe.state() == db::DataSetState::Browse)
-        riga = righe.fieldByName(t_.tabella.chiave).value();
-    if (!registra()) return;
-    std::string avviso;
-    try {
-        avviso = t_.totali(form_DB->Connessione, id(), duplicaPrimaNota());
-    } catch (const db::DatabaseError& e) {
-        errore(form_.application(), std::string("I totali non sono stati calcolati:\n") + e.what());
-        return;
-    }
-    rileggi();
-    if (t_.modificataDopoCalcolo) form_.modified = true;
-    if (riga && righe.active()) righe.locate(t_.tabella.chiave, *riga);
-    if (!avviso.empty()) avvisa(avviso);
-}
-
-void EditorFatturazione::clienteScelto() {
-    db::Query& cliente = form_DB->Table7;
-    if (!presente() || !cliente.active() || cliente.isEmpty()) return;
-    db::Query& t = t_.testata;
-    t.edit();
-    t.fieldByName("Cliente").setValue(cliente.fieldByName("NominativoDocumenti").value());
-    t.fieldByName("Cliente_ID").setValue(cliente.fieldByName("ID").value());
-    t.fieldByName("ScissionePagamenti").setAsBoolean(cliente.fieldByName("ScissionePagamenti").asBoolean());
-    if (const long long pagamento = cliente.fieldByName("Pagamento_ID").asLargeInt(); pagamento > 0)
-        t.fieldByName("ModPagamento_Id").setValue(db::Value(pagamento));
-    t.fieldByName("DatiTrasmissione_FormatoTrasmissione")
-        .setAsString(cliente.fieldByName("PubblicaAmministrazione").asBoolean() ? "FPA12" : "FPR12");
-    if (Opzione("RitenutaAcconto"))
-        t.fieldByName("RitAccontoAziende").setAsBoolean(!cliente.fieldByName("Iva").asString().empty());
-    generaScadenze(true);
-    form_.modified = true;
-}
-
-void EditorFatturazione::cercaCliente() {
-    if (!formOffering<RegistryList>(form_.application(), "frmClienti").pickRow()) return;
-    clienteScelto();
-}
-
-void EditorFatturazione::schedaCliente() {
-    const long long cliente = t_.testata.fieldByName("Cliente_ID").asLargeInt();
-    if (cliente < 1 || !form_DB->Table7.locate("Id", db::Value(cliente))) return;
-    formOffering<RegistryCard>(form_.application(), "frmClientiDett").showCard();
-}
+void EditorFatturazione::ricalcola() { documento_.righe.ricalcola(); }
 
 void EditorFatturazione::generaScadenze(bool avvisaSenzaModalita) {
     if (!presente()) return;
@@ -425,95 +372,12 @@ void EditorFatturazione::bancaScelta() {
 }
 
 void EditorFatturazione::controllaData() {
-    if (!form_.modified) return;
-    ControlloData k;
-    k.tipo = t_.notaCredito ? DocumentoOrdinato::NotaCredito : DocumentoOrdinato::Fattura;
-    k.data = data_->text();
-    k.numero = numero_->text();
-    k.serie = serie_();
-    db::Query& ditta = Aperta(form_DB->Table12);
-    k.fatturazioneMultipla = !ditta.isEmpty() && ditta.fieldByName("FatturazioneMultipla").asBoolean();
-    k.numerazioneUnicaNoteCredito = Opzione("NumerazioneUnicaNoteCredito");
-    if (const std::optional<std::string> avviso = ControllaDataPrecedente(form_DB->Connessione, k))
-        form_.application().messageBox(*avviso, kTitoloAvvisoDataPrecedente, ui::MB_OK);
+    documento_.controllaData(t_.notaCredito ? DocumentoOrdinato::NotaCredito : DocumentoOrdinato::Fattura,
+                             data_->text(), numero_->text(), serie_());
 }
 
-// Lines
+void EditorFatturazione::rileggiRighe(std::optional<long long> riga) { documento_.righe.rileggi(riga); }
 
-void EditorFatturazione::rileggiRighe(std::optional<long long> riga) {
-    t_.righe.requery();
-    if (riga) t_.righe.locate(t_.tabella.chiave, db::Value(*riga));
-}
-
-void EditorFatturazione::aggiungiDaArticoli() {
-    if (!presente()) return;
-    const std::vector<long long> nuove = AggiungiArticoliScelti(t_.tabella, t_.testata);
-    if (nuove.empty()) return;
-    rileggiRighe(nuove.back());
-    if (t_.righeScelteInEditor)
-        modificaRiga(true);
-    else
-        ricalcola();
-}
-
-void EditorFatturazione::aggiungiPerCodice() {
-    const std::optional<long long> nuova =
-        AggiungiArticoloPerCodice(form_.application(), t_.tabella, t_.testata, codice_->text());
-    if (!nuova || !t_.codiceTenuto) codice_->clear();
-    if (!nuova) return;
-    rileggiRighe(nuova);
-    ricalcola();
-}
-
-void EditorFatturazione::tastoCodice(ui::Key& key) {
-    if (codice_->text().empty() || !presente()) return;
-    if (key == ui::Key::Enter) {
-        key = ui::Key::None;
-        aggiungiPerCodice();
-    } else if (key == ui::Key::F3) {
-        TrovaRigaPerCodice(t_.righe, codice_->text());
-    }
-}
-
-void EditorFatturazione::aggiungiRigaLibera() {
-    if (!presente()) return;
-    const std::optional<long long> nuova = AggiungiArticoloLibero(t_.tabella, t_.testata);
-    if (!nuova) return;
-    rileggiRighe(nuova);
-    modificaRiga(true);
-}
-
-void EditorFatturazione::modificaRiga(bool nuova) {
-    if (!nuova && (!t_.righe.active() || t_.righe.isEmpty())) return;
-    auto* editor = dynamic_cast<DocumentLineEditor*>(form_.application().findForm(t_.editorRighe));
-    if (!editor) {
-        // Without the line editor a new line is counted at once.
-        if (nuova) ricalcola();
-        return FunzioneNonDisponibile(form_.application());
-    }
-    editor->editLine(nuova);
-}
-
-void EditorFatturazione::eliminaRiga(bool chiedi) {
-    db::Query& r = t_.righe;
-    if (!r.active() || r.isEmpty()) return;
-    if (chiedi) {
-        if (!presente()) return;
-        if (form_.application().messageBox(t_.domandaEliminaRiga, "Messaggio di avviso",
-                                           ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-            return;
-    }
-    try {
-        EliminaRigaCorrente(r, t_.tabella);
-    } catch (const db::DatabaseError& e) {
-        errore(form_.application(), std::string("La riga non è stata eliminata:\n") + e.what());
-        return;
-    }
-    if (t_.tabella.importazioniFattura && form_DB->TableContrattiRighe.active())
-        form_DB->TableContrattiRighe.requery();
-    ricalcola();
-}
-
-void EditorFatturazione::schedaArticolo() { SchedaArticoloDellaRiga(form_.application(), t_.righe); }
+void EditorFatturazione::eliminaRiga(bool chiedi) { documento_.righe.elimina(chiedi); }
 
 }  // namespace sales

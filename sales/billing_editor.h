@@ -1,15 +1,17 @@
 #pragma once
-// What the sales invoice and credit-note editors share, declared once: the tool bar (Salva through the header's
-// checks, Indietro, Annulla through the list, prima nota, Esporta xml, Stampa), the customer with what it brings
-// (split payment, payment method, transmission format, withholding tax) and the instalments made again, the
-// payment method and bank, the date-order warning, the instalments, lines, transport and attachments pages. Each
-// editor keeps one as a member, declares its kind and its controls, and keeps only what that kind alone does.
+// What the sales invoice and credit-note editors add to the shared document editor, declared once: the tool bar's
+// Salva through the header's checks, prima nota and Esporta xml, what the customer brings (split payment, payment
+// method, transmission format, withholding tax) and the instalments made again, the payment method and bank, the
+// instalments, transport and attachments pages; the lines and their questions and warnings are the shared lines
+// page's, on the kind's hooks. Each editor keeps one as a member, declares its kind and its controls, and keeps
+// only what that kind alone does.
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "documents/document_editor.h"
 #include "documents/field_spec.h"
 #include "documents/line_tables.h"
 #include "documents/numbering.h"
@@ -49,6 +51,8 @@ struct TipoFatturazione {
     std::function<std::string(db::Connection&, long long id, bool duplicaPrimaNota)> totali;
     // The queries of the document's own pages read for it before it is shown.
     std::function<void(long long id)> apri;
+    // The lists the editor's pages show, opened before it is.
+    std::vector<db::Query*> elenchi;
     const char* domandaEliminaRiga;  // the question before a line is deleted
     bool modificataDopoCalcolo = false;  // totals and instalments leave the document marked modified
     bool righeScelteInEditor = false;    // the articles chosen open the line editor on the last new line
@@ -244,59 +248,49 @@ inline ControlliFatturazione ControlliPerNome(ControlliComuniFatturazione& e, co
             .causale = e.DBEdit13, .note = e.DBEdit14};
 }
 
+// The invoice and credit-note editor: the shared document editor (documents/document_editor.h) declared for the
+// kind, with what only billing documents add around it.
 class EditorFatturazione {
 public:
     EditorFatturazione(ui::Form& form, listcard::CardSaving& salvataggio, ui::PageControl& pagine,
                        ui::TabSheet& testata, TipoFatturazione tipo);
 
-    // Every control above wired to the operations below; other lookups of the header that only mark it modified
-    // and clear on Backspace or Delete are `semplici`.
-    void collega(const ControlliFatturazione& c, std::initializer_list<ui::DBLookupComboBox*> semplici = {});
+    // Every control above wired to the operations below.
+    void collega(const ControlliFatturazione& c);
 
     bool presente() const;
     long long id() const;
     // Shown modally on the first page, its lists opened and its lines, instalments and attachments read.
-    void mostra(bool nuovo, std::initializer_list<db::Query*> elenchi);
+    void mostra(bool nuovo);
 
     // The header's checks (unless senzaControlli), then the header stored when modified.
     void salva();
     bool senzaControlli = false;
     void indietro();
-    void annulla();
     // The header stored without the checks; false when the archive refused it.
     bool registra();
     // The header read again from the archive, with its instalments.
     void rileggi();
     void primaNota();
     void esportaXml();
-    void stampa();
     // The totals from the stored lines, the current line kept; what they have to say is told.
     void ricalcola();
 
-    // The customer chosen: what it brings into the header, then the instalments made again.
-    void clienteScelto();
-    void cercaCliente();
-    void schedaCliente();
     // The instalments made again from the stored document; `avvisaSenzaModalita`: a missing method is said.
     void generaScadenze(bool avvisaSenzaModalita);
     void bancaScelta();
     // The date-order warning, on leaving the date, the number or the series.
     void controllaData();
 
-    // Lines.
+    // The lines read again, on the line of that key when given.
     void rileggiRighe(std::optional<long long> riga);
-    void aggiungiDaArticoli();
-    void aggiungiPerCodice();
-    void tastoCodice(ui::Key& key);
-    void aggiungiRigaLibera();
-    void modificaRiga(bool nuova);
     // The current line deleted, after the question when `chiedi`, then the totals.
     void eliminaRiga(bool chiedi);
-    void schedaArticolo();
 
     bool duplicaPrimaNota() const;
 
 private:
+    DichiarazioneEditorDocumento dichiarazione();
     void avvisa(const std::string& testo);
 
     ui::Form& form_;
@@ -304,7 +298,7 @@ private:
     ui::PageControl& pagine_;
     ui::TabSheet& testata_;
     TipoFatturazione t_;
-    ui::Edit* codice_ = nullptr;
+    EditorDocumento documento_;
     ui::DBEdit* data_ = nullptr;
     ui::DBEdit* numero_ = nullptr;
     ui::DBEdit* progressivo_ = nullptr;

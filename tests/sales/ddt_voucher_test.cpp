@@ -202,6 +202,40 @@ TEST_F(DeliveryNotesAndVouchers, ADeliveryNoteWithBothTransportChargesAndItsQuan
     EXPECT_EQ(stock(), "8");
 }
 
+TEST_F(DeliveryNotesAndVouchers, TheNotesCodeBoxHasNoFindAndTotalsAgainAfterACodeNoArticleHas) {
+    backEnd.onModal("frmDDT", [&](ui::Form& f) {
+        auto& e = static_cast<TfrmDDT&>(f);
+        e.DBLookupComboBox1.userChoose("Rossi Mario");
+        type(e.DBEdit15, "Vasi");
+        type(e.DBEdit16, "1");
+        e.PageControl1.userSelect(e.TabSheet2);
+        ASSERT_EQ(e.PageControl1.activePage(), &e.TabSheet2);
+        for (int i = 0; i < 2; ++i) {
+            type(e.Edit2, "A22");
+            pressKey(e.Edit2, ui::Key::Enter);
+            EXPECT_EQ(e.Edit2.text(), "");
+        }
+        ASSERT_EQ(form_DB->TableDDTRighe.recordCount(), 2);
+        EXPECT_EQ(form_DB->TableDDTRighe.fieldByName("NumeroRiga").asInteger(), 2);
+        // F3 finds nothing in a delivery note: the second line stays current.
+        type(e.Edit2, "A22");
+        pressKey(e.Edit2, ui::Key::F3);
+        EXPECT_EQ(form_DB->TableDDTRighe.fieldByName("NumeroRiga").asInteger(), 2);
+        e.Edit2.clear();
+        // A code no article has: said, the box emptied, and the totals made again from the stored lines.
+        exec("update Ddt set TotImponibile = 0, TotDDT = 0");
+        type(e.Edit2, "ZZZ");
+        backEnd.expectMessage(sales::kCodiceNonInArchivio, ui::IDOK, "Messaggio di avviso");
+        pressKey(e.Edit2, ui::Key::Enter);
+        EXPECT_EQ(e.Edit2.text(), "");
+        EXPECT_EQ(form_DB->TableDDTRighe.recordCount(), 2);
+        EXPECT_EQ(e.TotImp.text(), "200,00");
+        click(e.ToolBar2.spdIndietro);
+    });
+    click(frmGrigliaDDT->ToolBar1.spdInserisci);
+    EXPECT_EQ(value("select TotImponibile from Ddt"), "200");
+}
+
 TEST_F(DeliveryNotesAndVouchers, ARefusedLineIsNeverPostedAndAnnullaDropsItAndItsRefusal) {
     exec("insert into Ddt (ID, Numero, Data, Cliente_ID, Natura, Quantita, Storico) values "
          "(5, 1, #3/10/2026#, 1, 'Vasi', '1 PZ', false)");

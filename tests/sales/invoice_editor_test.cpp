@@ -53,12 +53,15 @@ protected:
         std::vector<std::pair<long long, bool>> deleted;
     };
 
-    InvoiceEditor() {
+    InvoiceEditor() : InvoiceEditor("") {}
+    // A program without the form of that name.
+    explicit InvoiceEditor(const std::string& absent) {
         app.createForm(mainWindow);
         std::vector<std::string> names{"form_DB"};
         for (const auto& part : {registries::forms(), accounting::forms(), sales::forms()})
             for (const ui::FormEntry& e : part)
-                if (e.name != "frmGrigliaFatture") names.push_back(e.name);  // the stand-in below takes its place
+                if (e.name != "frmGrigliaFatture" && e.name != absent)
+                    names.push_back(e.name);  // the stand-in below takes the list's place
         programForms().create(app, names);
         app.createForm(list);
         form_DB->Connessione.connectionString = archive.connectionString();
@@ -540,6 +543,22 @@ TEST_F(InvoiceEditor, TheCashBookButtonNeedsTheOptionAndTheInvoicesRow) {
         });
         EXPECT_EQ(shown, c.shown);
     }
+}
+
+class InvoiceEditorWithoutCashBook : public InvoiceEditor {
+protected:
+    InvoiceEditorWithoutCashBook() : InvoiceEditor("CassaDettaglio") {}
+};
+
+TEST_F(InvoiceEditorWithoutCashBook, TheCashBookButtonSaysTheCardIsNotAvailable) {
+    exec("insert into finanzia (ID, Tipo, Fattura_ID, Operazione, Uscita) values (7, '1', 10, 'Emessa fattura', 122)");
+    option("DuplicaFatturazioneInPrimaNota = true");
+    exec("update fattura set Finanzia_id = 7 where Id = 10");
+    edit(10, [&](TForm7& e) {
+        backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
+        click(e.spdPrimaNota);
+        click(e.ToolBar1.spdIndietro);
+    });
 }
 
 TEST_F(InvoiceEditor, ANewCarriageTermIsEnteredInItsEditor) {
