@@ -42,6 +42,13 @@ struct LineKind {
     std::function<void()> eliminata = {};  // after a line is deleted, before the totals
     bool sceltiInEditor = false;           // the articles chosen open the line editor on the last new line
     bool codiceTenuto = false;             // the code field keeps the code of a line added by it
+
+    // A kind whose new lines carry its own columns (a contract row's period and paid state): the lines of the
+    // chosen articles, the line of a typed code (RigaNonAggiunta when no article has it), each written for the
+    // document in place of the shared addition; their keys.
+    std::function<std::vector<long long>(db::Connection&, const DocumentoRighe&, const std::vector<long long>&)>
+        righeDaArticoli = {};
+    std::function<long long(db::Connection&, const DocumentoRighe&, const std::string& codice)> rigaDaCodice = {};
 };
 
 // A kind of document, on the data-module queries its list positioned.
@@ -64,6 +71,10 @@ struct DocumentKind {
     std::function<void(long long)> apri = {};
     // Annulla's delete through the list, told not to ask (in place of the documents list's own).
     std::function<void(ui::Form& lista)> eliminaDallaLista = {};
+
+    // The list reads the lines before the editor shows, and may stand on one of them (a contract found by a
+    // row): the editor shows them as they are.
+    bool righeDallaLista = false;
 };
 
 // ---------------------------------------------------------------------------------------------------------------

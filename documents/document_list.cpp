@@ -145,6 +145,9 @@ void ElencoDocumenti::elimina(bool chiedi) {
     const int posizione = q.recNo();
     try {
         k_.elimina(form_DB->Connessione, id);
+    } catch (const EliminazioneRifiutata& rifiuto) {
+        form_.application().messageBox(rifiuto.what(), "Messaggio di avviso", ui::MB_OK | ui::MB_ICONWARNING);
+        return;
     } catch (const DocumentoNonCalcolabile& rifiuto) {
         form_.application().messageBox(rifiuto.what(), "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
         return;

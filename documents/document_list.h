@@ -16,6 +16,7 @@
 //     sales::ElencoDocumenti documenti{*this, {ToolBar1, DBGrid1, lista, btnRequery, &spdEsportaDocumento},
 //                                      {.titolo = "Preventivi", .aiuto = 18200, ...}};
 #include <functional>
+#include <stdexcept>
 
 #include "documents/document_kind.h"
 #include "platform/ui/controls.h"
@@ -31,6 +32,13 @@ struct ControlliElenco {
     listcard::ListProtocol& lista;
     ui::Control& rileggi;             // the hidden button that reads the current document's rows
     ui::SpeedButton* esporta = nullptr;  // "Esporta ed invia", for a kind with a print code
+};
+
+// A delete the kind refuses by its own rule (a contract with a billed row): its message, caption "Messaggio di
+// avviso"; nothing was changed.
+class EliminazioneRifiutata : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // The interface an editor offers its kind's list, as DocumentEditor.

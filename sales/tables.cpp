@@ -325,13 +325,16 @@ void declareIndexes(db::SchemaRegistry& schema) {
                                           {"Tipo", "Pagato", "DataScadenza"}, {"DataScadenza", "Numero"}, {"Fattura_ID"},
                                           {"ModPagamento_Id"}, {"Banca_ID"}, {"Cliente_id"}, {"Fornitore_id"},
                                           {"Finanzia_id"}});
-    // The paid instalments of each side in the due-date lists' order (the key breaks ties), with the columns that
-    // tell them apart: those lists count and walk their rows in the index alone, however many years it holds.
-    const std::vector<std::string> dueDateOrder = {"DataScadenza", "Numero", "Id", "DataPagamento", "Tipo"};
-    schema.addPartialIndex("FatturaScadenze", "PagateClienti", dueDateOrder,
-                           "DataPagamento IS NOT NULL AND Tipo <> 'C' AND Tipo <> 'B'");
-    schema.addPartialIndex("FatturaScadenze", "PagateFornitori", dueDateOrder,
-                           "DataPagamento IS NOT NULL AND (Tipo = 'C' OR Tipo = 'B')");
+    // The paid instalments of each side (most of the table, after some years): in the due-date lists' order (the
+    // key breaks ties) with the columns that tell them apart, so that those lists walk their rows in the index
+    // alone; and the narrowest index that holds those columns, which they count.
+    const std::pair<const char*, const char*> paid[] = {
+        {"PagateClienti", "DataPagamento IS NOT NULL AND Tipo <> 'C' AND Tipo <> 'B'"},
+        {"PagateFornitori", "DataPagamento IS NOT NULL AND (Tipo = 'C' OR Tipo = 'B')"}};
+    for (auto [rows, condition] : paid) {
+        schema.addPartialIndex("FatturaScadenze", rows, {"DataScadenza", "Numero", "Id", "DataPagamento", "Tipo"}, condition);
+        schema.addPartialIndex("FatturaScadenze", rows, {"Tipo", "DataPagamento"}, condition);
+    }
     schema.addIndexes("TempFatturaScadenzeCumulativo", {{"NomeComputer"}, {"Scadenza_Id"}});
     schema.addIndex("SerieFatturazione", {"Annullato"});
     schema.addIndexes("FatturaPreventiviRighe", {{"Fattura_ID"}, {"Preventivo_Id"}});

@@ -835,9 +835,12 @@ std::optional<int> Query::Impl::countWithoutKeys() {
     const SelectParts& p = *parts;
     std::string condition = p.where.empty() ? std::string() : "(" + p.where + ")";
     if (filtering()) condition += (condition.empty() ? "(" : " AND (") + *filterSql + ")";
+    const std::string where = condition.empty() ? std::string() : " WHERE " + condition;
+    // Each joined table is joined on its key, so that each row of the first table is one row: they are counted
+    // without the joins when the condition names none of the joined tables' columns (else it is refused alone).
     PreparedStatement s;
-    s.prepare(db, "SELECT count(*) FROM " + p.source + (condition.empty() ? std::string() : " WHERE " + condition),
-              statement);
+    if (p.joins.empty() || !s.tryPrepare(db, "SELECT count(*) FROM " + quoteIdentifier(p.table) + " AS " + p.qualifier + where))
+        s.prepare(db, "SELECT count(*) FROM " + p.source + where, statement);
     bindParameters(s.get());
     long long n = 0;
     eachRow(db, s.get(), statement, [&](sqlite3_stmt* st) { n = sqlite3_column_int64(st, 0); });
