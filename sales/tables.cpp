@@ -327,13 +327,15 @@ void declareIndexes(db::SchemaRegistry& schema) {
                                           {"Finanzia_id"}});
     // The paid instalments of each side (most of the table, after some years): in the due-date lists' order (the
     // key breaks ties) with the columns that tell them apart, so that those lists walk their rows in the index
-    // alone; and the narrowest index that holds those columns, which they count.
+    // alone; and the narrowest index that holds those columns. Their number is kept, so those lists count
+    // nothing.
     const std::pair<const char*, const char*> paid[] = {
         {"PagateClienti", "DataPagamento IS NOT NULL AND Tipo <> 'C' AND Tipo <> 'B'"},
         {"PagateFornitori", "DataPagamento IS NOT NULL AND (Tipo = 'C' OR Tipo = 'B')"}};
     for (auto [rows, condition] : paid) {
         schema.addPartialIndex("FatturaScadenze", rows, {"DataScadenza", "Numero", "Id", "DataPagamento", "Tipo"}, condition);
         schema.addPartialIndex("FatturaScadenze", rows, {"Tipo", "DataPagamento"}, condition);
+        schema.addCountedRows("FatturaScadenze", rows, condition);
     }
     schema.addIndexes("TempFatturaScadenzeCumulativo", {{"NomeComputer"}, {"Scadenza_Id"}});
     schema.addIndex("SerieFatturazione", {"Annullato"});
