@@ -171,9 +171,9 @@ struct KeptCounts {
     std::vector<Entry> entries;
 };
 
-const KeptCounts& keptCounts(sqlite3* db) {
+std::shared_ptr<const KeptCounts> keptCounts(sqlite3* db) {
     static const std::string key = "\x01kept counts";
-    if (auto kept = describedStatement(db, key)) return *static_cast<const KeptCounts*>(kept.get());
+    if (auto kept = describedStatement(db, key)) return std::static_pointer_cast<const KeptCounts>(kept);
     auto kept = std::make_shared<KeptCounts>();
     sqlite3_stmt* st = nullptr;
     const std::string sql = std::string("SELECT name, tbl, condition FROM ") + kCountsTable;
@@ -189,9 +189,8 @@ const KeptCounts& keptCounts(sqlite3* db) {
         }
     }
     sqlite3_finalize(st);
-    const KeptCounts& out = *kept;
-    keepDescription(db, key, std::move(kept));
-    return out;
+    keepDescription(db, key, kept);
+    return kept;
 }
 
 }  // namespace
@@ -278,7 +277,9 @@ std::vector<std::pair<std::string, std::string>> countTriggers(const CountedRows
 
 std::optional<long long> keptCount(sqlite3* db, std::string_view table, std::string_view alias,
                                    std::string_view condition) {
-    const KeptCounts& kept = keptCounts(db);
+    // Held here: taking a statement may find the schema changed and let go of what the connection kept.
+    const std::shared_ptr<const KeptCounts> held = keptCounts(db);
+    const KeptCounts& kept = *held;
     if (kept.entries.empty()) return std::nullopt;
     const std::optional<std::string> wanted = normalisedCondition(condition, table, alias);
     if (!wanted) return std::nullopt;
