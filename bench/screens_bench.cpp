@@ -310,9 +310,9 @@ int main(int argc, char** argv) {
         // --memory-child=<screen>/<rows>/<side>
         const std::string a = argv[i];
         if (a.rfind("--memory-child=", 0) != 0) continue;
-        const std::string spec = a.substr(15);
-        const size_t s1 = spec.find('/'), s2 = spec.rfind('/');
-        return memoryChild(spec.substr(0, s1), std::stoi(spec.substr(s1 + 1, s2 - s1 - 1)), spec.substr(s2 + 1));
+        const std::string caso = a.substr(15);
+        const size_t s1 = caso.find('/'), s2 = caso.rfind('/');
+        return memoryChild(caso.substr(0, s1), std::stoi(caso.substr(s1 + 1, s2 - s1 - 1)), caso.substr(s2 + 1));
     }
     std::vector<int> sizes = bench::sizesFrom(argc, argv);
     backEnd();

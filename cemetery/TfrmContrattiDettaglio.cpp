@@ -1,8 +1,6 @@
 #include "cemetery/TfrmContrattiDettaglio.h"
 
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "cemetery/TfrmDefuntiDettaglio.h"
@@ -12,12 +10,9 @@
 #include "documents/document_services.h"
 #include "documents/field_spec.h"
 #include "documents/header_checks.h"
-#include "documents/lines_page.h"
 #include "platform/db/connection.h"
-#include "platform/db/errors.h"
 #include "platform/os/datetime.h"
 #include "platform/os/format.h"
-#include "registries/card_lookups.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"
@@ -35,19 +30,42 @@ db::Query& aperta(db::Query& q) {
     return q;
 }
 
-bool conRighe() { return righe().active() && !righe().isEmpty(); }
-
-void avvisa(ui::Application& app, const std::string& testo) {
-    app.messageBox(testo, "Messaggio di avviso", ui::MB_OK | ui::MB_ICONWARNING);
-}
-
 bool chiedi(ui::Application& app, const std::string& domanda) {
     return app.messageBox(domanda, "Messaggio di avviso", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
 }
 
-sales::DocumentoRighe documentoRighe() { return sales::DocumentoCorrente(contratto()); }
-
-const char* const kNonAnnullati = "annullato = false";
+// A contract's rows: each new one open, unpaid and not billed for the current year; its totals are the closed
+// state that follows the stored rows, with the stock the archive holds shown again.
+sales::DocumentKind tipoContratto() {
+    return {.testata = contratto(),
+            .righe = righe(),
+            .linee = {.tabella = cemetery::RigheContratto(),
+                      .editor = "frmModificaContratti",
+                      .descrizioneBreve = true,
+                      .nuovaRigaLibera =
+                          [](db::Connection& c, const sales::DocumentoRighe& d) {
+                              return cemetery::AggiungiRigaContrattoLibera(c, d, os::today());
+                          },
+                      .domandaElimina = sales::kConfermaEliminazioneRiga,
+                      .righeDaArticoli =
+                          [](db::Connection& c, const sales::DocumentoRighe& d, const std::vector<long long>& a) {
+                              return cemetery::AggiungiRigheContratto(c, d, a, os::today());
+                          },
+                      .rigaDaCodice =
+                          [](db::Connection& c, const sales::DocumentoRighe& d, const std::string& codice) {
+                              return cemetery::AggiungiRigaContrattoDaCodice(c, d, codice, os::today());
+                          }},
+            .lista = "frmGrigliaContratti",
+            .totali =
+                [](db::Connection&, long long) {
+                    db::Query& articoli = form_DB->Table1;
+                    if (articoli.active() && articoli.state() == db::DataSetState::Browse) articoli.refresh();
+                    cemetery::AggiornaChiusuraContratto(contratto());
+                },
+            .elenchi = {&form_DB->Table7, &form_DB->Table1, &form_DB->TableIva, &form_DB->TableReparti,
+                        &form_DB->TableOpzioni},
+            .righeDallaLista = true};
+}
 
 }  // namespace
 
@@ -64,13 +82,14 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
       salvataggio(*this, ToolBar1,
                   {.query = contratto(),
                    .body = &PageControl1,
+                   .check = [this] { return controlliSuperati(); },
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1,
                    .saveFirst =
                        [this] {
                            const ui::TabSheet* verso = PageControl1.activePage();
                            GroupBox2.setVisible(true);
-                           if (modified) spdSalvaClick();
+                           if (modified) salvataggio.save();
                            if (!salvataggio.failed) return true;
                            // Only the rows hang on a valid header: the deceased page stays usable.
                            if (verso == &TabSheet3) {
@@ -78,67 +97,51 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
                                return true;
                            }
                            return false;
-                       }}) {
+                       }}),
+      documento(*this, {.documento = tipoContratto(),
+                        .sorgente = form_DB->SourceContrattiTestata,
+                        .cliente = {.scelto =
+                                        [](db::Query& t, db::Query& cliente) {
+                                            const long long modo = cliente.fieldByName("Pagamento_ID").asLargeInt();
+                                            if (modo > 0) t.fieldByName("ModPagamento_Id").setValue(db::Value(modo));
+                                        }},
+                        .codiceNonTrovato = sales::kCodiceNonInArchivio,
+                        .titoloCodiceNonTrovato = "Messaggio di avviso",
+                        .salvataggio = salvataggio}) {
     setCaption("Contratti");
     helpContext = 21100;
     clientWidth = 900;
     clientHeight = 560;
-    collegaTestata();
-    collegaRighe();
-    collegaDefunti();
-}
 
-void TfrmContrattiDettaglio::collegaTestata() {
-    // The tool bar: Annulla, Salva (hidden), Aiuto, Stampa, Ricevuta, Indietro.
-    ToolBar1.spdIndietro.setParent(nullptr);
-    ToolBar1.spdIndietro.setParent(&ToolBar1);
-    ToolBar1.spdAnnulla.hint = listcard::hintAnnulla;
-    ToolBar1.spdSalva.hint = listcard::hintSalva;
-    ToolBar1.spdAnnulla.setVisible(false);
-    SpeedButton1.hint = SpeedButton3.hint = "Stampa il documento";
-    for (ui::SpeedButton* b : {&ToolBar1.spdAnnulla, &ToolBar1.spdSalva, &SpeedButton1, &SpeedButton3})
-        b->showHint = true;
-    ToolBar1.spdSalva.onClick = [this] { spdSalvaClick(); };
-    ToolBar1.spdIndietro.onClick = [this] { spdIndietroClick(); };
-    ToolBar1.spdAnnulla.onClick = [this] { spdAnnullaClick(); };
-    ToolBar1.spdHelp.onClick = [this] { listcard::pressHelpKey(*this); };
-    SpeedButton1.onClick = [this] { SpeedButton1Click(); };
-    SpeedButton3.onClick = [this] { SpeedButton3Click(); };
-
+    // The customer's lookup, the tool bar (Annulla, Salva hidden, Aiuto, Stampa, Ricevuta, Indietro) and the rows.
     sales::CollegaCampi(*this, contratto(),
                         {{&Label1, &DBEdit1},
                          {&Label2, &DBEdit2},
-                         {&Label3, &DBLookupComboBox1, {"Cliente", "Cliente_ID"}},
+                         {&Label3, &DBLookupComboBox1},
                          {&Label4, &DBEdit3},
                          {&Label5, &DBEdit4},
                          {&Label6, &DBEdit5},
                          {&Label7, &Edit1}});
+    documento.collega({.barra = ToolBar1,
+                       .cliente = DBLookupComboBox1,
+                       .cercaCliente = spdTrova,
+                       .nuovoCliente = &SpeedButton4,
+                       .schedaCliente = &SpeedButton2,
+                       .righe = {GroupBox2, nullptr, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
+                                 spdArticoloNonArchivio, spdAvantiDett, SpeedButton13, SpeedButton14, DBGrid1},
+                       .codice = &Edit1,
+                       .caselle = {&DBCheckBox1}});
+    SpeedButton1.hint = SpeedButton3.hint = "Stampa il documento";
+    SpeedButton1.showHint = SpeedButton3.showHint = true;
+    SpeedButton1.onClick = [this] { documento.stampa(68); };
+    SpeedButton3.onClick = [this] { documento.stampa(7); };
     DBEdit3.bounds.width = 500;
     DBLookupComboBox1.bounds.width = 320;
-
-    // Customer.
-    registries::bindLookup(DBLookupComboBox1, form_DB->SourceContrattiTestata, "Cliente_ID", form_DB->Source7, "Id",
-                           "NominativoVisualizzato");
-    DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
-    spdTrova.onClick = [this] { spdTrovaClick(); };
-    SpeedButton2.onClick = [this] {
-        const long long cliente = contratto().fieldByName("Cliente_ID").asLargeInt();
-        if (cliente < 1 || !form_DB->Table7.locate("Id", db::Value(cliente))) return;
-        formOffering<RegistryCard>(application(), "frmClientiDett").showCard();
-    };
-    SpeedButton4.onClick = [this] { formOffering<RegistryList>(application(), "frmClienti").addRow(); };
     for (ui::SpeedButton* b : {&spdTrova, &SpeedButton2, &SpeedButton4}) b->tabStop = false;
-
-    DBCheckBox1.onClick = [this] { modified = true; };
     Button1.onClick = [this] { Button1Click(); };
     Button2.onClick = [this] { Button2Click(); };
-}
 
-void TfrmContrattiDettaglio::collegaRighe() {
-    // The box fills its page, the grid the box.
-    GroupBox2.align = ui::Align::Client;
-    DBGrid1.readOnly = true;
-    DBGrid1.align = ui::Align::Client;
+    // The rows: red while unpaid; Elimina asks first.
     const struct {
         const char* campo;
         const char* titolo;
@@ -154,29 +157,10 @@ void TfrmContrattiDettaglio::collegaRighe() {
         style.background = righe().fieldByName("Pagato").asBoolean() ? ui::clWhite : ui::clRed;
         style.font.color = ui::clBlack;
     };
-    DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
-    sales::OrdinaSenzaDescrizione(DBGrid1);
+    spdAvantiDett.onClick = DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
+    SpeedButton13.hint = "Apri la scheda dell'articolo";
     VisualizzalaFattura1.onClick = [this] { VisualizzalaFattura1Click(); };
-
-    const struct {
-        ui::SpeedButton& pulsante;
-        const char* suggerimento;
-        void (TfrmContrattiDettaglio::*azione)();
-    } pulsanti[] = {
-        {spdEliminaDett, listcard::hintElimina, &TfrmContrattiDettaglio::spdEliminaDettClick},
-        {spdInserisciDett, listcard::hintAggiungi, &TfrmContrattiDettaglio::spdInserisciDettClick},
-        {spdArticoloNonArchivio, "Inserisci un articolo non codificato nel tariffario",
-         &TfrmContrattiDettaglio::spdArticoloNonArchivioClick},
-        {spdAvantiDett, listcard::hintSalva, &TfrmContrattiDettaglio::spdAvantiDettClick},
-        {SpeedButton13, "Apri la scheda dell'articolo", &TfrmContrattiDettaglio::SpeedButton13Click},
-        {SpeedButton14, "Nuovo articolo", &TfrmContrattiDettaglio::SpeedButton14Click},
-    };
-    for (const auto& p : pulsanti) {
-        p.pulsante.hint = p.suggerimento;
-        p.pulsante.showHint = true;
-        p.pulsante.onClick = [this, azione = p.azione] { (this->*azione)(); };
-    }
-    Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit1KeyDown(key); };
+    collegaDefunti();
 }
 
 void TfrmContrattiDettaglio::collegaDefunti() {
@@ -200,76 +184,18 @@ bool TfrmContrattiDettaglio::contrattoPresente() const { return contratto().acti
 
 void TfrmContrattiDettaglio::showContract(bool fresh) {
     if (!contrattoPresente()) return;
-    for (db::Query* q : {&form_DB->Table7, &form_DB->Table1, &form_DB->TableIva, &form_DB->TableReparti,
-                         &form_DB->TableOpzioni})
-        aperta(*q);
-    form_DB->Table1.setFilter("Annullato = false");
-    PageControl1.setActivePage(&TabSheet1);
     GroupBox2.setVisible(true);
-    // The grid shows the description's first characters.
-    if (righe().active())
-        righe().fieldByName("Descrizione").onGetText = [](db::Field& f, std::string& text, bool display) {
-            form_DB->ConvertiMemo(f, text, display);
-        };
-    salvataggio.failed = false;
-    if (fresh) {
-        salvataggio.showOnNewRow();
-    } else {
-        modified = false;
-        salvataggio.show();
-    }
-    PageControl1.setActivePage(&TabSheet1);
+    documento.mostra(fresh);
     form_DB->Table1.setFilter("Annullato = false");
 }
 
 bool TfrmContrattiDettaglio::controlliSuperati() {
     contratto().updateRecord();
-    return sales::ControlliTestataSuperati(*this, PageControl1, TabSheet1, {
-        {DBEdit1.text().empty(), &DBEdit1, "Attenzione manca il numero del Contratto"},
-        {DBEdit2.text().empty(), &DBEdit2, "Attenzione manca la data del Contratto"},
-        {DBLookupComboBox1.text().empty(), &DBLookupComboBox1, "Attenzione manca il Cliente del Contratto"},
-    });
-}
-
-void TfrmContrattiDettaglio::spdSalvaClick() {
-    sales::SalvaTestataDocumento(*this, salvataggio, false, [this] { return controlliSuperati(); });
-}
-
-void TfrmContrattiDettaglio::spdIndietroClick() {
-    if (modified) spdSalvaClick();
-    if (!salvataggio.failed) close();
-}
-
-void TfrmContrattiDettaglio::spdAnnullaClick() {
-    sales::ChiudiDocumentoNuovo(*this, salvataggio, "frmGrigliaContratti",
-                                [](ui::Form& l) { dynamic_cast<ContractList&>(l).deleteContract(false); });
-}
-
-void TfrmContrattiDettaglio::stampa(int codice) {
-    if (!contrattoPresente()) return;
-    if (!SalvaRecord(contratto(), "Id")) return;
-    modified = false;
-    sales::StampaCodice(codice);
-}
-
-void TfrmContrattiDettaglio::SpeedButton1Click() { stampa(68); }
-void TfrmContrattiDettaglio::SpeedButton3Click() { stampa(7); }
-
-void TfrmContrattiDettaglio::DBLookupComboBox1Click() {
-    db::Query& cliente = form_DB->Table7;
-    if (!contrattoPresente() || !cliente.active() || cliente.isEmpty()) return;
-    db::Query& c = contratto();
-    c.edit();
-    c.fieldByName("Cliente").setValue(cliente.fieldByName("NominativoDocumenti").value());
-    c.fieldByName("Cliente_ID").setValue(cliente.fieldByName("ID").value());
-    if (const long long pagamento = cliente.fieldByName("Pagamento_ID").asLargeInt(); pagamento > 0)
-        c.fieldByName("ModPagamento_Id").setValue(db::Value(pagamento));
-    modified = true;
-}
-
-void TfrmContrattiDettaglio::spdTrovaClick() {
-    if (!formOffering<RegistryList>(application(), "frmClienti").pickRow()) return;
-    DBLookupComboBox1Click();
+    return documento.controlli(
+        {{DBEdit1.text().empty(), &DBEdit1, "Attenzione manca il numero del Contratto"},
+         {DBEdit2.text().empty(), &DBEdit2, "Attenzione manca la data del Contratto"},
+         {DBLookupComboBox1.text().empty(), &DBLookupComboBox1, "Attenzione manca il Cliente del Contratto"}},
+        "Messaggio di errore");
 }
 
 void TfrmContrattiDettaglio::Button1Click() {
@@ -290,117 +216,14 @@ void TfrmContrattiDettaglio::Button2Click() {
     modified = true;
 }
 
-// Rows
-
-void TfrmContrattiDettaglio::rileggiRighe(long long riga) {
-    righe().requery();
-    righe().locate("IDX", db::Value(riga));
-}
-
-void TfrmContrattiDettaglio::AggiornaChiusuraContratto() {
-    if (!contrattoPresente()) return;
-    std::optional<db::Value> riga;
-    if (conRighe()) riga = righe().fieldByName("IDX").value();
-    cemetery::AggiornaChiusuraContratto(contratto());
-    if (riga && righe().active() && righe().state() == db::DataSetState::Browse) righe().locate("IDX", *riga);
-}
-
-void TfrmContrattiDettaglio::spdInserisciDettClick() {
-    if (!contrattoPresente()) return;
-    const std::vector<long long> nuove =
-        sales::ArticoliSceltiInRighe(application(), [](db::Connection& c, const std::vector<long long>& articoli) {
-            return cemetery::AggiungiRigheContratto(c, documentoRighe(), articoli, os::today());
-        }).value_or(std::vector<long long>{});
-    if (nuove.empty()) return;
-    rileggiRighe(nuove.back());
-    AggiornaChiusuraContratto();
-}
-
-void TfrmContrattiDettaglio::Edit1KeyDown(ui::Key& key) {
-    if (Edit1.text().empty() || !contrattoPresente()) return;
-    if (key == ui::Key::F3) {
-        sales::TrovaRigaPerCodice(righe(), Edit1.text());
-        return;
-    }
-    if (key != ui::Key::Enter) return;
-    key = ui::Key::None;
-    std::optional<long long> nuova;
-    try {
-        nuova = cemetery::AggiungiRigaContrattoDaCodice(form_DB->Connessione, documentoRighe(), Edit1.text(),
-                                                        os::today());
-    } catch (const sales::RigaNonAggiunta& e) {
-        avvisa(application(), e.what());
-    } catch (const db::DatabaseError& e) {
-        SegnalaSalvataggioFallito(e);
-    }
-    Edit1.clear();
-    form_DB->Table1.setFilter(kNonAnnullati);
-    if (!nuova) return;
-    rileggiRighe(*nuova);
-    AggiornaChiusuraContratto();
-}
-
-void TfrmContrattiDettaglio::spdArticoloNonArchivioClick() {
-    if (!contrattoPresente()) return;
-    long long nuova = 0;
-    try {
-        nuova = cemetery::AggiungiRigaContrattoLibera(form_DB->Connessione, documentoRighe(), os::today());
-    } catch (const db::DatabaseError& e) {
-        SegnalaSalvataggioFallito(e);
-        return;
-    }
-    rileggiRighe(nuova);
-    if (DocumentLineEditor* editore = editoreRighe()) {
-        editore->editLine(true);
-    } else {
-        AggiornaChiusuraContratto();
-        FunzioneNonDisponibile(application());
-    }
-}
-
 void TfrmContrattiDettaglio::spdAvantiDettClick() {
-    if (!conRighe()) return;
-    DocumentLineEditor* editore = editoreRighe();
-    if (!editore) return FunzioneNonDisponibile(application());
+    if (!documento.righe.righePresenti()) return;
     modified = false;  // the header was stored on the way to this page
-    editore->editLine(false);
+    documento.righe.modifica();
 }
-
-DocumentLineEditor* TfrmContrattiDettaglio::editoreRighe() {
-    return dynamic_cast<DocumentLineEditor*>(application().findForm("frmModificaContratti"));
-}
-
-void TfrmContrattiDettaglio::recalculateTotals() {
-    db::Query& articoli = form_DB->Table1;
-    if (articoli.active() && articoli.state() == db::DataSetState::Browse) articoli.refresh();
-    AggiornaChiusuraContratto();
-}
-
-void TfrmContrattiDettaglio::spdEliminaDettClick() { eliminaRiga(true); }
-
-void TfrmContrattiDettaglio::eliminaRiga(bool domanda) {
-    db::Query& r = righe();
-    if (!r.active() || r.isEmpty()) return;
-    if (domanda && !chiedi(application(), sales::kConfermaEliminazioneRiga)) return;
-    const bool conArticolo = r.fieldByName("TipoRiga").asString() == "N" && r.fieldByName("Articolo_ID").asLargeInt() > 0;
-    try {
-        sales::EliminaRigaCorrente(r, cemetery::RigheContratto());
-    } catch (const db::DatabaseError& e) {
-        application().messageBox(std::string("La riga non è stata eliminata:\n") + e.what(), "Messaggio di errore",
-                                 ui::MB_OK | ui::MB_ICONERROR);
-        return;
-    }
-    if (conArticolo && form_DB->Table1.active() && form_DB->Table1.state() == db::DataSetState::Browse)
-        form_DB->Table1.refresh();
-    AggiornaChiusuraContratto();
-}
-
-void TfrmContrattiDettaglio::SpeedButton13Click() { sales::SchedaArticoloDellaRiga(application(), righe()); }
-
-void TfrmContrattiDettaglio::SpeedButton14Click() { formOffering<ArticlePicker>(application(), "Form2").newArticle(); }
 
 void TfrmContrattiDettaglio::VisualizzalaFattura1Click() {
-    if (!conRighe()) return;
+    if (!documento.righe.righePresenti()) return;
     const long long fattura = righe().fieldByName("Fattura_ID").asLargeInt();
     if (fattura < 1) {
         application().messageBox("Attenzione il contratto non risulta essere fatturato!!!", "Messaggio di avviso",

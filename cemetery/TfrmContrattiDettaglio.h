@@ -2,8 +2,10 @@
 // The contract card: the current row of form_DB->TableContrattiTestata on its first page, its rows (the
 // TableContrattiRighe the contract list read for it) on the second, the deceased it covers (TableContrattiDefunti)
 // on the third. The frame (modified and refused flags, Indietro, Annulla of a new contract, the header saved before
-// another page is shown) is CardSaving's; the rows are edited in frmModificaContratti.
+// another page is shown) is CardSaving's; the customer, the rows page and the print are EditorDocumento's on the
+// contract's kind; the rows are edited in frmModificaContratti.
 #include "cemetery/contract_forms.h"
+#include "documents/document_editor.h"
 #include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -67,42 +69,24 @@ public:
 
     // The form's `modified` is ContrattoModificato, `salvataggio.failed` ContrattoNonValido.
     listcard::CardSaving salvataggio;
+    sales::EditorDocumento documento;
 
     // ContractCard
     void showContract(bool fresh) override;
     // LinesDocumentEditor, for the row editor: after its save, the stock the archive holds shown and the closed
     // state recomputed; its Annulla deletes the row without a question.
-    void recalculateTotals() override;
-    void deleteCurrentLine() override { eliminaRiga(false); }
+    void recalculateTotals() override { documento.righe.ricalcola(); }
+    void deleteCurrentLine() override { documento.righe.elimina(false); }
 
-    // The header's checks, then the header stored when modified.
-    void spdSalvaClick();
-    void spdIndietroClick();
-    // A new contract dropped with its rows and deceased links, through the contract list.
-    void spdAnnullaClick();
-    // Stampa (the contract, code 68) and Ricevuta (code 7).
-    void SpeedButton1Click();
-    void SpeedButton3Click();
-    void DBLookupComboBox1Click();
-    void spdTrovaClick();
+    // The customer chosen in the lookup or the customer list: its name, and its payment method when it has one.
+    void DBLookupComboBox1Click() { documento.clienteScelto(); }
     // Oggi: the receipt dated today. Imposta: the next receipt number of the receipt's year.
     void Button1Click();
     void Button2Click();
-
-    // Rows.
-    void spdInserisciDettClick();
-    void spdArticoloNonArchivioClick();
+    // Modifica (and a double click on the rows): the row editor on the current row, the card's modified mark
+    // cleared first.
     void spdAvantiDettClick();
-    // Elimina: the current row deleted after the question, then the closed state.
-    void spdEliminaDettClick();
-    // The same, asking only when `domanda`; the row editor's Annulla does not ask.
-    void eliminaRiga(bool domanda);
-    void Edit1KeyDown(ui::Key& key);
-    void SpeedButton13Click();
-    void SpeedButton14Click();
     void VisualizzalaFattura1Click();
-    // The header's closed state from its stored rows; the rows query back on the row it was on.
-    void AggiornaChiusuraContratto();
 
     // Deceased.
     void SpeedButton10Click();
@@ -111,16 +95,9 @@ public:
     void SpeedButton8Click();
 
 private:
-    void collegaTestata();
-    void collegaRighe();
     void collegaDefunti();
     bool contrattoPresente() const;
-    // The row editor; null when the program lacks it.
-    DocumentLineEditor* editoreRighe();
     bool controlliSuperati();
-    // The rows read again, on the row of that key.
-    void rileggiRighe(long long riga);
-    void stampa(int codice);
 };
 
 extern TfrmContrattiDettaglio* frmContrattiDettaglio;

@@ -6,6 +6,7 @@
 
 #include "cemetery/deceased_rules.h"
 #include "documents/field_spec.h"
+#include "documents/header_checks.h"
 #include "registries/colour_names.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"
@@ -275,6 +276,5 @@ void TfrmDefuntiDettaglio::Image1DblClick() {
 
 void TfrmDefuntiDettaglio::spdStampaClick() {
     if (!defunti().active() || defunti().isEmpty()) return;
-    CodiceStampa = 102;
-    form_DB->Button2Click();
+    sales::StampaCodice(102);
 }

@@ -3,7 +3,7 @@
 #include "cemetery/TfrmGrigliaDefunti.h"
 #include "cemetery/TfrmGrigliaRicercheVeloci.h"
 #include "cemetery/contract_rules.h"
-#include "platform/db/errors.h"
+#include "documents/numbering.h"
 #include "platform/os/datetime.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
@@ -14,13 +14,6 @@ TfrmGrigliaContratti* frmGrigliaContratti = nullptr;
 namespace {
 
 db::Query& contratti() { return form_DB->TableContrattiTestata; }
-
-long long idCorrente() {
-    db::Query& q = contratti();
-    if (!q.active() || q.isEmpty()) return 0;
-    const db::Field& id = q.fieldByName("Id");
-    return id.isNull() ? 0 : id.asLargeInt();
-}
 
 // Aggiungi: the next number (inside the insert's write transaction), today, archived in history mode, then the
 // stored defaults; the number given is noted so that it is never given again.
@@ -34,8 +27,34 @@ void nuovoContratto(db::Query& contratto) {
     cemetery::RegistraNumeroContratto(c, contratto.fieldByName("Numero").asLargeInt());
 }
 
-void rileggiSeAperta(db::Query& q) {
-    if (q.active() && q.state() == db::DataSetState::Browse) q.refresh();
+// The contracts' list: numbered by their own rule, deleted with their rows and deceased links (refused while a
+// row is billed), their rows and deceased read for the card.
+sales::ListKind elencoContratti() {
+    return {.titolo = "Contratti",
+            .aiuto = 21000,
+            .colonne = {{"Numero", "Numero", 70}, {"Data", "Data", 82}, {"Cliente", "Cliente", 320},
+                        {"Note", "Note", 380}},
+            .tabella = "ContrattiTestata",
+            .righe = {{form_DB->TableContrattiRighe, "select * from ContrattiRighe where Testata_ID = ",
+                       " order by NumeroRiga"},
+                      {form_DB->TableContrattiDefunti, "select * from ContrattiDefunti where Testata_ID = ",
+                       " order by Defunto"}},
+            .editore = "frmContrattiDettaglio",
+            .comeEditore = &sales::EditoreCome<ContractCard>,
+            .crea =
+                [](const sales::NuovoDocumento&) {
+                    return sales::CreaDocumento(form_DB->Connessione, "ContrattiTestata", "Id", nuovoContratto);
+                },
+            .domanda = "Sei sicuro di voler eliminare il Contratto?",
+            .elimina =
+                [](db::Connection& c, long long id) {
+                    const cemetery::EliminazioneContratto esito = cemetery::EliminaContratto(c, id);
+                    if (!esito.eliminato) throw sales::EliminazioneRifiutata(esito.motivo);
+                },
+            .nonEliminato = "Il Contratto non è stato eliminato:\n",
+            .dopoEliminazione = {&form_DB->Table1},
+            .primaDellEditore = [] { form_DB->Table1.setFilter("Annullato = false"); },
+            .dopoLEditore = [] { form_DB->Table1.setFilter("Annullato = false"); }};
 }
 
 }  // namespace
@@ -52,18 +71,11 @@ TfrmGrigliaContratti::TfrmGrigliaContratti(ui::Application& app)
                      DBLookupComboBox1.setKeyValue(db::Value(0));
                      DBLookupComboBox2.setKeyValue(db::Value(0));
                  },
-             .resetButton = &BitBtn3,
-             .newRow = nuovoContratto,
-             .insertKeepsSearch = true,
-             .afterInsert = [this](db::Query&) { mostraScheda(true); }}) {
-    setCaption("Contratti");
-    helpContext = 21000;
-    windowState = ui::WindowState::Maximized;
+             .resetButton = &BitBtn3}),
+      documenti(*this, {ToolBar1, DBGrid1, lista, btnRequery}, elencoContratti()) {
     clientWidth = 1000;
     clientHeight = 640;
 
-    ToolBar1.arrange({&ToolBar1.spdHelp, &ToolBar1.spdAggiorna, &ToolBar1.spdIndietro, &ToolBar1.spdElimina,
-                      &ToolBar1.spdInserisci, &ToolBar1.spdAvanti});
     GroupBox1.align = ui::Align::Bottom;
     GroupBox1.color = ui::rgb(128, 255, 128);
     for (auto [label, field] : {std::pair<ui::Label*, ui::Control*>{&Label1, &Edit2}, {&Label2, &maskDaData},
@@ -79,14 +91,9 @@ TfrmGrigliaContratti::TfrmGrigliaContratti(ui::Application& app)
     }
     spdTrova.setCaption("?");
     spdTrova.hint = "Cerca il defunto nell'elenco dei defunti";
-    btnRequery.setVisible(false);
     btnRequery.tabStop = false;
 
     DBGrid1.hint = "Le righe rosse identificano  i contratti ancora aperti";
-    DBGrid1.addColumn("Numero", "Numero", 70);
-    DBGrid1.addColumn("Data", "Data", 82);
-    DBGrid1.addColumn("Cliente", "Cliente", 320);
-    DBGrid1.addColumn("Note", "Note", 380);
     DBGrid1.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
         style.background = contratti().fieldByName("Chiuso").asBoolean() ? ui::clWhite : ui::clRed;
         style.font.color = ui::clBlack;
@@ -109,10 +116,6 @@ TfrmGrigliaContratti::TfrmGrigliaContratti(ui::Application& app)
     BitBtn2.onClick = [this] { BitBtn2Click(); };
     spdTrova.onClick = [this] { spdTrovaClick(); };
     btnAttivitaRicercheVeloci.onClick = [this] { btnAttivitaRicercheVelociClick(); };
-    btnRequery.onClick = [this] { btnRequeryClick(); };
-    ToolBar1.spdInserisci.onClick = [this] { spdInserisciClick(); };
-    ToolBar1.spdAvanti.onClick = DBGrid1.onDblClick = [this] { spdAvantiClick(); };
-    ToolBar1.spdElimina.onClick = [this] { spdEliminaClick(); };
 }
 
 namespace {
@@ -161,83 +164,6 @@ void TfrmGrigliaContratti::spdTrovaClick() {
     if (!frmGrigliaDefunti->lista.pick()) return;
     DBLookupComboBox2.setKeyValue(form_DB->TableDefunti.fieldByName("Id").value());
     BitBtn2Click();
-}
-
-ContractCard* TfrmGrigliaContratti::scheda() {
-    if (!application().findForm("frmContrattiDettaglio")) {
-        FunzioneNonDisponibile(application());
-        return nullptr;
-    }
-    return &formOffering<ContractCard>(application(), "frmContrattiDettaglio");
-}
-
-void TfrmGrigliaContratti::mostraScheda(bool nuovo) {
-    ContractCard* card = scheda();
-    if (!card) return;
-    form_DB->Table1.setFilter("Annullato = false");
-    btnRequeryClick();
-    card->showContract(nuovo);
-    form_DB->Table1.setFilter("Annullato = false");
-}
-
-void TfrmGrigliaContratti::spdInserisciClick() {
-    // Without the card a new contract could not be completed: none is made.
-    if (!scheda()) return;
-    lista.insert();
-}
-
-void TfrmGrigliaContratti::spdAvantiClick() {
-    if (idCorrente() == 0) return;
-    mostraScheda(false);
-}
-
-void TfrmGrigliaContratti::btnRequeryClick() {
-    const std::string id = std::to_string(idCorrente());
-    const std::pair<db::Query*, std::string> queries[] = {
-        {&form_DB->TableContrattiRighe, "select * from ContrattiRighe where Testata_ID = " + id + " order by NumeroRiga"},
-        {&form_DB->TableContrattiDefunti, "select * from ContrattiDefunti where Testata_ID = " + id + " order by Defunto"}};
-    for (const auto& [q, sql] : queries) {
-        q->setFilter("");
-        q->close();
-        q->sql.setText(sql);
-        q->open();
-    }
-}
-
-void TfrmGrigliaContratti::spdEliminaClick() { eliminaContratto(true); }
-
-void TfrmGrigliaContratti::eliminaContratto(bool chiedi) {
-    if (idCorrente() == 0) return;
-    if (chiedi &&
-        application().messageBox("Sei sicuro di voler eliminare il Contratto?", "Messaggio di avviso",
-                                 ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
-    db::Query& q = contratti();
-    const long long id = idCorrente();
-    // The list stays on the contract before the deleted one (the next one for the first).
-    q.prior();
-    long long dopo = idCorrente();
-    if (dopo == id) {
-        q.next();
-        dopo = idCorrente();
-    }
-    q.locate("Id", db::Value(id));
-    cemetery::EliminazioneContratto esito;
-    try {
-        esito = cemetery::EliminaContratto(form_DB->Connessione, id);
-    } catch (const db::DatabaseError& e) {
-        application().messageBox("Il Contratto non è stato eliminato:\n" + std::string(e.what()), "Messaggio di errore",
-                                 ui::MB_OK | ui::MB_ICONERROR);
-        return;
-    }
-    if (!esito.eliminato) {
-        application().messageBox(esito.motivo, "Messaggio di avviso", ui::MB_OK | ui::MB_ICONWARNING);
-        return;
-    }
-    q.requery();
-    if (dopo != id) q.locate("Id", db::Value(dopo));
-    btnRequeryClick();
-    if (esito.articoliMossi > 0) rileggiSeAperta(form_DB->Table1);
 }
 
 void TfrmGrigliaContratti::btnAttivitaRicercheVelociClick() {

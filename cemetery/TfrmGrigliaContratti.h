@@ -1,14 +1,17 @@
 #pragma once
 // The contract list: the contracts not archived, newest first, filtered by number, dates, customer and deceased;
 // new contracts numbered here, deleted with their rows and deceased links, opened in the contract card
-// (frmContrattiDettaglio) and searched row by row in the quick searches (frmGrigliaRicercheVeloci).
+// (frmContrattiDettaglio) and searched row by row in the quick searches (frmGrigliaRicercheVeloci). Avanti,
+// Aggiungi and Elimina are the document list's (documents/document_list.h) on the contract's kind.
 #include "cemetery/contract_forms.h"
+#include "documents/document_list.h"
+#include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "shared/list_card.h"
 
-class TfrmGrigliaContratti : public ui::Form, public ContractList {
+class TfrmGrigliaContratti : public ui::Form, public ContractList, public DocumentList {
 public:
     explicit TfrmGrigliaContratti(ui::Application& app);
 
@@ -31,32 +34,24 @@ public:
     ui::BitBtn btnRequery{&GroupBox1, "btnRequery", "Requery"};
     ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmGrigliaContratti"};
-    // Aggiungi (numbered), Ricarica, reset and the launcher's lista.open().
+    // Ricarica, reset and the launcher's lista.open().
     listcard::ListProtocol lista;
+    sales::ElencoDocumenti documenti;
 
     // cerca: the filter from the boxes; a box that cannot be read is told and focused.
     void BitBtn2Click();
     // reset: boxes and lookups emptied, the whole list.
     void BitBtn3Click();
     void spdTrovaClick();
-    // Aggiungi: the contract with the next number, then the card on it.
-    void spdInserisciClick();
-    void spdAvantiClick();
-    void spdEliminaClick();
-    // The current contract deleted, after the question when `chiedi`.
-    void eliminaContratto(bool chiedi);
-    void btnRequeryClick();
+    // The rows and deceased of the current contract read.
+    void btnRequeryClick() { documenti.rileggiRighe(); }
     // Altre ricerche: the filter as the quick searches' condition, then the quick searches.
     void btnAttivitaRicercheVelociClick();
 
     void loadRowsAndDeceased() override { btnRequeryClick(); }
-    void deleteContract(bool ask) override { eliminaContratto(ask); }
-
-private:
-    // The card; null (after saying that the function is not available) while the program lacks it.
-    ContractCard* scheda();
-    // The card on the current contract, its rows and deceased read first.
-    void mostraScheda(bool nuovo);
+    // The current contract deleted, after the question when `ask`; the card's Annulla does not ask.
+    void deleteContract(bool ask) override { documenti.elimina(ask); }
+    void deleteDocument(bool ask) override { documenti.elimina(ask); }
 };
 
 extern TfrmGrigliaContratti* frmGrigliaContratti;

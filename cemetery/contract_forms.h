@@ -5,13 +5,16 @@
 //
 //     formOffering<ContractCard>(app, "frmContrattiDettaglio").showContract(false);
 
+#include "documents/document_services.h"
+
 // The contract card (frmContrattiDettaglio), on the contract current in form_DB->TableContrattiTestata, whose rows
-// and deceased the caller has loaded into TableContrattiRighe and TableContrattiDefunti.
-class ContractCard {
+// and deceased the caller has loaded into TableContrattiRighe and TableContrattiDefunti; the contract list's editor.
+class ContractCard : public DocumentEditor {
 public:
     // Shown modally on its first page; with `fresh` (the list's new contract) it is marked modified and its
     // Annulla is visible while it is open.
     virtual void showContract(bool fresh) = 0;
+    void showDocument(bool fresh) final { showContract(fresh); }
 
 protected:
     ~ContractCard() = default;

@@ -1,10 +1,15 @@
 #pragma once
-// What a kind of document declares once, for its editor's lines page and its line editor: where its header and
-// lines stand, how a line of it is kept and edited, how its totals are computed and which lists its pages need.
-// A new kind is one DocumentKind (with its LineKind) plus the code only that kind has.
+// What a kind of document declares once: for its editor's lines page and its line editor, where its header and
+// lines stand, how a line of it is kept and edited, how its totals are computed and which lists its pages need
+// (DocumentKind, LineKind); for its list, the window, its party, the rows its editor reads, its numbering with the
+// history and the series, its delete and its print code (ListKind, documents/document_list.h). A new kind is these
+// declarations plus the code only that kind has.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/os/datetime.h"
 
 #include "documents/line_tables.h"
 
@@ -12,10 +17,10 @@ namespace db {
 class Connection;
 class Query;
 }  // namespace db
-
 namespace ui {
 class Form;
 }
+class DocumentEditor;
 
 namespace sales {
 
@@ -37,6 +42,13 @@ struct LineKind {
     std::function<void()> eliminata = {};  // after a line is deleted, before the totals
     bool sceltiInEditor = false;           // the articles chosen open the line editor on the last new line
     bool codiceTenuto = false;             // the code field keeps the code of a line added by it
+
+    // A kind whose new lines carry its own columns (a contract row's period and paid state): the lines of the
+    // chosen articles, the line of a typed code (RigaNonAggiunta when no article has it), each written for the
+    // document in place of the shared addition; their keys.
+    std::function<std::vector<long long>(db::Connection&, const DocumentoRighe&, const std::vector<long long>&)>
+        righeDaArticoli = {};
+    std::function<long long(db::Connection&, const DocumentoRighe&, const std::string& codice)> rigaDaCodice = {};
 };
 
 // A kind of document, on the data-module queries its list positioned.
@@ -59,6 +71,80 @@ struct DocumentKind {
     std::function<void(long long)> apri = {};
     // Annulla's delete through the list, told not to ask (in place of the documents list's own).
     std::function<void(ui::Form& lista)> eliminaDallaLista = {};
+
+    // The list reads the lines before the editor shows, and may stand on one of them (a contract found by a
+    // row): the editor shows them as they are.
+    bool righeDallaLista = false;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// The kind's list.
+
+// A column of the list's grid.
+struct ColonnaElenco {
+    const char* campo;
+    const char* titolo;
+    int larghezza = 64;
+    bool importo = false;
+};
+
+// A query of the document's own rows, read for its editor: "<prima><key><dopo>".
+struct RigheDelDocumento {
+    db::Query& query;
+    std::string prima;
+    std::string dopo;
+};
+
+// What a new document is numbered and dated by.
+struct NuovoDocumento {
+    bool storico = false;  // the main window shows the archive (StoricoAttivo): the document is archived
+    int annoStorico = 0;   // the year the archive shows
+    bool perSerie = false; // numbered within its series (the company's FatturazioneMultipla)
+    std::optional<std::string> serie;  // the one chosen
+    os::DateTime adesso;
+    db::Query& elenco;  // the list's header query, on the period it shows
+};
+
+// What "Esporta ed invia" writes (the e-mail goes to the party's address).
+struct DocumentoEsportato {
+    std::string file, oggetto;
+};
+
+struct ListKind {
+    const char* titolo;
+    int aiuto;
+    std::vector<ColonnaElenco> colonne;
+    const char* tabella;              // the header's table
+    const char* chiave = "Id";        // its key
+    const char* parte = "Cliente_ID";  // the header's party: the customer, to whom the export is mailed
+    // The rows the editor shows, read before it opens (and after a delete), in this order.
+    std::vector<RigheDelDocumento> righe;
+    // The editor's instance name, and how its form is seen as the kind's editor (the interface it offers).
+    const char* editore;
+    DocumentEditor* (*comeEditore)(ui::Form*);
+    // Aggiungi: first (emptying the list's filter, or its whole search), then the series chooser's instance name
+    // when the company numbers per series (also in history mode with `serieNelloStorico`), then `crea`: the new
+    // document numbered and stored under one write transaction, its key. `nonCreato` begins the message of a
+    // refusal; none lets the archive's refusal be told as a refused save.
+    std::function<void()> primaDiAggiungere;
+    const char* sceltaSerie = nullptr;
+    bool serieNelloStorico = false;
+    std::function<long long(const NuovoDocumento&)> crea;
+    const char* nonCreato = nullptr;
+    // The year the archive shows in history mode; none: the year of the main window's period.
+    const int* annoStorico = nullptr;
+    std::function<os::DateTime()> adesso;
+    // Elimina: the question, the delete in one transaction, the beginning of the message of a refusal, and the
+    // queries read again after it when they are open.
+    const char* domanda;
+    std::function<void(db::Connection&, long long)> elimina;
+    const char* nonEliminato;
+    std::vector<db::Query*> dopoEliminazione;
+    // Esporta ed invia: the print code (none: no such button) and what it writes.
+    int codiceStampa = 0;
+    std::function<DocumentoEsportato(db::Query&)> esportazione;
+    // Around the editor.
+    std::function<void()> primaDellEditore, dopoLEditore;
 };
 
 }  // namespace sales

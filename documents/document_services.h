@@ -18,13 +18,44 @@ protected:
     ~LinesDocumentEditor() = default;
 };
 
+// The editor of a kind of document, found by its instance name by the kind's list (documents/document_list.h).
+class DocumentEditor {
+public:
+    // Shown modally on its first page, on the current row of its list's header query, whose rows the list has
+    // just read (unless the editor reads them); with `fresh` (the list's new document, numbered and stored) the editor's modified mark is set and
+    // Annulla, which deletes the document through its list, is visible while it is open.
+    virtual void showDocument(bool fresh) = 0;
+    // The list's new document stored, before the editor shows it: what the kind generates from its defaults.
+    virtual void documentMade() {}
+    // The editor reads the document's rows itself as it shows it: the list leaves them to it, so that they are
+    // read once.
+    virtual bool readsItsRows() const { return false; }
+
+protected:
+    ~DocumentEditor() = default;
+};
+
+// The list of a kind of document (documents/document_list.h).
+class DocumentList {
+public:
+    // The current document deleted with everything that hangs on it, after the question when `ask`; an editor's
+    // Annulla does not ask.
+    virtual void deleteDocument(bool ask) = 0;
+
+protected:
+    ~DocumentList() = default;
+};
+
 // The sales invoice editor (Form7), on the invoice current in form_DB->Table3.
 // Its lines' protocol: the totals from the lines written into the header, the instalments brought up to date; the
 // current line of form_DB->Table4 deleted with its stock and links, without a question.
-class InvoiceEditor : public LinesDocumentEditor {
+class InvoiceEditor : public LinesDocumentEditor, public DocumentEditor {
 public:
+    void showDocument(bool fresh) override { showInvoice(fresh); }
+    // A new invoice's instalments from its payment method.
+    void documentMade() override { paymentMethodChosen(); }
     // Shown modally on "Testata", the queries of the invoice's lines, instalments, links and attachments read
-    // again first; with `fresh` (the list's new invoice) Annulla is visible while it is open.
+    // first; with `fresh` (the list's new invoice) Annulla is visible while it is open.
     virtual void showInvoice(bool fresh) = 0;
     // The header's checks, then the header stored when modified; false when a check refused it (spdSalvaClick).
     virtual bool saveHeader() = 0;
@@ -63,9 +94,12 @@ protected:
 // The credit-note editor (frmNotaCredito), on the note current in form_DB->TableNotaCredito.
 // Its lines' protocol: the totals from the lines written into the note, its instalments brought up to date; the
 // current line of form_DB->TableNCRighe deleted, its quantity taken off stock again, without a question.
-class CreditNoteEditor : public LinesDocumentEditor {
+class CreditNoteEditor : public LinesDocumentEditor, public DocumentEditor {
 public:
-    // Shown modally on its first tab (the note's lines, instalments and attachments already read by the list); with
+    void showDocument(bool fresh) override { showCreditNote(fresh); }
+    // A new note's instalments from its payment method.
+    void documentMade() override { paymentMethodChosen(); }
+    // Shown modally on its first tab, the note's lines, instalments and attachments read first; with
     // `fresh` (the list's new note) Annulla is visible while it is open.
     virtual void showCreditNote(bool fresh) = 0;
     // Instalments and cash-book rows generated afresh from the payment method, then the note saved without the
@@ -88,47 +122,37 @@ protected:
 };
 
 // The credit-note list (frmGrigliaNoteCredito).
-class CreditNoteList {
+class CreditNoteList : public DocumentList {
 public:
     // The current note of form_DB->TableNotaCredito deleted with its whole cascade, after the question when `ask`;
     // the editor's Annulla does not ask (spdEliminaClick).
-    virtual void deleteCreditNote(bool ask) = 0;
+    void deleteCreditNote(bool ask) { deleteDocument(ask); }
 
 protected:
     ~CreditNoteList() = default;
 };
 
-// The editors of the other sales documents, each on the current row of its list's query with the lines
-// already read into the lines query; shown modally on their first page. With `fresh` (the list's new document,
-// posted with its number) the editor's modified mark is set and Annulla, which deletes the document through its
-// list, is visible while it is open.
-class QuoteEditor {  // frmPreventivi, on form_DB->Table16 and Table11
+// The editors of the other sales documents under the names their kinds' lists know them by: each is a
+// DocumentEditor on the current row of its list's query.
+class QuoteEditor : public DocumentEditor {  // frmPreventivi, on form_DB->Table16 and Table11
 public:
     virtual void showQuote(bool fresh) = 0;
-
-protected:
-    ~QuoteEditor() = default;
+    void showDocument(bool fresh) override { showQuote(fresh); }
 };
-class CustomerOrderEditor {  // frmOrdiniClienti, on TableOrdiniClientiTestata and TableOrdiniClientiRighe
+class CustomerOrderEditor : public DocumentEditor {  // frmOrdiniClienti, on TableOrdiniClientiTestata
 public:
     virtual void showOrder(bool fresh) = 0;
-
-protected:
-    ~CustomerOrderEditor() = default;
+    void showDocument(bool fresh) override { showOrder(fresh); }
 };
-class DeliveryNoteEditor {  // frmDDT, on Table13 and TableDDTRighe
+class DeliveryNoteEditor : public DocumentEditor {  // frmDDT, on Table13 and TableDDTRighe
 public:
     virtual void showDeliveryNote(bool fresh) = 0;
-
-protected:
-    ~DeliveryNoteEditor() = default;
+    void showDocument(bool fresh) override { showDeliveryNote(fresh); }
 };
-class VoucherEditor {  // frmConto, on Table15 and Table14
+class VoucherEditor : public DocumentEditor {  // frmConto, on Table15 and Table14
 public:
     virtual void showVoucher(bool fresh) = 0;
-
-protected:
-    ~VoucherEditor() = default;
+    void showDocument(bool fresh) override { showVoucher(fresh); }
 };
 
 // A line editor of a document (the quotes', orders', delivery notes', vouchers' and contracts'), on the current
@@ -145,11 +169,11 @@ protected:
 
 // The lists of quotes, customer orders, delivery notes and vouchers (frmGrigliaPreventivi,
 // frmGrigliaOrdiniClienti, frmGrigliaDDT, frmGrigliaConti).
-class SalesDocumentList {
+class SalesDocumentList : public DocumentList {
 public:
     // The current document deleted with its lines (their stock given back for delivery notes and vouchers),
     // after the question when `ask`; an editor's Annulla does not ask (spdEliminaClick).
-    virtual void deleteDocument(bool ask) = 0;
+    using DocumentList::deleteDocument;
     // What the main window's button does: the search emptied, the list shown modally, the search emptied again.
     virtual void openList() = 0;
 

@@ -1,5 +1,8 @@
 #include "documents/field_spec.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/db/data_source.h"
@@ -21,6 +24,15 @@ void SvuotaConTasto(ui::Form& form, ui::Control& box, db::Query& testata, std::v
         form.modified = true;
         if (dopo) dopo();
     };
+}
+
+void Disponi(ui::Control& genitore, std::initializer_list<ui::Control*> figli) {
+    for (ui::Control* figlio : figli) {
+        figlio->setParent(nullptr);
+        figlio->setParent(&genitore);
+    }
+    if (!std::ranges::equal(genitore.children(), figli))
+        throw std::logic_error("Disponi: " + genitore.name() + " holds controls its order leaves out");
 }
 
 namespace {

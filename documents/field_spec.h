@@ -48,6 +48,11 @@ struct FieldSpec {
 void SvuotaConTasto(ui::Form& form, ui::Control& box, db::Query& testata, std::vector<const char*> colonne,
                     std::function<void()> dopo = {});
 
+// Puts the controls into `genitore` in the order given, after whatever it holds; a child it held that the list
+// leaves out is a fault of the form (std::logic_error), so that a page whose controls are declared in several
+// places (the ones two editors share, its own) states the whole order of its controls, which is its layout.
+void Disponi(ui::Control& genitore, std::initializer_list<ui::Control*> figli);
+
 // Each label linked to its field, each field with columns to clear wired as SvuotaConTasto says.
 void CollegaCampi(ui::Form& form, db::Query& testata, std::initializer_list<FieldSpec> campi);
 // The same on the row `sorgente` shows, each lookup with a Ricerca bound and wired as it says.

@@ -21,7 +21,7 @@ void OrdinaSenzaDescrizione(ui::DBGrid& griglia) {
 
 void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista) {
     ChiudiDocumentoNuovo(editor, salvataggio, lista,
-                         [](ui::Form& l) { dynamic_cast<SalesDocumentList&>(l).deleteDocument(false); });
+                         [](ui::Form& l) { dynamic_cast<DocumentList&>(l).deleteDocument(false); });
 }
 
 PaginaRighe::PaginaRighe(ui::Form& form, DocumentKind tipo)
@@ -90,7 +90,10 @@ void PaginaRighe::mostra(listcard::CardSaving& salvataggio, ui::PageControl& pag
     for (db::Query* q : k_.elenchi)
         if (!q->active()) q->open();
     form_DB->Table1.setFilter("annullato = false");
-    rileggi();
+    if (k_.righeDallaLista)
+        descrizioneBreve();
+    else
+        rileggi();
     if (k_.apri) k_.apri(testata_.fieldByName("Id").asLargeInt());
     pagine.setActivePage(&prima);
     salvataggio.failed = false;
@@ -118,17 +121,22 @@ void PaginaRighe::rileggi(std::optional<long long> riga) {
     righe_.sql.setText("select * from " + t_.tabella + " where " + t_.documento + " = " + std::to_string(id) +
                        " order by " + k_.linee.ordine);
     righe_.open();
-    if (k_.linee.descrizioneBreve)
+    descrizioneBreve();
+    if (riga) righe_.locate(t_.chiave, db::Value(*riga));
+}
+
+void PaginaRighe::descrizioneBreve() {
+    if (k_.linee.descrizioneBreve && righe_.active())
         righe_.fieldByName("Descrizione").onGetText = [](db::Field& f, std::string& text, bool display) {
             form_DB->ConvertiMemo(f, text, display);
         };
-    if (riga) righe_.locate(t_.chiave, db::Value(*riga));
 }
 
 void PaginaRighe::aggiungiDaArticoli() {
     if (!documentoPresente()) return;
     const std::optional<std::vector<long long>> nuove = ArticoliSceltiInRighe(
         form_.application(), [this](db::Connection& c, const std::vector<long long>& articoli) {
+            if (k_.linee.righeDaArticoli) return k_.linee.righeDaArticoli(c, documento(), articoli);
             return AggiungiRigheDaArticoli(c, t_, documento(), articoli, LeggiOpzioniRighe(c), os::today());
         });
     if (!nuove) return;
@@ -147,7 +155,10 @@ std::optional<long long> PaginaRighe::aggiungiPerCodice(
     std::optional<long long> nuova;
     try {
         db::Transaction t(c);
-        const long long riga = AggiungiRigaDaCodice(c, t_, documento(), codice, LeggiOpzioniRighe(c), os::today());
+        const long long riga =
+            k_.linee.rigaDaCodice
+                ? k_.linee.rigaDaCodice(c, documento(), codice)
+                : AggiungiRigaDaCodice(c, t_, documento(), codice, LeggiOpzioniRighe(c), os::today());
         if (completa) completa(c, riga);
         t.commit();
         nuova = riga;

@@ -42,8 +42,8 @@ struct ControlliRighe {
 // shows as a memo's first characters.
 void OrdinaSenzaDescrizione(ui::DBGrid& griglia);
 
-// The new document dropped by Annulla through its list's delete (a SalesDocumentList), which asks nothing
-// meanwhile; what was typed goes with it, and the editor closes.
+// The new document dropped by Annulla through its list's delete (a DocumentList), which asks nothing meanwhile;
+// what was typed goes with it, and the editor closes.
 void AnnullaDocumentoNuovo(ui::Form& editor, listcard::CardSaving& salvataggio, const char* lista);
 
 // The article list shown to choose among the articles not cancelled (the list reset after); `aggiungi` makes the
@@ -97,6 +97,8 @@ public:
 
 private:
     DocumentoRighe documento() const;
+    // The grid shows the first characters of a line's description, for the kinds that say so.
+    void descrizioneBreve();
     // A line added by `aggiungi` (nothing without a document; the user told when the archive refused it), then
     // opened in the line editor.
     void aggiungiEModifica(const std::function<long long(db::Connection&)>& aggiungi);

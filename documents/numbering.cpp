@@ -71,19 +71,27 @@ void CompilaNuovaFattura(db::Query& q, const Numerazione& n, const NuovaFattura&
     q.fieldByName("ModPagamento_Id").setValue(db::Value(v.modPagamentoId));
 }
 
+long long CreaDocumento(db::Connection& c, const std::string& tabella, const std::string& chiave,
+                        const std::function<void(db::Query&)>& valori) {
+    db::Transaction t(c);  // the write lock is taken here, before the numbers are read
+    auto q = apriQuery(c, "SELECT * FROM " + tabella + " WHERE " + chiave + " = 0");
+    q->append();
+    valori(*q);
+    q->post();
+    const long long id = q->fieldByName(chiave).asLargeInt();
+    t.commit();
+    return id;
+}
+
 NumeriFattura CreaFatturaNumerata(db::Connection& c, const Numerazione& n, const NuovaFattura& v,
                                   const std::function<void(db::Query&)>& completa) {
-    db::Transaction t(c);  // the write lock is taken here, before the numbers are read
     NumeriFattura r;
-    r.num = ProssimoNumeroFattura(c, n);
-    r.numeroInterno = ProssimoNumeroTrasmissione(c, n);
-    auto q = apriQuery(c, "SELECT * FROM fattura WHERE Id = 0");
-    q->append();
-    CompilaNuovaFattura(*q, n, v, r);
-    if (completa) completa(*q);
-    q->post();
-    r.id = q->fieldByName("Id").asLargeInt();
-    t.commit();
+    r.id = CreaDocumento(c, "fattura", "Id", [&](db::Query& q) {
+        r.num = ProssimoNumeroFattura(c, n);
+        r.numeroInterno = ProssimoNumeroTrasmissione(c, n);
+        CompilaNuovaFattura(q, n, v, r);
+        if (completa) completa(q);
+    });
     return r;
 }
 

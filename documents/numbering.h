@@ -59,6 +59,11 @@ void CompilaNuovaFattura(db::Query& q, const Numerazione& n, const NuovaFattura&
 NumeriFattura CreaFatturaNumerata(db::Connection& c, const Numerazione& n, const NuovaFattura& v,
                                   const std::function<void(db::Query&)>& completa = {});
 
+// A new header row of `tabella` given its values by `valori` and stored, within one write transaction taken
+// before `valori` runs, so that the numbers it reads are not taken by another workstation meanwhile; its key.
+long long CreaDocumento(db::Connection& c, const std::string& tabella, const std::string& chiave,
+                        const std::function<void(db::Query&)>& valori);
+
 // The documents whose date order is checked.
 enum class DocumentoOrdinato { Fattura, NotaCredito, Ddt };
 

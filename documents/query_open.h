@@ -1,5 +1,5 @@
 #pragma once
-// A query of the sales rules, opened on a statement and the values of its ":Nome" parameters.
+// A query of the document rules, opened on a statement and the values of its ":Nome" parameters.
 #include <charconv>
 #include <initializer_list>
 #include <memory>
@@ -19,6 +19,15 @@ inline std::unique_ptr<db::Query> apriQuery(db::Connection& c, const std::string
     for (const auto& [nome, valore] : valori) q->bind(nome, valore);
     q->open();
     return q;
+}
+
+// A query of the data module on a statement of its own, read afresh without a filter (the rows of the document a
+// list or an editor shows).
+inline void ApriSu(db::Query& q, const std::string& sql) {
+    q.close();
+    q.setFilter("");
+    q.sql.setText(sql);
+    q.open();
 }
 
 // A command run with the values of its ":Nome" parameters; the rows it changed.

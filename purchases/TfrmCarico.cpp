@@ -64,13 +64,10 @@ void eliminaRigaCorrente(TfrmCarico& f, bool chiedi) {
 
 TfrmCarico::TfrmCarico(ui::Application& app)
     : ui::Form(app, "frmCarico"),
-      DBEdit9(&TabSheet1, "DBEdit9", &form_DB->SourceMovimentiCaricoTestata, "ProgressivoCarico"),
+      ControlliComuniAcquisto(*this, form_DB->SourceMovimentiCaricoTestata, form_DB->SourceMovimentiCarico),
       DBEdit10(&TabSheet1, "DBEdit10", &form_DB->SourceMovimentiCaricoTestata, "DataRegistrazione"),
-      DBCheckBox2(&TabSheet1, "DBCheckBox2", &form_DB->SourceMovimentiCaricoTestata, "ImportatoXml",
-                  "importato da xml"),
       DBEdit2(&TabSheet1, "DBEdit2", &form_DB->SourceMovimentiCaricoTestata, "NumeroCarico"),
       DBEdit3(&TabSheet1, "DBEdit3", &form_DB->SourceMovimentiCaricoTestata, "Data"),
-      DBGrid3(&GroupBox1, "DBGrid3", &form_DB->SourceFatturaScadenze),
       DBEdit7(&TabSheet1, "DBEdit7", &form_DB->SourceMovimentiCaricoTestata, "RitenutaAcconto"),
       DBEdit11(&TabSheet1, "DBEdit11", &form_DB->SourceMovimentiCaricoTestata, "ImportoMarcaBollo"),
       DBEdit12(&TabSheet1, "DBEdit12", &form_DB->SourceMovimentiCaricoTestata, "IdMarcaBollo"),
@@ -81,7 +78,6 @@ TfrmCarico::TfrmCarico(ui::Application& app)
       DBEdit1(&TabSheet1, "DBEdit1", &form_DB->SourceMovimentiCaricoTestata, "TotFattura"),
       DBEdit8(&TabSheet1, "DBEdit8", &form_DB->SourceMovimentiCaricoTestata, "Immagine"),
       DBEdit6(&TabSheet1, "DBEdit6", &form_DB->SourceMovimentiCaricoTestata, "Note"),
-      DBGrid1(&GroupBox2, "DBGrid1", &form_DB->SourceMovimentiCarico),
       salvataggio(*this, ToolBar1,
                   {.query = fattura(),
                    .body = &PageControl1,
@@ -132,6 +128,14 @@ TfrmCarico::TfrmCarico(ui::Application& app)
                  },
              .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
                          &form_DB->TableIva, &form_DB->TableReparti}}) {
+    // The header's controls, the shared ones among them, in the order they are laid out.
+    sales::Disponi(TabSheet1, {&Label9, &DBEdit9, &Label10, &DBEdit10, &DBCheckBox2, &Label2, &DBEdit2, &Label3,
+                               &DBEdit3, &Label4, &DBLookupComboBox2, &SpeedButton1, &SpeedButton4, &spdTrova, &Label5,
+                               &DBLookupComboBox4, &Label6, &DBLookupComboBox6, &SpeedButton5, &SpeedButton3,
+                               &GroupBox1, &Label7, &DBEdit7, &Label12, &DBEdit11, &Label13, &DBEdit12, &DBCheckBox4,
+                               &Label14, &DBEdit5, &Label15, &DBEdit4, &Label16, &DBEdit1, &Label17, &DBEdit8, &Button4,
+                               &Button6, &Button7, &Label18, &DBEdit6, &Button8});
+    sales::Disponi(GroupBox1, {&Label11, &Panel1, &DBGrid3});
     setCaption("Fatture di Acquisto");
     helpContext = 10100;
     clientWidth = 1000;

@@ -21,44 +21,28 @@ namespace purchases {
 const sales::TabellaRighe& RigheCarico();
 }  // namespace purchases
 
-class TfrmCarico : public ui::Form, public LinesDocumentEditor {
+class TfrmCarico : public ui::Form, public LinesDocumentEditor, public purchases::ControlliComuniAcquisto {
 public:
     explicit TfrmCarico(ui::Application& app);
 
-    listcard::CardToolBar ToolBar1{this};
-    ui::SpeedButton spdPrimaNota{&ToolBar1, "spdPrimaNota", "prima nota"};
-    ui::PageControl PageControl1{this, "PageControl1"};
-    ui::TabSheet TabSheet1{&PageControl1, "TabSheet1", "  Testata  "};
-    ui::TabSheet TabSheet2{&PageControl1, "TabSheet2", "  Righe  "};
-
-    // Testata
+    // Testata, beside the controls it has alike with the supplier credit note, which the constructor puts into it.
     ui::Label Label9{&TabSheet1, "Label9", "Progressivo"};
-    ui::DBEdit DBEdit9;
     ui::Label Label10{&TabSheet1, "Label10", "Data Registrazione"};
     ui::DBEdit DBEdit10;
-    ui::DBCheckBox DBCheckBox2;
     ui::Label Label2{&TabSheet1, "Label2", "N° Fattura"};
     ui::DBEdit DBEdit2;
     ui::Label Label3{&TabSheet1, "Label3", "Data"};
     ui::DBEdit DBEdit3;
     ui::Label Label4{&TabSheet1, "Label4", "Fornitore"};
-    ui::DBLookupComboBox DBLookupComboBox2{&TabSheet1, "DBLookupComboBox2"};
     ui::SpeedButton SpeedButton1{&TabSheet1, "SpeedButton1", "+"};
     ui::SpeedButton SpeedButton4{&TabSheet1, "SpeedButton4", "..."};
-    ui::SpeedButton spdTrova{&TabSheet1, "spdTrova", "?"};
     ui::Label Label5{&TabSheet1, "Label5", "Banca"};
     ui::DBLookupComboBox DBLookupComboBox4{&TabSheet1, "DBLookupComboBox4"};
     ui::Label Label6{&TabSheet1, "Label6", "Modalità Pagamento"};
     ui::DBLookupComboBox DBLookupComboBox6{&TabSheet1, "DBLookupComboBox6"};
     ui::SpeedButton SpeedButton5{&TabSheet1, "SpeedButton5", "+"};
     ui::SpeedButton SpeedButton3{&TabSheet1, "SpeedButton3", "..."};
-    ui::GroupBox GroupBox1{&TabSheet1, "GroupBox1", "Pagamenti"};
     ui::Label Label11{&GroupBox1, "Label11", "Scadenza Pagamenti"};
-    ui::Panel Panel1{&GroupBox1, "Panel1"};
-    ui::SpeedButton spdInserisciPiccolo{&Panel1, "spdInserisciPiccolo", "+"};
-    ui::SpeedButton spdModificaPiccolo{&Panel1, "spdModificaPiccolo", "..."};
-    ui::SpeedButton spdEliminaPiccolo{&Panel1, "spdEliminaPiccolo", "-"};
-    ui::DBGrid DBGrid3;
     ui::Label Label7{&TabSheet1, "Label7", "Ritenuta d'acconto"};
     ui::DBEdit DBEdit7;
     ui::Label Label12{&TabSheet1, "Label12", "Importo Bollo"};
@@ -82,12 +66,6 @@ public:
     ui::Button Button8{&TabSheet1, "Button8", "controlloFattura"};
 
     // Righe
-    ui::GroupBox GroupBox2{&TabSheet2, "GroupBox2"};
-    ui::ToolBar ToolBar2{&GroupBox2, "ToolBar2"};
-    ui::SpeedButton spdEliminaDett{&ToolBar2, "spdEliminaDett", "Elimina"};
-    ui::SpeedButton spdInserisciDett{&ToolBar2, "spdInserisciDett", "Aggiungi"};
-    ui::SpeedButton spdAvantiDett{&ToolBar2, "spdAvantiDett", "Modifica"};
-    ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmCarico_DBGrid1"};
     ui::MenuItem OrdinaInserimento{&PopupMenu1, "OrdinaInserimento", "Ordina per inserimento"};
     listcard::LayoutMenu PopupMenu2{this, DBGrid3, "frmCarico_DBGrid3"};

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "documents/field_spec.h"
 #include "documents/header_checks.h"
 #include "documents/instalments.h"
 #include "documents/lines_page.h"
@@ -76,12 +77,10 @@ void eliminaRigaCorrente(TfrmNotaCreditoFornitore& f, bool chiedi) {
 
 TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     : ui::Form(app, "frmNotaCreditoFornitore"),
-      DBEdit9(&TabSheet1, "DBEdit9", &form_DB->SourceNotaCreditoFornitore, "ProgressivoCarico"),
+      ControlliComuniAcquisto(*this, form_DB->SourceNotaCreditoFornitore, form_DB->SourceNotaCreditoRigheFornitori),
       DBEdit2(&TabSheet1, "DBEdit2", &form_DB->SourceNotaCreditoFornitore, "DataRegistrazione"),
       DBEdit3(&TabSheet1, "DBEdit3", &form_DB->SourceNotaCreditoFornitore, "NumeroCarico"),
       DBEdit1(&TabSheet1, "DBEdit1", &form_DB->SourceNotaCreditoFornitore, "Data"),
-      DBCheckBox2(&TabSheet1, "DBCheckBox2", &form_DB->SourceNotaCreditoFornitore, "ImportatoXml", "importato da xml"),
-      DBGrid3(&GroupBox1, "DBGrid3", &form_DB->SourceFatturaScadenze),
       DBEdit8(&TabSheet1, "DBEdit8", &form_DB->SourceNotaCreditoFornitore, "ImportoMarcaBollo"),
       DBEdit7(&TabSheet1, "DBEdit7", &form_DB->SourceNotaCreditoFornitore, "IdMarcaBollo"),
       DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->SourceNotaCreditoFornitore, "MarcaBolloVirtuale", "Virtuale"),
@@ -93,7 +92,6 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
       DBEdit12(&Panel4, "DBEdit12", &form_DB->SourceNotaCreditoFornitore, "Note"),
       DBText1(&GroupBox3, "DBText1", &form_DB->SourceNotaCreditoFornitore, "NCFattNumRifCarico"),
       DBText2(&GroupBox3, "DBText2", &form_DB->SourceNotaCreditoFornitore, "NCFattDataRif"),
-      DBGrid1(&GroupBox2, "DBGrid1", &form_DB->SourceNotaCreditoRigheFornitori),
       salvataggio(*this, ToolBar1,
                   {.query = nota(),
                    .body = &PageControl1,
@@ -154,6 +152,15 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
                  },
              .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
                          &form_DB->TableIva, &form_DB->TableContabilitaCercaConti}}) {
+    // The header's controls, the shared ones among them, in the order they are laid out.
+    sales::Disponi(*this, {&ToolBar1, &SpeedButton8, &PageControl1});
+    sales::Disponi(TabSheet1, {&Label1, &DBEdit9, &Label2, &DBEdit2, &Label3, &DBEdit3, &Label4, &DBEdit1, &Label5,
+                               &DBLookupComboBox2, &SpeedButton4, &SpeedButton1, &spdTrova, &DBCheckBox2, &GroupBox1,
+                               &Label9, &DBEdit8, &Label10, &DBEdit7, &DBCheckBox1, &Label11, &DBEdit4, &Label12,
+                               &DBEdit5, &Label13, &DBEdit6, &Label14, &DBEdit10, &Panel4, &GroupBox3});
+    sales::Disponi(GroupBox1, {&Label6, &DBLookupComboBox4, &Label7, &DBLookupComboBox6, &SpeedButton5, &SpeedButton3,
+                               &Panel1, &Label8, &DBGrid3});
+    sales::Disponi(Panel1, {&spdEliminaPiccolo, &spdInserisciPiccolo, &spdModificaPiccolo});
     setCaption("Note di Credito Fornitori");
     helpContext = 2880;
     clientWidth = 1000;

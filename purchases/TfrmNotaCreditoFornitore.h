@@ -18,20 +18,15 @@
 #include "purchases/purchase_editor.h"
 #include "shared/list_card.h"
 
-class TfrmNotaCreditoFornitore : public ui::Form {
+class TfrmNotaCreditoFornitore : public ui::Form, public purchases::ControlliComuniAcquisto {
 public:
     explicit TfrmNotaCreditoFornitore(ui::Application& app);
 
-    listcard::CardToolBar ToolBar1{this};
-    ui::SpeedButton spdPrimaNota{&ToolBar1, "spdPrimaNota", "prima nota"};
+    // Beside the controls it has alike with the purchase invoice, which the constructor puts into its pages.
     ui::SpeedButton SpeedButton8{this, "SpeedButton8", "Totali"};
-    ui::PageControl PageControl1{this, "PageControl1"};
-    ui::TabSheet TabSheet1{&PageControl1, "TabSheet1", "  Testata  "};
-    ui::TabSheet TabSheet2{&PageControl1, "TabSheet2", "  Righe  "};
 
     // Testata
     ui::Label Label1{&TabSheet1, "Label1", "Progressivo"};
-    ui::DBEdit DBEdit9;
     ui::Label Label2{&TabSheet1, "Label2", "Data Registrazione"};
     ui::DBEdit DBEdit2;
     ui::Label Label3{&TabSheet1, "Label3", "N° Nota di Credito"};
@@ -39,24 +34,15 @@ public:
     ui::Label Label4{&TabSheet1, "Label4", "Data"};
     ui::DBEdit DBEdit1;
     ui::Label Label5{&TabSheet1, "Label5", "Fornitore"};
-    ui::DBLookupComboBox DBLookupComboBox2{&TabSheet1, "DBLookupComboBox2"};
     ui::SpeedButton SpeedButton4{&TabSheet1, "SpeedButton4", "+"};
     ui::SpeedButton SpeedButton1{&TabSheet1, "SpeedButton1", "..."};
-    ui::SpeedButton spdTrova{&TabSheet1, "spdTrova", "?"};
-    ui::DBCheckBox DBCheckBox2;
-    ui::GroupBox GroupBox1{&TabSheet1, "GroupBox1", "Pagamenti"};
     ui::Label Label6{&GroupBox1, "Label6", "Banca"};
     ui::DBLookupComboBox DBLookupComboBox4{&GroupBox1, "DBLookupComboBox4"};
     ui::Label Label7{&GroupBox1, "Label7", "Modalità Pagamento"};
     ui::DBLookupComboBox DBLookupComboBox6{&GroupBox1, "DBLookupComboBox6"};
     ui::SpeedButton SpeedButton5{&GroupBox1, "SpeedButton5", "+"};
     ui::SpeedButton SpeedButton3{&GroupBox1, "SpeedButton3", "..."};
-    ui::Panel Panel1{&GroupBox1, "Panel1"};
-    ui::SpeedButton spdEliminaPiccolo{&Panel1, "spdEliminaPiccolo", "-"};
-    ui::SpeedButton spdInserisciPiccolo{&Panel1, "spdInserisciPiccolo", "+"};
-    ui::SpeedButton spdModificaPiccolo{&Panel1, "spdModificaPiccolo", "..."};
     ui::Label Label8{&GroupBox1, "Label8", "Scadenza Pagamenti"};
-    ui::DBGrid DBGrid3;
     listcard::LayoutMenu PopupMenu2{this, DBGrid3, "frmNotaCreditoFornitore_DBGrid3"};
     ui::Label Label9{&TabSheet1, "Label9", "Importo Bollo"};
     ui::DBEdit DBEdit8;
@@ -89,12 +75,6 @@ public:
     ui::Button btnImporta{&GroupBox3, "btnImporta", "Importa Righe"};
 
     // Righe
-    ui::GroupBox GroupBox2{&TabSheet2, "GroupBox2"};
-    ui::ToolBar ToolBar2{&GroupBox2, "ToolBar2"};
-    ui::SpeedButton spdEliminaDett{&ToolBar2, "spdEliminaDett", "Elimina"};
-    ui::SpeedButton spdInserisciDett{&ToolBar2, "spdInserisciDett", "Aggiungi"};
-    ui::SpeedButton spdAvantiDett{&ToolBar2, "spdAvantiDett", "Modifica"};
-    ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmNotaCreditoFornitore_DBGrid1"};
 
     // The form's `modified` is NotaCreditoFornitoreModificata, `salvataggio.failed` NotaCreditoFornitoreNonValida.

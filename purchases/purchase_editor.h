@@ -27,6 +27,40 @@ protected:
     ~PurchaseDocumentList() = default;
 };
 
+// The controls the purchase invoice and supplier credit-note editors have alike (name, kind, caption, column),
+// declared once. Each editor derives from it, declares its own and puts the header's controls into its pages
+// (sales::Disponi) in its own order; the lines page is the same in both.
+struct ControlliComuniAcquisto {
+    // `testata`: the source of the document's header row; `righe`: of its lines.
+    ControlliComuniAcquisto(ui::Form& form, db::DataSource& testata, db::DataSource& righe);
+
+    listcard::CardToolBar ToolBar1;
+    ui::SpeedButton spdPrimaNota{&ToolBar1, "spdPrimaNota", "prima nota"};
+    ui::PageControl PageControl1;
+    ui::TabSheet TabSheet1{&PageControl1, "TabSheet1", "  Testata  "};
+    ui::TabSheet TabSheet2{&PageControl1, "TabSheet2", "  Righe  "};
+
+    // Testata
+    ui::DBEdit DBEdit9;  // the registration's progressive number
+    ui::DBCheckBox DBCheckBox2;
+    ui::DBLookupComboBox DBLookupComboBox2{nullptr, "DBLookupComboBox2"};  // the supplier
+    ui::SpeedButton spdTrova{nullptr, "spdTrova", "?"};
+    ui::GroupBox GroupBox1{nullptr, "GroupBox1", "Pagamenti"};
+    ui::Panel Panel1{&GroupBox1, "Panel1"};
+    ui::SpeedButton spdInserisciPiccolo{&Panel1, "spdInserisciPiccolo", "+"};
+    ui::SpeedButton spdModificaPiccolo{&Panel1, "spdModificaPiccolo", "..."};
+    ui::SpeedButton spdEliminaPiccolo{&Panel1, "spdEliminaPiccolo", "-"};
+    ui::DBGrid DBGrid3{&GroupBox1, "DBGrid3"};
+
+    // Righe
+    ui::GroupBox GroupBox2{&TabSheet2, "GroupBox2"};
+    ui::ToolBar ToolBar2{&GroupBox2, "ToolBar2"};
+    ui::SpeedButton spdEliminaDett{&ToolBar2, "spdEliminaDett", "Elimina"};
+    ui::SpeedButton spdInserisciDett{&ToolBar2, "spdInserisciDett", "Aggiungi"};
+    ui::SpeedButton spdAvantiDett{&ToolBar2, "spdAvantiDett", "Modifica"};
+    ui::DBGrid DBGrid1;
+};
+
 // How the header names its supplier, and what it copies from the supplier chosen.
 struct FornitoreDocumento {
     const char* chiave = "Fornitore_ID";

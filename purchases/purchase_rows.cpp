@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "documents/instalments.h"
 #include "documents/numbering.h"
 #include "documents/query_open.h"
 #include "platform/db/connection.h"
@@ -111,10 +112,7 @@ void EliminaFatturaCarico(db::Connection& c, long long idFattura) {
     db::Transaction t(c);
     auto righe = apriQuery(c, "SELECT TipoRiga, Articolo_ID, Um FROM Movimenti WHERE Fattura_ID = " + id);
     for (righe->first(); !righe->eof(); righe->next()) togliCarico(c, caricoDi(*righe));
-    c.execute("DELETE FROM finanzia WHERE Fattura_ID = " + id);
-    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN (SELECT Id FROM FatturaScadenze "
-              "WHERE Fattura_ID = " + id + ")");
-    c.execute("DELETE FROM FatturaScadenze WHERE Fattura_ID = " + id);
+    sales::EliminaScadenzeEPrimaNota(c, idFattura);
     c.execute("DELETE FROM Movimenti WHERE Fattura_ID = " + id);
     c.execute("DELETE FROM fattura WHERE Id = " + id);
     t.commit();

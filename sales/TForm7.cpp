@@ -99,15 +99,20 @@ TForm7::TForm7(ui::Application& app)
     documento.collega(controlli());
     const sales::Ricerca serie{"SerieFatturazione", &form_DB->SourceSerieFatturazione, "Serie", "Serie"};
     sales::CollegaCampi(*this, form_DB->Source3,
-                        {{&Label1, &DBEdit1},           {&Label2, &DBSerie, {"SerieFatturazione"}, &serie},
+                        {{&Label1, &DBEdit1},
+                         {&Label2, &DBSerie, {"SerieFatturazione"}, &serie},
                          {&Label3, &DBEdit2},
-                         {&Label4, &DBLookupComboBox2}, {&Label5, &DBEdit3},            {&Label6, &DBEdit4},
-                         {&Label7, &DBEdit6},           {&Label8, &DBEdit5},            {&Label9, &DBEdit8},
-                         {&Label10, &DBEdit7},          {&Label11, &DBEdit9},           {&Label12, &DBEdit10},
-                         {&Label13, &DBLookupComboBox4}, {&Label14, &DBLookupComboBox6}, {&Label15, &Edit1},
-                         {&Label16, &DBLookupComboBox13}, {&Label17, &DBLookupComboBox1}, {&Label18, &DBEdit11},
-                         {&Label19, &DBLookupComboBox7}, {&Label20, &DBLookupComboBox8}, {&Label21, &DBLookupComboBox9},
-                         {&Label22, &DBLookupComboBox10}, {&Label23, &DBEdit12},         {&Label24, &DBEdit13},
+                         {&Label4, &DBLookupComboBox2},
+                         {&Label8, &DBEdit5},
+                         {&Label16, &DBLookupComboBox13},
+                         {&Label17, &DBLookupComboBox1},
+                         {&Label18, &DBEdit11},
+                         {&Label19, &DBLookupComboBox7},
+                         {&Label20, &DBLookupComboBox8},
+                         {&Label21, &DBLookupComboBox9},
+                         {&Label22, &DBLookupComboBox10},
+                         {&Label23, &DBEdit12},
+                         {&Label24, &DBEdit13},
                          {&Label25, &DBEdit14}});
 
     // The lines, in the order they were added from the grid's menu.

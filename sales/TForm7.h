@@ -81,6 +81,7 @@ public:
 
     // InvoiceEditor
     void showInvoice(bool fresh) override;
+    bool readsItsRows() const override { return true; }
     void recalculateTotals() override { documento.ricalcola(); }
     void deleteCurrentLine() override { documento.eliminaRiga(false); }
     bool saveHeader() override;

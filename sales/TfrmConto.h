@@ -64,6 +64,7 @@ public:
 
     // VoucherEditor
     void showVoucher(bool fresh) override { documento.mostra(fresh); }
+    bool readsItsRows() const override { return true; }
     // LinesDocumentEditor
     void recalculateTotals() override { documento.righe.ricalcola(); }
     void deleteCurrentLine() override { documento.righe.elimina(); }

@@ -78,6 +78,7 @@ public:
 
     // DeliveryNoteEditor
     void showDeliveryNote(bool fresh) override { documento.mostra(fresh); }
+    bool readsItsRows() const override { return true; }
     // LinesDocumentEditor
     void recalculateTotals() override { documento.righe.ricalcola(); }
     void deleteCurrentLine() override { documento.righe.elimina(); }

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
+#include "documents/numbering.h"
 #include "platform/db/connection.h"
 #include "platform/os/format.h"
-#include "sales/series_choosers.h"
 #include "shared/Tform_DB.h"
 #include "shared/export_mail.h"
-#include "shared/form_services.h"
 #include "shared/record_defaults.h"
-#include "shared/record_persistence.h"
 
 TfrmGrigliaPreventivi* frmGrigliaPreventivi = nullptr;
 TfrmGrigliaOrdiniClienti* frmGrigliaOrdiniClienti = nullptr;
@@ -28,37 +26,91 @@ struct Lista {
     db::DataSource Tform_DB::*sorgente;
     db::Query Tform_DB::*righe;
     const char* editor;
+    DocumentEditor* (*comeEditore)(ui::Form*);
     const char* griglia;
     const char* personalizzazioni;
     const char* domanda;
     std::vector<db::Query Tform_DB::*> ricarica;
+    std::vector<ColonnaElenco> colonne;
+    const char* avanti = "Avanti";
+    // Esc in a date goes to the customer (else to the number).
+    bool escAlCliente = false;
+    // Esporta ed invia: the report, the file's and the subject's beginnings.
+    int codiceStampa = 0;
+    const char* file = nullptr;
+    const char* oggetto = nullptr;
+    // The values of a new document of its own, besides its number, date and state.
+    void (*valori)(db::Query& nuovo, long long numero, const NuovoDocumento& n) = nullptr;
+    // The articles shown while the list is open are those not cancelled.
+    bool articoliValidi = false;
+    // The unpaid documents painted red.
+    bool rossiNonPagati = false;
+    const char* suggerimento = "";
 };
 
+void numero(db::Query& q, long long n) { q.fieldByName("Numero").setValue(db::Value(n)); }
+
+// In the order of DocumentoVendita.
 const Lista& datiLista(DocumentoVendita tipo) {
-    static const Lista preventivi{"frmGrigliaPreventivi", "Preventivi", 18200, &Tform_DB::Table16,
-                                  &Tform_DB::Source16, &Tform_DB::Table11, "frmPreventivi",
-                                  "frmGrigliaPreventivi_Griglia",
-                                  // not the table's name: the quotes' defaults are stored under this key
-                                  "PreventiviTestata", "Sei sicuro di voler eliminare il preventivo?",
-                                  {&Tform_DB::Table7, &Tform_DB::Table8, &Tform_DB::Table11}};
-    static const Lista ordini{"frmGrigliaOrdiniClienti", "Ordini Clienti", 14000,
-                              &Tform_DB::TableOrdiniClientiTestata, &Tform_DB::SourceOrdiniClientiTestata,
-                              &Tform_DB::TableOrdiniClientiRighe, "frmOrdiniClienti", "frmGrigliaOrdiniClienti",
-                              "OrdiniClientiTestata", "Sei sicuro di voler eliminare l' ordine?",
-                              {&Tform_DB::TableOrdiniClientiRighe, &Tform_DB::Table7}};
-    static const Lista ddt{"frmGrigliaDDT", "Documenti di Trasporto Clienti", 18600, &Tform_DB::Table13,
-                           &Tform_DB::Source13, &Tform_DB::TableDDTRighe, "frmDDT", "frmGrigliaDDT_Griglia", "Ddt",
-                           "Sei sicuro di voler eliminare il DDT??", {&Tform_DB::TableDDTRighe}};
-    static const Lista buoni{"frmGrigliaConti", "Buoni", 18500, &Tform_DB::Table15, &Tform_DB::Source15,
-                             &Tform_DB::Table14, "frmConto", "frmGrigliaConti_Griglia", "TotaliCo",
-                             "Sei sicuro di voler eliminare il Buono ??", {&Tform_DB::Table14, &Tform_DB::Table7}};
-    switch (tipo) {
-    case DocumentoVendita::Preventivo: return preventivi;
-    case DocumentoVendita::OrdineCliente: return ordini;
-    case DocumentoVendita::Ddt: return ddt;
-    case DocumentoVendita::Buono: break;
-    }
-    return buoni;
+    static const Lista liste[] = {
+        {.nome = "frmGrigliaPreventivi", .titolo = "Preventivi", .aiuto = 18200, .testata = &Tform_DB::Table16,
+         .sorgente = &Tform_DB::Source16, .righe = &Tform_DB::Table11, .editor = "frmPreventivi",
+         .comeEditore = &EditoreCome<QuoteEditor>, .griglia = "frmGrigliaPreventivi_Griglia",
+         // not the table's name: the quotes' defaults are stored under this key
+         .personalizzazioni = "PreventiviTestata", .domanda = "Sei sicuro di voler eliminare il preventivo?",
+         .ricarica = {&Tform_DB::Table7, &Tform_DB::Table8, &Tform_DB::Table11},
+         .colonne = {{"Data", "Data", 74}, {"Numero", "Numero", 130}, {"Cliente", "Cliente", 320},
+                     {"TotalePreventivo", "Totale Preventivo", 109}, {"Note", "Note", 176}},
+         .escAlCliente = true, .codiceStampa = 5, .file = "Preventivo_", .oggetto = "Preventivo numero",
+         .valori =
+             [](db::Query& q, long long n, const NuovoDocumento&) {
+                 numero(q, n);
+                 q.fieldByName("RitAccontoAziende")
+                     .setAsBoolean(form_DB->TableOpzioni.fieldByName("RitenutaAcconto").asBoolean());
+             }},
+        {.nome = "frmGrigliaOrdiniClienti", .titolo = "Ordini Clienti", .aiuto = 14000,
+         .testata = &Tform_DB::TableOrdiniClientiTestata, .sorgente = &Tform_DB::SourceOrdiniClientiTestata,
+         .righe = &Tform_DB::TableOrdiniClientiRighe, .editor = "frmOrdiniClienti",
+         .comeEditore = &EditoreCome<CustomerOrderEditor>, .griglia = "frmGrigliaOrdiniClienti",
+         .personalizzazioni = "OrdiniClientiTestata", .domanda = "Sei sicuro di voler eliminare l' ordine?",
+         .ricarica = {&Tform_DB::TableOrdiniClientiRighe, &Tform_DB::Table7},
+         .colonne = {{"NumeroInterno", "N° Interno", 65}, {"Numero", "Numero", 55}, {"Data", "Data", 66},
+                     {"Cliente", "Cliente", 442}, {"CodiceCig", "CodiceCig", 163}, {"TotaleOrdine", "Totale", 118}},
+         .valori =
+             [](db::Query& q, long long n, const NuovoDocumento&) {
+                 q.fieldByName("Numero").setAsString(std::to_string(n));
+                 q.fieldByName("NumeroInterno").setValue(db::Value(n));
+             },
+         .articoliValidi = true},
+        {.nome = "frmGrigliaDDT", .titolo = "Documenti di Trasporto Clienti", .aiuto = 18600,
+         .testata = &Tform_DB::Table13, .sorgente = &Tform_DB::Source13, .righe = &Tform_DB::TableDDTRighe,
+         .editor = "frmDDT", .comeEditore = &EditoreCome<DeliveryNoteEditor>, .griglia = "frmGrigliaDDT_Griglia",
+         .personalizzazioni = "Ddt", .domanda = "Sei sicuro di voler eliminare il DDT??",
+         .ricarica = {&Tform_DB::TableDDTRighe},
+         .colonne = {{"Numero", "Numero", 114}, {"Data", "Data", 124}, {"SerieFatturazione", "Serie"},
+                     {"Cliente", "Cliente", 508}},
+         .avanti = "Modifica",
+         .valori =
+             [](db::Query& q, long long n, const NuovoDocumento& d) {
+                 numero(q, n);
+                 const os::DateParts ora = os::decode(d.adesso);
+                 q.fieldByName("Ora").setAsString(OraDdt(ora.hour, ora.minute));
+                 if (d.serie) q.fieldByName("SerieFatturazione").setAsString(*d.serie);
+             }},
+        {.nome = "frmGrigliaConti", .titolo = "Buoni", .aiuto = 18500, .testata = &Tform_DB::Table15,
+         .sorgente = &Tform_DB::Source15, .righe = &Tform_DB::Table14, .editor = "frmConto",
+         .comeEditore = &EditoreCome<VoucherEditor>, .griglia = "frmGrigliaConti_Griglia",
+         .personalizzazioni = "TotaliCo", .domanda = "Sei sicuro di voler eliminare il Buono ??",
+         .ricarica = {&Tform_DB::Table14, &Tform_DB::Table7},
+         .colonne = {{"Numero", "Numero", 165}, {"Data", "Data", 123}, {"TotFattura", "Totale Buono", 135}},
+         .codiceStampa = CodiceStampaBuono, .file = "Buono_", .oggetto = "Conto numero",
+         .valori =
+             [](db::Query& q, long long n, const NuovoDocumento&) {
+                 numero(q, n);
+                 q.fieldByName("Pagato").setAsBoolean(false);
+             },
+         .rossiNonPagati = true, .suggerimento = "Le righe rosse identificano  i buoni ancora non pagati"}};
+    return liste[static_cast<int>(tipo)];
 }
 
 std::vector<db::Query*> daRicaricare(DocumentoVendita tipo) {
@@ -67,35 +119,13 @@ std::vector<db::Query*> daRicaricare(DocumentoVendita tipo) {
     return q;
 }
 
-void colonne(ui::DBGrid& g, DocumentoVendita tipo) {
-    switch (tipo) {
-    case DocumentoVendita::Preventivo:
-        g.addColumn("Data", "Data", 74);
-        g.addColumn("Numero", "Numero", 130);
-        g.addColumn("Cliente", "Cliente", 320);
-        g.addColumn("TotalePreventivo", "Totale Preventivo", 109);
-        g.addColumn("Note", "Note", 176);
-        break;
-    case DocumentoVendita::OrdineCliente:
-        g.addColumn("NumeroInterno", "N° Interno", 65);
-        g.addColumn("Numero", "Numero", 55);
-        g.addColumn("Data", "Data", 66);
-        g.addColumn("Cliente", "Cliente", 442);
-        g.addColumn("CodiceCig", "CodiceCig", 163);
-        g.addColumn("TotaleOrdine", "Totale", 118);
-        break;
-    case DocumentoVendita::Ddt:
-        g.addColumn("Numero", "Numero", 114);
-        g.addColumn("Data", "Data", 124);
-        g.addColumn("SerieFatturazione", "Serie");
-        g.addColumn("Cliente", "Cliente", 508);
-        break;
-    case DocumentoVendita::Buono:
-        g.addColumn("Numero", "Numero", 165);
-        g.addColumn("Data", "Data", 123);
-        g.addColumn("TotFattura", "Totale Buono", 135);
-        break;
-    }
+// The number of a new document of the archive: after the highest of the period shown.
+long long numeroStorico(db::Query& q) {
+    q.setSort("");
+    q.requery();  // the period's rows as they stand under the write lock
+    long long massimo = 0;
+    for (q.first(); !q.eof(); q.next()) massimo = std::max(massimo, q.fieldByName("Numero").asLargeInt());
+    return massimo + 1;
 }
 
 // The light green of the criteria box.
@@ -120,28 +150,21 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo)
                      DBLookupComboBox1.setKeyValue(db::Value(0));
                  },
              .insertKeepsSearch = true}),
+      documenti(*this, {ToolBar1, DBGrid1, lista, btnRequery, &spdEsportaDocumento}, elenco(tipo)),
       tipo_(tipo) {
     const Lista& l = datiLista(tipo);
-    setCaption(l.titolo);
-    helpContext = l.aiuto;
-    windowState = ui::WindowState::Maximized;
-    position = ui::FormPosition::ScreenCenter;
+    const TabelleDocumento& t = Tabelle(tipo);
     clientWidth = 1000;
     clientHeight = 640;
-
-    ToolBar1.spdAvanti.setCaption(tipo == DocumentoVendita::Ddt ? "Modifica" : "Avanti");
-    ToolBar1.arrange({&ToolBar1.spdHelp, &ToolBar1.spdAggiorna, &spdEsportaDocumento, &ToolBar1.spdIndietro,
-                      &ToolBar1.spdElimina, &ToolBar1.spdInserisci, &ToolBar1.spdAvanti});
-    spdEsportaDocumento.setVisible(tipo == DocumentoVendita::Preventivo || tipo == DocumentoVendita::Buono);
-    btnRequery.setVisible(false);
+    ToolBar1.spdAvanti.setCaption(l.avanti);
 
     GroupBox1.align = ui::Align::Bottom;
     GroupBox1.color = verdeChiaro;
-    if (tipo == DocumentoVendita::OrdineCliente) {
+    if (t.numeroInterno) {
         Label5 = std::make_unique<ui::Label>(&GroupBox1, "Label5", "Numero interno");
         Edit1 = std::make_unique<ui::Edit>(&GroupBox1, "Edit1");
     }
-    if (tipo == DocumentoVendita::Ddt) {
+    if (t.perSerie) {
         Label6 = std::make_unique<ui::Label>(&GroupBox1, "Label6", "Serie");
         txtSerie = std::make_unique<ui::Edit>(&GroupBox1, "txtSerie");
     }
@@ -166,12 +189,11 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo)
     DBLookupComboBox1.keyField = "Id";
     DBLookupComboBox1.listField = "NominativoVisualizzato";
 
-    colonne(DBGrid1, tipo);
-    if (tipo == DocumentoVendita::Buono) {
-        DBGrid1.hint = "Le righe rosse identificano  i buoni ancora non pagati";
+    if (l.rossiNonPagati) {
+        DBGrid1.hint = l.suggerimento;
         DBGrid1.showHint = true;
-        DBGrid1.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& cella) {
-            cella.background = form_DB->Table15.fieldByName("Pagato").asBoolean() ? ui::clWhite : ui::clRed;
+        DBGrid1.onDrawColumnCell = [this](int, const ui::GridColumn&, ui::CellStyle& cella) {
+            cella.background = testata().fieldByName("Pagato").asBoolean() ? ui::clWhite : ui::clRed;
             cella.font.color = ui::clBlack;
         };
     }
@@ -184,7 +206,7 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo)
         m->onKeyDown = [this, m](ui::Key& key, ui::ShiftState) {
             if (key != ui::Key::Escape) return;
             m->clear();
-            if (tipo_ == DocumentoVendita::Preventivo) DBLookupComboBox1.setFocus();
+            if (datiLista(tipo_).escAlCliente) DBLookupComboBox1.setFocus();
             else Edit2.setFocus();
         };
     }
@@ -194,14 +216,7 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo)
         DBLookupComboBox1.clearValue();
         Filtra();
     };
-
-    ToolBar1.spdAvanti.onClick = [this] { spdAvantiClick(); };
-    DBGrid1.onDblClick = [this] { spdAvantiClick(); };
-    ToolBar1.spdInserisci.onClick = [this] { spdInserisciClick(); };
-    ToolBar1.spdElimina.onClick = [this] { spdEliminaClick(); };
     ToolBar1.spdAggiorna.onClick = [this] { spdAggiornaClick(); };
-    spdEsportaDocumento.onClick = [this] { spdEsportaDocumentoClick(); };
-    btnRequery.onClick = [this] { btnRequeryClick(); };
 }
 
 db::Query& GrigliaDocumenti::righe() const { return form_DB->*datiLista(tipo_).righe; }
@@ -220,180 +235,57 @@ CriteriLista GrigliaDocumenti::criteri() const {
 
 void GrigliaDocumenti::Filtra() { lista.search(); }
 
-bool GrigliaDocumenti::editorPresente() {
-    ui::Form* f = application().findForm(datiLista(tipo_).editor);
-    switch (tipo_) {
-    case DocumentoVendita::Preventivo: return dynamic_cast<QuoteEditor*>(f);
-    case DocumentoVendita::OrdineCliente: return dynamic_cast<CustomerOrderEditor*>(f);
-    case DocumentoVendita::Ddt: return dynamic_cast<DeliveryNoteEditor*>(f);
-    case DocumentoVendita::Buono: break;
-    }
-    return dynamic_cast<VoucherEditor*>(f);
-}
-
-void GrigliaDocumenti::mostraEditor(bool nuovo) {
-    ui::Application& app = application();
-    const std::string nome = datiLista(tipo_).editor;
-    switch (tipo_) {
-    case DocumentoVendita::Preventivo: formOffering<QuoteEditor>(app, nome).showQuote(nuovo); return;
-    case DocumentoVendita::OrdineCliente: formOffering<CustomerOrderEditor>(app, nome).showOrder(nuovo); return;
-    case DocumentoVendita::Ddt: formOffering<DeliveryNoteEditor>(app, nome).showDeliveryNote(nuovo); return;
-    case DocumentoVendita::Buono: formOffering<VoucherEditor>(app, nome).showVoucher(nuovo); return;
-    }
-}
-
-void GrigliaDocumenti::btnRequeryClick() {
-    const TabelleDocumento t = Tabelle(tipo_);
-    db::Query& r = righe();
-    r.setFilter("");
-    r.close();
-    const db::Field& chiave = testata().fieldByName(t.chiave);
-    const std::string id = chiave.isNull() ? "0" : std::to_string(chiave.asLargeInt());
-    r.sql.setText(std::string("select * from ") + t.righe + " where " + t.collegamento + " = " + id +
-                  " order by NumeroRiga");
-    r.open();
-}
-
-void GrigliaDocumenti::spdAvantiClick() {
-    if (testata().isEmpty()) return;
-    if (!editorPresente()) {
-        FunzioneNonDisponibile(application());
-        return;
-    }
-    btnRequeryClick();
-    mostraEditor(false);
-}
-
-long long GrigliaDocumenti::numeroStorico() {
-    db::Query& q = testata();
-    q.setSort("");
-    q.requery();  // the period's rows as they stand under the write lock
-    long long massimo = 0;
-    for (q.first(); !q.eof(); q.next()) massimo = std::max(massimo, q.fieldByName("Numero").asLargeInt());
-    return massimo + 1;
-}
-
-void GrigliaDocumenti::spdInserisciClick() {
-    if (!editorPresente()) {
-        FunzioneNonDisponibile(application());
-        return;
-    }
-    db::Query& q = testata();
-    q.setFilter("");
-    if (tipo_ == DocumentoVendita::Ddt) {
-        if (!inserisciDdt()) return;
-    } else {
-        db::Transaction transazione(form_DB->Connessione);  // the number is read and taken under the write lock
-        const long long numero =
-            StoricoAttivo ? numeroStorico() : ProssimoNumeroDocumento(form_DB->Connessione, tipo_, {});
-        const std::string personalizzazioni = datiLista(tipo_).personalizzazioni;
-        const bool ritenuta = form_DB->TableOpzioni.fieldByName("RitenutaAcconto").asBoolean();
-        const auto valori = [&](db::Query& riga) {
-            riga.fieldByName("Data").setAsDateTime(os::dateOf(Adesso()));
-            riga.fieldByName("Storico").setAsBoolean(StoricoAttivo);
-            riga.fieldByName("Fatturato").setAsBoolean(false);
-            switch (tipo_) {
-            case DocumentoVendita::Preventivo:
-                riga.fieldByName("Numero").setValue(db::Value(numero));
-                riga.fieldByName("RitAccontoAziende").setAsBoolean(ritenuta);
-                break;
-            case DocumentoVendita::OrdineCliente:
-                riga.fieldByName("Numero").setAsString(std::to_string(numero));
-                riga.fieldByName("NumeroInterno").setValue(db::Value(numero));
-                break;
-            default:
-                riga.fieldByName("Numero").setValue(db::Value(numero));
-                riga.fieldByName("Pagato").setAsBoolean(false);
-                break;
+ListKind GrigliaDocumenti::elenco(DocumentoVendita tipo) {
+    const Lista& l = datiLista(tipo);
+    const TabelleDocumento& t = Tabelle(tipo);
+    return {
+        .titolo = l.titolo,
+        .aiuto = l.aiuto,
+        .colonne = l.colonne,
+        .tabella = t.testata,
+        .chiave = t.chiave,
+        .parte = t.cliente,
+        .righe = {{form_DB->*l.righe, std::string("select * from ") + t.righe + " where " + t.collegamento + " = ",
+                   " order by NumeroRiga"}},
+        .editore = l.editor,
+        .comeEditore = l.comeEditore,
+        .sceltaSerie = t.perSerie ? "frmSceltaSerieDdt" : nullptr,
+        .serieNelloStorico = true,
+        .crea = [this](const NuovoDocumento& n) { return crea(n); },
+        .adesso = [this] { return Adesso(); },
+        .domanda = l.domanda,
+        .elimina = [tipo](db::Connection& c, long long id) { EliminaDocumento(c, tipo, id); },
+        .nonEliminato = "Impossibile eliminare il documento:\n",
+        .dopoEliminazione = {&form_DB->Table1},
+        .codiceStampa = l.codiceStampa,
+        .esportazione =
+            [&l](db::Query& q) {
+                const std::string numero = q.fieldByName("Numero").asString();
+                const db::Field& data = q.fieldByName("Data");
+                const int anno = os::decode(data.isNull() ? os::today() : data.asDateTime()).year;
+                return DocumentoEsportato{
+                    FileEsportazioneDocumento(l.file, numero, anno),
+                    l.oggetto + numero + " del : " + (data.isNull() ? "" : os::dateToStr(data.asDateTime()))};
             }
-            ApplicaPersonalizzazioni(personalizzazioni, riga, form_DB->TablePersonalizzazioni);
-        };
-        bool inserito = false;
-        try {
-            inserito = listcard::insertRow(q, Tabelle(tipo_).chiave, valori);
-        } catch (...) {
-            q.cancel();  // a default that does not convert: no half-made document stays behind
-            throw;
-        }
-        if (!inserito) return;
-        transazione.commit();
-    }
-    mostraEditor(true);
+    };
 }
 
-bool GrigliaDocumenti::inserisciDdt() {
-    db::Query& q = testata();
-    const bool perSerie = form_DB->Table12.fieldByName("FatturazioneMultipla").asBoolean();
-    q.edit();
-    q.insert();
-    const os::DateTime adesso = Adesso();
-    const os::DateParts ora = os::decode(adesso);
-    q.fieldByName("Storico").setAsBoolean(StoricoAttivo);
-    q.fieldByName("Data").setAsDateTime(os::dateOf(adesso));
-    q.fieldByName("Ora").setAsString(OraDdt(ora.hour, ora.minute));
-    q.fieldByName("Fatturato").setAsBoolean(false);
-    // The chooser writes the series into the new row, before the number is taken for it.
-    if (perSerie) frmSceltaSerieDdt->showModal();
-    NumerazioneLista n;
-    n.fatturazioneMultipla = perSerie;
-    if (const db::Field& serie = q.fieldByName("SerieFatturazione"); !serie.isNull()) n.serie = serie.asString();
-    db::Transaction transazione(form_DB->Connessione);
-    try {
-        q.fieldByName("Numero").setValue(db::Value(ProssimoNumeroDocumento(form_DB->Connessione, tipo_, n)));
-        ApplicaPersonalizzazioni("Ddt", q, form_DB->TablePersonalizzazioni);
-    } catch (...) {
-        q.cancel();
-        throw;
-    }
-    if (!SalvaNuovoRecord(q, "ID")) {
-        q.cancel();
-        return false;
-    }
-    transazione.commit();
-    return true;
-}
-
-void GrigliaDocumenti::elimina(bool chiedi) {
-    db::Query& q = testata();
-    if (q.isEmpty()) return;
-    if (chiedi &&
-        application().messageBox(datiLista(tipo_).domanda, "Messaggio di avviso",
-                                 ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
-    const TabelleDocumento t = Tabelle(tipo_);
-    // A change the editor left pending goes with the document.
-    if (q.state() == db::DataSetState::Edit || q.state() == db::DataSetState::Insert) q.cancel();
-    const long long id = q.fieldByName(t.chiave).asLargeInt();
-    const int posizione = q.recNo();
-    EsitoEliminazioneDocumento esito;
-    try {
-        esito = EliminaDocumento(form_DB->Connessione, tipo_, id);
-    } catch (const db::DatabaseError& e) {
-        application().messageBox(std::string("Impossibile eliminare il documento:\n") + e.what(), "Messaggio di errore",
-                                 ui::MB_OK | ui::MB_ICONERROR);
-        return;
-    }
-    // The list on the document before the deleted one (the next one for the first).
-    q.requery();
-    if (!q.isEmpty()) q.setRecNo(std::clamp(posizione - 1, 1, q.recordCount()));
-    db::Query& r = righe();
-    if (r.active()) r.requery();
-    if (esito.articoliMossi > 0 && form_DB->Table1.active()) form_DB->Table1.requery();
-}
-
-void GrigliaDocumenti::spdEsportaDocumentoClick() {
-    db::Query& q = testata();
-    if (q.isEmpty()) return;
-    const bool preventivo = tipo_ == DocumentoVendita::Preventivo;
-    const std::string numero = q.fieldByName("Numero").asString();
-    const db::Field& data = q.fieldByName("Data");
-    const int anno = os::decode(data.isNull() ? os::today() : data.asDateTime()).year;
-    const std::string oggetto = std::string(preventivo ? "Preventivo numero" : "Conto numero") + numero +
-                                " del : " + (data.isNull() ? "" : os::dateToStr(data.asDateTime()));
-    const std::string file = FileEsportazioneDocumento(preventivo ? "Preventivo_" : "Buono_", numero, anno);
-    const db::Field& cliente = q.fieldByName(preventivo ? "Cliente_ID" : "Cliente_Id");
-    const std::string destinatario = cliente.isNull() ? "" : EmailCliente(cliente.asLargeInt());
-    EsportaEInviaDocumento(preventivo ? 5 : CodiceStampaBuono, file, oggetto, destinatario);
+long long GrigliaDocumenti::crea(const NuovoDocumento& n) {
+    const Lista& l = datiLista(tipo_);
+    const TabelleDocumento& t = Tabelle(tipo_);
+    return CreaDocumento(form_DB->Connessione, t.testata, t.chiave, [&](db::Query& q) {
+        // A delivery note follows the numbers of its series whatever the mode; the others, in the archive, those
+        // of the period shown.
+        NumerazioneLista numerazione{.fatturazioneMultipla = n.perSerie, .serie = n.serie};
+        const long long numero = n.storico && !t.perSerie
+                                     ? numeroStorico(n.elenco)
+                                     : ProssimoNumeroDocumento(form_DB->Connessione, tipo_, numerazione);
+        q.fieldByName("Data").setAsDateTime(os::dateOf(n.adesso));
+        q.fieldByName("Storico").setAsBoolean(n.storico);
+        q.fieldByName("Fatturato").setAsBoolean(false);
+        l.valori(q, numero, n);
+        ApplicaPersonalizzazioni(l.personalizzazioni, q, form_DB->TablePersonalizzazioni);
+    });
 }
 
 void GrigliaDocumenti::spdAggiornaClick() {
@@ -408,7 +300,7 @@ void GrigliaDocumenti::openList() {
     // filters back afterwards.
     const auto prima = [this] {
         form_DB->Table7.setFilter("");
-        if (tipo_ == DocumentoVendita::OrdineCliente) form_DB->Table1.setFilter("Annullato = false");
+        if (datiLista(tipo_).articoliValidi) form_DB->Table1.setFilter("Annullato = false");
         if (db::Query& r = righe(); r.active()) r.setFilter("");
     };
     prima();

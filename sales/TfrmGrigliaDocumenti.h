@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "documents/document_list.h"
 #include "documents/document_services.h"
 #include "platform/os/datetime.h"
 #include "platform/ui/application.h"
@@ -43,23 +44,24 @@ public:
     ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu1;
     listcard::ListProtocol lista;
+    // Avanti, Aggiungi, Elimina, Esporta ed invia and the rows read for the editor, declared by the kind.
+    ElencoDocumenti documenti;
 
     // The criteria as the controls hold them.
     CriteriLista criteri() const;
     // The filter of the criteria, replacing the query's.
     void Filtra();
     // Avanti (and a double click): the editor on the current document with its lines.
-    void spdAvantiClick();
+    void spdAvantiClick() { documenti.avanti(); }
     // The current document's lines read into the lines query.
-    void btnRequeryClick();
+    void btnRequeryClick() { documenti.rileggiRighe(); }
     // Aggiungi: a new document numbered, stored with its defaults, and the editor on it.
-    void spdInserisciClick();
-    // Elimina.
+    void spdInserisciClick() { documenti.aggiungi(); }
     // Elimina: the question, then the document deleted.
     void spdEliminaClick() { elimina(true); }
-    void elimina(bool chiedi);
+    void elimina(bool chiedi) { documenti.elimina(chiedi); }
     // Esporta ed invia.
-    void spdEsportaDocumentoClick();
+    void spdEsportaDocumentoClick() { documenti.esporta(); }
     void spdAggiornaClick();
 
     void deleteDocument(bool ask) override { elimina(ask); }
@@ -72,11 +74,10 @@ public:
     std::function<os::DateTime()> Adesso = os::now;
 
 private:
-    bool editorPresente();
-    void mostraEditor(bool nuovo);
-    // The number of a new quote, order or voucher in history mode: after the highest of the period shown.
-    long long numeroStorico();
-    bool inserisciDdt();
+    // The kind as the list declares it.
+    ListKind elenco(DocumentoVendita tipo);
+    // The number and the values of a new document, within the write transaction of its creation.
+    long long crea(const NuovoDocumento& n);
     DocumentoVendita tipo_;
 };
 

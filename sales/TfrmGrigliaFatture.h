@@ -1,8 +1,7 @@
 #pragma once
 // The list of sales invoices (Table3): the search, a new invoice numbered and opened on the invoice editor
 // (Form7), an invoice opened, deleted with everything that hangs on it, or exported and handed to the e-mail form.
-#include <functional>
-
+#include "documents/document_list.h"
 #include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -10,7 +9,7 @@
 #include "sales/invoice_list.h"
 #include "shared/list_card.h"
 
-class TfrmGrigliaFatture : public ui::Form, public InvoiceList {
+class TfrmGrigliaFatture : public ui::Form, public InvoiceList, public DocumentList {
 public:
     explicit TfrmGrigliaFatture(ui::Application& app);
 
@@ -40,6 +39,8 @@ public:
     listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmGrigliaFatture_Griglia"};
     // Ricarica, the title sort, reset; the launcher's lista.open().
     listcard::ListProtocol lista;
+    // Avanti, Aggiungi, Elimina, Esporta ed invia and the rows read for the editor, declared by the kind.
+    sales::ElencoDocumenti documenti;
 
     // History mode: the year whose invoices the list shows, set by the main window's history launcher; a new
     // invoice is numbered and dated within it.
@@ -48,26 +49,20 @@ public:
     void FiltraClick();
     void BitBtn3Click();
     void spdAggiornaClick();
-    void btnRequeryClick();
-    void spdAvantiClick();
-    void spdInserisciClick();
+    void btnRequeryClick() { documenti.rileggiRighe(); }
+    void spdAvantiClick() { documenti.avanti(); }
+    void spdInserisciClick() { documenti.aggiungi(); }
     void spdEliminaClick() { eliminaFattura(true); }
-    void spdEsportaDocumentoClick();
+    void spdEsportaDocumentoClick() { documenti.esporta(); }
     // The current invoice deleted with its whole cascade, after the question when `chiedi`.
-    void eliminaFattura(bool chiedi);
+    void eliminaFattura(bool chiedi) { documenti.elimina(chiedi); }
 
     // InvoiceList
     void deleteInvoice(bool ask) override { eliminaFattura(ask); }
     void showInvoiceById(long long id) override;
+    void deleteDocument(bool ask) override { eliminaFattura(ask); }
 
 private:
-    // The invoice editor, or the notice that it is not part of the program yet (null).
-    InvoiceEditor* editor();
-    // The editor shown modally on the current invoice, its lines and links read again first (Avanti); `nuova`
-    // for the invoice just made, which Annulla may drop.
-    void apriEditore(InvoiceEditor& e, bool nuova);
-    // Table3 on that invoice alone while `azione` runs; then its own statement, filter and the invoice current.
-    void sullaFattura(long long id, const std::function<void()>& azione);
     bool resetting_ = false;
 };
 

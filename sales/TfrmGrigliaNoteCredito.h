@@ -1,6 +1,7 @@
 #pragma once
 // The list of the customer credit notes: filter, the editor on the current note, a new numbered note, the delete
 // with everything that hangs on a note. The editor (frmNotaCredito) is reached through CreditNoteEditor.
+#include "documents/document_list.h"
 #include "documents/document_services.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -31,19 +32,24 @@ public:
 
     // The filter from the boxes; Ricarica; the customer box's Backspace and Delete; the title click.
     listcard::ListProtocol lista;
+    // Avanti, Aggiungi, Elimina and the rows read for the editor, declared by the kind.
+    sales::ElencoDocumenti documenti;
+
+    // History mode: the year whose notes the list shows, set by the main window's history launcher (none: the
+    // year of the main window's period); a new note is numbered and dated within it.
+    int AnnoStorico = 0;
 
     // What the main window's button does: the filter and the boxes emptied (the series box keeps its text), the
     // list shown, then the filters of the invoice and credit-note queries emptied.
     void open();
 
-    void spdAvantiClick();
-    void spdInserisciClick();
+    void spdAvantiClick() { documenti.avanti(); }
+    void spdInserisciClick() { documenti.aggiungi(); }
     void spdEliminaClick() { eliminaNota(true); }
-    void btnRequeryClick();
+    void btnRequeryClick() { documenti.rileggiRighe(); }
     // The current note deleted with everything that hangs on it, after the question when `chiedi`.
-    void eliminaNota(bool chiedi);
-    // CreditNoteList
-    void deleteCreditNote(bool ask) override { eliminaNota(ask); }
+    void eliminaNota(bool chiedi) { documenti.elimina(chiedi); }
+    void deleteDocument(bool ask) override { eliminaNota(ask); }
 
 private:
     void svuotaFiltri();

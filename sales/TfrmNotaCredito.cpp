@@ -94,16 +94,25 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
 
     documento.collega(controlli());
     sales::CollegaCampi(*this, nota(),
-                        {{&Label1, &DBEdit1},           {&Label2, &DBEdit2},            {&Label3, &DBEdit15},
-                         {&Label4, &DBLookupComboBox3}, {&Label5, &DBEdit3},            {&Label6, &DBEdit4},
-                         {&Label7, &DBEdit6},           {&Label8, &DBEdit5},            {&Label9, &DBEdit8},
-                         {&Label10, &DBEdit7},          {&Label11, &DBEdit9},           {&Label12, &DBEdit10},
-                         {&Label13, &DBLookupComboBox4}, {&Label14, &DBLookupComboBox6}, {&Label15, &Edit1},
-                         {&Label16, &DBText1},          {&Label17, &DBText2},           {&Label18, &DBText3},
-                         {&Label19, &DBText4},          {&Label20, &DBText5},           {&Label21, &DBLookupComboBox7},
-                         {&Label22, &DBLookupComboBox8}, {&Label23, &DBLookupComboBox10}, {&Label24, &DBLookupComboBox9},
-                         {&Label25, &DBEdit11},         {&Label26, &DBEdit12},          {&Label27, &DBEdit13},
-                         {&Label28, &DBEdit14},         {&Label29, &DBGrid3}});
+                        {{&Label1, &DBEdit1},
+                         {&Label2, &DBEdit2},
+                         {&Label3, &DBEdit15},
+                         {&Label4, &DBLookupComboBox3},
+                         {&Label8, &DBEdit5},
+                         {&Label16, &DBText1},
+                         {&Label17, &DBText2},
+                         {&Label18, &DBText3},
+                         {&Label19, &DBText4},
+                         {&Label20, &DBText5},
+                         {&Label21, &DBLookupComboBox7},
+                         {&Label22, &DBLookupComboBox8},
+                         {&Label23, &DBLookupComboBox10},
+                         {&Label24, &DBLookupComboBox9},
+                         {&Label25, &DBEdit11},
+                         {&Label26, &DBEdit12},
+                         {&Label27, &DBEdit13},
+                         {&Label28, &DBEdit14},
+                         {&Label29, &DBGrid3}});
     for (ui::DBText* t : {&DBText1, &DBText2, &DBText3, &DBText4, &DBText5}) t->bounds.width = 120;
     Button3.onClick = [this] { Button3Click(); };
     btnImporta.onClick = [this] { btnImportaClick(); };

@@ -73,6 +73,7 @@ public:
 
     // CreditNoteEditor
     void showCreditNote(bool fresh) override;
+    bool readsItsRows() const override { return true; }
     // A new note's instalments from the method it starts with: nothing said when it has none yet.
     void paymentMethodChosen() override { documento.generaScadenze(false); }
     void recalculateTotals() override { documento.ricalcola(); }

@@ -69,6 +69,7 @@ public:
 
     // CustomerOrderEditor
     void showOrder(bool fresh) override;
+    bool readsItsRows() const override { return true; }
     // LinesDocumentEditor
     void recalculateTotals() override { documento.righe.ricalcola(); }
     void deleteCurrentLine() override { documento.righe.elimina(); }

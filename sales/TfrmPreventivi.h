@@ -67,6 +67,7 @@ public:
 
     // QuoteEditor
     void showQuote(bool fresh) override;
+    bool readsItsRows() const override { return true; }
     // LinesDocumentEditor
     void recalculateTotals() override { documento.righe.ricalcola(); }
     void deleteCurrentLine() override { documento.righe.elimina(); }

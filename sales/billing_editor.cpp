@@ -1,8 +1,6 @@
 #include "sales/billing_editor.h"
 
-#include <algorithm>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 #include "documents/document_services.h"
@@ -31,15 +29,6 @@ void errore(ui::Application& app, const std::string& testo) {
 
 }  // namespace
 
-void Disponi(ui::Control& genitore, std::initializer_list<ui::Control*> figli) {
-    for (ui::Control* figlio : figli) {
-        figlio->setParent(nullptr);
-        figlio->setParent(&genitore);
-    }
-    if (!std::ranges::equal(genitore.children(), figli))
-        throw std::logic_error("Disponi: " + genitore.name() + " holds controls its order leaves out");
-}
-
 ControlliComuniFatturazione::ControlliComuniFatturazione(ui::Form& form, db::DataSource& testata)
     : ToolBar1(&form),
       PageControl1(&form, "PageControl1"),
@@ -65,6 +54,19 @@ ControlliComuniFatturazione::ControlliComuniFatturazione(ui::Form& form, db::Dat
       DBCheckBox8(&GroupBox10, "DBCheckBox8", &testata, "RitAccontoAziende", "Rit. Acconto") {
     DBGrid3.setDataSource(&form_DB->SourceFatturaScadenze);
     DBGrid4.setDataSource(&form_DB->SourceFatturaAllegati);
+    // The labels both have, each naming its field.
+    for (auto [etichetta, campo] : std::initializer_list<std::pair<ui::Label*, ui::Control*>>{
+             {&Label5, &DBEdit3},
+             {&Label6, &DBEdit4},
+             {&Label7, &DBEdit6},
+             {&Label9, &DBEdit8},
+             {&Label10, &DBEdit7},
+             {&Label11, &DBEdit9},
+             {&Label12, &DBEdit10},
+             {&Label13, &DBLookupComboBox4},
+             {&Label14, &DBLookupComboBox6},
+             {&Label15, &Edit1}})
+        etichetta->focusControl = campo;
 }
 
 db::Query& Aperta(db::Query& q) {
@@ -74,13 +76,6 @@ db::Query& Aperta(db::Query& q) {
 bool Opzione(const char* colonna) {
     db::Query& o = Aperta(form_DB->TableOpzioni);
     return !o.isEmpty() && o.fieldByName(colonna).asBoolean();
-}
-
-void ApriSu(db::Query& q, const std::string& sql) {
-    q.close();
-    q.setFilter("");
-    q.sql.setText(sql);
-    q.open();
 }
 
 EditorFatturazione::EditorFatturazione(ui::Form& form, listcard::CardSaving& salvataggio, ui::PageControl& pagine,

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "documents/document_editor.h"
+#include "documents/field_spec.h"
 #include "documents/line_tables.h"
 #include "documents/numbering.h"
+#include "documents/query_open.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -30,8 +32,6 @@ namespace sales {
 // The one row of a settings table, opened when a handler first needs it; a Yes/No column of the options.
 db::Query& Aperta(db::Query& q);
 bool Opzione(const char* colonna);
-// A query of the open document's rows, on its own statement.
-void ApriSu(db::Query& q, const std::string& sql);
 
 // What sets one kind of billing document apart.
 struct TipoFatturazione {
@@ -58,10 +58,6 @@ struct TipoFatturazione {
     bool codiceTenuto = false;           // the code box keeps the code of a line added
     bool clienteSenzaFrecce = false;     // Enter, Up and Down in the customer lookup do nothing
 };
-
-// Puts the controls into `genitore` in the order given, after whatever it holds; a child it held that the list
-// leaves out is a fault of the form (std::logic_error), so that every page declares the whole order of its controls.
-void Disponi(ui::Control& genitore, std::initializer_list<ui::Control*> figli);
 
 // The controls the invoice and credit-note editors have alike (name, kind, caption, column), declared once. Each
 // editor derives from it, declares its own pages and controls, and puts these into its pages with Disponi in its

@@ -12,18 +12,14 @@
 
 namespace sales {
 
-TabelleDocumento Tabelle(DocumentoVendita tipo) {
-    switch (tipo) {
-    case DocumentoVendita::Preventivo:
-        return {"PreventiTestata", "Id", "PreventiRighe", "Id", "Prev_ID", false};
-    case DocumentoVendita::OrdineCliente:
-        return {"OrdiniClientiTestata", "Id", "OrdiniClientiRighe", "Id", "Ordine_ID", false};
-    case DocumentoVendita::Ddt:
-        return {"Ddt", "ID", "DDTRighe", "ID", "DDT_ID", true};
-    case DocumentoVendita::Buono:
-        break;
-    }
-    return {"TotaliCo", "Id", "Conti", "IDX", "Testata_ID", true};
+const TabelleDocumento& Tabelle(DocumentoVendita tipo) {
+    // In the order of DocumentoVendita.
+    static const TabelleDocumento tabelle[] = {
+        {"PreventiTestata", "Id", "PreventiRighe", "Id", "Prev_ID", false},
+        {"OrdiniClientiTestata", "Id", "OrdiniClientiRighe", "Id", "Ordine_ID", false, "Cliente_ID", true, true},
+        {"Ddt", "ID", "DDTRighe", "ID", "DDT_ID", true, "Cliente_ID", false, false, true},
+        {"TotaliCo", "Id", "Conti", "IDX", "Testata_ID", true, "Cliente_Id"}};
+    return tabelle[static_cast<int>(tipo)];
 }
 
 namespace {
@@ -43,7 +39,7 @@ void aggiungi(std::string& filtro, const std::string& criterio) {
 }  // namespace
 
 std::string FiltroLista(DocumentoVendita tipo, const CriteriLista& k) {
-    const TabelleDocumento t = Tabelle(tipo);
+    const TabelleDocumento& t = Tabelle(tipo);
     // What a text that is not a number or a day asks for: no document (no key is 0).
     const std::string nessuno = std::string(t.chiave) + " = 0";
     std::string filtro;
@@ -60,18 +56,13 @@ std::string FiltroLista(DocumentoVendita tipo, const CriteriLista& k) {
         else nessunDocumento = true;
     };
 
-    if (tipo == DocumentoVendita::OrdineCliente) {
-        if (chiede(k.numero)) aggiungi(filtro, "Numero like '" + DuplicaApici(k.numero) + "*'");
-        numero("NumeroInterno", k.numeroInterno);
-    } else {
-        numero("Numero", k.numero);
-    }
+    if (!t.numeroTesto) numero("Numero", k.numero);
+    else if (chiede(k.numero)) aggiungi(filtro, "Numero like '" + DuplicaApici(k.numero) + "*'");
+    if (t.numeroInterno) numero("NumeroInterno", k.numeroInterno);
     data(">=", k.daData, "");
-    if (tipo == DocumentoVendita::Ddt && chiede(k.serie))
-        aggiungi(filtro, "SerieFatturazione = '" + DuplicaApici(k.serie) + "'");
+    if (t.perSerie && chiede(k.serie)) aggiungi(filtro, "SerieFatturazione = '" + DuplicaApici(k.serie) + "'");
     data("<=", k.aData, " 23.59.59");
-    if (k.cliente) aggiungi(filtro, (tipo == DocumentoVendita::Buono ? "Cliente_Id = " : "Cliente_ID = ") +
-                                        std::to_string(*k.cliente));
+    if (k.cliente) aggiungi(filtro, std::string(t.cliente) + " = " + std::to_string(*k.cliente));
     return nessunDocumento ? nessuno : filtro;
 }
 
@@ -83,12 +74,11 @@ long long NumeroSuccessivo(const std::vector<std::string>& numeri) {
 }
 
 long long ProssimoNumeroDocumento(db::Connection& c, DocumentoVendita tipo, const NumerazioneLista& n) {
-    const TabelleDocumento t = Tabelle(tipo);
+    const TabelleDocumento& t = Tabelle(tipo);
     std::string dove = std::string(" FROM ") + t.testata + " WHERE Storico = false";
-    if (tipo == DocumentoVendita::Ddt && n.fatturazioneMultipla && n.serie)
-        dove += " AND SerieFatturazione = :serie";
+    if (t.perSerie && n.fatturazioneMultipla && n.serie) dove += " AND SerieFatturazione = :serie";
     const db::Value serie = n.serie ? db::Value(*n.serie) : db::Value();
-    if (tipo != DocumentoVendita::OrdineCliente) {
+    if (!t.numeroTesto) {
         // Whole numbers: the highest one is the archive's to find.
         auto q = apriQuery(c, "SELECT max(Numero) AS Ultimo" + dove, {{"serie", serie}});
         return (q->isEmpty() || q->fields(0).isNull() ? 0 : q->fields(0).asLargeInt()) + 1;
@@ -107,7 +97,7 @@ std::optional<double> QuantitaDaRestituire(long long articolo, const std::string
 }
 
 EsitoEliminazioneDocumento EliminaDocumento(db::Connection& c, DocumentoVendita tipo, long long id) {
-    const TabelleDocumento t = Tabelle(tipo);
+    const TabelleDocumento& t = Tabelle(tipo);
     const std::string chiave = std::to_string(id);
     db::Transaction transazione(c);
     EsitoEliminazioneDocumento esito;

@@ -14,7 +14,7 @@ class Connection;
 
 namespace sales {
 
-// Tables and columns of one kind of document.
+// Tables and columns of one kind of document, and how its list searches and numbers it.
 struct TabelleDocumento {
     const char* testata;      // PreventiTestata, OrdiniClientiTestata, Ddt, TotaliCo
     const char* chiave;       // Id, or ID for delivery notes
@@ -22,8 +22,12 @@ struct TabelleDocumento {
     const char* chiaveRiga;   // Id, ID or IDX
     const char* collegamento; // the lines' column holding the document's key
     bool muoveGiacenza;       // deleting gives the articles' quantities back to stock
+    const char* cliente = "Cliente_ID";  // the customer's column
+    bool numeroTesto = false;  // the number is a text as the customer gave it (orders): searched by its beginning
+    bool numeroInterno = false;  // an internal number of its own (NumeroInterno)
+    bool perSerie = false;     // numbered and searched within a series (SerieFatturazione)
 };
-TabelleDocumento Tabelle(DocumentoVendita tipo);
+const TabelleDocumento& Tabelle(DocumentoVendita tipo);
 
 // The search controls as typed: number, internal number (orders), series (delivery notes), the two date masks
 // (dd/mm/yyyy), the chosen customer.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/db/query.h"
 #include "platform/os/datetime.h"
 #include "platform/os/format.h"
 #include "shared/date_box.h"
@@ -71,6 +72,28 @@ Numerazione NumerazioneNuovaFattura(bool storico, int annoStorico, bool fatturaz
         if (serieScelta && !serieScelta->empty()) n.serie = serieScelta;
     }
     return n;
+}
+
+OpzioniNuovaFattura LeggiOpzioniNuovaFattura(db::Query& opzioni) {
+    return {.numerazioneUnicaNoteCredito = opzioni.fieldByName("NumerazioneUnicaNoteCredito").asBoolean(),
+            .ritenutaAcconto = opzioni.fieldByName("RitenutaAcconto").asBoolean(),
+            .bancaId = opzioni.fieldByName("Bank_ID").asLargeInt(),
+            .modPagamentoId = opzioni.fieldByName("ModPagamento_Id").asLargeInt()};
+}
+
+long long CreaFatturaDellElenco(db::Connection& c, const NuovoDocumento& d, bool notaCredito,
+                                const OpzioniNuovaFattura& o, const std::function<void(db::Query&)>& completa) {
+    Numerazione n = NumerazioneNuovaFattura(d.storico, d.annoStorico, d.perSerie, d.serie,
+                                            o.numerazioneUnicaNoteCredito);
+    n.notaCredito = notaCredito;
+    NuovaFattura v;
+    const os::DateTime oggi = os::dateOf(d.adesso);
+    // In history mode the document belongs to the year shown, whose numbers it follows.
+    v.data = !d.storico || os::decode(oggi).year == d.annoStorico ? oggi : os::encodeDate(d.annoStorico, 12, 31);
+    v.ritAccontoAziende = o.ritenutaAcconto;
+    v.bancaId = o.bancaId;
+    v.modPagamentoId = o.modPagamentoId;
+    return CreaFatturaNumerata(c, n, v, completa).id;
 }
 
 std::string NumeroNelNomeFile(long long num, const std::string& serie) {

@@ -1,9 +1,11 @@
 #pragma once
 // The rules of the sales invoice list: the filter of its search controls, the numbering of a new invoice from the
 // options, and the name of an invoice's exported file.
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "documents/document_kind.h"
 #include "documents/numbering.h"
 
 namespace sales {
@@ -36,6 +38,20 @@ FiltroFatture CreaFiltroFatture(const RicercaFatture& r);
 // only when the company uses them and one was chosen (an empty choice numbers over every series).
 Numerazione NumerazioneNuovaFattura(bool storico, int annoStorico, bool fatturazioneMultipla,
                                     const std::optional<std::string>& serieScelta, bool numerazioneUnicaNoteCredito);
+
+// The options a new invoice or credit note of the lists takes.
+struct OpzioniNuovaFattura {
+    bool numerazioneUnicaNoteCredito = false;
+    bool ritenutaAcconto = false;
+    long long bancaId = 0, modPagamentoId = 0;
+};
+OpzioniNuovaFattura LeggiOpzioniNuovaFattura(db::Query& opzioni);
+
+// A new invoice (or with `notaCredito` a credit note) of the list numbered and stored in one write transaction:
+// in history mode archived, numbered and dated within the year shown; `completa` gives it the table's defaults.
+// Its key.
+long long CreaFatturaDellElenco(db::Connection& c, const NuovoDocumento& d, bool notaCredito,
+                                const OpzioniNuovaFattura& o, const std::function<void(db::Query&)>& completa);
 
 // The number part of an exported invoice's file name: the number alone without a series, else the number, "_"
 // and the series with every character other than a letter or digit written as "%" and its two hex digits, so

@@ -438,11 +438,17 @@ void TForm1::btnStoricoNoteCreditoClientiClick() {
                  {{&Tform_DB::TableNotaCredito,
                    periodo("select * from Fattura ", "Data", " and FattNota = true and Carico = false order by num")}},
                  true,
-                 [](ui::Form& lista) {
+                 [this](ui::Form& lista) {
                      form_DB->TableNotaCredito.setFilter("");
                      vuota(lista, {"DBLookupComboBox1", "Edit2", "maskDaData", "maskAData"});
+                     // A new note of the history is numbered within the year shown.
+                     if (auto* note = dynamic_cast<TfrmGrigliaNoteCredito*>(&lista))
+                         note->AnnoStorico = os::decode(*os::strToDate(maskDa.text())).year;
                  },
-                 [] { form_DB->TableNotaCredito.setFilter(""); }});
+                 [] {
+                     form_DB->TableNotaCredito.setFilter("");
+                     if (frmGrigliaNoteCredito) frmGrigliaNoteCredito->AnnoStorico = 0;
+                 }});
 }
 
 void TForm1::btnStoricoFattureFornitoriClick() {
@@ -507,13 +513,13 @@ void TForm1::ApriScadenziario(bool fornitori, bool pagati) {
     db::Query& scadenze = form_DB->TableCercaFattureScadenze;
     scadenze.close();
     using accounting::DueDateSelection;
-    scadenze.sql.setText(accounting::dueDateListSql(
+    const DueDateSelection selezione =
         fornitori ? (pagati ? DueDateSelection::SupplierPayments : DueDateSelection::SupplierDueDates)
-                  : (pagati ? DueDateSelection::CustomerPayments : DueDateSelection::CustomerDueDates)));
+                  : (pagati ? DueDateSelection::CustomerPayments : DueDateSelection::CustomerDueDates);
+    scadenze.sql.setText(accounting::dueDateListSql(selezione));
     scadenze.open();
     premi(*lista, "BitBtn3");
-    lista->setCaption(fornitori ? (pagati ? "Pagamenti Fornitori" : "Scadenziario Fornitori")
-                                : (pagati ? "Pagamenti Clienti" : "Scadenziario Clienti"));
+    lista->setCaption(accounting::dueDateListCaption(selezione));
     if (auto* griglia = dynamic_cast<ui::DBGrid*>(ui::findControl(*lista, "DBGrid1"))) {
         MostraColonnaGriglia(fornitori ? "Fornitore" : "Cliente", *griglia);
         NascondiColonnaGriglia(fornitori ? "Cliente" : "Fornitore", *griglia);

@@ -21,10 +21,10 @@ namespace db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
-// The pages of the archive kept in memory by each connection. A firm's archive is far larger than any cache, and
-// a screen reads its pages again from the kernel's file cache cheaply; every page kept here counts in the
-// program's memory, whatever the archive's size.
-constexpr int kCacheKiB = 4096;
+// The pages of the archive kept in memory by each connection: SQLite's own 2 MiB. A firm's archive is far larger
+// than any cache, and a screen reads its pages again from the kernel's file cache cheaply; every page kept here
+// counts in the program's memory, whatever the archive's size.
+constexpr int kCacheKiB = 2048;
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });

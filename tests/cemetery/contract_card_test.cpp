@@ -9,6 +9,7 @@
 #include "cemetery/TfrmContrattiDettaglio.h"
 #include "cemetery/TfrmGrigliaContratti.h"
 #include "cemetery/TfrmGrigliaDefunti.h"
+#include "cemetery/TfrmGrigliaRicercheVeloci.h"
 #include "cemetery/TfrmModificaContratti.h"
 #include "cemetery_forms_fixture.h"
 #include "documents/document_services.h"
@@ -493,6 +494,52 @@ TEST_F(ContractCardScreen, StampaAndRicevutaPostTheHeaderAndAskForTheirReports) 
             click(c.ToolBar1.spdIndietro);
         });
     }
+}
+
+// The quick searches open the card on the row they found, not on the contract's first row.
+TEST_F(ContractCardScreen, FromTheQuickSearchesTheCardStandsOnTheFoundRow) {
+    for (auto [numero, nota] : {std::pair{1, "lume"}, {2, "fiori"}, {3, "candela"}})
+        exec("insert into ContrattiRighe (Testata_ID, NumeroRiga, Descrizione, Note, Pagato) values (" + id() + ", " +
+             std::to_string(numero) + ", 'Lampada', '" + nota + "', false)");
+    frmGrigliaContratti->lista.reload();
+    std::string onTheRow;
+    onModal<TfrmGrigliaRicercheVeloci>("frmGrigliaRicercheVeloci", [&](TfrmGrigliaRicercheVeloci& q) {
+        type(q.Edit9, "fiori");
+        click(q.btnCerca);
+        onModal<TfrmContrattiDettaglio>("frmContrattiDettaglio", [&](TfrmContrattiDettaglio& c) {
+            c.PageControl1.userSelect(c.TabSheet2);
+            onTheRow = form_DB->TableContrattiRighe.fieldByName("Note").asString();
+            EXPECT_EQ(form_DB->TableContrattiRighe.recordCount(), 3);
+            click(c.ToolBar1.spdIndietro);
+        });
+        click(q.SpeedButton3);
+        click(q.SpeedButton2);
+    });
+    click(frmGrigliaContratti->btnAttivitaRicercheVeloci);
+    EXPECT_EQ(onTheRow, "fiori");
+}
+
+// Typing in the code box marks the card; opening a row clears the mark, the header having been stored on the way.
+TEST_F(ContractCardScreen, ModificaClearsTheCardsModifiedMark) {
+    card([&](TfrmContrattiDettaglio& c) {
+        c.PageControl1.userSelect(c.TabSheet2);
+        byCode(c, "L22");
+        for (auto open : {+[](TfrmContrattiDettaglio& c) { click(c.spdAvantiDett); },
+                          +[](TfrmContrattiDettaglio& c) { ui::test::dblClick(c.DBGrid1); }}) {
+            type(c.Edit1, "x");
+            ASSERT_TRUE(c.modified);
+            bool shown = false;
+            onModal<TfrmModificaContratti>("frmModificaContratti", [&](TfrmModificaContratti& r) {
+                shown = true;
+                EXPECT_FALSE(c.modified);
+                click(r.spdIndietro);
+            });
+            open(c);
+            EXPECT_TRUE(shown);
+            c.Edit1.clear();
+        }
+        click(c.ToolBar1.spdIndietro);
+    });
 }
 
 }  // namespace

@@ -386,6 +386,21 @@ TEST_F(HistoryTab, PeriodsThatCannotBeUsedAreRefusedAndChangeNothing) {
     }
 }
 
+// The credit-note list numbers a note added in the history within the year shown, as the invoice list does: it is
+// told that year while it is open, and forgets it afterwards.
+TEST_F(HistoryTab, TheCreditNoteListIsToldTheYearItShows) {
+    ASSERT_NE(frmGrigliaNoteCredito, nullptr);
+    period("01/02/2024", "30/11/2024");
+    int whileOpen = 0;
+    backEnd.onModal("frmGrigliaNoteCredito", [&](ui::Form& f) {
+        whileOpen = frmGrigliaNoteCredito->AnnoStorico;
+        f.close();
+    });
+    clickOnTab(Form1->btnStoricoNoteCreditoClienti);
+    EXPECT_EQ(whileOpen, 2024);
+    EXPECT_EQ(frmGrigliaNoteCredito->AnnoStorico, 0);
+}
+
 TEST_F(HistoryTab, AFailureWhileTheListIsOpenStillRestoresTheStatementAndTheSwitch) {
     const std::string own = form_DB->TableNotaCredito.sql.text();
     period("01/01/2025", "31/12/2025");
