@@ -20,10 +20,7 @@ namespace {
 using fatturapa::Nodo;
 using fatturapa::Testo;
 
-std::string maiuscolo(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
+using fatturapa::Maiuscolo;
 
 std::string dataOra(const os::DateTime& t) {
     const os::DateParts d = os::decode(t);
@@ -121,7 +118,7 @@ private:
     // "SI", the only value of the yes-elements.
     void si(Nodo n, const char* el, const std::string& v, const std::string& campo, const std::string& blocco) {
         if (v.empty()) return;
-        if (maiuscolo(v) != "SI") return problema(campo, blocco, "può essere solo SI");
+        if (Maiuscolo(v) != "SI") return problema(campo, blocco, "può essere solo SI");
         n.testo(el, "SI");
     }
     void data(Nodo n, const char* el, const std::optional<os::DateTime>& d, const std::string& campo,
@@ -181,12 +178,7 @@ private:
     }
 
     void datiTrasmissione(Nodo n) {
-        Nodo id = n.figlio("IdTrasmittente");
-        testo(id, "IdPaese", ditta_.testo("IdPaese"), Testo::Maiuscole2, 2, 2, "Nazione", ditta);
-        if (ditta_.si("Trasmissione_CodFisc"))
-            testo(id, "IdCodice", maiuscolo(ditta_.testo("CodFisc")), Testo::Base, 1, 28, "Codice fiscale", ditta);
-        else
-            testo(id, "IdCodice", ditta_.testo("PIva"), Testo::Base, 1, 28, "Partita IVA", ditta);
+        fatturapa::ScriviIdTrasmittente(*this, n, ditta_, ditta);
         testo(n, "ProgressivoInvio", corpo_.testo("DatiTrasmissione_ProgressivoInvio"), Testo::Base, 1, 10,
               "Progressivo Invio", "Dati Generali");
         const std::string formato = corpo_.testo("DatiTrasmissione_FormatoTrasmissione");
@@ -562,9 +554,9 @@ private:
     void ritenute() {
         bool datiRitenuta = false, soggette = false;
         for (const Riga& r : c_.ritenute) datiRitenuta = datiRitenuta || !r.testo("TipoRitenuta").empty();
-        for (const LineaCorpo& l : c_.linee) soggette = soggette || maiuscolo(l.riga.testo("Ritenuta")) == "SI";
+        for (const LineaCorpo& l : c_.linee) soggette = soggette || Maiuscolo(l.riga.testo("Ritenuta")) == "SI";
         for (const Riga& k : c_.casse)
-            soggette = soggette || (!k.testo("TipoCassa").empty() && maiuscolo(k.testo("Ritenuta")) == "SI");
+            soggette = soggette || (!k.testo("TipoCassa").empty() && Maiuscolo(k.testo("Ritenuta")) == "SI");
         if (datiRitenuta && !soggette)
             problema("Ritenuta", "Dettaglio Linee",
                      "non è SI su nessuna linea né contributo: i Dati Ritenuta ne vogliono almeno uno");
@@ -603,7 +595,7 @@ private:
                     if (cfq.size() != 16)
                         problema("CF quietanzante", bd, "deve essere un codice fiscale di 16 caratteri");
                     else
-                        testo(y, "CFQuietanzante", maiuscolo(cfq), Testo::CodiceFiscale, 16, 16, "CF quietanzante", bd);
+                        testo(y, "CFQuietanzante", Maiuscolo(cfq), Testo::CodiceFiscale, 16, 16, "CF quietanzante", bd);
                 }
                 opzionale(y, "TitoloQuietanzante", d.testo("TitoloQuietanzante"), Testo::Base, 2, 10,
                           "Titolo quietanzante", bd);
@@ -612,7 +604,7 @@ private:
                 opzionale(y, "IBAN", d.testo("Iban"), Testo::Iban, 15, 34, "IBAN", bd);
                 cifre(y, "ABI", d.testo("Abi"), "ABI", bd);
                 cifre(y, "CAB", d.testo("Cab"), "CAB", bd);
-                bic(y, maiuscolo(d.testo("Bic")), bd);
+                bic(y, Maiuscolo(d.testo("Bic")), bd);
                 if (!d.nullo("ScontoPagamentoAnticipato"))
                     importo(y, "ScontoPagamentoAnticipato", d.numero("ScontoPagamentoAnticipato"),
                             "Sconto pagamento anticipato", bd);
@@ -682,14 +674,7 @@ private:
                 problema("Percorso", b, "non si può leggere");
                 continue;
             }
-            Nodo al = body.figlio("Allegati");
-            testo(al, "NomeAttachment", nome, Testo::Latino, 1, 60, "Nome", b);
-            opzionale(al, "AlgoritmoCompressione", a.testo("AlgoritmoCompressione"), Testo::Base, 1, 10,
-                      "Algoritmo compressione", b);
-            opzionale(al, "FormatoAttachment", a.testo("FormatoAttachment"), Testo::Base, 1, 10, "Formato", b);
-            opzionale(al, "DescrizioneAttachment", a.testo("DescrizioneAttachment"), Testo::Latino, 1, 100,
-                      "Descrizione", b);
-            al.testo("Attachment", CodificaBase64(bytes));
+            allegato(body, a, CodificaBase64(bytes), b, "Nome");
         }
     }
 };
@@ -807,7 +792,7 @@ FileCorpo ScriviCorpo(const CorpoFattura& c) {
 
 std::string NomeFileCorpo(const Riga& ditta, const Riga& corpo) {
     const std::string mittente =
-        ditta.si("Trasmissione_CodFisc") ? maiuscolo(ditta.testo("CodFisc")) : ditta.testo("PIva");
+        ditta.si("Trasmissione_CodFisc") ? Maiuscolo(ditta.testo("CodFisc")) : ditta.testo("PIva");
     std::string progressivo = fatturapa::PrimiCaratteriUtf8(corpo.testo("DatiTrasmissione_ProgressivoInvio"), 5);
     const std::size_t n = fatturapa::Caratteri(progressivo);
     if (n < 5) progressivo = std::string(5 - n, '0') + progressivo;

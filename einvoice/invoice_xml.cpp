@@ -25,10 +25,7 @@ using fatturapa::Testo;
 // A rate or percentage the schema takes goes up to 100.00, as written with two decimals.
 bool PercentualeOltreCento(double valore) { return std::round(valore * 100) > 10000; }
 
-std::string maiuscolo(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
+using fatturapa::Maiuscolo;
 
 std::string trim(const std::string& s) {
     const std::size_t a = s.find_first_not_of(" \t");
@@ -102,12 +99,7 @@ private:
 
     void datiTrasmissione(Nodo n) {
         const std::string ditta = "scheda della Ditta";
-        Nodo id = n.figlio("IdTrasmittente");
-        testo(id, "IdPaese", ditta_.testo("IdPaese"), Testo::Maiuscole2, 2, 2, "Nazione", ditta);
-        if (ditta_.si("Trasmissione_CodFisc"))
-            testo(id, "IdCodice", maiuscolo(ditta_.testo("CodFisc")), Testo::Base, 1, 28, "Codice fiscale", ditta);
-        else
-            testo(id, "IdCodice", ditta_.testo("PIva"), Testo::Base, 1, 28, "Partita IVA", ditta);
+        fatturapa::ScriviIdTrasmittente(*this, n, ditta_, ditta);
         testo(n, "ProgressivoInvio", doc_.testo("DatiTrasmissione_ProgressivoInvio"), Testo::Base, 1, 10,
               "Progressivo Trasmissione", nomeDoc_);
         const std::string f = formato();
@@ -166,7 +158,7 @@ private:
             idFiscale(da, paese, iva, s, "Partita IVA");
         else if (estero && !cf.empty())
             idFiscale(da, paese, cf, s, "Codice fiscale");
-        if (!cf.empty() && !(estero && fatturapa::Controlla(maiuscolo(cf), Testo::CodiceFiscale).errore))
+        if (!cf.empty() && !(estero && fatturapa::Controlla(Maiuscolo(cf), Testo::CodiceFiscale).errore))
             codiceFiscale(da, cf, s);
         if (iva.empty() && cf.empty())
             problema("Partita IVA", s, "e «Codice fiscale» sono vuoti: il cliente deve averne almeno uno");
@@ -483,14 +475,7 @@ private:
                 problema("Percorso", s, "non si può leggere");
                 continue;
             }
-            Nodo al = body.figlio("Allegati");
-            testo(al, "NomeAttachment", nome, Testo::Latino, 1, 60, "Nome allegato", s);
-            opzionale(al, "AlgoritmoCompressione", a.testo("AlgoritmoCompressione"), Testo::Base, 1, 10,
-                      "Algoritmo compressione", s);
-            opzionale(al, "FormatoAttachment", a.testo("FormatoAttachment"), Testo::Base, 1, 10, "Formato", s);
-            opzionale(al, "DescrizioneAttachment", a.testo("DescrizioneAttachment"), Testo::Latino, 1, 100,
-                      "Descrizione", s);
-            al.testo("Attachment", CodificaBase64(bytes));
+            allegato(body, a, CodificaBase64(bytes), s, "Nome allegato");
         }
     }
 };
@@ -498,20 +483,20 @@ private:
 }  // namespace
 
 std::string CodiceSdiValido(const Riga& cliente) {
-    const std::string c = maiuscolo(trim(cliente.testo("Codice")));
+    const std::string c = Maiuscolo(trim(cliente.testo("Codice")));
     return fatturapa::CodiceDestinatarioValido(c) ? c : "";
 }
 
 std::string CodiceDestinatario(const Riga& documento, const Riga& cliente) {
     if (documento.testo("DatiTrasmissione_FormatoTrasmissione") == "FPA12")
-        return maiuscolo(trim(cliente.testo("CodiceUnivocoUfficio")));
+        return Maiuscolo(trim(cliente.testo("CodiceUnivocoUfficio")));
     const std::string codice = CodiceSdiValido(cliente);
     if (!codice.empty()) return codice;
     return cliente.testo("IdPaese") != "IT" && !cliente.testo("IdPaese").empty() ? "XXXXXXX" : "0000000";
 }
 
 std::string NomeFileFattura(const Riga& ditta, const Riga& documento) {
-    const std::string mittente = ditta.si("Trasmissione_CodFisc") ? maiuscolo(ditta.testo("CodFisc")) : ditta.testo("PIva");
+    const std::string mittente = ditta.si("Trasmissione_CodFisc") ? Maiuscolo(ditta.testo("CodFisc")) : ditta.testo("PIva");
     std::string progressivo = documento.testo("DatiTrasmissione_ProgressivoInvio").substr(0, 5);
     if (progressivo.size() < 5) progressivo = std::string(5 - progressivo.size(), '0') + progressivo;
     return ditta.testo("IdPaese") + mittente + "_" + progressivo + ".xml";

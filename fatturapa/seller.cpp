@@ -1,77 +1,16 @@
 #include "fatturapa/seller.h"
 
-#include <cctype>
 #include <cmath>
 
 namespace fatturapa {
 
-namespace {
-
-std::string maiuscolo(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
-
-}  // namespace
-
-void Scrittura::problema(const std::string& campo, const std::string& scheda, const std::string& motivo) {
-    segnala_("«" + campo + "» (" + scheda + ") " + motivo);
-}
-
-void Scrittura::testo(Nodo n, const char* el, const std::string& v, Testo t, int min, int max,
-                      const std::string& campo, const std::string& scheda) {
-    const Esito e = Controlla(v, t, min, max);
-    if (e.errore) return problema(campo, scheda, *e.errore);
-    n.testo(el, e.testo);
-}
-
-void Scrittura::opzionale(Nodo n, const char* el, const std::string& v, Testo t, int min, int max,
-                          const std::string& campo, const std::string& scheda) {
-    if (!v.empty()) testo(n, el, v, t, min, max, campo, scheda);
-}
-
-void Scrittura::anagrafica(Nodo parent, const std::string& denominazione, const std::string& nome,
-                           const std::string& cognome, const std::string& titolo, const std::string& eori,
-                           const std::string& scheda) {
-    const std::string& campoDenominazione = regole_.campoDenominazione;
-    Nodo a = parent.figlio("Anagrafica");
-    if (!denominazione.empty()) {
-        testo(a, "Denominazione", denominazione, Testo::Latino, 1, 80, campoDenominazione, scheda);
-        return;
-    }
-    if (nome.empty() || cognome.empty()) {
-        problema(campoDenominazione, scheda, "è vuota e manca il nome o il cognome");
-        return;
-    }
-    testo(a, "Nome", nome, Testo::Latino, 1, 60, "Nome", scheda);
-    testo(a, "Cognome", cognome, Testo::Latino, 1, 60, "Cognome", scheda);
-    opzionale(a, "Titolo", titolo, Testo::Base, 2, 10, "Titolo", scheda);
-    opzionale(a, "CodEORI", eori, Testo::Base, 13, 17, "Codice EORI", scheda);
-}
-
-void Scrittura::idFiscale(Nodo n, const std::string& paese, const std::string& codice, const std::string& scheda,
-                          const std::string& campoCodice) {
-    Nodo id = n.figlio("IdFiscaleIVA");
-    testo(id, "IdPaese", paese, Testo::Maiuscole2, 2, 2, "Nazione", scheda);
-    testo(id, "IdCodice", codice, Testo::Base, 1, 28, campoCodice, scheda);
-}
-
-void Scrittura::codiceFiscale(Nodo n, const std::string& cf, const std::string& scheda) {
-    if (!cf.empty()) testo(n, "CodiceFiscale", maiuscolo(cf), Testo::CodiceFiscale, 11, 16, "Codice fiscale", scheda);
-}
-
-void Scrittura::indirizzo(Nodo n, const Indirizzo& a, const std::string& scheda) {
-    const bool libero = regole_.esteroLibero && a.nazione != "IT";
-    testo(n, "Indirizzo", a.via, Testo::Latino, 1, 60, "Indirizzo", scheda);
-    opzionale(n, "NumeroCivico", a.numero, Testo::Base, 1, 8, "Numero civico", scheda);
-    if (libero && Controlla(a.cap, Testo::Cap).errore)
-        n.testo("CAP", "00000");
+void ScriviIdTrasmittente(Scrittura& w, Nodo n, const Riga& ditta, const std::string& scheda) {
+    Nodo id = n.figlio("IdTrasmittente");
+    w.testo(id, "IdPaese", ditta.testo("IdPaese"), Testo::Maiuscole2, 2, 2, "Nazione", scheda);
+    if (ditta.si("Trasmissione_CodFisc"))
+        w.testo(id, "IdCodice", Maiuscolo(ditta.testo("CodFisc")), Testo::Base, 1, 28, "Codice fiscale", scheda);
     else
-        testo(n, "CAP", a.cap, Testo::Cap, 5, 5, "CAP", scheda);
-    testo(n, "Comune", a.comune, Testo::Latino, 1, 60, "Comune", scheda);
-    if (!(libero && Controlla(a.provincia, Testo::Maiuscole2).errore))
-        opzionale(n, "Provincia", a.provincia, Testo::Maiuscole2, 2, 2, "Provincia", scheda);
-    testo(n, "Nazione", a.nazione, Testo::Maiuscole2, 2, 2, "Nazione", scheda);
+        w.testo(id, "IdCodice", ditta.testo("PIva"), Testo::Base, 1, 28, "Partita IVA", scheda);
 }
 
 Cedente CedenteDaRiga(const Riga& d) {
