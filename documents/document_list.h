@@ -2,9 +2,10 @@
 // The list every kind of document shares, on the list protocol: the form keeps its tool bar, grid, search controls
 // and ListProtocol as members and declares its kind (ListKind, documents/document_kind.h); ElencoDocumenti wires
 // the rest once:
-//   Avanti    (and a double click) the rows of the current document read, then its editor shown on it;
+//   Avanti    (and a double click) the rows of the current document read (unless the editor reads them itself),
+//             then its editor shown on it;
 //   Aggiungi  the series chosen when the company numbers per series, the document numbered and stored, its rows
-//             read, the editor told of it (DocumentEditor::documentMade) and shown with Annulla; a document the
+//             read so, the editor told of it (DocumentEditor::documentMade) and shown with Annulla; a document the
 //             list's statement does not show (one of the archive dated outside the period) is shown on a
 //             statement of its own, and the list's is back afterwards;
 //   Elimina   the question (unless an editor's Annulla asks it not to), the document deleted in one transaction,

@@ -133,7 +133,7 @@ protected:
 };
 
 // The editors of the other sales documents under the names their kinds' lists know them by: each is a
-// DocumentEditor on the current row of its list's query, the lines already read into the lines query.
+// DocumentEditor on the current row of its list's query.
 class QuoteEditor : public DocumentEditor {  // frmPreventivi, on form_DB->Table16 and Table11
 public:
     virtual void showQuote(bool fresh) = 0;

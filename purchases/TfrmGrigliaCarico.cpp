@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "documents/query_open.h"
 #include "platform/db/connection.h"
 #include "platform/os/datetime.h"
 #include "purchases/TfrmCarico.h"
@@ -30,13 +31,6 @@ std::optional<long long> chiaveOpzione(const char* colonna) {
 }
 
 bool opzione(const char* colonna) { return !opzioni().isEmpty() && opzioni().fieldByName(colonna).asBoolean(); }
-
-void rileggi(db::Query& q, const std::string& testo) {
-    q.setFilter("");
-    q.close();
-    q.sql.setText(testo);
-    q.open();
-}
 
 // The light green of the filter box.
 constexpr ui::Color verdeChiaro = ui::rgb(128, 255, 128);
@@ -128,9 +122,10 @@ void TfrmGrigliaCarico::Button1Click() {
     const std::string id =
         f.active() && !f.isEmpty() && !f.fieldByName("ID").isNull() ? std::to_string(f.fieldByName("ID").asLargeInt())
                                                                     : "0";
-    rileggi(form_DB->TableMovimentiCarico, "SELECT * FROM Movimenti where Fattura_ID = " + id + " Order by NumeroRiga");
-    rileggi(form_DB->TableFatturaScadenze,
-            "select * from FatturaScadenze where Fattura_ID = " + id + " order by DataScadenza,Numero");
+    sales::ApriSu(form_DB->TableMovimentiCarico,
+                  "SELECT * FROM Movimenti where Fattura_ID = " + id + " Order by NumeroRiga");
+    sales::ApriSu(form_DB->TableFatturaScadenze,
+                  "select * from FatturaScadenze where Fattura_ID = " + id + " order by DataScadenza,Numero");
 }
 
 void TfrmGrigliaCarico::spdAvantiClick() {
@@ -173,15 +168,15 @@ void TfrmGrigliaCarico::spdInserisciClick() {
     if (!q.locate("ID", db::Value(e.id))) {
         // a history invoice outside the period shown: the list shows it alone while it is open
         const std::string sql = q.sql.text();
-        rileggi(q, "SELECT * FROM fattura WHERE Id = " + std::to_string(e.id));
+        sales::ApriSu(q, "SELECT * FROM fattura WHERE Id = " + std::to_string(e.id));
         try {
             Button1Click();
             frmCarico->mostra(true);
         } catch (...) {
-            rileggi(q, sql);
+            sales::ApriSu(q, sql);
             throw;
         }
-        rileggi(q, sql);
+        sales::ApriSu(q, sql);
         q.locate("ID", db::Value(e.id));
         return;
     }

@@ -150,38 +150,7 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo)
                      DBLookupComboBox1.setKeyValue(db::Value(0));
                  },
              .insertKeepsSearch = true}),
-      documenti(*this, {ToolBar1, DBGrid1, lista, btnRequery, &spdEsportaDocumento},
-                {.titolo = datiLista(tipo).titolo,
-                 .aiuto = datiLista(tipo).aiuto,
-                 .colonne = datiLista(tipo).colonne,
-                 .tabella = Tabelle(tipo).testata,
-                 .chiave = Tabelle(tipo).chiave,
-                 .parte = Tabelle(tipo).cliente,
-                 .righe = {{form_DB->*datiLista(tipo).righe,
-                            std::string("select * from ") + Tabelle(tipo).righe + " where " +
-                                Tabelle(tipo).collegamento + " = ",
-                            " order by NumeroRiga"}},
-                 .editore = datiLista(tipo).editor,
-                 .comeEditore = datiLista(tipo).comeEditore,
-                 .sceltaSerie = Tabelle(tipo).perSerie ? "frmSceltaSerieDdt" : nullptr,
-                 .serieNelloStorico = true,
-                 .crea = [this](const NuovoDocumento& n) { return crea(n); },
-                 .adesso = [this] { return Adesso(); },
-                 .domanda = datiLista(tipo).domanda,
-                 .elimina = [tipo](db::Connection& c, long long id) { EliminaDocumento(c, tipo, id); },
-                 .nonEliminato = "Impossibile eliminare il documento:\n",
-                 .dopoEliminazione = {&form_DB->Table1},
-                 .codiceStampa = datiLista(tipo).codiceStampa,
-                 .esportazione =
-                     [tipo](db::Query& q) {
-                         const Lista& l = datiLista(tipo);
-                         const std::string numero = q.fieldByName("Numero").asString();
-                         const db::Field& data = q.fieldByName("Data");
-                         const int anno = os::decode(data.isNull() ? os::today() : data.asDateTime()).year;
-                         return DocumentoEsportato{
-                             FileEsportazioneDocumento(l.file, numero, anno),
-                             l.oggetto + numero + " del : " + (data.isNull() ? "" : os::dateToStr(data.asDateTime()))};
-                     }}),
+      documenti(*this, {ToolBar1, DBGrid1, lista, btnRequery, &spdEsportaDocumento}, elenco(tipo)),
       tipo_(tipo) {
     const Lista& l = datiLista(tipo);
     const TabelleDocumento& t = Tabelle(tipo);
@@ -265,6 +234,41 @@ CriteriLista GrigliaDocumenti::criteri() const {
 }
 
 void GrigliaDocumenti::Filtra() { lista.search(); }
+
+ListKind GrigliaDocumenti::elenco(DocumentoVendita tipo) {
+    const Lista& l = datiLista(tipo);
+    const TabelleDocumento& t = Tabelle(tipo);
+    return {
+        .titolo = l.titolo,
+        .aiuto = l.aiuto,
+        .colonne = l.colonne,
+        .tabella = t.testata,
+        .chiave = t.chiave,
+        .parte = t.cliente,
+        .righe = {{form_DB->*l.righe, std::string("select * from ") + t.righe + " where " + t.collegamento + " = ",
+                   " order by NumeroRiga"}},
+        .editore = l.editor,
+        .comeEditore = l.comeEditore,
+        .sceltaSerie = t.perSerie ? "frmSceltaSerieDdt" : nullptr,
+        .serieNelloStorico = true,
+        .crea = [this](const NuovoDocumento& n) { return crea(n); },
+        .adesso = [this] { return Adesso(); },
+        .domanda = l.domanda,
+        .elimina = [tipo](db::Connection& c, long long id) { EliminaDocumento(c, tipo, id); },
+        .nonEliminato = "Impossibile eliminare il documento:\n",
+        .dopoEliminazione = {&form_DB->Table1},
+        .codiceStampa = l.codiceStampa,
+        .esportazione =
+            [&l](db::Query& q) {
+                const std::string numero = q.fieldByName("Numero").asString();
+                const db::Field& data = q.fieldByName("Data");
+                const int anno = os::decode(data.isNull() ? os::today() : data.asDateTime()).year;
+                return DocumentoEsportato{
+                    FileEsportazioneDocumento(l.file, numero, anno),
+                    l.oggetto + numero + " del : " + (data.isNull() ? "" : os::dateToStr(data.asDateTime()))};
+            }
+    };
+}
 
 long long GrigliaDocumenti::crea(const NuovoDocumento& n) {
     const Lista& l = datiLista(tipo_);

@@ -74,6 +74,8 @@ public:
     std::function<os::DateTime()> Adesso = os::now;
 
 private:
+    // The kind as the list declares it.
+    ListKind elenco(DocumentoVendita tipo);
     // The number and the values of a new document, within the write transaction of its creation.
     long long crea(const NuovoDocumento& n);
     DocumentoVendita tipo_;

@@ -20,6 +20,68 @@ std::optional<long long> sceltaDi(const ui::DBLookupComboBox& box) {
     return box.keyValue().asInteger();
 }
 
+// The invoices' kind as their list declares it.
+sales::ListKind elencoFatture(TfrmGrigliaFatture& l) {
+    return {
+        .titolo = "Fatture",
+        .aiuto = 4050,
+        .colonne = {{"SerieFatturazione", "Serie", 60},
+                    {"Num", "Numero", 70},
+                    {"Data", "Data", 90},
+                    {"DatiTrasmissione_ProgressivoInvio", "Num. Invio", 80},
+                    {"Cliente", "Cliente", 360},
+                    {"TotFattura", "Importo", 100, true}},
+        .tabella = "fattura",
+        .chiave = "ID",
+        .righe = {{form_DB->Table4, "select * from fattdett where NumFatt = ", " order by NumeroRiga"},
+                  {form_DB->TableFatturaContrattiRighe,
+                   "select * from FatturaContrattiRighe where Fattura_ID = ", " order by Data,NumeroRiga"},
+                  {form_DB->TableFatturaPreventiviRighe,
+                   "select * from FatturaPreventiviRighe where Fattura_ID = ", " order by Data"},
+                  {form_DB->TableFatturaScadenze, "select * from FatturaScadenze where Fattura_ID = ",
+                   " order by DataScadenza,Numero"},
+                  {form_DB->TableFatturaAllegati, "select * from Fattura_Allegati where Fattura_Id = ",
+                   " order by NomeAttachment"}},
+        .editore = "Form7",
+        .comeEditore = &sales::EditoreCome<InvoiceEditor>,
+        .primaDiAggiungere = [&l] { l.BitBtn3Click(); },
+        .sceltaSerie = "frmSceltaSerieFatturazione",
+        .crea =
+            [](const sales::NuovoDocumento& n) {
+                return sales::CreaFatturaDellElenco(
+                    form_DB->Connessione, n, false, sales::LeggiOpzioniNuovaFattura(form_DB->TableOpzioni),
+                    [](db::Query& nuova) {
+                        ApplicaPersonalizzazioni("fattura", nuova, form_DB->TablePersonalizzazioni);
+                    });
+            },
+        .nonCreato = "La fattura non è stata creata:",
+        .annoStorico = &l.AnnoStorico,
+        .domanda = "Sei sicuro di voler eliminare la fattura?",
+        .elimina = [](db::Connection& c, long long id) { sales::EliminaFattura(c, id); },
+        .nonEliminato = "Impossibile eliminare la fattura: nulla è stato modificato.\n",
+        .dopoEliminazione = {&form_DB->Table15, &form_DB->Table16, &form_DB->TableContrattiRighe,
+                             &form_DB->Table1},
+        .codiceStampa = 8,
+        .esportazione =
+            [](db::Query& q) {
+                const long long num = q.fieldByName("Num").asLargeInt();
+                const db::Field& data = q.fieldByName("Data");
+                const int anno = data.isNull() ? 0 : os::decode(data.asDateTime()).year;
+                return sales::DocumentoEsportato{
+                    FileEsportazioneDocumento("Fattura_",
+                                              sales::NumeroNelNomeFile(
+                                                  num, q.fieldByName("SerieFatturazione").asString()),
+                                              anno),
+                    sales::OggettoEmailFattura(num, data.asString())};
+            },
+        .primaDellEditore = [] { form_DB->Table1.setFilter("Annullato = false"); },
+        .dopoLEditore =
+            [] {
+                form_DB->Table16.setFilter("");
+                form_DB->Table1.setFilter("Annullato = false");
+            }
+    };
+}
 
 }  // namespace
 
@@ -32,64 +94,7 @@ TfrmGrigliaFatture::TfrmGrigliaFatture(ui::Application& app)
              .resetButton = &BitBtn3,
              .alsoReload = {&form_DB->Table4, &form_DB->Table7, &form_DB->Table5, &form_DB->TableModPaga,
                             &form_DB->TableSerieFatturazione}}),
-      documenti(*this, {ToolBar1, DBGrid1, lista, btnRequery, &spdEsportaDocumento},
-                {.titolo = "Fatture",
-                 .aiuto = 4050,
-                 .colonne = {{"SerieFatturazione", "Serie", 60},
-                             {"Num", "Numero", 70},
-                             {"Data", "Data", 90},
-                             {"DatiTrasmissione_ProgressivoInvio", "Num. Invio", 80},
-                             {"Cliente", "Cliente", 360},
-                             {"TotFattura", "Importo", 100, true}},
-                 .tabella = "fattura",
-                 .chiave = "ID",
-                 .righe = {{form_DB->Table4, "select * from fattdett where NumFatt = ", " order by NumeroRiga"},
-                           {form_DB->TableFatturaContrattiRighe,
-                            "select * from FatturaContrattiRighe where Fattura_ID = ", " order by Data,NumeroRiga"},
-                           {form_DB->TableFatturaPreventiviRighe,
-                            "select * from FatturaPreventiviRighe where Fattura_ID = ", " order by Data"},
-                           {form_DB->TableFatturaScadenze, "select * from FatturaScadenze where Fattura_ID = ",
-                            " order by DataScadenza,Numero"},
-                           {form_DB->TableFatturaAllegati, "select * from Fattura_Allegati where Fattura_Id = ",
-                            " order by NomeAttachment"}},
-                 .editore = "Form7",
-                 .comeEditore = &sales::EditoreCome<InvoiceEditor>,
-                 .primaDiAggiungere = [this] { BitBtn3Click(); },
-                 .sceltaSerie = "frmSceltaSerieFatturazione",
-                 .crea =
-                     [](const sales::NuovoDocumento& n) {
-                         return sales::CreaFatturaDellElenco(
-                             form_DB->Connessione, n, false, sales::LeggiOpzioniNuovaFattura(form_DB->TableOpzioni),
-                             [](db::Query& nuova) {
-                                 ApplicaPersonalizzazioni("fattura", nuova, form_DB->TablePersonalizzazioni);
-                             });
-                     },
-                 .nonCreato = "La fattura non è stata creata:",
-                 .annoStorico = &AnnoStorico,
-                 .domanda = "Sei sicuro di voler eliminare la fattura?",
-                 .elimina = [](db::Connection& c, long long id) { sales::EliminaFattura(c, id); },
-                 .nonEliminato = "Impossibile eliminare la fattura: nulla è stato modificato.\n",
-                 .dopoEliminazione = {&form_DB->Table15, &form_DB->Table16, &form_DB->TableContrattiRighe,
-                                      &form_DB->Table1},
-                 .codiceStampa = 8,
-                 .esportazione =
-                     [](db::Query& q) {
-                         const long long num = q.fieldByName("Num").asLargeInt();
-                         const db::Field& data = q.fieldByName("Data");
-                         const int anno = data.isNull() ? 0 : os::decode(data.asDateTime()).year;
-                         return sales::DocumentoEsportato{
-                             FileEsportazioneDocumento("Fattura_",
-                                                       sales::NumeroNelNomeFile(
-                                                           num, q.fieldByName("SerieFatturazione").asString()),
-                                                       anno),
-                             sales::OggettoEmailFattura(num, data.asString())};
-                     },
-                 .primaDellEditore = [] { form_DB->Table1.setFilter("Annullato = false"); },
-                 .dopoLEditore =
-                     [] {
-                         form_DB->Table16.setFilter("");
-                         form_DB->Table1.setFilter("Annullato = false");
-                     }}) {
+      documenti(*this, {ToolBar1, DBGrid1, lista, btnRequery, &spdEsportaDocumento}, elencoFatture(*this)) {
     clientWidth = 1200;
     clientHeight = 700;
 

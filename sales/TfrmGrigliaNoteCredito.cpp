@@ -22,6 +22,46 @@ std::string dataCasella(ui::Application& app, const ui::MaskEdit& casella) {
     return "";
 }
 
+// The credit notes' kind as their list declares it.
+sales::ListKind elencoNote(TfrmGrigliaNoteCredito& l) {
+    return {
+        .titolo = "Note di Credito",
+        .aiuto = 19100,
+        .colonne = {{"SerieFatturazione", "Serie", 50},
+                    {"Num", "Numero", 70},
+                    {"Data", "Data", 80},
+                    {"DatiTrasmissione_ProgressivoInvio", "Num. Invio", 80},
+                    {"Cliente", "Cliente", 380},
+                    {"TotFattura", "Totale ", 100, true}},
+        .tabella = "Fattura",
+        .righe = {{form_DB->TableNCRighe, "select * from NotaCreditoRighe where NotaCredito_ID = ",
+                   " order by NumeroRiga"},
+                  {form_DB->TableFatturaScadenze, "select * from FatturaScadenze where Fattura_ID = ",
+                   " order by DataScadenza,Numero"},
+                  {form_DB->TableFatturaAllegati, "select * from Fattura_Allegati where Fattura_Id = ",
+                   " order by NomeAttachment"}},
+        .editore = "frmNotaCredito",
+        .comeEditore = &sales::EditoreCome<CreditNoteEditor>,
+        .sceltaSerie = "frmSceltaFatturazioneNotaCr",
+        .crea =
+            [](const sales::NuovoDocumento& n) {
+                return sales::CreaFatturaDellElenco(
+                    form_DB->Connessione, n, true, sales::LeggiOpzioniNuovaFattura(form_DB->TableOpzioni),
+                    [](db::Query& nuova) {
+                        ApplicaPersonalizzazioni("fatturaNotaCredito", nuova,
+                                                 form_DB->TablePersonalizzazioni);
+                    });
+            },
+        .nonCreato = "La nota di credito non è stata creata:",
+        .annoStorico = &l.AnnoStorico,
+        .domanda = "Sei sicuro di voler eliminare la nota di credito?",
+        .elimina = [](db::Connection& c, long long id) { sales::EliminaNotaCredito(c, id); },
+        .nonEliminato = "La nota di credito non è stata eliminata: ",
+        .dopoEliminazione = {&form_DB->Table1},  // the stock the note had given back
+        .dopoLEditore = [] { note().setFilter(""); }
+    };
+}
+
 }  // namespace
 
 TfrmGrigliaNoteCredito::TfrmGrigliaNoteCredito(ui::Application& app)
@@ -39,41 +79,7 @@ TfrmGrigliaNoteCredito::TfrmGrigliaNoteCredito(ui::Application& app)
              .clearMore = [this] { svuotaFiltri(); },
              .deleteQuestion = "Sei sicuro di voler eliminare la nota di credito?",
              .insertKeepsSearch = true}),
-      documenti(*this, {ToolBar1, DBGrid1, lista, btnRequery},
-                {.titolo = "Note di Credito",
-                 .aiuto = 19100,
-                 .colonne = {{"SerieFatturazione", "Serie", 50},
-                             {"Num", "Numero", 70},
-                             {"Data", "Data", 80},
-                             {"DatiTrasmissione_ProgressivoInvio", "Num. Invio", 80},
-                             {"Cliente", "Cliente", 380},
-                             {"TotFattura", "Totale ", 100, true}},
-                 .tabella = "Fattura",
-                 .righe = {{form_DB->TableNCRighe, "select * from NotaCreditoRighe where NotaCredito_ID = ",
-                            " order by NumeroRiga"},
-                           {form_DB->TableFatturaScadenze, "select * from FatturaScadenze where Fattura_ID = ",
-                            " order by DataScadenza,Numero"},
-                           {form_DB->TableFatturaAllegati, "select * from Fattura_Allegati where Fattura_Id = ",
-                            " order by NomeAttachment"}},
-                 .editore = "frmNotaCredito",
-                 .comeEditore = &sales::EditoreCome<CreditNoteEditor>,
-                 .sceltaSerie = "frmSceltaFatturazioneNotaCr",
-                 .crea =
-                     [](const sales::NuovoDocumento& n) {
-                         return sales::CreaFatturaDellElenco(
-                             form_DB->Connessione, n, true, sales::LeggiOpzioniNuovaFattura(form_DB->TableOpzioni),
-                             [](db::Query& nuova) {
-                                 ApplicaPersonalizzazioni("fatturaNotaCredito", nuova,
-                                                          form_DB->TablePersonalizzazioni);
-                             });
-                     },
-                 .nonCreato = "La nota di credito non è stata creata:",
-                 .annoStorico = &AnnoStorico,
-                 .domanda = "Sei sicuro di voler eliminare la nota di credito?",
-                 .elimina = [](db::Connection& c, long long id) { sales::EliminaNotaCredito(c, id); },
-                 .nonEliminato = "La nota di credito non è stata eliminata: ",
-                 .dopoEliminazione = {&form_DB->Table1},  // the stock the note had given back
-                 .dopoLEditore = [] { note().setFilter(""); }}) {
+      documenti(*this, {ToolBar1, DBGrid1, lista, btnRequery}, elencoNote(*this)) {
     clientWidth = 1000;
     clientHeight = 640;
     ToolBar1.spdAggiorna.onClick = [this] {

@@ -310,6 +310,9 @@ void declareIndexes(db::SchemaRegistry& schema) {
                                   {"Carico", "FattNota", "DataRegistrazione", "ProgressivoCarico"}, {"Cliente_ID"},
                                   {"Fornitore_ID"}, {"Banca_ID"}, {"ModPagamento_Id"}, {"Finanzia_id"}, {"Porto_ID"},
                                   {"Aspetto_ID"}, {"Personale_ID"}, {"Vettore_ID"}});
+    // The customers' current credit notes, few among the invoices, in key order: the data module's statement of
+    // them has no order of its own, and reads its first rows by key.
+    schema.addPartialIndex("fattura", "NoteCreditoClienti", {"ID"}, "Storico = 0 AND FattNota = 1 AND Carico = 0");
     // Lines: a document's lines in their order, the first line by number, the references.
     const std::pair<const char*, const char*> lines[] = {{"fattdett", "NumFatt"},          {"NotaCreditoRighe", "NotaCredito_ID"},
                                                          {"PreventiRighe", "Prev_ID"},       {"OrdiniClientiRighe", "Ordine_ID"},

@@ -37,6 +37,15 @@ Editori<ordini>* frmOrdiniClienti = nullptr;
 Editori<ddt>* frmDDT = nullptr;
 Editori<conto>* frmConto = nullptr;
 
+// A quote editor that reads the lines itself as it shows the quote: what the lines query held when it was shown.
+struct EditorCheLeggeLeRighe : ui::Form, QuoteEditor {
+    explicit EditorCheLeggeLeRighe(ui::Application& app) : ui::Form(app, "frmPreventivi") {}
+    void showQuote(bool) override { righe = form_DB->Table11.sql.text(); }
+    bool readsItsRows() const override { return true; }
+    std::string righe;
+};
+EditorCheLeggeLeRighe* editorCheLegge = nullptr;
+
 class DocumentLists : public ::testing::Test {
 protected:
     DocumentLists() {
@@ -325,6 +334,17 @@ TEST_F(DocumentLists, ForwardReadsTheCurrentDocumentsLinesForItsEditor) {
     click(frmGrigliaPreventivi->ToolBar1.spdAvanti);
     EXPECT_EQ(form_DB->Table11.recordCount(), 2);
     EXPECT_EQ(frmPreventivi->chiamate, std::vector<std::string>{"preventivo"});
+}
+
+// The lines are read once: an editor that reads them itself as it shows the document is left to it.
+TEST_F(DocumentLists, AnEditorThatReadsTheLinesItselfIsLeftToReadThem) {
+    app.createForm(editorCheLegge);
+    exec("INSERT INTO PreventiTestata (Numero, Storico) VALUES (1, false)");
+    form_DB->Table16.requery();
+    const std::string prima = form_DB->Table11.sql.text();
+    click(frmGrigliaPreventivi->ToolBar1.spdAvanti);
+    EXPECT_EQ(editorCheLegge->righe, prima);
+    EXPECT_EQ(prima.find("Prev_ID ="), std::string::npos);
 }
 
 // The export names its file after the document: the folder of the options (or the program's when it does not
