@@ -237,10 +237,7 @@ private:
                   {k.testo("Via"), k.testo("Numero"), k.testo("Cap"), k.testo("Citta"), k.testo("Provincia"), paese},
                   clienteScheda);
         if (k.si("StabileOrganizzazione"))
-            indirizzo(n.figlio("StabileOrganizzazione"),
-                      {k.testo("StabileOrganizzazione_Indirizzo"), k.testo("StabileOrganizzazione_NumeroCivico"),
-                       k.testo("StabileOrganizzazione_CAP"), k.testo("StabileOrganizzazione_Comune"),
-                       k.testo("StabileOrganizzazione_Provincia"), k.testo("StabileOrganizzazione_Nazione")},
+            indirizzo(n.figlio("StabileOrganizzazione"), fatturapa::StabileOrganizzazioneDaRiga(k),
                       "Stabile organizzazione del Cliente");
         if (k.si("RappresentanteFiscale")) {
             const std::string s = "Rappresentante fiscale del Cliente";

@@ -168,10 +168,7 @@ private:
                   {c.testo("Via"), c.testo("Numero"), c.testo("Cap"), c.testo("Citta"), c.testo("Provincia"), paese},
                   s);
         if (c.si("StabileOrganizzazione"))
-            indirizzo(n.figlio("StabileOrganizzazione"),
-                      {c.testo("StabileOrganizzazione_Indirizzo"), c.testo("StabileOrganizzazione_NumeroCivico"),
-                       c.testo("StabileOrganizzazione_CAP"), c.testo("StabileOrganizzazione_Comune"),
-                       c.testo("StabileOrganizzazione_Provincia"), c.testo("StabileOrganizzazione_Nazione")},
+            indirizzo(n.figlio("StabileOrganizzazione"), fatturapa::StabileOrganizzazioneDaRiga(c),
                       "stabile organizzazione del Cliente");
         if (c.si("RappresentanteFiscale")) {
             const std::string r = "rappresentante fiscale del Cliente";

@@ -29,11 +29,7 @@ Cedente CedenteDaRiga(const Riga& d) {
     c.dataAlbo = d.data("DataIscrizioneAlbo");
     c.regimeFiscale = d.testo("RegimeFiscale");
     c.sede = {d.testo("Via"), d.testo("Numero"), d.testo("CAP"), d.testo("Comune"), d.testo("Provincia"), c.paese};
-    const std::string so = "StabileOrganizzazione_";
-    if (d.si("StabileOrganizzazione"))
-        c.stabileOrganizzazione = Indirizzo{d.testo(so + "Indirizzo"), d.testo(so + "NumeroCivico"),
-                                            d.testo(so + "CAP"),       d.testo(so + "Comune"),
-                                            d.testo(so + "Provincia"), d.testo(so + "Nazione")};
+    if (d.si("StabileOrganizzazione")) c.stabileOrganizzazione = StabileOrganizzazioneDaRiga(d);
     c.rea = d.si("Iscrizione_REA");
     c.reaUfficio = d.testo("Iscrizione_REA_Ufficio");
     c.reaNumero = d.testo("Iscrizione_REA_NumeroREA");

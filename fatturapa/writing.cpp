@@ -9,6 +9,12 @@ std::string Maiuscolo(std::string s) {
     return s;
 }
 
+Indirizzo StabileOrganizzazioneDaRiga(const Riga& r) {
+    const std::string p = "StabileOrganizzazione_";
+    return {r.testo(p + "Indirizzo"), r.testo(p + "NumeroCivico"), r.testo(p + "CAP"),
+            r.testo(p + "Comune"),    r.testo(p + "Provincia"),    r.testo(p + "Nazione")};
+}
+
 void Scrittura::problema(const std::string& campo, const std::string& scheda, const std::string& motivo) {
     segnala_("«" + campo + "» (" + scheda + ") " + motivo);
 }

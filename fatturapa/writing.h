@@ -18,6 +18,9 @@ struct Indirizzo {
     std::string via, numero, cap, comune, provincia, nazione;
 };
 
+// The permanent establishment a company or customer row holds (StabileOrganizzazione_Indirizzo, …).
+Indirizzo StabileOrganizzazioneDaRiga(const Riga& r);
+
 // The writers' checked elements: a refused value writes nothing and is told to `segnala` as a problem. What
 // differs between the programs: the name of the company-name field the problems give, and whether a foreign
 // address takes "00000" for a postal code that is not Italian and leaves out a province that is not two capitals.
