@@ -14,6 +14,7 @@
 #include "shared/list_card.h"
 #include "shared/record_persistence.h"
 #include "shared/text_helpers.h"
+#include "shared/xml_file_choice.h"
 
 namespace billora {
 
@@ -563,19 +564,8 @@ void TfrmModifica_PA_Body::spdFatturaElettronicaClick() {
 
     db::Query& opzioni = form_DB->TableOpzioni;
     if (!opzioni.active()) opzioni.open();
-    ui::FileDialog dialogo{.kind = ui::FileDialogKind::Save,
-                           .title = "Scegli il file xml",
-                           .filter = "Archivi Xml|*.xml",
-                           .initialDir = opzioni.isEmpty()
-                                             ? std::string()
-                                             : opzioni.fieldByName("CartellaEsportazioneFattureElettroniche").asString(),
-                           .fileName = NomeFileCorpo(c->ditta, c->corpo)};
-    const std::optional<std::string> scelto = app.fileDialog(dialogo);
+    const std::optional<std::string> scelto = shared::ScegliFileXml(app, opzioni, NomeFileCorpo(c->ditta, c->corpo));
     if (!scelto) return;
-    std::error_code ec;
-    if (std::filesystem::exists(*scelto, ec) &&
-        app.messageBox("Il file e' gia' presente ! Sovrascriverlo ?", avviso, ui::MB_YESNO) != ui::IDYES)
-        return;
 
     if (c->cliente) {
         db::Query& clienti = form_DB->TablePA_CessionarioCommittente;

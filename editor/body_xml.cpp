@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "fatturapa/seller.h"
 #include "fatturapa/values.h"
 #include "platform/db/errors.h"
 #include "shared/base64_tool.h"
@@ -19,10 +20,7 @@ namespace {
 using fatturapa::Nodo;
 using fatturapa::Testo;
 
-std::string maiuscolo(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
+using fatturapa::Maiuscolo;
 
 std::string dataOra(const os::DateTime& t) {
     const os::DateParts d = os::decode(t);
@@ -43,9 +41,11 @@ std::string importoTesto(double v) { return fatturapa::Importo(v); }
 
 const char* const tabellaLinee = "PA_FE_Body_DatiBeniServizi_DettaglioLinee";
 
-class Scrittore {
+class Scrittore : public fatturapa::Scrittura {
 public:
-    explicit Scrittore(const CorpoFattura& c) : c_(c), corpo_(c.corpo), ditta_(c.ditta) {}
+    explicit Scrittore(const CorpoFattura& c)
+        : Scrittura([this](std::string t) { problemi.push_back({std::move(t)}); }, {}),
+          c_(c), corpo_(c.corpo), ditta_(c.ditta) {}
 
     std::vector<ProblemaCorpo> problemi;
 
@@ -99,21 +99,6 @@ private:
     static constexpr const char* ditta = "Ditta";
     static constexpr const char* clienteScheda = "Cliente";
 
-    void problema(const std::string& campo, const std::string& blocco, const std::string& motivo) {
-        problemi.push_back({"«" + campo + "» (" + blocco + ") " + motivo});
-    }
-
-    // The element with the checked text; a refused text is a problem and writes nothing.
-    void testo(Nodo n, const char* el, const std::string& v, Testo t, int min, int max, const std::string& campo,
-               const std::string& blocco) {
-        const fatturapa::Esito e = fatturapa::Controlla(v, t, min, max);
-        if (e.errore) return problema(campo, blocco, *e.errore);
-        n.testo(el, e.testo);
-    }
-    void opzionale(Nodo n, const char* el, const std::string& v, Testo t, int min, int max,
-                   const std::string& campo, const std::string& blocco) {
-        if (!v.empty()) testo(n, el, v, t, min, max, campo, blocco);
-    }
     // A code of one of the FatturaPA lists.
     void codice(Nodo n, const char* el, const std::string& v, const std::string& lista, const std::string& campo,
                 const std::string& blocco, bool obbligatorio = true) {
@@ -121,15 +106,19 @@ private:
             if (obbligatorio) problema(campo, blocco, "è vuoto");
             return;
         }
+        if (auto motivo = codiceRifiutato(lista, v)) return problema(campo, blocco, *motivo);
+        n.testo(el, v);
+    }
+    std::optional<std::string> codiceRifiutato(const std::string& lista, const std::string& v) const {
         const auto it = c_.codici.find(lista);
         if (it != c_.codici.end() && !it->second.empty() && !it->second.count(v))
-            return problema(campo, blocco, "«" + v + "» non è un codice ammesso");
-        n.testo(el, v);
+            return "«" + v + "» non è un codice ammesso";
+        return std::nullopt;
     }
     // "SI", the only value of the yes-elements.
     void si(Nodo n, const char* el, const std::string& v, const std::string& campo, const std::string& blocco) {
         if (v.empty()) return;
-        if (maiuscolo(v) != "SI") return problema(campo, blocco, "può essere solo SI");
+        if (Maiuscolo(v) != "SI") return problema(campo, blocco, "può essere solo SI");
         n.testo(el, "SI");
     }
     void data(Nodo n, const char* el, const std::optional<os::DateTime>& d, const std::string& campo,
@@ -188,51 +177,8 @@ private:
         if (!nat.empty()) codice(n, "Natura", nat, "Natura", "Natura", blocco);
     }
 
-    // Denominazione alone, or Nome and Cognome with Titolo and CodEORI.
-    void anagrafica(Nodo parent, const std::string& denominazione, const std::string& nome,
-                    const std::string& cognome, const std::string& titolo, const std::string& eori,
-                    const std::string& blocco) {
-        Nodo a = parent.figlio("Anagrafica");
-        if (!denominazione.empty()) {
-            testo(a, "Denominazione", denominazione, Testo::Latino, 1, 80, "Denominazione", blocco);
-            return;
-        }
-        if (nome.empty() || cognome.empty()) {
-            problema("Denominazione", blocco, "è vuota e manca il nome o il cognome");
-            return;
-        }
-        testo(a, "Nome", nome, Testo::Latino, 1, 60, "Nome", blocco);
-        testo(a, "Cognome", cognome, Testo::Latino, 1, 60, "Cognome", blocco);
-        opzionale(a, "Titolo", titolo, Testo::Base, 2, 10, "Titolo", blocco);
-        opzionale(a, "CodEORI", eori, Testo::Base, 13, 17, "Codice EORI", blocco);
-    }
-    void idFiscale(Nodo n, const std::string& paese, const std::string& codice, const std::string& blocco) {
-        Nodo id = n.figlio("IdFiscaleIVA");
-        testo(id, "IdPaese", paese, Testo::Maiuscole2, 2, 2, "Nazione", blocco);
-        testo(id, "IdCodice", codice, Testo::Base, 1, 28, "Partita IVA", blocco);
-    }
-    void codiceFiscale(Nodo n, const std::string& cf, const std::string& blocco) {
-        if (!cf.empty())
-            testo(n, "CodiceFiscale", maiuscolo(cf), Testo::CodiceFiscale, 11, 16, "Codice fiscale", blocco);
-    }
-    void sede(Nodo n, const std::string& via, const std::string& numero, const std::string& cap,
-              const std::string& comune, const std::string& provincia, const std::string& nazione,
-              const std::string& blocco) {
-        testo(n, "Indirizzo", via, Testo::Latino, 1, 60, "Indirizzo", blocco);
-        opzionale(n, "NumeroCivico", numero, Testo::Base, 1, 8, "Numero civico", blocco);
-        testo(n, "CAP", cap, Testo::Cap, 5, 5, "CAP", blocco);
-        testo(n, "Comune", comune, Testo::Latino, 1, 60, "Comune", blocco);
-        opzionale(n, "Provincia", provincia, Testo::Maiuscole2, 2, 2, "Provincia", blocco);
-        testo(n, "Nazione", nazione, Testo::Maiuscole2, 2, 2, "Nazione", blocco);
-    }
-
     void datiTrasmissione(Nodo n) {
-        Nodo id = n.figlio("IdTrasmittente");
-        testo(id, "IdPaese", ditta_.testo("IdPaese"), Testo::Maiuscole2, 2, 2, "Nazione", ditta);
-        if (ditta_.si("Trasmissione_CodFisc"))
-            testo(id, "IdCodice", maiuscolo(ditta_.testo("CodFisc")), Testo::Base, 1, 28, "Codice fiscale", ditta);
-        else
-            testo(id, "IdCodice", ditta_.testo("PIva"), Testo::Base, 1, 28, "Partita IVA", ditta);
+        fatturapa::ScriviIdTrasmittente(*this, n, ditta_, ditta);
         testo(n, "ProgressivoInvio", corpo_.testo("DatiTrasmissione_ProgressivoInvio"), Testo::Base, 1, 10,
               "Progressivo Invio", "Dati Generali");
         const std::string formato = corpo_.testo("DatiTrasmissione_FormatoTrasmissione");
@@ -264,64 +210,14 @@ private:
     }
 
     void cedente(Nodo n) {
-        Nodo da = n.figlio("DatiAnagrafici");
-        idFiscale(da, ditta_.testo("IdPaese"), ditta_.testo("PIva"), ditta);
-        codiceFiscale(da, ditta_.testo("CodFisc"), ditta);
-        anagrafica(da, ditta_.testo("RagSoc"), ditta_.testo("Nome"), ditta_.testo("Cognome"), ditta_.testo("Titolo"),
-                   ditta_.testo("CodEori"), ditta);
-        opzionale(da, "AlboProfessionale", ditta_.testo("AlboProfessionale"), Testo::Latino, 1, 60,
-                  "Albo professionale", ditta);
-        opzionale(da, "ProvinciaAlbo", ditta_.testo("ProvinciaAlbo"), Testo::Maiuscole2, 2, 2, "Provincia albo",
-                  ditta);
-        opzionale(da, "NumeroIscrizioneAlbo", ditta_.testo("NumeroIscrizioneAlbo"), Testo::Base, 1, 60,
-                  "Numero iscrizione albo", ditta);
-        if (auto d = ditta_.data("DataIscrizioneAlbo")) da.testo("DataIscrizioneAlbo", fatturapa::Data(*d));
-        codice(da, "RegimeFiscale", ditta_.testo("RegimeFiscale"), "RegimeFiscale", "Regime fiscale", ditta);
-        sede(n.figlio("Sede"), ditta_.testo("Via"), ditta_.testo("Numero"), ditta_.testo("CAP"),
-             ditta_.testo("Comune"), ditta_.testo("Provincia"), ditta_.testo("IdPaese"), ditta);
-        if (ditta_.si("StabileOrganizzazione"))
-            sede(n.figlio("StabileOrganizzazione"), ditta_.testo("StabileOrganizzazione_Indirizzo"),
-                 ditta_.testo("StabileOrganizzazione_NumeroCivico"), ditta_.testo("StabileOrganizzazione_CAP"),
-                 ditta_.testo("StabileOrganizzazione_Comune"), ditta_.testo("StabileOrganizzazione_Provincia"),
-                 ditta_.testo("StabileOrganizzazione_Nazione"), "Stabile organizzazione della Ditta");
-        if (ditta_.si("Iscrizione_REA")) {
-            const std::string r = "Iscrizione REA della Ditta";
-            Nodo rea = n.figlio("IscrizioneREA");
-            testo(rea, "Ufficio", ditta_.testo("Iscrizione_REA_Ufficio"), Testo::Maiuscole2, 2, 2, "Ufficio", r);
-            testo(rea, "NumeroREA", ditta_.testo("Iscrizione_REA_NumeroREA"), Testo::Base, 1, 20, "Numero REA", r);
-            if (!ditta_.nullo("Iscrizione_REA_CapitaleSociale"))
-                importo(rea, "CapitaleSociale", ditta_.numero("Iscrizione_REA_CapitaleSociale"), "Capitale sociale", r);
-            const std::string socio = ditta_.testo("Iscrizione_REA_SocioUnico");
-            if (!socio.empty()) {
-                if (socio == "SU" || socio == "SM")
-                    rea.testo("SocioUnico", socio);
-                else
-                    problema("Socio unico", r, "deve essere SU o SM");
-            }
-            const std::string stato = ditta_.testo("Iscrizione_REA_StatoLiquidazione");
-            if (stato == "LS" || stato == "LN")
-                rea.testo("StatoLiquidazione", stato);
-            else
-                problema("Stato liquidazione", r, "deve essere LS o LN");
-        }
-        if (ditta_.si("Contatti")) {
-            Nodo c = n.figlio("Contatti");
-            opzionale(c, "Telefono", ditta_.testo("Tel"), Testo::Base, 5, 12, "Telefono", ditta);
-            opzionale(c, "Fax", ditta_.testo("Fax"), Testo::Base, 5, 12, "Fax", ditta);
-            opzionale(c, "Email", ditta_.testo("Email"), Testo::Email, 7, 256, "Email", ditta);
-        }
-        opzionale(n, "RiferimentoAmministrazione", ditta_.testo("RiferimentoAmministrazione"), Testo::Base, 1, 20,
-                  "Riferimento amministrazione", ditta);
+        fatturapa::ScriviCedente(*this, n, fatturapa::CedenteDaRiga(ditta_),
+                                 {ditta, "Stabile organizzazione della Ditta", "Iscrizione REA della Ditta",
+                                  [this](const std::string& v) { return codiceRifiutato("RegimeFiscale", v); }});
     }
 
     void rappresentanteDitta(Nodo n) {
-        const std::string s = "Rappresentante fiscale della Ditta";
-        const std::string p = "RappresentanteFiscale_DatiAnagrafici_";
-        Nodo da = n.figlio("DatiAnagrafici");
-        idFiscale(da, ditta_.testo(p + "IdPaese"), ditta_.testo(p + "IdCodice"), s);
-        codiceFiscale(da, ditta_.testo(p + "CodiceFiscale"), s);
-        anagrafica(da, ditta_.testo(p + "Denominazione"), ditta_.testo(p + "Nome"), ditta_.testo(p + "Cognome"),
-                   ditta_.testo(p + "Titolo"), ditta_.testo(p + "CodEORI"), s);
+        fatturapa::ScriviAnagraficaDitta(*this, n, ditta_, "RappresentanteFiscale_DatiAnagrafici_", true,
+                                         "Rappresentante fiscale della Ditta");
     }
 
     void cessionario(Nodo n) {
@@ -337,13 +233,12 @@ private:
         codiceFiscale(da, cf, clienteScheda);
         anagrafica(da, k.testo("Cliente"), k.testo("Nome"), k.testo("Cognome"), k.testo("Titolo"),
                    k.testo("CodEORI"), clienteScheda);
-        sede(n.figlio("Sede"), k.testo("Via"), k.testo("Numero"), k.testo("Cap"), k.testo("Citta"),
-             k.testo("Provincia"), paese, clienteScheda);
+        indirizzo(n.figlio("Sede"),
+                  {k.testo("Via"), k.testo("Numero"), k.testo("Cap"), k.testo("Citta"), k.testo("Provincia"), paese},
+                  clienteScheda);
         if (k.si("StabileOrganizzazione"))
-            sede(n.figlio("StabileOrganizzazione"), k.testo("StabileOrganizzazione_Indirizzo"),
-                 k.testo("StabileOrganizzazione_NumeroCivico"), k.testo("StabileOrganizzazione_CAP"),
-                 k.testo("StabileOrganizzazione_Comune"), k.testo("StabileOrganizzazione_Provincia"),
-                 k.testo("StabileOrganizzazione_Nazione"), "Stabile organizzazione del Cliente");
+            indirizzo(n.figlio("StabileOrganizzazione"), fatturapa::StabileOrganizzazioneDaRiga(k),
+                      "Stabile organizzazione del Cliente");
         if (k.si("RappresentanteFiscale")) {
             const std::string s = "Rappresentante fiscale del Cliente";
             Nodo r = n.figlio("RappresentanteFiscale");
@@ -363,13 +258,9 @@ private:
     }
 
     void terzo(Nodo n) {
-        const std::string s = "Terzo intermediario della Ditta";
         const std::string p = "TerzoIntermediarioOSoggettoEmittente_";
-        Nodo da = n.figlio("DatiAnagrafici");
-        if (ditta_.si(p + "IdFiscaleIVA")) idFiscale(da, ditta_.testo(p + "IdPaese"), ditta_.testo(p + "IdCodice"), s);
-        codiceFiscale(da, ditta_.testo(p + "CodiceFiscale"), s);
-        anagrafica(da, ditta_.testo(p + "Denominazione"), ditta_.testo(p + "Nome"), ditta_.testo(p + "Cognome"),
-                   ditta_.testo(p + "Titolo"), ditta_.testo(p + "CodEORI"), s);
+        fatturapa::ScriviAnagraficaDitta(*this, n, ditta_, p, ditta_.si(p + "IdFiscaleIVA"),
+                                         "Terzo intermediario della Ditta");
     }
 
     void datiGenerali(Nodo n) {
@@ -529,9 +420,10 @@ private:
         if (auto d = corpo_.data("DataInizioTrasporto")) t.testo("DataInizioTrasporto", fatturapa::Data(*d));
         codice(t, "TipoResa", corpo_.testo("TipoResa"), "TipoResa", "Tipo resa", b, false);
         if (corpo_.si("IndirizzoResa"))
-            sede(t.figlio("IndirizzoResa"), corpo_.testo("Resa_Indirizzo"), corpo_.testo("Resa_NumeroCivico"),
-                 corpo_.testo("Resa_CAP"), corpo_.testo("Resa_Comune"), corpo_.testo("Resa_Provincia"),
-                 corpo_.testo("Resa_Nazione"), "Indirizzo Resa");
+            indirizzo(t.figlio("IndirizzoResa"),
+                      {corpo_.testo("Resa_Indirizzo"), corpo_.testo("Resa_NumeroCivico"), corpo_.testo("Resa_CAP"),
+                       corpo_.testo("Resa_Comune"), corpo_.testo("Resa_Provincia"), corpo_.testo("Resa_Nazione")},
+                      "Indirizzo Resa");
         if (auto d = corpo_.data("DataOraConsegna")) t.testo("DataOraConsegna", dataOra(*d));
     }
 
@@ -659,9 +551,9 @@ private:
     void ritenute() {
         bool datiRitenuta = false, soggette = false;
         for (const Riga& r : c_.ritenute) datiRitenuta = datiRitenuta || !r.testo("TipoRitenuta").empty();
-        for (const LineaCorpo& l : c_.linee) soggette = soggette || maiuscolo(l.riga.testo("Ritenuta")) == "SI";
+        for (const LineaCorpo& l : c_.linee) soggette = soggette || Maiuscolo(l.riga.testo("Ritenuta")) == "SI";
         for (const Riga& k : c_.casse)
-            soggette = soggette || (!k.testo("TipoCassa").empty() && maiuscolo(k.testo("Ritenuta")) == "SI");
+            soggette = soggette || (!k.testo("TipoCassa").empty() && Maiuscolo(k.testo("Ritenuta")) == "SI");
         if (datiRitenuta && !soggette)
             problema("Ritenuta", "Dettaglio Linee",
                      "non è SI su nessuna linea né contributo: i Dati Ritenuta ne vogliono almeno uno");
@@ -700,7 +592,7 @@ private:
                     if (cfq.size() != 16)
                         problema("CF quietanzante", bd, "deve essere un codice fiscale di 16 caratteri");
                     else
-                        testo(y, "CFQuietanzante", maiuscolo(cfq), Testo::CodiceFiscale, 16, 16, "CF quietanzante", bd);
+                        testo(y, "CFQuietanzante", Maiuscolo(cfq), Testo::CodiceFiscale, 16, 16, "CF quietanzante", bd);
                 }
                 opzionale(y, "TitoloQuietanzante", d.testo("TitoloQuietanzante"), Testo::Base, 2, 10,
                           "Titolo quietanzante", bd);
@@ -709,7 +601,7 @@ private:
                 opzionale(y, "IBAN", d.testo("Iban"), Testo::Iban, 15, 34, "IBAN", bd);
                 cifre(y, "ABI", d.testo("Abi"), "ABI", bd);
                 cifre(y, "CAB", d.testo("Cab"), "CAB", bd);
-                bic(y, maiuscolo(d.testo("Bic")), bd);
+                bic(y, Maiuscolo(d.testo("Bic")), bd);
                 if (!d.nullo("ScontoPagamentoAnticipato"))
                     importo(y, "ScontoPagamentoAnticipato", d.numero("ScontoPagamentoAnticipato"),
                             "Sconto pagamento anticipato", bd);
@@ -779,14 +671,7 @@ private:
                 problema("Percorso", b, "non si può leggere");
                 continue;
             }
-            Nodo al = body.figlio("Allegati");
-            testo(al, "NomeAttachment", nome, Testo::Latino, 1, 60, "Nome", b);
-            opzionale(al, "AlgoritmoCompressione", a.testo("AlgoritmoCompressione"), Testo::Base, 1, 10,
-                      "Algoritmo compressione", b);
-            opzionale(al, "FormatoAttachment", a.testo("FormatoAttachment"), Testo::Base, 1, 10, "Formato", b);
-            opzionale(al, "DescrizioneAttachment", a.testo("DescrizioneAttachment"), Testo::Latino, 1, 100,
-                      "Descrizione", b);
-            al.testo("Attachment", CodificaBase64(bytes));
+            allegato(body, a, CodificaBase64(bytes), b, "Nome");
         }
     }
 };
@@ -904,7 +789,7 @@ FileCorpo ScriviCorpo(const CorpoFattura& c) {
 
 std::string NomeFileCorpo(const Riga& ditta, const Riga& corpo) {
     const std::string mittente =
-        ditta.si("Trasmissione_CodFisc") ? maiuscolo(ditta.testo("CodFisc")) : ditta.testo("PIva");
+        ditta.si("Trasmissione_CodFisc") ? Maiuscolo(ditta.testo("CodFisc")) : ditta.testo("PIva");
     std::string progressivo = fatturapa::PrimiCaratteriUtf8(corpo.testo("DatiTrasmissione_ProgressivoInvio"), 5);
     const std::size_t n = fatturapa::Caratteri(progressivo);
     if (n < 5) progressivo = std::string(5 - n, '0') + progressivo;

@@ -7,6 +7,7 @@
 #include "platform/os/datetime.h"
 #include "shared/Tform_DB.h"
 #include "shared/record_persistence.h"
+#include "shared/xml_file_choice.h"
 
 namespace einvoice {
 
@@ -54,19 +55,9 @@ void EsportaFatturaElettronica(const EditorDaEsportare& e) {
         }
     }
 
-    ui::FileDialog dialogo{.kind = ui::FileDialogKind::Save,
-                           .title = "Scegli il file xml",
-                           .filter = "Archivi Xml|*.xml",
-                           .initialDir = opzioni.isEmpty()
-                                             ? std::string()
-                                             : opzioni.fieldByName("CartellaEsportazioneFattureElettroniche").asString(),
-                           .fileName = NomeFileFattura(d->ditta, d->documento)};
-    const std::optional<std::string> scelto = app.fileDialog(dialogo);
+    const std::optional<std::string> scelto =
+        shared::ScegliFileXml(app, opzioni, NomeFileFattura(d->ditta, d->documento));
     if (!scelto) return;
-    std::error_code ec;
-    if (std::filesystem::exists(*scelto, ec) &&
-        app.messageBox("Il file e' gia' presente ! Sovrascriverlo ?", Avviso, ui::MB_YESNO) != ui::IDYES)
-        return;
 
     const FileFattura file = ScriviFattura(*d, os::today());
     if (!file.documento) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "fatturapa/seller.h"
 #include "fatturapa/values.h"
 #include "shared/base64_tool.h"
 #include "shared/money.h"
@@ -24,10 +25,7 @@ using fatturapa::Testo;
 // A rate or percentage the schema takes goes up to 100.00, as written with two decimals.
 bool PercentualeOltreCento(double valore) { return std::round(valore * 100) > 10000; }
 
-std::string maiuscolo(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
+using fatturapa::Maiuscolo;
 
 std::string trim(const std::string& s) {
     const std::size_t a = s.find_first_not_of(" \t");
@@ -53,30 +51,16 @@ std::string numeroDocumento(long long num, const std::optional<os::DateTime>& da
 }
 
 // Builds the tree and gathers what stops it.
-class Scrittore {
+class Scrittore : public fatturapa::Scrittura {
 public:
     Scrittore(const DatiFattura& d, const os::DateTime& oggi)
-        : d_(d), oggi_(oggi), doc_(d.documento), ditta_(d.ditta),
+        : Scrittura([this](std::string t) { problemi.push_back({std::move(t)}); },
+                    {.campoDenominazione = "Ragione sociale", .esteroLibero = true}),
+          d_(d), oggi_(oggi), doc_(d.documento), ditta_(d.ditta),
           cliente_(d.cliente ? *d.cliente : vuota_),
           nomeDoc_(d.notaCredito ? "testata della nota di credito" : "testata della fattura") {}
 
     std::vector<Problema> problemi;
-
-    void problema(const std::string& campo, const std::string& scheda, const std::string& motivo) {
-        problemi.push_back({"«" + campo + "» (" + scheda + ") " + motivo});
-    }
-
-    // The element with the checked text; a refused text is a problem and writes nothing.
-    void testo(Nodo n, const char* el, const std::string& v, Testo t, int min, int max, const std::string& campo,
-               const std::string& scheda) {
-        const fatturapa::Esito e = fatturapa::Controlla(v, t, min, max);
-        if (e.errore) return problema(campo, scheda, *e.errore);
-        n.testo(el, e.testo);
-    }
-    void opzionale(Nodo n, const char* el, const std::string& v, Testo t, int min, int max,
-                   const std::string& campo, const std::string& scheda) {
-        if (!v.empty()) testo(n, el, v, t, min, max, campo, scheda);
-    }
 
     void scrivi(fatturapa::Documento& file) {
         if (!d_.cliente) problema("Cliente", nomeDoc_, "non è presente in archivio");
@@ -111,64 +95,11 @@ private:
     const Riga& cliente_;
     std::string nomeDoc_;
 
-    void idFiscale(Nodo n, const std::string& paese, const std::string& codice, const std::string& scheda,
-                   const std::string& campoCodice) {
-        Nodo id = n.figlio("IdFiscaleIVA");
-        testo(id, "IdPaese", paese, Testo::Maiuscole2, 2, 2, "Nazione", scheda);
-        testo(id, "IdCodice", codice, Testo::Base, 1, 28, campoCodice, scheda);
-    }
-
-    void codiceFiscale(Nodo n, const std::string& cf, const std::string& scheda) {
-        if (!cf.empty()) testo(n, "CodiceFiscale", maiuscolo(cf), Testo::CodiceFiscale, 11, 16, "Codice fiscale", scheda);
-    }
-
-    // Denominazione, or Nome and Cognome; Titolo and CodEORI only with a person.
-    void anagrafica(Nodo parent, const std::string& denominazione, const std::string& nome,
-                    const std::string& cognome, const std::string& titolo, const std::string& eori,
-                    const std::string& scheda) {
-        Nodo a = parent.figlio("Anagrafica");
-        if (!denominazione.empty()) {
-            testo(a, "Denominazione", denominazione, Testo::Latino, 1, 80, "Ragione sociale", scheda);
-            return;
-        }
-        if (nome.empty() || cognome.empty()) {
-            problema("Ragione sociale", scheda, "è vuota e manca il nome o il cognome");
-            return;
-        }
-        testo(a, "Nome", nome, Testo::Latino, 1, 60, "Nome", scheda);
-        testo(a, "Cognome", cognome, Testo::Latino, 1, 60, "Cognome", scheda);
-        opzionale(a, "Titolo", titolo, Testo::Base, 2, 10, "Titolo", scheda);
-        opzionale(a, "CodEORI", eori, Testo::Base, 13, 17, "Codice EORI", scheda);
-    }
-
-    // An address: a foreign one takes "00000" for a postal code that is not Italian, and no province unless it
-    // is two capital letters.
-    void indirizzo(Nodo n, const std::string& via, const std::string& numero, const std::string& cap,
-                   const std::string& comune, const std::string& provincia, const std::string& nazione,
-                   const std::string& scheda) {
-        const bool estero = nazione != "IT";
-        testo(n, "Indirizzo", via, Testo::Latino, 1, 60, "Indirizzo", scheda);
-        opzionale(n, "NumeroCivico", numero, Testo::Base, 1, 8, "Numero civico", scheda);
-        if (estero && fatturapa::Controlla(cap, Testo::Cap).errore)
-            n.testo("CAP", "00000");
-        else
-            testo(n, "CAP", cap, Testo::Cap, 5, 5, "CAP", scheda);
-        testo(n, "Comune", comune, Testo::Latino, 1, 60, "Comune", scheda);
-        if (!(estero && fatturapa::Controlla(provincia, Testo::Maiuscole2).errore))
-            opzionale(n, "Provincia", provincia, Testo::Maiuscole2, 2, 2, "Provincia", scheda);
-        testo(n, "Nazione", nazione, Testo::Maiuscole2, 2, 2, "Nazione", scheda);
-    }
-
     std::string formato() const { return doc_.testo("DatiTrasmissione_FormatoTrasmissione"); }
 
     void datiTrasmissione(Nodo n) {
         const std::string ditta = "scheda della Ditta";
-        Nodo id = n.figlio("IdTrasmittente");
-        testo(id, "IdPaese", ditta_.testo("IdPaese"), Testo::Maiuscole2, 2, 2, "Nazione", ditta);
-        if (ditta_.si("Trasmissione_CodFisc"))
-            testo(id, "IdCodice", maiuscolo(ditta_.testo("CodFisc")), Testo::Base, 1, 28, "Codice fiscale", ditta);
-        else
-            testo(id, "IdCodice", ditta_.testo("PIva"), Testo::Base, 1, 28, "Partita IVA", ditta);
+        fatturapa::ScriviIdTrasmittente(*this, n, ditta_, ditta);
         testo(n, "ProgressivoInvio", doc_.testo("DatiTrasmissione_ProgressivoInvio"), Testo::Base, 1, 10,
               "Progressivo Trasmissione", nomeDoc_);
         const std::string f = formato();
@@ -197,70 +128,24 @@ private:
 
     void cedente(Nodo n) {
         const std::string s = "scheda della Ditta";
-        Nodo da = n.figlio("DatiAnagrafici");
-        const std::string paese = ditta_.testo("IdPaese"), piva = ditta_.testo("PIva");
-        if (paese == "IT" && !fatturapa::PartitaIvaValida(piva))
+        fatturapa::Cedente c = fatturapa::CedenteDaRiga(ditta_);
+        if (c.paese == "IT" && !fatturapa::PartitaIvaValida(c.partitaIva))
             problema("Partita IVA", s, "non è una partita IVA italiana valida");
-        idFiscale(da, paese, piva, s, "Partita IVA");
-        codiceFiscale(da, ditta_.testo("CodFisc"), s);
-        anagrafica(da, ditta_.testo("RagSoc"), ditta_.testo("Nome"), ditta_.testo("Cognome"),
-                   ditta_.testo("Titolo"), ditta_.testo("CodEori"), s);
-        opzionale(da, "AlboProfessionale", ditta_.testo("AlboProfessionale"), Testo::Latino, 1, 60,
-                  "Albo professionale", s);
-        opzionale(da, "ProvinciaAlbo", ditta_.testo("ProvinciaAlbo"), Testo::Maiuscole2, 2, 2, "Provincia albo", s);
-        opzionale(da, "NumeroIscrizioneAlbo", ditta_.testo("NumeroIscrizioneAlbo"), Testo::Base, 1, 60,
-                  "Numero iscrizione albo", s);
-        if (auto data = ditta_.data("DataIscrizioneAlbo")) da.testo("DataIscrizioneAlbo", fatturapa::Data(*data));
-        const std::string regime = ditta_.testo("RegimeFiscale");
-        if (regime.size() != 4 || regime.rfind("RF", 0) != 0)
-            problema("Regime fiscale", s, regime.empty() ? "è vuoto" : "non è un codice del regime fiscale (RF01…)");
-        else
-            da.testo("RegimeFiscale", regime);
-        indirizzo(n.figlio("Sede"), ditta_.testo("Via"), ditta_.testo("Numero"), ditta_.testo("Cap"),
-                  ditta_.testo("Comune"), ditta_.testo("Provincia"), paese.empty() ? "IT" : paese, s);
-        if (ditta_.si("StabileOrganizzazione"))
-            indirizzo(n.figlio("StabileOrganizzazione"), ditta_.testo("StabileOrganizzazione_Indirizzo"),
-                      ditta_.testo("StabileOrganizzazione_NumeroCivico"), ditta_.testo("StabileOrganizzazione_CAP"),
-                      ditta_.testo("StabileOrganizzazione_Comune"), ditta_.testo("StabileOrganizzazione_Provincia"),
-                      ditta_.testo("StabileOrganizzazione_Nazione"), "stabile organizzazione della Ditta");
-        if (ditta_.si("Iscrizione_REA")) {
-            const std::string r = "iscrizione REA della Ditta";
-            Nodo rea = n.figlio("IscrizioneREA");
-            testo(rea, "Ufficio", ditta_.testo("Iscrizione_REA_Ufficio"), Testo::Maiuscole2, 2, 2, "Ufficio", r);
-            testo(rea, "NumeroREA", ditta_.testo("Iscrizione_REA_NumeroREA"), Testo::Base, 1, 20, "Numero REA", r);
-            const double capitale = ditta_.numero("Iscrizione_REA_CapitaleSociale");
-            if (static_cast<long long>(capitale) > 0) rea.testo("CapitaleSociale", fatturapa::Importo(capitale));
-            const std::string socio = ditta_.testo("Iscrizione_REA_SocioUnico");
-            if (!socio.empty()) {
-                if (socio == "SU" || socio == "SM")
-                    rea.testo("SocioUnico", socio);
-                else
-                    problema("Socio unico", r, "deve essere SU o SM");
-            }
-            const std::string stato = ditta_.testo("Iscrizione_REA_StatoLiquidazione");
-            if (stato == "LS" || stato == "LN")
-                rea.testo("StatoLiquidazione", stato);
-            else
-                problema("Stato liquidazione", r, "deve essere LS o LN");
-        }
-        if (ditta_.si("Contatti")) {
-            Nodo c = n.figlio("Contatti");
-            opzionale(c, "Telefono", ditta_.testo("Tel"), Testo::Base, 5, 12, "Telefono", s);
-            opzionale(c, "Fax", ditta_.testo("Fax"), Testo::Base, 5, 12, "Fax", s);
-            opzionale(c, "Email", ditta_.testo("Email"), Testo::Email, 7, 256, "Email", s);
-        }
-        opzionale(n, "RiferimentoAmministrazione", ditta_.testo("RiferimentoAmministrazione"), Testo::Base, 1, 20,
-                  "Riferimento amministrazione", s);
+        if (c.sede.nazione.empty()) c.sede.nazione = "IT";
+        // The share capital from one euro up.
+        if (c.capitaleSociale && static_cast<long long>(*c.capitaleSociale) <= 0) c.capitaleSociale.reset();
+        fatturapa::ScriviCedente(*this, n, c,
+                                 {s, "stabile organizzazione della Ditta", "iscrizione REA della Ditta",
+                                  [](const std::string& regime) -> std::optional<std::string> {
+                                      if (regime.size() != 4 || regime.rfind("RF", 0) != 0)
+                                          return "non è un codice del regime fiscale (RF01…)";
+                                      return std::nullopt;
+                                  }});
     }
 
     void rappresentanteDitta(Nodo n) {
-        const std::string s = "Rappresentante fiscale della Ditta";
-        const std::string p = "RappresentanteFiscale_DatiAnagrafici_";
-        Nodo da = n.figlio("DatiAnagrafici");
-        idFiscale(da, ditta_.testo(p + "IdPaese"), ditta_.testo(p + "IdCodice"), s, "Partita IVA");
-        codiceFiscale(da, ditta_.testo(p + "CodiceFiscale"), s);
-        anagrafica(da, ditta_.testo(p + "Denominazione"), ditta_.testo(p + "Nome"), ditta_.testo(p + "Cognome"),
-                   ditta_.testo(p + "Titolo"), ditta_.testo(p + "CodEORI"), s);
+        fatturapa::ScriviAnagraficaDitta(*this, n, ditta_, "RappresentanteFiscale_DatiAnagrafici_", true,
+                                         "Rappresentante fiscale della Ditta");
     }
 
     void cessionario(Nodo n) {
@@ -273,19 +158,18 @@ private:
             idFiscale(da, paese, iva, s, "Partita IVA");
         else if (estero && !cf.empty())
             idFiscale(da, paese, cf, s, "Codice fiscale");
-        if (!cf.empty() && !(estero && fatturapa::Controlla(maiuscolo(cf), Testo::CodiceFiscale).errore))
+        if (!cf.empty() && !(estero && fatturapa::Controlla(Maiuscolo(cf), Testo::CodiceFiscale).errore))
             codiceFiscale(da, cf, s);
         if (iva.empty() && cf.empty())
             problema("Partita IVA", s, "e «Codice fiscale» sono vuoti: il cliente deve averne almeno uno");
         anagrafica(da, c.testo("Cliente"), c.testo("Nome"), c.testo("Cognome"), c.testo("Titolo"),
                    c.testo("CodEORI"), s);
-        indirizzo(n.figlio("Sede"), c.testo("Via"), c.testo("Numero"), c.testo("Cap"), c.testo("Citta"),
-                  c.testo("Provincia"), paese, s);
+        indirizzo(n.figlio("Sede"),
+                  {c.testo("Via"), c.testo("Numero"), c.testo("Cap"), c.testo("Citta"), c.testo("Provincia"), paese},
+                  s);
         if (c.si("StabileOrganizzazione"))
-            indirizzo(n.figlio("StabileOrganizzazione"), c.testo("StabileOrganizzazione_Indirizzo"),
-                      c.testo("StabileOrganizzazione_NumeroCivico"), c.testo("StabileOrganizzazione_CAP"),
-                      c.testo("StabileOrganizzazione_Comune"), c.testo("StabileOrganizzazione_Provincia"),
-                      c.testo("StabileOrganizzazione_Nazione"), "stabile organizzazione del Cliente");
+            indirizzo(n.figlio("StabileOrganizzazione"), fatturapa::StabileOrganizzazioneDaRiga(c),
+                      "stabile organizzazione del Cliente");
         if (c.si("RappresentanteFiscale")) {
             const std::string r = "rappresentante fiscale del Cliente";
             Nodo rf = n.figlio("RappresentanteFiscale");
@@ -306,14 +190,9 @@ private:
     }
 
     void terzo(Nodo n) {
-        const std::string s = "Terzo intermediario della Ditta";
         const std::string p = "TerzoIntermediarioOSoggettoEmittente_";
-        Nodo da = n.figlio("DatiAnagrafici");
-        if (!ditta_.testo(p + "IdCodice").empty())
-            idFiscale(da, ditta_.testo(p + "IdPaese"), ditta_.testo(p + "IdCodice"), s, "Partita IVA");
-        codiceFiscale(da, ditta_.testo(p + "CodiceFiscale"), s);
-        anagrafica(da, ditta_.testo(p + "Denominazione"), ditta_.testo(p + "Nome"), ditta_.testo(p + "Cognome"),
-                   ditta_.testo(p + "Titolo"), ditta_.testo(p + "CodEORI"), s);
+        fatturapa::ScriviAnagraficaDitta(*this, n, ditta_, p, !ditta_.testo(p + "IdCodice").empty(),
+                                         "Terzo intermediario della Ditta");
     }
 
     void datiGenerali(Nodo n) {
@@ -593,14 +472,7 @@ private:
                 problema("Percorso", s, "non si può leggere");
                 continue;
             }
-            Nodo al = body.figlio("Allegati");
-            testo(al, "NomeAttachment", nome, Testo::Latino, 1, 60, "Nome allegato", s);
-            opzionale(al, "AlgoritmoCompressione", a.testo("AlgoritmoCompressione"), Testo::Base, 1, 10,
-                      "Algoritmo compressione", s);
-            opzionale(al, "FormatoAttachment", a.testo("FormatoAttachment"), Testo::Base, 1, 10, "Formato", s);
-            opzionale(al, "DescrizioneAttachment", a.testo("DescrizioneAttachment"), Testo::Latino, 1, 100,
-                      "Descrizione", s);
-            al.testo("Attachment", CodificaBase64(bytes));
+            allegato(body, a, CodificaBase64(bytes), s, "Nome allegato");
         }
     }
 };
@@ -608,20 +480,20 @@ private:
 }  // namespace
 
 std::string CodiceSdiValido(const Riga& cliente) {
-    const std::string c = maiuscolo(trim(cliente.testo("Codice")));
+    const std::string c = Maiuscolo(trim(cliente.testo("Codice")));
     return fatturapa::CodiceDestinatarioValido(c) ? c : "";
 }
 
 std::string CodiceDestinatario(const Riga& documento, const Riga& cliente) {
     if (documento.testo("DatiTrasmissione_FormatoTrasmissione") == "FPA12")
-        return maiuscolo(trim(cliente.testo("CodiceUnivocoUfficio")));
+        return Maiuscolo(trim(cliente.testo("CodiceUnivocoUfficio")));
     const std::string codice = CodiceSdiValido(cliente);
     if (!codice.empty()) return codice;
     return cliente.testo("IdPaese") != "IT" && !cliente.testo("IdPaese").empty() ? "XXXXXXX" : "0000000";
 }
 
 std::string NomeFileFattura(const Riga& ditta, const Riga& documento) {
-    const std::string mittente = ditta.si("Trasmissione_CodFisc") ? maiuscolo(ditta.testo("CodFisc")) : ditta.testo("PIva");
+    const std::string mittente = ditta.si("Trasmissione_CodFisc") ? Maiuscolo(ditta.testo("CodFisc")) : ditta.testo("PIva");
     std::string progressivo = documento.testo("DatiTrasmissione_ProgressivoInvio").substr(0, 5);
     if (progressivo.size() < 5) progressivo = std::string(5 - progressivo.size(), '0') + progressivo;
     return ditta.testo("IdPaese") + mittente + "_" + progressivo + ".xml";

@@ -881,4 +881,63 @@ TEST_F(BodyExportTest, AStoppedExportLeavesTheChosenFileAndTheMarkAsTheyWere) {
     EXPECT_EQ(joined("select count(*) from PA_FE_Body where Esportato = true"), "0");
 }
 
+// Every element of the seller's block filled: the file as it is written, byte for byte.
+TEST(BodyFile, TheSellersWholeBlockIsWrittenByteForByte) {
+    CorpoFattura c = minima();
+    for (const auto& [col, v] :
+         V{{"CodFisc", "rssmra80a01h501u"}, {"AlboProfessionale", "Albo dei periti"}, {"ProvinciaAlbo", "CN"},
+           {"NumeroIscrizioneAlbo", "A-77"}, {"DataIscrizioneAlbo", db::Value(os::encodeDate(2001, 3, 5))},
+           {"Numero", "12/B"}, {"Provincia", "CN"}, {"StabileOrganizzazione", true},
+           {"StabileOrganizzazione_Indirizzo", "Via Nizza"}, {"StabileOrganizzazione_NumeroCivico", "2"},
+           {"StabileOrganizzazione_CAP", "10125"}, {"StabileOrganizzazione_Comune", "Torino"},
+           {"StabileOrganizzazione_Provincia", "TO"}, {"StabileOrganizzazione_Nazione", "IT"},
+           {"Iscrizione_REA", true}, {"Iscrizione_REA_Ufficio", "CN"}, {"Iscrizione_REA_NumeroREA", "123456"},
+           {"Iscrizione_REA_CapitaleSociale", 10000.505}, {"Iscrizione_REA_SocioUnico", "SM"},
+           {"Iscrizione_REA_StatoLiquidazione", "LN"}, {"Contatti", true}, {"Tel", "0173123456"},
+           {"Fax", "0173654321"}, {"Email", "info@quiete.it"}, {"RiferimentoAmministrazione", "AMM-1"}})
+        c.ditta.imposta(col, v);
+    const billora::FileCorpo f = billora::ScriviCorpo(c);
+    ASSERT_TRUE(f.documento) << problemi(f);
+    EXPECT_EQ(FileXml(FileXml::Testo{f.documento->testo()}).errori(), std::vector<std::string>{});
+    EXPECT_EQ(f.documento->testo(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+              "\n<p:FatturaElettronica versione=\"FPR12\""
+              " xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\""
+              " xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\""
+              " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+              " xsi:schemaLocation=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2"
+              " fatturaordinaria_v1.2.1.xsd \">"
+              "<FatturaElettronicaHeader><DatiTrasmissione><IdTrasmittente><IdPaese>IT</IdPaese><IdCodice>"
+              "01234567897</IdCodice></IdTrasmittente><ProgressivoInvio>1</ProgressivoInvio>"
+              "<FormatoTrasmissione>FPR12</FormatoTrasmissione><CodiceDestinatario>ABC1234</CodiceDestinatario>"
+              "<ContattiTrasmittente><Telefono>0173123456</Telefono><Email>info@quiete.it</Email>"
+              "</ContattiTrasmittente></DatiTrasmissione><CedentePrestatore><DatiAnagrafici><IdFiscaleIVA>"
+              "<IdPaese>IT</IdPaese><IdCodice>01234567897</IdCodice></IdFiscaleIVA><CodiceFiscale>"
+              "RSSMRA80A01H501U</CodiceFiscale><Anagrafica><Denominazione>Onoranze Quiete Srl</Denominazione>"
+              "</Anagrafica><AlboProfessionale>Albo dei periti</AlboProfessionale><ProvinciaAlbo>"
+              "CN</ProvinciaAlbo><NumeroIscrizioneAlbo>A-77</NumeroIscrizioneAlbo><DataIscrizioneAlbo>"
+              "2001-03-05</DataIscrizioneAlbo><RegimeFiscale>RF01</RegimeFiscale></DatiAnagrafici><Sede>"
+              "<Indirizzo>Via Roma</Indirizzo><NumeroCivico>12/B</NumeroCivico><CAP>12051</CAP><Comune>"
+              "Alba</Comune><Provincia>CN</Provincia><Nazione>IT</Nazione></Sede><StabileOrganizzazione>"
+              "<Indirizzo>Via Nizza</Indirizzo><NumeroCivico>2</NumeroCivico><CAP>10125</CAP><Comune>"
+              "Torino</Comune><Provincia>TO</Provincia><Nazione>IT</Nazione></StabileOrganizzazione>"
+              "<IscrizioneREA><Ufficio>CN</Ufficio><NumeroREA>123456</NumeroREA><CapitaleSociale>"
+              "10000.51</CapitaleSociale><SocioUnico>SM</SocioUnico><StatoLiquidazione>LN</StatoLiquidazione>"
+              "</IscrizioneREA><Contatti><Telefono>0173123456</Telefono><Fax>0173654321</Fax><Email>"
+              "info@quiete.it</Email></Contatti><RiferimentoAmministrazione>AMM-1</RiferimentoAmministrazione>"
+              "</CedentePrestatore><CessionarioCommittente><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese>"
+              "<IdCodice>12345678903</IdCodice></IdFiscaleIVA><Anagrafica><Denominazione>"
+              "Fiori Bianchi Snc</Denominazione></Anagrafica></DatiAnagrafici><Sede><Indirizzo>"
+              "Via Po</Indirizzo><CAP>10121</CAP><Comune>Torino</Comune><Nazione>IT</Nazione></Sede>"
+              "</CessionarioCommittente></FatturaElettronicaHeader><FatturaElettronicaBody><DatiGenerali>"
+              "<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa><Data>"
+              "2025-03-05</Data><Numero>1</Numero></DatiGeneraliDocumento></DatiGenerali><DatiBeniServizi>"
+              "<DettaglioLinee><NumeroLinea>1</NumeroLinea><Descrizione>Cofano</Descrizione><Quantita>"
+              "2.00</Quantita><PrezzoUnitario>10.00</PrezzoUnitario><PrezzoTotale>20.00</PrezzoTotale>"
+              "<AliquotaIVA>22.00</AliquotaIVA></DettaglioLinee><DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA>"
+              "<ImponibileImporto>20.00</ImponibileImporto><Imposta>4.40</Imposta><EsigibilitaIVA>"
+              "I</EsigibilitaIVA></DatiRiepilogo></DatiBeniServizi></FatturaElettronicaBody>"
+              "</p:FatturaElettronica>\n");
+}
+
 }  // namespace
