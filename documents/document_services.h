@@ -67,17 +67,6 @@ protected:
     ~InvoiceEditor() = default;
 };
 
-// The line editor of invoices (frmModificaFatture), on the current line of form_DB->Table4.
-class InvoiceLineEditor {
-public:
-    // Shown modally; with `fresh` (a line just added) its modified flag is set and Annulla is visible while it is
-    // open, otherwise the flag is cleared.
-    virtual void editLine(bool fresh) = 0;
-
-protected:
-    ~InvoiceLineEditor() = default;
-};
-
 // The sales invoice list (frmGrigliaFatture).
 class InvoiceList {
 public:
@@ -108,17 +97,6 @@ public:
 
 protected:
     ~CreditNoteEditor() = default;
-};
-
-// The line editor of credit notes (frmModificaNotaCreditoRighe), on the current line of form_DB->TableNCRighe.
-class CreditNoteLineEditor {
-public:
-    // Shown modally; with `fresh` (a line just added) its modified flag is set and Annulla is visible while it is
-    // open, otherwise the flag is cleared.
-    virtual void editLine(bool fresh) = 0;
-
-protected:
-    ~CreditNoteLineEditor() = default;
 };
 
 // The credit-note list (frmGrigliaNoteCredito).
@@ -155,8 +133,10 @@ public:
     void showDocument(bool fresh) override { showVoucher(fresh); }
 };
 
-// A line editor of a document (the quotes', orders', delivery notes', vouchers' and contracts'), on the current
-// line of its document's lines query.
+// The line editor of a kind of document, on the current line of its document's lines query (the invoices'
+// frmModificaFatture on form_DB->Table4, the credit notes' frmModificaNotaCreditoRighe on TableNCRighe, and those
+// of quotes, orders, delivery notes, vouchers, contracts and purchases), found by its instance name by the
+// document's lines page.
 class DocumentLineEditor {
 public:
     // Shown modally; with `fresh` (a line just added) the line opens modified and Annulla is visible while it is

@@ -7,11 +7,37 @@
 
 namespace sales {
 
-TotaliDocumento CalcolaTotaliDocumento(DocumentoVendita tipo, const std::vector<RigaTotali>& righe,
+const TotaliDelTipo& TotaliPreventivo() {
+    static const TotaliDelTipo t{"PreventiTestata", "Id", "PreventiRighe", "Prev_ID", "TotalePreventivo",
+                                 "RitenutaAcconto", nullptr};
+    return t;
+}
+const TotaliDelTipo& TotaliOrdineCliente() {
+    static const TotaliDelTipo t{"OrdiniClientiTestata", "Id", "OrdiniClientiRighe", "Ordine_ID", "TotaleOrdine",
+                                 nullptr, nullptr};
+    return t;
+}
+const TotaliDelTipo& TotaliDdt() {
+    static const TotaliDelTipo t{"Ddt", "ID", "DDTRighe", "DDT_ID", "TotDDT", nullptr, "Quantita"};
+    return t;
+}
+const TotaliDelTipo& TotaliBuono() {
+    static const TotaliDelTipo t{"TotaliCo", "Id", "Conti", "Testata_ID", "TotFattura", nullptr, nullptr};
+    return t;
+}
+
+const TotaliDelTipo& TotaliDi(DocumentoVendita tipo) {
+    // In the order of DocumentoVendita.
+    static const TotaliDelTipo* const tipi[] = {&TotaliPreventivo(), &TotaliOrdineCliente(), &TotaliDdt(),
+                                                &TotaliBuono()};
+    return *tipi[static_cast<int>(tipo)];
+}
+
+TotaliDocumento CalcolaTotaliDocumento(const TotaliDelTipo& tipo, const std::vector<RigaTotali>& righe,
                                        bool ritAccontoAziende, double importoMarcaBollo,
                                        const OpzioniTotali& opzioni) {
     TestataTotali testata;
-    testata.ritAccontoAziende = tipo == DocumentoVendita::Preventivo && ritAccontoAziende;
+    testata.ritAccontoAziende = tipo.ritenuta && ritAccontoAziende;
     testata.importoMarcaBollo = importoMarcaBollo;
     const TotaliFattura f = CalcolaTotaliFattura(righe, testata, opzioni);
     TotaliDocumento t;
@@ -42,34 +68,8 @@ OpzioniTotali LeggiOpzioniTotali(db::Connection& c) {
     return o;
 }
 
-namespace {
-
-struct Tabelle {
-    const char* testata;
-    const char* chiave;
-    const char* righe;
-    const char* collegamento;
-    const char* totale;
-    const char* ritenuta;  // null when the document has none
-    const char* quantita;  // null when the document has none
-};
-
-Tabelle tabelle(DocumentoVendita tipo) {
-    switch (tipo) {
-    case DocumentoVendita::Preventivo:
-        return {"PreventiTestata", "Id", "PreventiRighe", "Prev_ID", "TotalePreventivo", "RitenutaAcconto", nullptr};
-    case DocumentoVendita::OrdineCliente:
-        return {"OrdiniClientiTestata", "Id", "OrdiniClientiRighe", "Ordine_ID", "TotaleOrdine", nullptr, nullptr};
-    case DocumentoVendita::Ddt:
-        return {"Ddt", "ID", "DDTRighe", "DDT_ID", "TotDDT", nullptr, "Quantita"};
-    case DocumentoVendita::Buono:
-        break;
-    }
-    return {"TotaliCo", "Id", "Conti", "Testata_ID", "TotFattura", nullptr, nullptr};
-}
-
-TotaliDocumento ricalcola(db::Connection& c, DocumentoVendita tipo, long long id, const OpzioniTotali& opzioni) {
-    const Tabelle t = tabelle(tipo);
+TotaliDocumento RicalcolaTotali(db::Connection& c, const TotaliDelTipo& t, long long id,
+                                const OpzioniTotali& opzioni) {
     const std::string chiave = std::to_string(id);
     db::Transaction transazione(c);
 
@@ -92,8 +92,8 @@ TotaliDocumento ricalcola(db::Connection& c, DocumentoVendita tipo, long long id
     testata.open();
     if (testata.isEmpty()) throw db::RowGoneError("Il documento non esiste più");
     const bool ritenuta = t.ritenuta && testata.fieldByName("RitAccontoAziende").asBoolean();
-    const TotaliDocumento tot = CalcolaTotaliDocumento(tipo, valori, ritenuta,
-                                                       testata.fieldByName("ImportoMarcaBollo").asFloat(), opzioni);
+    const TotaliDocumento tot =
+        CalcolaTotaliDocumento(t, valori, ritenuta, testata.fieldByName("ImportoMarcaBollo").asFloat(), opzioni);
     testata.edit();
     testata.fieldByName("TotImponibile").setAsFloat(tot.totImponibile);
     testata.fieldByName("TotImposta").setAsFloat(tot.totImposta);
@@ -106,19 +106,17 @@ TotaliDocumento ricalcola(db::Connection& c, DocumentoVendita tipo, long long id
     return tot;
 }
 
-}  // namespace
-
 TotaliDocumento RicalcolaTotaliPreventivo(db::Connection& c, long long id, const OpzioniTotali& opzioni) {
-    return ricalcola(c, DocumentoVendita::Preventivo, id, opzioni);
+    return RicalcolaTotali(c, TotaliPreventivo(), id, opzioni);
 }
 TotaliDocumento RicalcolaTotaliOrdineCliente(db::Connection& c, long long id, const OpzioniTotali& opzioni) {
-    return ricalcola(c, DocumentoVendita::OrdineCliente, id, opzioni);
+    return RicalcolaTotali(c, TotaliOrdineCliente(), id, opzioni);
 }
 TotaliDocumento RicalcolaTotaliDDT(db::Connection& c, long long id, const OpzioniTotali& opzioni) {
-    return ricalcola(c, DocumentoVendita::Ddt, id, opzioni);
+    return RicalcolaTotali(c, TotaliDdt(), id, opzioni);
 }
 TotaliDocumento RicalcolaTotaliBuono(db::Connection& c, long long id, const OpzioniTotali& opzioni) {
-    return ricalcola(c, DocumentoVendita::Buono, id, opzioni);
+    return RicalcolaTotali(c, TotaliBuono(), id, opzioni);
 }
 
 }  // namespace sales

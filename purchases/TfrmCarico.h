@@ -21,7 +21,10 @@ namespace purchases {
 const sales::TabellaRighe& RigheCarico();
 }  // namespace purchases
 
-class TfrmCarico : public ui::Form, public LinesDocumentEditor, public purchases::ControlliComuniAcquisto {
+class TfrmCarico : public ui::Form,
+                   public LinesDocumentEditor,
+                   public DocumentEditor,
+                   public purchases::ControlliComuniAcquisto {
 public:
     explicit TfrmCarico(ui::Application& app);
 
@@ -79,6 +82,8 @@ public:
 
     // Shown modally on "  Testata  " over the list's current invoice; a fresh one opens modified, with Annulla.
     void mostra(bool nuovo);
+    // DocumentEditor, for the list.
+    void showDocument(bool fresh) override { mostra(fresh); }
 
     // LinesDocumentEditor
     void recalculateTotals() override { RicalcolaTotali(); }

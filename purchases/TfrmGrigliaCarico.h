@@ -2,6 +2,7 @@
 // The list of purchase invoices (TableMovimentiCaricoTestata): filtered by number, dates, registration dates and
 // supplier, a new invoice numbered and stored with its instalments in one write and opened in the editor, an
 // invoice opened, or deleted with its cash-book rows, instalments and lines and the stock they loaded.
+#include "documents/document_list.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
@@ -31,6 +32,7 @@ public:
     ui::MaskEdit maskADataRegistrazione{&GroupBox1, "maskADataRegistrazione", "!99/99/0000;1;_"};
     ui::Button Button1{this, "Button1", "Requery"};
     listcard::ListProtocol lista;
+    sales::ElencoDocumenti documenti;
 
     // History mode: the year whose invoices the list shows, set by the main window's history launcher; a new
     // invoice is numbered and dated within it.
@@ -38,15 +40,17 @@ public:
 
     purchases::CriteriCarico criteri() const;
     void Edit1Change() { lista.search(); }
-    void spdInserisciClick();
-    void spdAvantiClick();
+    // Aggiungi: the invoice numbered and stored with its instalments, what that had to say told; its key.
+    long long nuovaFattura(const sales::NuovoDocumento& d);
+    void spdInserisciClick() { documenti.aggiungi(); }
+    void spdAvantiClick() { documenti.avanti(); }
     // Elimina: the question, then the invoice deleted.
-    void spdEliminaClick();
+    void spdEliminaClick() { documenti.elimina(true); }
     // The line and instalment queries on the current invoice.
-    void Button1Click();
+    void Button1Click() { documenti.rileggiRighe(); }
 
     // PurchaseDocumentList
-    void deleteDocument(bool chiedi) override;
+    void deleteDocument(bool chiedi) override { documenti.elimina(chiedi); }
 };
 
 extern TfrmGrigliaCarico* frmGrigliaCarico;

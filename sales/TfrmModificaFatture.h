@@ -6,13 +6,12 @@
 #include "documents/document_services.h"
 #include "sales/billing_line_editor.h"
 
-class TfrmModificaFatture : public sales::EditorRigheFatturazione, public InvoiceLineEditor {
+class TfrmModificaFatture : public sales::EditorRigheFatturazione {
 public:
     explicit TfrmModificaFatture(ui::Application& app);
 
     bool& RigaFatturaNonValida = RigaRifiutata;
 
-    void editLine(bool fresh) override { EditorRigheDocumento::editLine(fresh); }
     void DBEdit6KeyDown(ui::Key& key);
 };
 

@@ -6,13 +6,12 @@
 #include "documents/document_services.h"
 #include "sales/billing_line_editor.h"
 
-class TfrmModificaNotaCreditoRighe : public sales::EditorRigheFatturazione, public CreditNoteLineEditor {
+class TfrmModificaNotaCreditoRighe : public sales::EditorRigheFatturazione {
 public:
     explicit TfrmModificaNotaCreditoRighe(ui::Application& app);
 
     bool& RigaNotaCreditoNonValida = RigaRifiutata;
 
-    void editLine(bool fresh) override { EditorRigheDocumento::editLine(fresh); }
 };
 
 extern TfrmModificaNotaCreditoRighe* frmModificaNotaCreditoRighe;

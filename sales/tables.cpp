@@ -310,6 +310,9 @@ void declareIndexes(db::SchemaRegistry& schema) {
                                   {"Carico", "FattNota", "DataRegistrazione", "ProgressivoCarico"}, {"Cliente_ID"},
                                   {"Fornitore_ID"}, {"Banca_ID"}, {"ModPagamento_Id"}, {"Finanzia_id"}, {"Porto_ID"},
                                   {"Aspetto_ID"}, {"Personale_ID"}, {"Vettore_ID"}});
+    // The customers' current credit notes, few among the invoices, in key order: the data module's statement of
+    // them has no order of its own, and reads its first rows by key.
+    schema.addPartialIndex("fattura", "NoteCreditoClienti", {"ID"}, "Storico = 0 AND FattNota = 1 AND Carico = 0");
     // Lines: a document's lines in their order, the first line by number, the references.
     const std::pair<const char*, const char*> lines[] = {{"fattdett", "NumFatt"},          {"NotaCreditoRighe", "NotaCredito_ID"},
                                                          {"PreventiRighe", "Prev_ID"},       {"OrdiniClientiRighe", "Ordine_ID"},
@@ -327,13 +330,15 @@ void declareIndexes(db::SchemaRegistry& schema) {
                                           {"Finanzia_id"}});
     // The paid instalments of each side (most of the table, after some years): in the due-date lists' order (the
     // key breaks ties) with the columns that tell them apart, so that those lists walk their rows in the index
-    // alone; and the narrowest index that holds those columns, which they count.
+    // alone; and the narrowest index that holds those columns. Their number is kept, so those lists count
+    // nothing.
     const std::pair<const char*, const char*> paid[] = {
         {"PagateClienti", "DataPagamento IS NOT NULL AND Tipo <> 'C' AND Tipo <> 'B'"},
         {"PagateFornitori", "DataPagamento IS NOT NULL AND (Tipo = 'C' OR Tipo = 'B')"}};
     for (auto [rows, condition] : paid) {
         schema.addPartialIndex("FatturaScadenze", rows, {"DataScadenza", "Numero", "Id", "DataPagamento", "Tipo"}, condition);
         schema.addPartialIndex("FatturaScadenze", rows, {"Tipo", "DataPagamento"}, condition);
+        schema.addCountedRows("FatturaScadenze", rows, condition);
     }
     schema.addIndexes("TempFatturaScadenzeCumulativo", {{"NomeComputer"}, {"Scadenza_Id"}});
     schema.addIndex("SerieFatturazione", {"Annullato"});

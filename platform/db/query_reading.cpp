@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/db/archive_errors.h"
+#include "platform/db/counted_rows.h"
 #include "platform/db/jet_sql.h"
 #include "platform/db/query_impl.h"
 #include "platform/db/schema.h"
@@ -833,6 +834,19 @@ std::optional<int> Query::Impl::countWithoutKeys() {
     if (filtering() && !filterSql) return std::nullopt;
     if (counted) return counted;
     const SelectParts& p = *parts;
+    // Rows whose number the archive keeps: the statement's condition alone, no filter of the query's.
+    if (!filtering() && !p.where.empty()) {
+        std::string alias = p.qualifier;
+        if (alias.size() >= 2 && alias.front() == '"' && alias.back() == '"') {
+            alias = alias.substr(1, alias.size() - 2);
+            for (size_t at = alias.find("\"\""); at != std::string::npos; at = alias.find("\"\"", at + 1))
+                alias.erase(at, 1);
+        }
+        if (const std::optional<long long> n = keptCount(db, p.table, alias, p.where)) {
+            counted = static_cast<int>(std::clamp<long long>(*n, 0, std::numeric_limits<int>::max()));
+            return counted;
+        }
+    }
     std::string condition = p.where.empty() ? std::string() : "(" + p.where + ")";
     if (filtering()) condition += (condition.empty() ? "(" : " AND (") + *filterSql + ")";
     const std::string where = condition.empty() ? std::string() : " WHERE " + condition;

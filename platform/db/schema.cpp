@@ -382,6 +382,70 @@ void putReferences(Archive& a, const SchemaRegistry& schema) {
     for (const auto& [name, sql] : wanted) a.execute(sql);
 }
 
+// The triggers that keep the declared counts, by name, with the table each is on.
+std::map<std::string, std::string> countTriggersOf(const SchemaRegistry& schema) {
+    std::map<std::string, std::string> out;
+    for (const CountedRowsDef& c : schema.countedRows())
+        if (const TableDef* t = schema.find(c.table))
+            for (auto& [name, sql] : countTriggers(c, *t)) out.emplace(name, sql);
+    return out;
+}
+
+// The counted rows as declared now: triggers that differ are made again and their counts counted again over the
+// rows, counts no longer declared go, and an archive already in step is not written.
+void putCounts(Archive& a, const SchemaRegistry& schema) {
+    const bool kept = tableExists(a, kCountsTable);
+    if (!kept && schema.countedRows().empty()) return;
+    if (!kept)
+        a.execute(std::string("CREATE TABLE ") + kCountsTable +
+                  " (name TEXT PRIMARY KEY COLLATE NOCASE, tbl TEXT NOT NULL, condition TEXT NOT NULL, "
+                  "n INTEGER NOT NULL)");
+    auto wanted = countTriggersOf(schema);
+    std::vector<std::string> stale;
+    const Value prefix(kCountTriggerPrefix);
+    const Value length(static_cast<long long>(std::strlen(kCountTriggerPrefix)));
+    a.run("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, ?) = ?", {{length, prefix}},
+          [&](sqlite3_stmt* st) {
+              const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+              const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+              const auto it = wanted.find(name);
+              if (it != wanted.end() && sql && it->second == sql)
+                  wanted.erase(it);
+              else
+                  stale.push_back(name);
+          });
+    for (const std::string& trigger : stale) a.execute("DROP TRIGGER " + quoteIdentifier(trigger));
+    for (const auto& [name, sql] : wanted) a.execute(sql);
+    // Names, tables and conditions as recorded, to tell which counts are in step.
+    std::vector<std::vector<Value>> recorded;
+    a.run(std::string("SELECT name, tbl, condition FROM ") + kCountsTable, {{}}, [&](sqlite3_stmt* st) {
+        std::vector<Value> row;
+        for (int c = 0; c < 3; ++c) row.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+        recorded.push_back(std::move(row));
+    });
+    for (const auto& row : recorded) {
+        const std::string& name = std::get<std::string>(row[0].data());
+        const bool declared = std::any_of(schema.countedRows().begin(), schema.countedRows().end(),
+                                          [&](const CountedRowsDef& c) { return sameName(c.name, name); });
+        if (!declared) a.run(std::string("DELETE FROM ") + kCountsTable + " WHERE name = ?", {{row[0]}});
+    }
+    for (const CountedRowsDef& c : schema.countedRows()) {
+        const TableDef* t = schema.find(c.table);
+        const bool inStep = std::any_of(recorded.begin(), recorded.end(), [&](const std::vector<Value>& row) {
+            return std::get<std::string>(row[0].data()) == c.name && std::get<std::string>(row[1].data()) == t->name &&
+                   std::get<std::string>(row[2].data()) == c.condition;
+        });
+        const bool remade = std::any_of(wanted.begin(), wanted.end(), [&](const auto& trigger) {
+            return trigger.first.rfind(std::string(kCountTriggerPrefix) + c.name + "_", 0) == 0;
+        });
+        if (inStep && !remade) continue;
+        a.run(std::string("INSERT INTO ") + kCountsTable + " (name, tbl, condition, n) SELECT ?, ?, ?, count(*) FROM " +
+                  quoteIdentifier(t->name) + " WHERE " + c.condition +
+                  " ON CONFLICT (name) DO UPDATE SET tbl = excluded.tbl, condition = excluded.condition, n = excluded.n",
+              {{Value(c.name), Value(t->name), Value(c.condition)}});
+    }
+}
+
 }  // namespace
 
 TableDef& TableDef::column(std::string columnName, JetType type, int size) {
@@ -473,6 +537,21 @@ void SchemaRegistry::addPartialIndex(std::string_view tableName, std::string row
     copy.indexes.push_back({std::move(columnNames), false, std::move(rows), std::move(where)});
     validate(copy);
     *it = std::move(copy);
+}
+
+void SchemaRegistry::addCountedRows(std::string_view tableName, std::string name, std::string condition) {
+    const TableDef* t = find(tableName);
+    if (!t) throw std::invalid_argument("counted rows of the undeclared table '" + std::string(tableName) + "'");
+    const bool named = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0;
+    });
+    if (!named) badDeclaration(*t, "counted rows need a name of letters and digits");
+    for (const CountedRowsDef& c : counted_)
+        if (sameName(c.name, name)) badDeclaration(*t, "the counted rows '" + name + "' are declared twice");
+    if (!normalisedCondition(condition, t->name) ||
+        condition.find_first_not_of(" \t\r\n") == std::string::npos)
+        badDeclaration(*t, "the counted rows '" + name + "' need a condition");
+    counted_.push_back({t->name, std::move(name), std::move(condition)});
 }
 
 void SchemaRegistry::setReferenceRows(std::string_view tableName, std::vector<std::string> columnNames,
@@ -572,6 +651,7 @@ std::string SchemaRegistry::version() const {
         for (const auto& sql : createIndexSql(*t)) feed(sql);
     }
     for (const auto& [name, sql] : referenceTriggers(*this)) feed(sql);
+    for (const auto& [name, sql] : countTriggersOf(*this)) feed(sql);
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash));
     return buf;
@@ -634,6 +714,7 @@ void createArchive(const std::string& path, const SchemaRegistry& schema) {
         Transaction tx(a);
         for (const auto& t : schema.tables()) createTable(a, t);
         putReferences(a, schema);
+        putCounts(a, schema);
         recordSchema(a, schema);
         tx.commit();
     } catch (...) {
@@ -676,6 +757,7 @@ void upgradeArchive(const std::string& path, const SchemaRegistry& schema) {
             createTable(a, t);
     }
     putReferences(a, schema);
+    putCounts(a, schema);
     recordSchema(a, schema);
     bool counted = false;
     a.run("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'", {{}}, [&](sqlite3_stmt*) { counted = true; });

@@ -38,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/counted_rows.h"
 #include "platform/db/jet_types.h"
 #include "platform/db/references.h"
 #include "platform/db/value.h"
@@ -134,6 +135,13 @@ public:
     void addPartialIndex(std::string_view tableName, std::string rows, std::vector<std::string> columnNames,
                          std::string where);
 
+    // Rows of a declared table whose number the archive keeps (platform/db/counted_rows.h): `name` (letters and
+    // digits, unique in the registry) names the count, `condition` is SQLite's SQL over the table's columns.
+    // Throws std::invalid_argument for an unknown table, a bad or repeated name, or an empty or malformed
+    // condition.
+    void addCountedRows(std::string_view tableName, std::string name, std::string condition);
+    const std::vector<CountedRowsDef>& countedRows() const { return counted_; }
+
     // Replaces the reference rows of a declared table (checked as add() checks them). Throws
     // std::invalid_argument for an unknown table or rows that do not fit.
     void setReferenceRows(std::string_view tableName, std::vector<std::string> columnNames,
@@ -166,6 +174,7 @@ public:
 private:
     std::vector<TableDef> tables_;
     std::vector<ReferenceDef> references_;
+    std::vector<CountedRowsDef> counted_;
 };
 
 // The program's registry.
@@ -187,14 +196,16 @@ inline constexpr const char* kSchemaTablesTable = "_schema_tables";
 // … and, once its statistics were counted over every row, a mark of that.
 inline constexpr const char* kStatisticsTable = "_schema_statistics";
 
-// A new archive with every declared table, index, reference row and resolved reference, in one transaction.
+// A new archive with every declared table, index, reference row, resolved reference and counted rows (with their
+// triggers), in one transaction.
 // Throws DatabaseError when the file exists already or cannot be made; a failed creation leaves no file.
 void createArchive(const std::string& path, const SchemaRegistry& schema);
 
 // Brings an existing archive up to the declarations, in one transaction: creates missing tables (with their
 // indexes and reference rows), adds missing columns (existing rows take the column's default, Yes/No 0) and
 // missing indexes (a table that holds rows then gets its statistics gathered, so that the archive chooses its
-// indexes well), puts the references as declared now, and records the version. Never drops or changes the users'
+// indexes well), puts the references and the counted rows as declared now (a count that is new or whose
+// condition changed is counted over the rows), and records the version. Never drops or changes the users'
 // tables and rows; running it again changes nothing. Throws DatabaseError when the archive is missing or a change
 // is refused (a counter or a required column without a default cannot be added to an existing table); the archive
 // is then left as it was.

@@ -77,6 +77,27 @@ TEST_F(InstalmentArchive, SelectionsByPaymentDateAndSide) {
     for (const char* tipo : {"C", "B", ""}) EXPECT_FALSE(customerInstalment(tipo)) << tipo;
 }
 
+// The paid lists count from the numbers the archive keeps (a wrong one shows it), the open ones count their rows.
+TEST_F(InstalmentArchive, ThePaidListsTakeTheKeptNumberOfPaidInstalments) {
+    raw("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+        "INSERT INTO FatturaScadenze (Tipo, Numero, DataScadenza, DataPagamento) SELECT r.* FROM n, "
+        "(VALUES ('F', 1, '2024-03-01 00:00:00', '2024-03-02 00:00:00'), ('C', 1, '2024-03-01 00:00:00', "
+        "'2024-03-02 00:00:00'), ('N', 2, '2024-03-01 00:00:00', NULL), ('B', 2, '2024-03-01 00:00:00', NULL)) AS r");
+    const auto count = [&](DueDateSelection selection) {
+        db::Query list(&connection);
+        list.sql.setText(dueDateListSql(selection));
+        list.open();
+        return list.recordCount();
+    };
+    EXPECT_EQ(count(DueDateSelection::CustomerPayments), 100);
+    EXPECT_EQ(count(DueDateSelection::SupplierPayments), 100);
+    raw("UPDATE _schema_counts SET n = CASE name WHEN 'PagateClienti' THEN 1000 ELSE 2000 END");
+    EXPECT_EQ(count(DueDateSelection::CustomerPayments), 1000);
+    EXPECT_EQ(count(DueDateSelection::SupplierPayments), 2000);
+    EXPECT_EQ(count(DueDateSelection::CustomerDueDates), 100);
+    EXPECT_EQ(count(DueDateSelection::SupplierDueDates), 100);
+}
+
 TEST(InstalmentState, RedWhenUnpaidAndDueBeforeToday) {
     const os::DateTime today = os::encodeDateTime(2024, 3, 10, 9, 30, 0);
     const db::Value yesterday(os::encodeDate(2024, 3, 9)), dueToday(os::encodeDateTime(2024, 3, 10, 18, 0, 0)),

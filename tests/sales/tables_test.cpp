@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/db/jet_sql.h"
 #include "platform/db/schema.h"
 #include "sales/tables.h"
 #include "support/declared_archive.h"
@@ -141,6 +143,68 @@ TEST_F(SalesArchive, DescriptionIsTheSecondFieldOfTheLines) {
         ASSERT_GE(columns.size(), 2u) << table;
         EXPECT_EQ(columns[1], "Descrizione") << table;
     }
+}
+
+// The tables with their indexes, on an archive of invoices and a few credit notes whose statistics were counted.
+class SalesIndexes : public ::testing::Test {
+protected:
+    static void declare(db::SchemaRegistry& schema) {
+        sales::declareTables(schema);
+        sales::declareIndexes(schema);
+    }
+    testing_support::DeclaredArchive archive{declare};
+
+    // SQLite's plan of a statement, one line per step.
+    std::string plan(const std::string& sql) const {
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(archive.handle(), ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(archive.handle());
+        std::string out;
+        while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 3)) + std::string("\n");
+        sqlite3_finalize(st);
+        return out;
+    }
+    std::string firstColumn(const std::string& sql) const {
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(archive.handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+        std::string out;
+        while (sqlite3_step(st) == SQLITE_ROW) out += (out.empty() ? "" : ",") + std::to_string(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        return out;
+    }
+};
+
+// The customers' current credit notes are read by key through their own index, not by walking every invoice in
+// key order until the first page is full (a few notes among thousands of invoices, the last ones); the invoice
+// list keeps its index.
+TEST_F(SalesIndexes, TheCurrentCreditNotesOfCustomersAreReadThroughTheirIndex) {
+    ASSERT_EQ(archive.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                           "INSERT INTO fattura (ID, Num, Storico, Carico, FattNota, Annullato) "
+                           "SELECT i, i, i % 3 = 0, i % 4 = 0, 0, 0 FROM n"),
+              "");
+    // Current customer notes 6001, 6003, 6004; a past one, a supplier's, and one of each kind's other flags.
+    ASSERT_EQ(archive.exec("INSERT INTO fattura (ID, Num, Storico, Carico, FattNota, Annullato) VALUES "
+                           "(6001, 1, 0, 0, 1, 0), (6002, 2, 1, 0, 1, 0), (6003, 3, 0, 0, 1, 1), (6004, 4, 0, 0, 1, 0), "
+                           "(6005, 5, 0, 1, 1, 0); ANALYZE"),
+              "");
+    const std::string notes =
+        db::translateJet("select * from Fattura where storico = false and FattNota = true and Carico = false");
+    const std::string index = "USING INDEX fattura.NoteCreditoClienti.ID";
+    for (const auto& [sql, rows] : {std::pair{notes + " ORDER BY Fattura.rowid LIMIT 65", "6001,6003,6004"},
+                                    std::pair{notes + " AND Fattura.rowid > 6001 ORDER BY Fattura.rowid LIMIT 65", "6003,6004"}}) {
+        EXPECT_EQ(firstColumn(sql), rows) << sql;
+        const std::string steps = plan(sql);
+        EXPECT_NE(steps.find(index), std::string::npos) << sql << "\n" << steps;
+        EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << sql << "\n" << steps;
+    }
+    const std::string count = "SELECT count(*) FROM (" + notes + ")";
+    EXPECT_EQ(firstColumn(count), "3");
+    EXPECT_EQ(plan(count).find("SCAN"), std::string::npos) << plan(count);
+    const std::string list = db::translateJet(
+        "select * from fattura where Storico = false and Carico = false and FattNota = false order by num");
+    EXPECT_NE(plan(list + ", fattura.rowid LIMIT 65").find("SEARCH fattura USING INDEX fattura.Storico.Carico.FattNota.Num"),
+              std::string::npos)
+        << plan(list);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -291,11 +292,27 @@ void fillCopy(const std::string& source, const std::string& target, const Sizes&
     for (const std::string& name :
          a.column("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN " + tables))
         a.exec("DROP INDEX \"" + name + "\"");
+    // The kept counts likewise: counted once at the end instead of one write per row.
+    const std::string countTriggers = " FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, " +
+                                      std::to_string(std::strlen(db::kCountTriggerPrefix)) + ") = '" +
+                                      db::kCountTriggerPrefix + "' AND tbl_name IN " + tables;
+    const std::vector<std::string> triggers = a.column("SELECT sql" + countTriggers);
+    for (const std::string& name : a.column("SELECT name" + countTriggers)) a.exec("DROP TRIGGER \"" + name + "\"");
     std::mt19937 rng(20240305);
     std::vector<std::string> customers;
     fillCustomers(a, sizes.customers, rng, customers);
     fillDocuments(a, sizes, customers, rng);
     for (const std::string& sql : indexes) a.exec(sql);
+    for (const std::string& sql : triggers) a.exec(sql);
+    const std::string counts = db::kCountsTable;
+    if (!a.column("SELECT name FROM sqlite_master WHERE type = 'table' AND name = '" + counts + "'").empty()) {
+        const std::vector<std::string> names = a.column("SELECT name FROM " + counts + " ORDER BY name");
+        const std::vector<std::string> counted = a.column("SELECT tbl FROM " + counts + " ORDER BY name");
+        const std::vector<std::string> conditions = a.column("SELECT condition FROM " + counts + " ORDER BY name");
+        for (size_t i = 0; i < names.size(); ++i)
+            a.exec("UPDATE " + counts + " SET n = (SELECT count(*) FROM \"" + counted[i] + "\" WHERE " +
+                   conditions[i] + ") WHERE name = '" + names[i] + "'");
+    }
     // Counted in full: statistics from a sample make each value of a Yes/No column seem to hold a few rows.
     a.exec("ANALYZE");
     a.exec(std::string("CREATE TABLE IF NOT EXISTS ") + db::kStatisticsTable + " (counted TEXT)");
