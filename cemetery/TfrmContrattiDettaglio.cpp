@@ -245,7 +245,8 @@ void TfrmContrattiDettaglio::SpeedButton10Click() {
     db::Query gia(&form_DB->Connessione);
     gia.sql.setText("SELECT ContrattiTestata.Numero, ContrattiTestata.Data FROM ContrattiDefunti INNER JOIN "
                     "ContrattiTestata ON ContrattiDefunti.Testata_ID = ContrattiTestata.Id where "
-                    "ContrattiDefunti.Defunto_ID = " + std::to_string(id));
+                    "ContrattiDefunti.Defunto_ID = :defunto");
+    gia.bind("defunto", db::Value(id));
     gia.open();
     if (!gia.isEmpty()) {
         const db::Field& data = gia.fieldByName("Data");

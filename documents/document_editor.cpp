@@ -73,7 +73,11 @@ void EditorDocumento::cercaCliente() {
 }
 
 void EditorDocumento::aggiungiPerCodice(ui::Edit& codice) {
-    if (codice.text().empty() || !documentoPresente()) return;
+    if (!documentoPresente()) {
+        if (d_.senzaDocumento) form_.application().messageBox(d_.senzaDocumento, d_.titoloSenzaDocumento, ui::MB_OK);
+        return;
+    }
+    if (codice.text().empty()) return;
     const std::string testo = codice.text();
     const std::optional<long long> nuova =
         righe.aggiungiPerCodice(testo, d_.codiceNonTrovato, d_.titoloCodiceNonTrovato);

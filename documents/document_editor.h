@@ -48,6 +48,9 @@ struct DichiarazioneEditorDocumento {
     // The code field: F3 finds the line with the code; the totals run after a code no article has as well.
     bool trovaConF3 = true;
     bool totaliAncheSenzaRiga = false;
+    // Told, with its caption, at Enter in the code field before the document is stored; none says nothing.
+    const char* senzaDocumento = nullptr;
+    const char* titoloSenzaDocumento = nullptr;
 };
 
 // The controls an editor wires to its document; an editor without a button passes none, one that handles the

@@ -29,6 +29,14 @@ inline void ApriSu(db::Query& q, const std::string& sql) {
     q.sql.setText(sql);
     q.open();
 }
+// … with the values of its ":Nome" parameters bound (they stay for its requery).
+inline void ApriSu(db::Query& q, const std::string& sql, ValoriSql valori) {
+    q.close();
+    q.setFilter("");
+    q.sql.setText(sql);
+    for (const auto& [nome, valore] : valori) q.bind(nome, valore);
+    q.open();
+}
 
 // A command run with the values of its ":Nome" parameters; the rows it changed.
 inline int eseguiSql(db::Connection& c, const std::string& sql, ValoriSql valori) {

@@ -203,12 +203,13 @@ sales::TipoFatturazione TForm7::tipo() {
                 },
             .apri =
                 [](long long id) {
-                    const std::string fattura = std::to_string(id);
                     sales::ApriSu(form_DB->TableFatturaPreventiviRighe,
-                           "select * from FatturaPreventiviRighe where Fattura_ID = " + fattura + " order by Data");
+                                  "select * from FatturaPreventiviRighe where Fattura_ID = :fattura order by Data",
+                                  {{"fattura", db::Value(id)}});
                     sales::ApriSu(form_DB->TableFatturaContrattiRighe,
-                           "select * from FatturaContrattiRighe where Fattura_ID = " + fattura +
-                               " order by Data, NumeroRiga");
+                                  "select * from FatturaContrattiRighe where Fattura_ID = :fattura "
+                                  "order by Data, NumeroRiga",
+                                  {{"fattura", db::Value(id)}});
                 },
             .elenchi = {&form_DB->Table7, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableSerieFatturazione,
                         &form_DB->TablePorto, &form_DB->TableAspetto, &form_DB->TablePersonale,

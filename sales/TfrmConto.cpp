@@ -7,6 +7,7 @@
 
 #include "documents/document_totals.h"
 #include "platform/db/connection.h"
+#include "platform/os/datetime.h"
 #include "documents/field_spec.h"
 #include "sales/TfrmGrigliaDocumenti.h"
 #include "sales/ddt_voucher_lines.h"
@@ -19,6 +20,15 @@ namespace {
 db::Query& buono() { return form_DB->Table15; }
 
 const char* const kAvviso = "Messaggio di Avviso!!";
+
+long long rigaDaCodice(db::Connection& c, const sales::DocumentoRighe& d, const std::string& codice) {
+    const long long riga = sales::AggiungiRigaDaCodice(c, sales::RigheBuono(), d, codice, sales::LeggiOpzioniRighe(c),
+                                                       os::today());
+    c.execute("UPDATE Conti SET Scaffale = (SELECT Scaffale FROM prezziar WHERE prezziar.Id = Conti.Articolo_ID) "
+              "WHERE IDX = :riga",
+              {{"riga", db::Value(riga)}});
+    return riga;
+}
 
 }  // namespace
 
@@ -53,7 +63,10 @@ TfrmConto::TfrmConto(ui::Application& app)
                        }}),
       documento(*this, {.documento = {.testata = buono(),
                                       .righe = form_DB->Table14,
-                                      .linee = {.tabella = sales::RigheBuono(), .editor = "frmModificaCommesse"},
+                                      .linee = {.tabella = sales::RigheBuono(),
+                                                .editor = "frmModificaCommesse",
+                                                // A line by code also carries the article's shelf.
+                                                .rigaDaCodice = rigaDaCodice},
                                       .lista = "frmGrigliaConti",
                                       // The lines counted are the stored ones: a line the line editor refused is
                                       // never posted by the totals.
@@ -67,7 +80,9 @@ TfrmConto::TfrmConto(ui::Application& app)
                         .cliente = {.chiave = "Cliente_Id", .nominativo = nullptr, .mostrato = "Cliente"},
                         .codiceNonTrovato = "Codice non trovato!!!",
                         .titoloCodiceNonTrovato = "Errore di ricerca",
-                        .salvataggio = salvataggio}) {
+                        .salvataggio = salvataggio,
+                        .senzaDocumento = "Attenzione: Prima di inserire le righe è necessario salvare il Conto!!!",
+                        .titoloSenzaDocumento = kAvviso}) {
     setCaption("Buoni");
     helpContext = 6100;
     clientWidth = 1085;
@@ -82,7 +97,7 @@ TfrmConto::TfrmConto(ui::Application& app)
                        .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton18,
                                  &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7,
                                  DBGrid2},
-                       .codice = nullptr,
+                       .codice = &Edit1,
                        .caselle = {&DBCheckBox1, &DBCheckBox2}});
     spdPrivacy.hint = "Stampa della Privacy";
     spdPrivacy.showHint = true;
@@ -110,7 +125,6 @@ TfrmConto::TfrmConto(ui::Application& app)
     }
     DBEdit4.bounds.width = 400;
 
-    Edit1.onKeyDown = [this](ui::Key& key, ui::ShiftState) { Edit1KeyDown(key); };
     DBGrid2.tabStop = false;
     DBGrid2.addColumn("Um", "Quantità", 60);
     DBGrid2.addColumn("Codice", "Codice", 90);
@@ -119,30 +133,4 @@ TfrmConto::TfrmConto(ui::Application& app)
     DBGrid2.addColumn("Sconto", "Sconto", 60);
     DBGrid2.addColumn("ValoreTotale", "Prezzo Finale", 90);
     DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);
-}
-
-void TfrmConto::Edit1KeyDown(ui::Key& key) {
-    if (key == ui::Key::F3) {
-        if (!Edit1.text().empty()) sales::TrovaRigaPerCodice(form_DB->Table14, Edit1.text());
-        return;
-    }
-    if (key != ui::Key::Enter) return;
-    key = ui::Key::None;
-    if (!documento.documentoPresente()) {
-        application().messageBox("Attenzione: Prima di inserire le righe è necessario salvare il Conto!!!", kAvviso,
-                                 ui::MB_OK);
-        return;
-    }
-    if (Edit1.text().empty()) return;
-    const std::string codice = Edit1.text();
-    Edit1.clear();
-    // A line by code also carries the article's shelf.
-    const std::optional<long long> nuova = documento.righe.aggiungiPerCodice(
-        codice, "Codice non trovato!!!", "Errore di ricerca", [](db::Connection& c, long long riga) {
-            c.execute("UPDATE Conti SET Scaffale = (SELECT Scaffale FROM prezziar WHERE prezziar.Id = "
-                      "Conti.Articolo_ID) WHERE IDX = " + std::to_string(riga));
-        });
-    if (!nuova) return;
-    documento.righe.rileggi(nuova);
-    documento.righe.ricalcola();
 }

@@ -68,8 +68,6 @@ public:
     // LinesDocumentEditor
     void recalculateTotals() override { documento.righe.ricalcola(); }
     void deleteCurrentLine() override { documento.righe.elimina(); }
-
-    void Edit1KeyDown(ui::Key& key);
 };
 
 extern TfrmConto* frmConto;

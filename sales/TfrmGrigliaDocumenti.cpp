@@ -140,6 +140,7 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo)
       lista(*this, &ToolBar1, DBGrid1,
             {.query = form_DB->*datiLista(tipo).testata,
              .key = Tabelle(tipo).chiave,
+             .searchLookups = {{&DBLookupComboBox1, Tabelle(tipo).cliente}},
              .moreCriteria = [this] { return FiltroLista(tipo_, criteri()); },
              .clearMore =
                  [this] {
@@ -147,7 +148,6 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo)
                          if (e) e->clear();
                      maskDaData.clear();
                      maskAData.clear();
-                     DBLookupComboBox1.setKeyValue(db::Value(0));
                  },
              .insertKeepsSearch = true}),
       documenti(*this, {ToolBar1, DBGrid1, lista, btnRequery, &spdEsportaDocumento}, elenco(tipo)),
@@ -210,12 +210,6 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo)
             else Edit2.setFocus();
         };
     }
-    DBLookupComboBox1.onClick = [this] { Filtra(); };
-    DBLookupComboBox1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-        DBLookupComboBox1.clearValue();
-        Filtra();
-    };
     ToolBar1.spdAggiorna.onClick = [this] { spdAggiornaClick(); };
 }
 
@@ -228,8 +222,6 @@ CriteriLista GrigliaDocumenti::criteri() const {
     if (txtSerie) k.serie = txtSerie->text();
     k.daData = maskDaData.text();
     k.aData = maskAData.text();
-    if (!DBLookupComboBox1.text().empty() && !DBLookupComboBox1.keyValue().isNull())
-        k.cliente = DBLookupComboBox1.keyValue().asInteger();
     return k;
 }
 

@@ -117,11 +117,12 @@ DichiarazioneEditorDocumento EditorFatturazione::dichiarazione() {
                  },
              .apri =
                  [this](long long id) {
-                     const std::string documento = std::to_string(id);
-                     ApriSu(scadenze(), "select * from FatturaScadenze where Fattura_ID = " + documento +
-                                            " order by DataScadenza, Numero");
-                     ApriSu(form_DB->TableFatturaAllegati, "select * from Fattura_Allegati where Fattura_Id = " +
-                                                               documento + " order by NomeAttachment");
+                     ApriSu(scadenze(),
+                            "select * from FatturaScadenze where Fattura_ID = :documento order by DataScadenza, Numero",
+                            {{"documento", db::Value(id)}});
+                     ApriSu(form_DB->TableFatturaAllegati,
+                            "select * from Fattura_Allegati where Fattura_Id = :documento order by NomeAttachment",
+                            {{"documento", db::Value(id)}});
                      if (t_.apri) t_.apri(id);
                  },
              .eliminaDallaLista = t_.eliminaDallaLista},
