@@ -328,14 +328,16 @@ void declareIndexes(db::SchemaRegistry& schema) {
                                           {"Tipo", "Pagato", "DataScadenza"}, {"DataScadenza", "Numero"}, {"Fattura_ID"},
                                           {"ModPagamento_Id"}, {"Banca_ID"}, {"Cliente_id"}, {"Fornitore_id"},
                                           {"Finanzia_id"}});
-    // The paid instalments of each side (most of the table, after some years): in the due-date lists' order (the
-    // key breaks ties) with the columns that tell them apart, so that those lists walk their rows in the index
+    // The paid and the open instalments of each side, as the four due-date lists select them: in the lists' order
+    // (the key breaks ties) with the columns that tell them apart, so that those lists walk their rows in the index
     // alone; and the narrowest index that holds those columns. Their number is kept, so those lists count
     // nothing.
-    const std::pair<const char*, const char*> paid[] = {
+    const std::pair<const char*, const char*> dueDateLists[] = {
         {"PagateClienti", "DataPagamento IS NOT NULL AND Tipo <> 'C' AND Tipo <> 'B'"},
-        {"PagateFornitori", "DataPagamento IS NOT NULL AND (Tipo = 'C' OR Tipo = 'B')"}};
-    for (auto [rows, condition] : paid) {
+        {"PagateFornitori", "DataPagamento IS NOT NULL AND (Tipo = 'C' OR Tipo = 'B')"},
+        {"AperteClienti", "DataPagamento IS NULL AND Tipo <> 'C' AND Tipo <> 'B'"},
+        {"AperteFornitori", "DataPagamento IS NULL AND (Tipo = 'C' OR Tipo = 'B')"}};
+    for (auto [rows, condition] : dueDateLists) {
         schema.addPartialIndex("FatturaScadenze", rows, {"DataScadenza", "Numero", "Id", "DataPagamento", "Tipo"}, condition);
         schema.addPartialIndex("FatturaScadenze", rows, {"Tipo", "DataPagamento"}, condition);
         schema.addCountedRows("FatturaScadenze", rows, condition);

@@ -77,12 +77,13 @@ TEST_F(InstalmentArchive, SelectionsByPaymentDateAndSide) {
     for (const char* tipo : {"C", "B", ""}) EXPECT_FALSE(customerInstalment(tipo)) << tipo;
 }
 
-// The paid lists count from the numbers the archive keeps (a wrong one shows it), the open ones count their rows.
-TEST_F(InstalmentArchive, ThePaidListsTakeTheKeptNumberOfPaidInstalments) {
+// The four due-date lists count from the numbers the archive keeps (a wrong one shows it), each its own.
+TEST_F(InstalmentArchive, TheDueDateListsTakeTheKeptNumbersOfTheirInstalments) {
     raw("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
         "INSERT INTO FatturaScadenze (Tipo, Numero, DataScadenza, DataPagamento) SELECT r.* FROM n, "
         "(VALUES ('F', 1, '2024-03-01 00:00:00', '2024-03-02 00:00:00'), ('C', 1, '2024-03-01 00:00:00', "
-        "'2024-03-02 00:00:00'), ('N', 2, '2024-03-01 00:00:00', NULL), ('B', 2, '2024-03-01 00:00:00', NULL)) AS r");
+        "'2024-03-02 00:00:00'), ('N', 2, '2024-03-01 00:00:00', NULL), ('N', 3, '2024-03-01 00:00:00', NULL), "
+        "('B', 2, '2024-03-01 00:00:00', NULL)) AS r");
     const auto count = [&](DueDateSelection selection) {
         db::Query list(&connection);
         list.sql.setText(dueDateListSql(selection));
@@ -91,11 +92,14 @@ TEST_F(InstalmentArchive, ThePaidListsTakeTheKeptNumberOfPaidInstalments) {
     };
     EXPECT_EQ(count(DueDateSelection::CustomerPayments), 100);
     EXPECT_EQ(count(DueDateSelection::SupplierPayments), 100);
-    raw("UPDATE _schema_counts SET n = CASE name WHEN 'PagateClienti' THEN 1000 ELSE 2000 END");
+    EXPECT_EQ(count(DueDateSelection::CustomerDueDates), 200);
+    EXPECT_EQ(count(DueDateSelection::SupplierDueDates), 100);
+    raw("UPDATE _schema_counts SET n = CASE name WHEN 'PagateClienti' THEN 1000 WHEN 'PagateFornitori' THEN 2000 "
+        "WHEN 'AperteClienti' THEN 3000 ELSE 4000 END");
     EXPECT_EQ(count(DueDateSelection::CustomerPayments), 1000);
     EXPECT_EQ(count(DueDateSelection::SupplierPayments), 2000);
-    EXPECT_EQ(count(DueDateSelection::CustomerDueDates), 100);
-    EXPECT_EQ(count(DueDateSelection::SupplierDueDates), 100);
+    EXPECT_EQ(count(DueDateSelection::CustomerDueDates), 3000);
+    EXPECT_EQ(count(DueDateSelection::SupplierDueDates), 4000);
 }
 
 TEST(InstalmentState, RedWhenUnpaidAndDueBeforeToday) {
