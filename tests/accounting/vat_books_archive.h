@@ -79,10 +79,11 @@ public:
         int riga = 0;
         for (const Line& l : lines) {
             const double netto = l.quantita * l.prezzo * (1 - l.sconto / 100);
+            ++riga;
             exec(std::string("insert into ") + table + " (" + key +
                  ", NumeroRiga, Descrizione, Um, ValoreUnitario, Sconto, Iva_ID, AliquotaIva, TotaleImponibile, "
                  "ContabilitaConti_ID) values (" +
-                 std::to_string(doc) + ", " + std::to_string(++riga) + ", 'Riga " + std::to_string(riga) + "', " +
+                 std::to_string(doc) + ", " + std::to_string(riga) + ", 'Riga " + std::to_string(riga) + "', " +
                  std::to_string(l.quantita) + ", " + std::to_string(l.prezzo) + ", " + std::to_string(l.sconto) +
                  ", " + (l.iva ? std::to_string(l.iva) : std::string("null")) + ", " + std::to_string(l.aliquota) +
                  ", " + std::to_string(netto) + ", " + (l.conto ? std::to_string(l.conto) : std::string("null")) +
