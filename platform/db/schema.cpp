@@ -361,14 +361,14 @@ std::map<std::string, std::string> referenceTriggers(const SchemaRegistry& schem
     return out;
 }
 
-// The references as declared now: triggers of earlier declarations that differ go, the missing ones come, and an
-// archive already in step is not written.
-void putReferences(Archive& a, const SchemaRegistry& schema) {
-    auto wanted = referenceTriggers(schema);
+// The triggers whose names start with `prefix` made as `wanted` says: those that differ or are no longer wanted go,
+// the missing ones come, and an archive already in step is not written. Gives back the triggers it made.
+std::map<std::string, std::string> putTriggers(Archive& a, const char* prefix,
+                                               std::map<std::string, std::string> wanted) {
     std::vector<std::string> stale;
-    const Value prefix(kReferenceTriggerPrefix);
-    const Value length(static_cast<long long>(std::strlen(kReferenceTriggerPrefix)));
-    a.run("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, ?) = ?", {{length, prefix}},
+    const Value start(prefix);
+    const Value length(static_cast<long long>(std::strlen(prefix)));
+    a.run("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, ?) = ?", {{length, start}},
           [&](sqlite3_stmt* st) {
               const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
               const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
@@ -380,6 +380,12 @@ void putReferences(Archive& a, const SchemaRegistry& schema) {
           });
     for (const std::string& trigger : stale) a.execute("DROP TRIGGER " + quoteIdentifier(trigger));
     for (const auto& [name, sql] : wanted) a.execute(sql);
+    return wanted;
+}
+
+// The references as declared now.
+void putReferences(Archive& a, const SchemaRegistry& schema) {
+    putTriggers(a, kReferenceTriggerPrefix, referenceTriggers(schema));
 }
 
 // The triggers that keep the declared counts, by name, with the table each is on.
@@ -400,22 +406,7 @@ void putCounts(Archive& a, const SchemaRegistry& schema) {
         a.execute(std::string("CREATE TABLE ") + kCountsTable +
                   " (name TEXT PRIMARY KEY COLLATE NOCASE, tbl TEXT NOT NULL, condition TEXT NOT NULL, "
                   "n INTEGER NOT NULL)");
-    auto wanted = countTriggersOf(schema);
-    std::vector<std::string> stale;
-    const Value prefix(kCountTriggerPrefix);
-    const Value length(static_cast<long long>(std::strlen(kCountTriggerPrefix)));
-    a.run("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, ?) = ?", {{length, prefix}},
-          [&](sqlite3_stmt* st) {
-              const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-              const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-              const auto it = wanted.find(name);
-              if (it != wanted.end() && sql && it->second == sql)
-                  wanted.erase(it);
-              else
-                  stale.push_back(name);
-          });
-    for (const std::string& trigger : stale) a.execute("DROP TRIGGER " + quoteIdentifier(trigger));
-    for (const auto& [name, sql] : wanted) a.execute(sql);
+    const auto remadeTriggers = putTriggers(a, kCountTriggerPrefix, countTriggersOf(schema));
     // Names, tables and conditions as recorded, to tell which counts are in step.
     std::vector<std::vector<Value>> recorded;
     a.run(std::string("SELECT name, tbl, condition FROM ") + kCountsTable, {{}}, [&](sqlite3_stmt* st) {
@@ -435,7 +426,7 @@ void putCounts(Archive& a, const SchemaRegistry& schema) {
             return std::get<std::string>(row[0].data()) == c.name && std::get<std::string>(row[1].data()) == t->name &&
                    std::get<std::string>(row[2].data()) == c.condition;
         });
-        const bool remade = std::any_of(wanted.begin(), wanted.end(), [&](const auto& trigger) {
+        const bool remade = std::any_of(remadeTriggers.begin(), remadeTriggers.end(), [&](const auto& trigger) {
             return trigger.first.rfind(std::string(kCountTriggerPrefix) + c.name + "_", 0) == 0;
         });
         if (inStep && !remade) continue;
