@@ -42,6 +42,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The rows a billing document's editor shows beside its lines, read by its key: its instalments by due date and
+// number, its attachments by name.
+RigheDelDocumento ScadenzeDelDocumento();
+RigheDelDocumento AllegatiDelDocumento();
+
 // The interface an editor offers its kind's list, as DocumentEditor.
 template <class Interfaccia>
 DocumentEditor* EditoreCome(ui::Form* f) {
