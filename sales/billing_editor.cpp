@@ -157,27 +157,7 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
     banca_ = &c.banca;
     serie_ = c.serieScritta;
 
-    // The shared frame: tool bar, customer, lines, code and check boxes; Salva goes through the header's checks
-    // here.
-    documento_.collega({.barra = c.barra,
-                        .cliente = c.cliente,
-                        .cercaCliente = c.cercaCliente,
-                        .nuovoCliente = &c.nuovoCliente,
-                        .schedaCliente = &c.schedaCliente,
-                        .righe = {c.gruppoRighe, nullptr, c.eliminaRiga, c.aggiungiRiga, nullptr, nullptr,
-                                  c.rigaLibera, c.modificaRiga, c.schedaArticolo, c.nuovoArticolo, c.righe},
-                        .codice = &c.codice,
-                        .caselle = c.caselle});
-    c.primaNota.hint = "Visualizza in prima nota";
-    c.esportaXml.hint = "Fattura Elettronica";
-    for (ui::SpeedButton* b : {&c.primaNota, &c.esportaXml}) b->showHint = true;
-    c.totali.setVisible(false);
-    c.barra.spdSalva.onClick = [this] { salva(); };
-    c.barra.spdIndietro.onClick = [this] { indietro(); };
-    c.primaNota.onClick = [this] { primaNota(); };
-    c.esportaXml.onClick = [this] { esportaXml(); };
-    c.stampa.onClick = [this] { documento_.stampa(t_.codiceStampa); };
-    c.totali.onClick = [this] { ricalcola(); };
+    collegaBarra(c);
 
     for (ui::GroupBox* g : {&c.gruppoTrasporto, &c.gruppoAllegati, &c.gruppoAltro}) g->align = ui::Align::Client;
     c.causale.bounds.width = c.note.bounds.width = 600;
@@ -221,20 +201,34 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
     c.eliminaAllegato.onClick = [this] { EliminaAllegato(form_.application()); };
 
     collegaRicerche(c);
-    if (t_.clienteSenzaFrecce) {
-        auto svuota = std::move(c.cliente.onKeyDown);
-        c.cliente.onKeyDown = [svuota](ui::Key& key, ui::ShiftState s) {
-            if (key == ui::Key::Enter || key == ui::Key::Up || key == ui::Key::Down) {
-                key = ui::Key::None;
-                return;
-            }
-            svuota(key, s);
-        };
-    }
 
     // Date order.
     for (ui::Control* campo : std::initializer_list<ui::Control*>{&c.data, &c.numero, &c.serie})
         campo->onExit = [this] { controllaData(); };
+}
+
+void EditorFatturazione::collegaBarra(const ControlliFatturazione& c) {
+    // The shared frame: tool bar, customer, lines, code and check boxes; Salva goes through the header's checks
+    // here.
+    documento_.collega({.barra = c.barra,
+                        .cliente = c.cliente,
+                        .cercaCliente = c.cercaCliente,
+                        .nuovoCliente = &c.nuovoCliente,
+                        .schedaCliente = &c.schedaCliente,
+                        .righe = {c.gruppoRighe, nullptr, c.eliminaRiga, c.aggiungiRiga, nullptr, nullptr,
+                                  c.rigaLibera, c.modificaRiga, c.schedaArticolo, c.nuovoArticolo, c.righe},
+                        .codice = &c.codice,
+                        .caselle = c.caselle});
+    c.primaNota.hint = "Visualizza in prima nota";
+    c.esportaXml.hint = "Fattura Elettronica";
+    for (ui::SpeedButton* b : {&c.primaNota, &c.esportaXml}) b->showHint = true;
+    c.totali.setVisible(false);
+    c.barra.spdSalva.onClick = [this] { salva(); };
+    c.barra.spdIndietro.onClick = [this] { indietro(); };
+    c.primaNota.onClick = [this] { primaNota(); };
+    c.esportaXml.onClick = [this] { esportaXml(); };
+    c.stampa.onClick = [this] { documento_.stampa(t_.codiceStampa); };
+    c.totali.onClick = [this] { ricalcola(); };
 }
 
 void EditorFatturazione::collegaRicerche(const ControlliFatturazione& c) {
@@ -291,6 +285,17 @@ void EditorFatturazione::collegaRicerche(const ControlliFatturazione& c) {
                   {nullptr, &c.tipoTrasporto, {"Vettore_ID"}, &trasporto}});
     c.modalita.onClick = [this] { generaScadenze(true); };
     c.banca.onClick = [this] { bancaScelta(); };
+    // Enter and the arrows do nothing in the customer lookup of some kinds.
+    if (t_.clienteSenzaFrecce) {
+        auto svuota = std::move(c.cliente.onKeyDown);
+        c.cliente.onKeyDown = [svuota](ui::Key& key, ui::ShiftState s) {
+            if (key == ui::Key::Enter || key == ui::Key::Up || key == ui::Key::Down) {
+                key = ui::Key::None;
+                return;
+            }
+            svuota(key, s);
+        };
+    }
 }
 
 bool EditorFatturazione::presente() const { return t_.testata.active() && !t_.testata.isEmpty(); }
