@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "documents/document_pages.h"
 #include "documents/document_services.h"
 #include "documents/header_checks.h"
 #include "documents/instalments.h"
@@ -11,7 +12,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "documents/field_spec.h"
-#include "sales/document_editor_steps.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/line_helpers.h"
@@ -85,7 +85,14 @@ EditorFatturazione::EditorFatturazione(ui::Form& form, listcard::CardSaving& sal
       pagine_(pagine),
       testata_(testata),
       t_(std::move(tipo)),
-      documento_(form, dichiarazione()) {}
+      documento_(form, dichiarazione()),
+      scadenze_(form, {.testata = t_.testata,
+                       .tipo = t_.notaCredito ? "N" : "F",
+                       .cliente = true,
+                       .parte = "Cliente_ID",
+                       .parteScadenza = "Cliente_id",
+                       .duplicaPrimaNota = [this] { return duplicaPrimaNota(); }}),
+      allegati_(form, t_.testata) {}
 
 DichiarazioneEditorDocumento EditorFatturazione::dichiarazione() {
     const TabellaRighe& tabella = t_.tabella;
@@ -129,7 +136,7 @@ DichiarazioneEditorDocumento EditorFatturazione::dichiarazione() {
         .sorgente = t_.sorgente,
         // The customer brings its split payment, payment method, transmission format and withholding tax, and
         // the instalments are made again.
-        .cliente = {.scelto =
+        .parte = {.scelto =
                         [this](db::Query& t, db::Query& cliente) {
                             t.fieldByName("ScissionePagamenti")
                                 .setAsBoolean(cliente.fieldByName("ScissionePagamenti").asBoolean());
@@ -165,40 +172,12 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
     for (ui::DBCheckBox* casella : c.caselle) casella->followsConventions = false;
 
     // The instalments.
-    c.scadenze.readOnly = true;
-    c.scadenze.hint = c.suggerimentoScadenze;
-    c.scadenze.showHint = true;
-    c.scadenze.addColumn("Operazione", "Operazione", 330);
-    c.scadenze.addColumn("DataScadenza", "Data Scadenza", 100);
-    c.scadenze.addColumn("Importo", "Importo", 90).money = true;
-    c.scadenze.bounds.height = c.altezzaScadenze;
-    c.scadenze.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
-        if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
-        style.font.color = ui::clBlack;
-    };
-    c.scadenze.onDblClick = [this] { ModificaScadenza(form_.application()); };
+    scadenze_.collega({c.scadenze, c.aggiungiScadenza, c.modificaScadenza, c.eliminaScadenza,
+                       c.suggerimentoScadenze, c.altezzaScadenze});
     c.pannelloScadenze.bevelOuter = ui::Bevel::None;
-    c.aggiungiScadenza.hint = "Aggiungi una scadenza";
-    c.modificaScadenza.hint = "Modifica o paga la scadenza";
-    c.eliminaScadenza.hint = "Elimina la scadenza";
-    for (ui::SpeedButton* b : {&c.aggiungiScadenza, &c.modificaScadenza, &c.eliminaScadenza}) b->showHint = true;
-    c.aggiungiScadenza.onClick = [this] { AggiungiScadenza(form_.application(), t_.testata, t_.notaCredito ? "N" : "F"); };
-    c.modificaScadenza.onClick = [this] { ModificaScadenza(form_.application()); };
-    c.eliminaScadenza.onClick = [this] { EliminaScadenza(form_.application(), duplicaPrimaNota()); };
 
     // The attachments.
-    c.allegati.readOnly = true;
-    c.allegati.addColumn("NomeAttachment", "Nome", 200);
-    c.allegati.addColumn("DescrizioneAttachment", "Descrizione", 300);
-    c.allegati.addColumn("PercorsoCompleto", "Percorso", 300);
-    c.allegati.align = ui::Align::Client;
-    c.allegati.onDblClick = [this] { ModificaAllegato(form_.application()); };
-    for (ui::DBGrid* g : {&c.scadenze, &c.allegati}) listcard::sortOnTitleClick(*g);
-    c.aggiungiAllegato.onClick = [this] {
-        if (presente()) AggiungiAllegato(form_.application(), t_.testata);
-    };
-    c.modificaAllegato.onClick = [this] { ModificaAllegato(form_.application()); };
-    c.eliminaAllegato.onClick = [this] { EliminaAllegato(form_.application()); };
+    allegati_.collega({c.allegati, c.aggiungiAllegato, c.modificaAllegato, c.eliminaAllegato});
 
     collegaRicerche(c);
 
@@ -211,10 +190,10 @@ void EditorFatturazione::collegaBarra(const ControlliFatturazione& c) {
     // The shared frame: tool bar, customer, lines, code and check boxes; Salva goes through the header's checks
     // here.
     documento_.collega({.barra = c.barra,
-                        .cliente = c.cliente,
-                        .cercaCliente = c.cercaCliente,
-                        .nuovoCliente = &c.nuovoCliente,
-                        .schedaCliente = &c.schedaCliente,
+                        .parte = c.cliente,
+                        .cercaParte = c.cercaCliente,
+                        .nuovaParte = &c.nuovoCliente,
+                        .schedaParte = &c.schedaCliente,
                         .righe = {c.gruppoRighe, nullptr, c.eliminaRiga, c.aggiungiRiga, nullptr, nullptr,
                                   c.rigaLibera, c.modificaRiga, c.schedaArticolo, c.nuovoArticolo, c.righe},
                         .codice = &c.codice,

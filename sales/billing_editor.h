@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "documents/document_editor.h"
+#include "documents/document_pages.h"
 #include "documents/field_spec.h"
 #include "documents/line_tables.h"
 #include "documents/numbering.h"
@@ -307,6 +308,8 @@ private:
     ui::TabSheet& testata_;
     TipoFatturazione t_;
     EditorDocumento documento_;
+    PaginaScadenze scadenze_;
+    PaginaAllegati allegati_;
     ui::DBEdit* data_ = nullptr;
     ui::DBEdit* numero_ = nullptr;
     ui::DBEdit* progressivo_ = nullptr;
