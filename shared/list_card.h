@@ -173,7 +173,8 @@ private:
 // list declares its query, key, card, search boxes with their columns, delete question and the values of a new
 // row; ListProtocol wires the tool bar, the grid and the boxes once:
 //   search    on every change of a box (or on the search button, Enter and a lookup choice): "column like
-//             'text*'" for each box, "column = key" for each search lookup, joined with " and ";
+//             'text*'" for each box, "column = key" for each search lookup, joined with " and "; or the
+//             list's own checked search, which may refuse a box (told, the box focused, the filter kept);
 //   Avanti    (and a double click) the card on the current row, or in picker mode the row chosen;
 //   Aggiungi  a new row with its initial values, stored at once, then the card on it (also the quick add that
 //             other forms call: insert());
