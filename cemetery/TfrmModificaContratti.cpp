@@ -1,6 +1,7 @@
 #include "cemetery/TfrmModificaContratti.h"
 
 #include "cemetery/contract_rows.h"
+#include "documents/field_spec.h"
 #include "platform/os/datetime.h"
 #include "shared/Tform_DB.h"
 
@@ -36,7 +37,7 @@ TfrmModificaContratti::TfrmModificaContratti(ui::Application& app)
       DBCheckBox1(&Panel1, "DBCheckBox1", &form_DB->SourceContrattiRighe, "Chiuso", "Chiuso"),
       DBCheckBox2(&Panel1, "DBCheckBox2", &form_DB->SourceContrattiRighe, "Fatturato", "Fatturato") {
     Panel1.bevelOuter = ui::Bevel::None;
-    Label15.focusControl = &DBEdit1;
+    sales::CollegaCampi(*this, form_DB->SourceContrattiRighe, {{&Label15, &DBEdit1}});
     // The description stays white while it is edited.
     DBMemo1.onEnter = [this] { DBMemo1.color = ui::clWhite; };
     BitBtn1.tabStop = false;
