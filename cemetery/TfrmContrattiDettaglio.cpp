@@ -71,12 +71,6 @@ sales::DocumentKind tipoContratto() {
 
 TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
     : ui::Form(app, "frmContrattiDettaglio"),
-      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->SourceContrattiTestata, "Numero"),
-      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->SourceContrattiTestata, "Data"),
-      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->SourceContrattiTestata, "Note"),
-      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->SourceContrattiTestata, "NumeroRicevuta"),
-      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->SourceContrattiTestata, "DataRicevuta"),
-      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->SourceContrattiTestata, "Chiuso", "Chiuso"),
       DBGrid1(&GroupBox2, "DBGrid1", &form_DB->SourceContrattiRighe),
       DBGrid2(&GroupBox3, "DBGrid2", &form_DB->SourceContrattiDefunti),
       salvataggio(*this, ToolBar1,
@@ -114,13 +108,14 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
     clientHeight = 560;
 
     // The customer's lookup, the tool bar (Annulla, Salva hidden, Aiuto, Stampa, Ricevuta, Indietro) and the rows.
-    sales::CollegaCampi(*this, contratto(),
-                        {{&Label1, &DBEdit1},
-                         {&Label2, &DBEdit2},
+    sales::CollegaCampi(*this, form_DB->SourceContrattiTestata,
+                        {{&Label1, {&DBEdit1, "Numero"}},
+                         {&Label2, {&DBEdit2, "Data"}},
                          {&Label3, &DBLookupComboBox1},
-                         {&Label4, &DBEdit3},
-                         {&Label5, &DBEdit4},
-                         {&Label6, &DBEdit5},
+                         {&Label4, {&DBEdit3, "Note"}},
+                         {&Label5, {&DBEdit4, "NumeroRicevuta"}},
+                         {&Label6, {&DBEdit5, "DataRicevuta"}},
+                         {nullptr, {&DBCheckBox1, "Chiuso"}},
                          {&Label7, &Edit1}});
     documento.collega({.barra = ToolBar1,
                        .cliente = DBLookupComboBox1,

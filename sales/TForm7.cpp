@@ -52,8 +52,6 @@ TForm7::TForm7(ui::Application& app)
       DBGrid2(&GroupBox2, "DBGrid2", &form_DB->Source4),
       DBGrid8(&GroupBox12, "DBGrid8", &form_DB->SourceFatturaContrattiRighe),
       DBGrid5(&GroupBox5, "DBGrid5", &form_DB->SourceFatturaPreventiviRighe),
-      DBCheckBox6(&GroupBox10, "DBCheckBox6", &form_DB->Source3, "ConaiAssolto", "Contributo Conai Assolto"),
-      DBCheckBox7(&GroupBox10, "DBCheckBox7", &form_DB->Source3, "Depositata", "Pagamento depositato"),
       salvataggio(*this, ToolBar1,
                   {.query = fattura(),
                    .body = &PageControl1,
@@ -113,7 +111,9 @@ TForm7::TForm7(ui::Application& app)
                          {&Label22, &DBLookupComboBox10},
                          {&Label23, &DBEdit12},
                          {&Label24, &DBEdit13},
-                         {&Label25, &DBEdit14}});
+                         {&Label25, &DBEdit14},
+                         {nullptr, {&DBCheckBox6, "ConaiAssolto"}},
+                         {nullptr, {&DBCheckBox7, "Depositata"}}});
 
     // The lines, in the order they were added from the grid's menu.
     DBGrid2.addColumn("Um", "Quantità", 60);

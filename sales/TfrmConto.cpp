@@ -34,15 +34,6 @@ long long rigaDaCodice(db::Connection& c, const sales::DocumentoRighe& d, const 
 
 TfrmConto::TfrmConto(ui::Application& app)
     : ui::Form(app, "frmConto"),
-      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->Source15, "Fatturato", "Fatturato"),
-      DBCheckBox2(&TabSheet1, "DBCheckBox2", &form_DB->Source15, "Pagato", "Pagato"),
-      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->Source15, "Numero"),
-      DBEdit6(&TabSheet1, "DBEdit6", &form_DB->Source15, "Data"),
-      DBEdit8(&TabSheet1, "DBEdit8", &form_DB->Source15, "ImportoMarcaBollo"),
-      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->Source15, "TotImponibile"),
-      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->Source15, "TotImposta"),
-      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->Source15, "TotFattura"),
-      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->Source15, "Note"),
       DBGrid2(&GroupBox1, "DBGrid2", &form_DB->Source14),
       salvataggio(*this, ToolBar2,
                   {.query = buono(),
@@ -103,15 +94,17 @@ TfrmConto::TfrmConto(ui::Application& app)
     spdPrivacy.showHint = true;
     spdPrivacy.onClick = [this] { documento.stampa(sales::CodiceStampaBuono); };
 
-    sales::CollegaCampi(*this, buono(),
-                        {{&Label1, &DBEdit5},
-                         {&Label2, &DBEdit6},
+    sales::CollegaCampi(*this, form_DB->Source15,
+                        {{nullptr, {&DBCheckBox1, "Fatturato"}},
+                         {nullptr, {&DBCheckBox2, "Pagato"}},
+                         {&Label1, {&DBEdit5, "Numero"}},
+                         {&Label2, {&DBEdit6, "Data"}},
                          {&Label3, &DBLookupComboBox3},
-                         {&Label4, &DBEdit8},
-                         {&Label5, &DBEdit1},
-                         {&Label6, &DBEdit3},
-                         {&Label7, &DBEdit2},
-                         {&Label8, &DBEdit4},
+                         {&Label4, {&DBEdit8, "ImportoMarcaBollo"}},
+                         {&Label5, {&DBEdit1, "TotImponibile"}},
+                         {&Label6, {&DBEdit3, "TotImposta"}},
+                         {&Label7, {&DBEdit2, "TotFattura"}},
+                         {&Label8, {&DBEdit4, "Note"}},
                          {&Label9, &Edit1}});
     int ordine = 0;
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBCheckBox1, &DBCheckBox2, &DBEdit5, &DBEdit6,

@@ -19,17 +19,6 @@ db::Query& preventivo() { return form_DB->Table16; }
 
 TfrmPreventivi::TfrmPreventivi(ui::Application& app)
     : ui::Form(app, "frmPreventivi"),
-      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->Source16, "Numero"),
-      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->Source16, "Data"),
-      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->Source16, "TotImponibile"),
-      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->Source16, "TotImposta"),
-      DBEdit9(&TabSheet1, "DBEdit9", &form_DB->Source16, "RitenutaAcconto"),
-      DBEdit8(&TabSheet1, "DBEdit8", &form_DB->Source16, "ImportoMarcaBollo"),
-      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->Source16, "TotalePreventivo"),
-      DBEdit6(&TabSheet1, "DBEdit6", &form_DB->Source16, "Note"),
-      DBCheckBox6(&TabSheet1, "DBCheckBox6", &form_DB->Source16, "RitAccontoAziende", "Rit. Acconto"),
-      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->Source16, "Fatturato", "Fatturato"),
-      DBText1(&GroupBox1, "DBText1", &form_DB->Source16, "TotalePreventivo"),
       DBGrid1(&GroupBox1, "DBGrid1", &form_DB->Source11),
       salvataggio(*this, ToolBar2,
                   {.query = preventivo(),
@@ -65,6 +54,21 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
     clientWidth = 900;
     clientHeight = 560;
 
+    sales::CollegaCampi(*this, form_DB->Source16,
+                        {{&Label1, {&DBEdit2, "Numero"}},
+                         {&Label2, {&DBEdit3, "Data"}},
+                         {&Label3, &DBLookupComboBox2},
+                         {&Label4, {&DBEdit5, "TotImponibile"}},
+                         {&Label5, {&DBEdit4, "TotImposta"}},
+                         {&Label6, {&DBEdit9, "RitenutaAcconto"}},
+                         {&Label7, {&DBEdit8, "ImportoMarcaBollo"}},
+                         {&Label8, {&DBEdit1, "TotalePreventivo"}},
+                         {&Label9, {&DBEdit6, "Note"}},
+                         {nullptr, {&DBCheckBox6, "RitAccontoAziende"}},
+                         {nullptr, {&DBCheckBox1, "Fatturato"}},
+                         {&Label10, {&DBText1, "TotalePreventivo"}},
+                         {&Label11, &Edit2}});
+
     // The tool bar (Annulla, Salva hidden, Aiuto, Stampa, St. Metà, Indietro), the customer and the lines.
     documento.collega({.barra = ToolBar2,
                        .cliente = DBLookupComboBox2,
@@ -78,18 +82,6 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
     SpeedButton3.onClick = [this] { documento.stampa(5); };
     SpeedButton6.onClick = [this] { documento.stampa(6); };
 
-    sales::CollegaCampi(*this, preventivo(),
-                        {{&Label1, &DBEdit2},
-                         {&Label2, &DBEdit3},
-                         {&Label3, &DBLookupComboBox2},
-                         {&Label4, &DBEdit5},
-                         {&Label5, &DBEdit4},
-                         {&Label6, &DBEdit9},
-                         {&Label7, &DBEdit8},
-                         {&Label8, &DBEdit1},
-                         {&Label9, &DBEdit6},
-                         {&Label10, &DBText1},
-                         {&Label11, &Edit2}});
     DBEdit6.bounds.width = 500;
 
     // The lines.
