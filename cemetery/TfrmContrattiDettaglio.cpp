@@ -42,6 +42,12 @@ sales::DocumentKind tipoContratto() {
             .linee = {.tabella = cemetery::RigheContratto(),
                       .editor = "frmModificaContratti",
                       .descrizioneBreve = true,
+                      .colonne = {{"DataInizioPeriodo", "Data inizio", 80}, {"DataFinePeriodo", "Data Fine", 80},
+                                  {"DataPagamento", "Data Pagamento", 104}, {"Um", "Quantità", 60},
+                                  {"Codice", "Codice", 80}, {"Descrizione", "Descrizione", 250},
+                                  {"ValoreUnitario", "Valore Unitario", 90}, {"Sconto", "Sconto", 60},
+                                  {"ValoreTotale", "Prezzo Finale", 90}, {"NumeroRiga", "N° Riga", 50},
+                                  {"Note", "Note", 120}},
                       .nuovaRigaLibera =
                           [](db::Connection& c, const sales::DocumentoRighe& d) {
                               return cemetery::AggiungiRigaContrattoLibera(c, d, os::today());
@@ -122,8 +128,14 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
                        .cercaCliente = spdTrova,
                        .nuovoCliente = &SpeedButton4,
                        .schedaCliente = &SpeedButton2,
-                       .righe = {GroupBox2, nullptr, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
-                                 spdArticoloNonArchivio, spdAvantiDett, SpeedButton13, SpeedButton14, DBGrid1},
+                       .righe = {.gruppo = GroupBox2,
+                                 .elimina = spdEliminaDett,
+                                 .aggiungi = spdInserisciDett,
+                                 .rigaLibera = spdArticoloNonArchivio,
+                                 .modifica = spdAvantiDett,
+                                 .schedaArticolo = SpeedButton13,
+                                 .nuovoArticolo = SpeedButton14,
+                                 .griglia = DBGrid1},
                        .codice = &Edit1,
                        .caselle = {&DBCheckBox1}});
     SpeedButton1.hint = SpeedButton3.hint = "Stampa il documento";
@@ -137,17 +149,6 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
     Button2.onClick = [this] { Button2Click(); };
 
     // The rows: red while unpaid; Elimina asks first.
-    const struct {
-        const char* campo;
-        const char* titolo;
-        int larghezza;
-    } colonne[] = {{"DataInizioPeriodo", "Data inizio", 80}, {"DataFinePeriodo", "Data Fine", 80},
-                   {"DataPagamento", "Data Pagamento", 104}, {"Um", "Quantità", 60},
-                   {"Codice", "Codice", 80}, {"Descrizione", "Descrizione", 250},
-                   {"ValoreUnitario", "Valore Unitario", 90}, {"Sconto", "Sconto", 60},
-                   {"ValoreTotale", "Prezzo Finale", 90}, {"NumeroRiga", "N° Riga", 50},
-                   {"Note", "Note", 120}};
-    for (const auto& c : colonne) DBGrid1.addColumn(c.campo, c.titolo, c.larghezza);
     DBGrid1.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
         style.background = righe().fieldByName("Pagato").asBoolean() ? ui::clWhite : ui::clRed;
         style.font.color = ui::clBlack;

@@ -115,15 +115,7 @@ TForm7::TForm7(ui::Application& app)
                          {nullptr, {&DBCheckBox6, "ConaiAssolto"}},
                          {nullptr, {&DBCheckBox7, "Depositata"}}});
 
-    // The lines, in the order they were added from the grid's menu.
-    DBGrid2.addColumn("Um", "Quantità", 60);
-    DBGrid2.addColumn("Codice", "Codice", 90);
-    DBGrid2.addColumn("Descrizione", "Descrizione", 300);
-    DBGrid2.addColumn("ValoreUnitario", "Valore Unitario", 90);
-    DBGrid2.addColumn("Sconto", "Sconto", 60);
-    DBGrid2.addColumn("ValoreTotale", "Prezzo Finale", 90);
-    DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);
-    DBGrid2.addColumn("Note", "Note", 120);
+    // The lines in the order they were added.
     Ordinaperinserimento1.onClick = [] {
         db::Query& righe = form_DB->Table4;
         righe.setSort(listcard::toggledSort(righe.sort(), "IDX"));
@@ -193,6 +185,11 @@ sales::TipoFatturazione TForm7::tipo() {
             .righe = form_DB->Table4,
             .tabella = sales::RigheFattura(),
             .editorRighe = "frmModificaFatture",
+            // In the order they were added from the grid's menu.
+            .colonneRighe = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90}, {"Descrizione", "Descrizione", 300},
+                             {"ValoreUnitario", "Valore Unitario", 90}, {"Sconto", "Sconto", 60},
+                             {"ValoreTotale", "Prezzo Finale", 90}, {"NumeroRiga", "N°Riga", 50},
+                             {"Note", "Note", 120}},
             .lista = "frmGrigliaFatture",
             .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<InvoiceList&>(l).deleteInvoice(false); },
             .codiceStampa = 8,

@@ -56,6 +56,12 @@ TfrmConto::TfrmConto(ui::Application& app)
                                       .righe = form_DB->Table14,
                                       .linee = {.tabella = sales::RigheBuono(),
                                                 .editor = "frmModificaCommesse",
+                                                .colonne = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90},
+                                                             {"Descrizione", "Descrizione", 350},
+                                                             {"ValoreUnitario", "Valore Unitario", 90},
+                                                             {"Sconto", "Sconto", 60},
+                                                             {"ValoreTotale", "Prezzo Finale", 90},
+                                                             {"NumeroRiga", "N°Riga", 50}},
                                                 // A line by code also carries the article's shelf.
                                                 .rigaDaCodice = rigaDaCodice},
                                       .lista = "frmGrigliaConti",
@@ -85,9 +91,17 @@ TfrmConto::TfrmConto(ui::Application& app)
                        .cercaCliente = spdTrova,
                        .nuovoCliente = &SpeedButton2,
                        .schedaCliente = &SpeedButton4,
-                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton18,
-                                 &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7,
-                                 DBGrid2},
+                       .righe = {.gruppo = GroupBox1,
+                                 .barra = &ToolBar1,
+                                 .elimina = spdEliminaDett,
+                                 .aggiungi = spdInserisciDett,
+                                 .trasporto = &SpeedButton18,
+                                 .incasso = &SpeedButton25,
+                                 .rigaLibera = spdArticoloNonArchivio,
+                                 .modifica = spdAvantiDett,
+                                 .schedaArticolo = SpeedButton5,
+                                 .nuovoArticolo = SpeedButton7,
+                                 .griglia = DBGrid2},
                        .codice = &Edit1,
                        .caselle = {&DBCheckBox1, &DBCheckBox2}});
     spdPrivacy.hint = "Stampa della Privacy";
@@ -119,11 +133,4 @@ TfrmConto::TfrmConto(ui::Application& app)
     DBEdit4.bounds.width = 400;
 
     DBGrid2.tabStop = false;
-    DBGrid2.addColumn("Um", "Quantità", 60);
-    DBGrid2.addColumn("Codice", "Codice", 90);
-    DBGrid2.addColumn("Descrizione", "Descrizione", 350);
-    DBGrid2.addColumn("ValoreUnitario", "Valore Unitario", 90);
-    DBGrid2.addColumn("Sconto", "Sconto", 60);
-    DBGrid2.addColumn("ValoreTotale", "Prezzo Finale", 90);
-    DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);
 }

@@ -31,7 +31,12 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                    .firstPage = &TabSheet1}),
       documento(*this, {.documento = {.testata = ddt(),
                                       .righe = form_DB->TableDDTRighe,
-                                      .linee = {.tabella = sales::RigheDdt(), .editor = "frmModificaDDTRighe"},
+                                      .linee = {.tabella = sales::RigheDdt(),
+                                                .editor = "frmModificaDDTRighe",
+                                                .colonne = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90},
+                                                             {"Descrizione", "Descrizione", 400},
+                                                             {"ValoreTotale", "ValoreTotale", 90},
+                                                             {"NumeroRiga", "N°Riga", 50}, {"Note", "Note", 200}}},
                                       .lista = "frmGrigliaDDT",
                                       .totali =
                                           [](db::Connection& c, long long id) {
@@ -58,9 +63,17 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                        .cercaCliente = spdTrova,
                        .nuovoCliente = nullptr,
                        .schedaCliente = nullptr,
-                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton3,
-                                 &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7,
-                                 DBGrid1},
+                       .righe = {.gruppo = GroupBox1,
+                                 .barra = &ToolBar1,
+                                 .elimina = spdEliminaDett,
+                                 .aggiungi = spdInserisciDett,
+                                 .trasporto = &SpeedButton3,
+                                 .incasso = &SpeedButton25,
+                                 .rigaLibera = spdArticoloNonArchivio,
+                                 .modifica = spdAvantiDett,
+                                 .schedaArticolo = SpeedButton4,
+                                 .nuovoArticolo = SpeedButton7,
+                                 .griglia = DBGrid1},
                        .codice = &Edit2,
                        .caselle = {&DBCheckBox1}});
     SpeedButton1.onClick = [this] { documento.stampa(106); };
@@ -104,13 +117,6 @@ TfrmDDT::TfrmDDT(ui::Application& app)
     DBSerie.onExit = [this] {
         documento.controllaData(sales::DocumentoOrdinato::Ddt, DBEdit2.text(), DBEdit1.text(), DBSerie.text());
     };
-
-    DBGrid1.addColumn("Um", "Quantità", 60);
-    DBGrid1.addColumn("Codice", "Codice", 90);
-    DBGrid1.addColumn("Descrizione", "Descrizione", 400);
-    DBGrid1.addColumn("ValoreTotale", "ValoreTotale", 90);
-    DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
-    DBGrid1.addColumn("Note", "Note", 200);
 }
 
 bool TfrmDDT::controlliSuperati() {

@@ -110,16 +110,6 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     for (ui::DBText* t : {&DBText1, &DBText2, &DBText3, &DBText4, &DBText5}) t->bounds.width = 120;
     Button3.onClick = [this] { Button3Click(); };
     btnImporta.onClick = [this] { btnImportaClick(); };
-
-    DBGrid1.addColumn("Um", "Quantita", 60);
-    DBGrid1.addColumn("Codice", "Codice", 90);
-    DBGrid1.addColumn("Descrizione", "Descrizione", 300);
-    DBGrid1.addColumn("ValoreUnitario", "Valore Unitario", 90);
-    DBGrid1.addColumn("AliquotaIva", "Iva", 50);
-    DBGrid1.addColumn("Sconto", "Sconto", 60);
-    DBGrid1.addColumn("ValoreTotale", "Totale", 90);
-    DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
-    DBGrid1.addColumn("Note", "Note", 200);
 }
 
 sales::TipoFatturazione TfrmNotaCredito::tipo() {
@@ -128,6 +118,10 @@ sales::TipoFatturazione TfrmNotaCredito::tipo() {
             .righe = form_DB->TableNCRighe,
             .tabella = sales::RigheNotaCredito(),
             .editorRighe = "frmModificaNotaCreditoRighe",
+            .colonneRighe = {{"Um", "Quantita", 60}, {"Codice", "Codice", 90}, {"Descrizione", "Descrizione", 300},
+                             {"ValoreUnitario", "Valore Unitario", 90}, {"AliquotaIva", "Iva", 50},
+                             {"Sconto", "Sconto", 60}, {"ValoreTotale", "Totale", 90}, {"NumeroRiga", "N°Riga", 50},
+                             {"Note", "Note", 200}},
             .lista = "frmGrigliaNoteCredito",
             .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<CreditNoteList&>(l).deleteCreditNote(false); },
             .notaCredito = true,

@@ -38,7 +38,14 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
                                       .linee = {.tabella = sales::RigheOrdineCliente(),
                                                 .editor = "frmModificaOrdiniClientiRighe",
                                                 .codiceRigaLibera = "00000",
-                                                .descrizioneBreve = true},
+                                                .descrizioneBreve = true,
+                                                .colonne = {{"Codice", "Codice", 90},
+                                                             {"Descrizione", "Descrizione", 300},
+                                                             {"Um", "Quantità", 60},
+                                                             {"ValoreUnitario", "Val. Unitario", 100},
+                                                             {"Sconto", "Sconto", 60}, {"AliquotaIva", "Iva", 50},
+                                                             {"NumeroRiga", "N°Riga", 50},
+                                                             {"ValoreTotale", "Prezzo Totale", 90}}},
                                       .lista = "frmGrigliaOrdiniClienti",
                                       .totali =
                                           [](db::Connection& c, long long id) {
@@ -76,8 +83,15 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
                        .cercaCliente = spdTrova,
                        .nuovoCliente = &SpeedButton3,
                        .schedaCliente = &SpeedButton1,
-                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
-                                 spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7, DBGrid2},
+                       .righe = {.gruppo = GroupBox1,
+                                 .barra = &ToolBar1,
+                                 .elimina = spdEliminaDett,
+                                 .aggiungi = spdInserisciDett,
+                                 .rigaLibera = spdArticoloNonArchivio,
+                                 .modifica = spdAvantiDett,
+                                 .schedaArticolo = SpeedButton4,
+                                 .nuovoArticolo = SpeedButton7,
+                                 .griglia = DBGrid2},
                        .codice = &Edit1,
                        .caselle = {&DBCheckBox1}});
     SpeedButton2.onClick = [this] { documento.stampa(89); };
@@ -85,16 +99,7 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
     DBEdit10.bounds.width = 500;
     DBEdit9.bounds.width = 300;
 
-    // The lines.
     PopupMenu1.SalvaGriglia1.caption = "Salva la Griglia";
-    DBGrid2.addColumn("Codice", "Codice", 90);
-    DBGrid2.addColumn("Descrizione", "Descrizione", 300);
-    DBGrid2.addColumn("Um", "Quantità", 60);
-    DBGrid2.addColumn("ValoreUnitario", "Val. Unitario", 100);
-    DBGrid2.addColumn("Sconto", "Sconto", 60);
-    DBGrid2.addColumn("AliquotaIva", "Iva", 50);
-    DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);
-    DBGrid2.addColumn("ValoreTotale", "Prezzo Totale", 90);
 }
 
 void TfrmOrdiniClienti::showOrder(bool fresh) { documento.mostra(fresh); }

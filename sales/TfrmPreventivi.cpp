@@ -31,7 +31,13 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                                       .linee = {.tabella = sales::RighePreventivo(),
                                                 .editor = "frmModificaPreventiviRighe",
                                                 .codiceRigaLibera = "00000",
-                                                .descrizioneBreve = true},
+                                                .descrizioneBreve = true,
+                                                .colonne = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90},
+                                                             {"Descrizione", "Descrizione", 300},
+                                                             {"Reparto", "Reparto", 90},
+                                                             {"ValoreUnitario", "Val. Unitario", 100},
+                                                             {"Sconto", "Sconto", 60}, {"NumeroRiga", "N°Riga", 50},
+                                                             {"ValoreTotale", "Prezzo Finale", 90}}},
                                       .lista = "frmGrigliaPreventivi",
                                       .totali =
                                           [](db::Connection& c, long long id) {
@@ -75,24 +81,21 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                        .cercaCliente = spdTrova,
                        .nuovoCliente = &SpeedButton1,
                        .schedaCliente = &SpeedButton4,
-                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
-                                 spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7, DBGrid1},
+                       .righe = {.gruppo = GroupBox1,
+                                 .barra = &ToolBar1,
+                                 .elimina = spdEliminaDett,
+                                 .aggiungi = spdInserisciDett,
+                                 .rigaLibera = spdArticoloNonArchivio,
+                                 .modifica = spdAvantiDett,
+                                 .schedaArticolo = SpeedButton5,
+                                 .nuovoArticolo = SpeedButton7,
+                                 .griglia = DBGrid1},
                        .codice = &Edit2,
                        .caselle = {&DBCheckBox6, &DBCheckBox1}});
     SpeedButton3.onClick = [this] { documento.stampa(5); };
     SpeedButton6.onClick = [this] { documento.stampa(6); };
 
     DBEdit6.bounds.width = 500;
-
-    // The lines.
-    DBGrid1.addColumn("Um", "Quantità", 60);
-    DBGrid1.addColumn("Codice", "Codice", 90);
-    DBGrid1.addColumn("Descrizione", "Descrizione", 300);
-    DBGrid1.addColumn("Reparto", "Reparto", 90);
-    DBGrid1.addColumn("ValoreUnitario", "Val. Unitario", 100);
-    DBGrid1.addColumn("Sconto", "Sconto", 60);
-    DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
-    DBGrid1.addColumn("ValoreTotale", "Prezzo Finale", 90);
 }
 
 void TfrmPreventivi::showQuote(bool fresh) { documento.mostra(fresh); }

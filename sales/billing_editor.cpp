@@ -88,6 +88,7 @@ DichiarazioneEditorDocumento EditorFatturazione::dichiarazione() {
              .linee = {.tabella = tabella,
                        .editor = t_.editorRighe,
                        .descrizioneBreve = true,
+                       .colonne = t_.colonneRighe,
                        .domandaElimina = t_.domandaEliminaRiga,
                        // A line imported from a contract row frees that row again.
                        .eliminata =
@@ -156,8 +157,14 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
                         .cercaCliente = c.cercaCliente,
                         .nuovoCliente = &c.nuovoCliente,
                         .schedaCliente = &c.schedaCliente,
-                        .righe = {c.gruppoRighe, nullptr, c.eliminaRiga, c.aggiungiRiga, nullptr, nullptr,
-                                  c.rigaLibera, c.modificaRiga, c.schedaArticolo, c.nuovoArticolo, c.righe},
+                        .righe = {.gruppo = c.gruppoRighe,
+                                  .elimina = c.eliminaRiga,
+                                  .aggiungi = c.aggiungiRiga,
+                                  .rigaLibera = c.rigaLibera,
+                                  .modifica = c.modificaRiga,
+                                  .schedaArticolo = c.schedaArticolo,
+                                  .nuovoArticolo = c.nuovoArticolo,
+                                  .griglia = c.righe},
                         .codice = &c.codice,
                         .caselle = c.caselle});
     c.primaNota.hint = "Visualizza in prima nota";

@@ -40,6 +40,7 @@ struct TipoFatturazione {
     db::Query& righe;
     const TabellaRighe& tabella;
     const char* editorRighe;  // the line editor's instance name
+    std::vector<ColonnaElenco> colonneRighe;  // the lines grid's columns, in their order
     const char* lista;        // the list's instance name, whose delete Annulla uses
     std::function<void(ui::Form& lista)> eliminaDallaLista;
     bool notaCredito = false;     // instalments, warnings, the cash book and the xml of a credit note
