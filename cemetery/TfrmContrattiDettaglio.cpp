@@ -100,7 +100,7 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
                        }}),
       documento(*this, {.documento = tipoContratto(),
                         .sorgente = form_DB->SourceContrattiTestata,
-                        .cliente = {.scelto =
+                        .parte = {.scelto =
                                         [](db::Query& t, db::Query& cliente) {
                                             const long long modo = cliente.fieldByName("Pagamento_ID").asLargeInt();
                                             if (modo > 0) t.fieldByName("ModPagamento_Id").setValue(db::Value(modo));
@@ -124,10 +124,10 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
                          {nullptr, {&DBCheckBox1, "Chiuso"}},
                          {&Label7, &Edit1}});
     documento.collega({.barra = ToolBar1,
-                       .cliente = DBLookupComboBox1,
-                       .cercaCliente = spdTrova,
-                       .nuovoCliente = &SpeedButton4,
-                       .schedaCliente = &SpeedButton2,
+                       .parte = DBLookupComboBox1,
+                       .cercaParte = spdTrova,
+                       .nuovaParte = &SpeedButton4,
+                       .schedaParte = &SpeedButton2,
                        .righe = {.gruppo = GroupBox2,
                                  .elimina = spdEliminaDett,
                                  .aggiungi = spdInserisciDett,

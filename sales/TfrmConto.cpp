@@ -74,7 +74,7 @@ TfrmConto::TfrmConto(ui::Application& app)
                                       .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->TableIva,
                                                   &form_DB->TableReparti}},
                         .sorgente = form_DB->Source15,
-                        .cliente = {.chiave = "Cliente_Id", .nominativo = nullptr, .mostrato = "Cliente"},
+                        .parte = {.chiave = "Cliente_Id", .nominativo = nullptr, .mostrato = "Cliente"},
                         .codiceNonTrovato = "Codice non trovato!!!",
                         .titoloCodiceNonTrovato = "Errore di ricerca",
                         .salvataggio = salvataggio,
@@ -87,10 +87,10 @@ TfrmConto::TfrmConto(ui::Application& app)
 
     // The tool bar (Annulla, Salva hidden, Aiuto, Stampa, Indietro), the customer and the lines.
     documento.collega({.barra = ToolBar2,
-                       .cliente = DBLookupComboBox3,
-                       .cercaCliente = spdTrova,
-                       .nuovoCliente = &SpeedButton2,
-                       .schedaCliente = &SpeedButton4,
+                       .parte = DBLookupComboBox3,
+                       .cercaParte = spdTrova,
+                       .nuovaParte = &SpeedButton2,
+                       .schedaParte = &SpeedButton4,
                        .righe = {.gruppo = GroupBox1,
                                  .barra = &ToolBar1,
                                  .elimina = spdEliminaDett,

@@ -46,7 +46,7 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                                                   &form_DB->TablePersonale, &form_DB->TableVettore,
                                                   &form_DB->TableOpzioni, &form_DB->Table12, &form_DB->TableIva}},
                         .sorgente = form_DB->Source13,
-                        .cliente = {.copie = {{"DestinazioneMerce", "DestinazioneMerce"}}},
+                        .parte = {.copie = {{"DestinazioneMerce", "DestinazioneMerce"}}},
                         .codiceNonTrovato = sales::kCodiceNonInArchivio,
                         .titoloCodiceNonTrovato = "Messaggio di avviso",
                         .salvataggio = salvataggio,
@@ -59,10 +59,10 @@ TfrmDDT::TfrmDDT(ui::Application& app)
 
     // The tool bar (Annulla, Salva hidden, Aiuto, Stampa, Indietro), the customer and the lines.
     documento.collega({.barra = ToolBar2,
-                       .cliente = DBLookupComboBox1,
-                       .cercaCliente = spdTrova,
-                       .nuovoCliente = nullptr,
-                       .schedaCliente = nullptr,
+                       .parte = DBLookupComboBox1,
+                       .cercaParte = spdTrova,
+                       .nuovaParte = nullptr,
+                       .schedaParte = nullptr,
                        .righe = {.gruppo = GroupBox1,
                                  .barra = &ToolBar1,
                                  .elimina = spdEliminaDett,

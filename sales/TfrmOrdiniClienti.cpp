@@ -79,10 +79,10 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
 
     // The tool bar (Annulla, Salva hidden, Aiuto, Stampa, Indietro), the customer and the lines.
     documento.collega({.barra = ToolBar2,
-                       .cliente = DBLookupComboBox1,
-                       .cercaCliente = spdTrova,
-                       .nuovoCliente = &SpeedButton3,
-                       .schedaCliente = &SpeedButton1,
+                       .parte = DBLookupComboBox1,
+                       .cercaParte = spdTrova,
+                       .nuovaParte = &SpeedButton3,
+                       .schedaParte = &SpeedButton1,
                        .righe = {.gruppo = GroupBox1,
                                  .barra = &ToolBar1,
                                  .elimina = spdEliminaDett,

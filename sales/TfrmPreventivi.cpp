@@ -45,7 +45,7 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                                           },
                                       .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1}},
                         .sorgente = form_DB->Source16,
-                        .cliente = {.scelto =
+                        .parte = {.scelto =
                                         [](db::Query& t, db::Query& cliente) {
                                             // A customer with a VAT number bears the withholding tax.
                                             if (sales::LeggiOpzioniTotali(form_DB->Connessione).ritenutaAcconto)
@@ -77,10 +77,10 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
 
     // The tool bar (Annulla, Salva hidden, Aiuto, Stampa, St. Metà, Indietro), the customer and the lines.
     documento.collega({.barra = ToolBar2,
-                       .cliente = DBLookupComboBox2,
-                       .cercaCliente = spdTrova,
-                       .nuovoCliente = &SpeedButton1,
-                       .schedaCliente = &SpeedButton4,
+                       .parte = DBLookupComboBox2,
+                       .cercaParte = spdTrova,
+                       .nuovaParte = &SpeedButton1,
+                       .schedaParte = &SpeedButton4,
                        .righe = {.gruppo = GroupBox1,
                                  .barra = &ToolBar1,
                                  .elimina = spdEliminaDett,
