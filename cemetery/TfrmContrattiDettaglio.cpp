@@ -128,14 +128,9 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
                        .cercaParte = spdTrova,
                        .nuovaParte = &SpeedButton4,
                        .schedaParte = &SpeedButton2,
-                       .righe = {.gruppo = GroupBox2,
-                                 .elimina = spdEliminaDett,
-                                 .aggiungi = spdInserisciDett,
-                                 .rigaLibera = spdArticoloNonArchivio,
-                                 .modifica = spdAvantiDett,
-                                 .schedaArticolo = SpeedButton13,
-                                 .nuovoArticolo = SpeedButton14,
-                                 .griglia = DBGrid1},
+                       .righe = {.gruppo = GroupBox2, .elimina = spdEliminaDett, .aggiungi = spdInserisciDett,
+                                 .rigaLibera = spdArticoloNonArchivio, .modifica = spdAvantiDett,
+                                 .schedaArticolo = SpeedButton13, .nuovoArticolo = SpeedButton14, .griglia = DBGrid1},
                        .codice = &Edit1,
                        .caselle = {&DBCheckBox1}});
     SpeedButton1.hint = SpeedButton3.hint = "Stampa il documento";
