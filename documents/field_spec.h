@@ -71,8 +71,8 @@ void SvuotaConTasto(ui::Form& form, ui::Control& box, db::Query& testata, std::v
 // places (the ones two editors share, its own) states the whole order of its controls, which is its layout.
 void Disponi(ui::Control& genitore, std::initializer_list<ui::Control*> figli);
 
-// The data-aware control (an edit, memo, combo or check box, a text, a lookup) bound to that column of the row
-// `sorgente` shows; another kind of control is a fault of the form (std::logic_error).
+// The data-aware control (an edit, memo, rich edit, combo or check box, a text, a lookup) bound to that column of
+// the row `sorgente` shows; another kind of control is a fault of the form (std::logic_error).
 void Lega(ui::Control& controllo, db::DataSource& sorgente, const char* colonna);
 
 // Each label linked to its field, each field with columns to clear wired as SvuotaConTasto says; a field with a
