@@ -33,20 +33,9 @@ void rileggiArticoli() {
 
 EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRighe& e)
     : ui::Form(app, e.nome),
-      DBEdit8(&Panel1, "DBEdit8", &e.sorgente, "Codice"),
       Label7(&Panel1, "Label7", e.etichettaNumeroRiga),
-      DBEdit7(&Panel1, "DBEdit7", &e.sorgente, "NumeroRiga"),
-      DBMemo1(e.memo ? std::make_unique<ui::DBMemo>(&Panel1, "DBMemo1", &e.sorgente, "Descrizione") : nullptr),
-      DBEdit1(&Panel1, "DBEdit1", e.memo ? nullptr : &e.sorgente, "Descrizione"),
-      DBEdit2(&Panel1, "DBEdit2", &e.sorgente, "Um"),
-      DBEdit6(&Panel1, "DBEdit6", &e.sorgente, "ValoreUnitario"),
-      DBEdit5(&Panel1, "DBEdit5", &e.sorgente, "Sconto"),
+      DBMemo1(e.memo ? std::make_unique<ui::DBMemo>(&Panel1, "DBMemo1") : nullptr),
       Label4(&Panel1, "Label4", e.etichettaTotale),
-      DBEdit4(&Panel1, "DBEdit4", &e.sorgente, "ValoreTotale"),
-      DBEdit9(&Panel1, "DBEdit9", &e.sorgente, "DataInizioPeriodo"),
-      DBEdit10(&Panel1, "DBEdit10", &e.sorgente, "DataFinePeriodo"),
-      DBEdit11(&Panel1, "DBEdit11", e.riferimento ? &e.sorgente : nullptr, "RiferimentoAmministrazione"),
-      DBEdit3(&Panel1, "DBEdit3", e.note ? &e.sorgente : nullptr, "Note"),
       salvataggio(*this, ToolBar1,
                   {.query = e.righe,
                    .key = e.tabella.chiave,
@@ -58,12 +47,44 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
                                                         : nullptr,
                    .drop = [this] { return scarta(); }}),
       e_(e) {
+    // The fields, each with its column and the label naming it; the reference and the note only for the kinds
+    // that show them. A rate chosen is copied into the line and recomputes its total; emptied, it recomputes it for
+    // the kinds that say so.
+    ui::Control* descrizione = DBMemo1 ? static_cast<ui::Control*>(DBMemo1.get()) : &DBEdit1;
+    const Ricerca iva{"Iva_ID", &form_DB->SourceIva, "Id", "Descrizione", {{"AliquotaIva", "Iva"}, {"Iva_Id", "Id"}}};
+    const Ricerca reparto{"Reparto", &form_DB->SourceReparti, "Descrizione", "Descrizione"};
+    const std::function<void()> ricalcola = [this] { CalcoloClick(); };
+    CollegaCampi(*this, e.sorgente,
+                 {{&Label8, {&DBEdit8, "Codice"}},
+                  {&Label7, {&DBEdit7, "NumeroRiga"}},
+                  {&Label1, {descrizione, "Descrizione"}},
+                  {&Label2, {&DBEdit2, "Um"}},
+                  {&Label6, {&DBEdit6, "ValoreUnitario"}},
+                  {&Label5, {&DBEdit5, "Sconto"}},
+                  {&Label3, &DBLookupComboBox1, {"AliquotaIva", "Iva_Id"}, &iva,
+                   e.ricalcolaSenzaIva ? ricalcola : nullptr},
+                  {&Label4, {&DBEdit4, "ValoreTotale"}},
+                  {&Label9, &DBLookupComboBox5, {"Reparto"}, &reparto},
+                  {&Label11, {&DBEdit9, "DataInizioPeriodo"}},
+                  {&Label12, {&DBEdit10, "DataFinePeriodo"}},
+                  {&Label13, {&DBEdit11, e.riferimento ? "RiferimentoAmministrazione" : nullptr}},
+                  {&Label14, {&DBEdit3, e.note ? "Note" : nullptr}}});
+    copiaIva_ = std::move(DBLookupComboBox1.onClick);
+    DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
+    if (!e.invioNelleRicerche)
+        for (ui::DBLookupComboBox* box : {&DBLookupComboBox1, &DBLookupComboBox5})
+            box->onKeyDown = [svuota = std::move(box->onKeyDown)](ui::Key& key, ui::ShiftState s) {
+                if (key == ui::Key::Enter) {
+                    key = ui::Key::None;
+                    return;
+                }
+                svuota(key, s);
+            };
     setCaption(e.titolo);
     helpContext = e.aiuto;
     clientWidth = 560;
     Panel1.align = ui::Align::Client;
 
-    ui::Control* descrizione = DBMemo1 ? static_cast<ui::Control*>(DBMemo1.get()) : &DBEdit1;
     DBEdit1.setVisible(!DBMemo1);
     if (e.numerici)
         for (ui::DBEdit* d : {&DBEdit2, &DBEdit6, &DBEdit5, &DBEdit4}) d->numeric = true;
@@ -80,38 +101,6 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
         etichetta->setVisible(mostra);
         campo->setVisible(mostra);
     }
-
-    // A rate chosen is copied into the line and recomputes its total; emptied, it recomputes it for the kinds
-    // that say so.
-    const Ricerca iva{"Iva_ID", &form_DB->SourceIva, "Id", "Descrizione", {{"AliquotaIva", "Iva"}, {"Iva_Id", "Id"}}};
-    const Ricerca reparto{"Reparto", &form_DB->SourceReparti, "Descrizione", "Descrizione"};
-    const std::function<void()> ricalcola = [this] { CalcoloClick(); };
-    CollegaCampi(*this, e.sorgente,
-                 {{&Label8, &DBEdit8},
-                  {&Label7, &DBEdit7},
-                  {&Label1, descrizione},
-                  {&Label2, &DBEdit2},
-                  {&Label6, &DBEdit6},
-                  {&Label5, &DBEdit5},
-                  {&Label3, &DBLookupComboBox1, {"AliquotaIva", "Iva_Id"}, &iva,
-                   e.ricalcolaSenzaIva ? ricalcola : nullptr},
-                  {&Label4, &DBEdit4},
-                  {&Label9, &DBLookupComboBox5, {"Reparto"}, &reparto},
-                  {&Label11, &DBEdit9},
-                  {&Label12, &DBEdit10},
-                  {&Label13, &DBEdit11},
-                  {&Label14, &DBEdit3}});
-    copiaIva_ = std::move(DBLookupComboBox1.onClick);
-    DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
-    if (!e.invioNelleRicerche)
-        for (ui::DBLookupComboBox* box : {&DBLookupComboBox1, &DBLookupComboBox5})
-            box->onKeyDown = [svuota = std::move(box->onKeyDown)](ui::Key& key, ui::ShiftState s) {
-                if (key == ui::Key::Enter) {
-                    key = ui::Key::None;
-                    return;
-                }
-                svuota(key, s);
-            };
 
     BitBtn1.hint = "Calcola il Valore Unitario";
     BitBtn1.showHint = true;
