@@ -49,16 +49,6 @@ void avvisa(ui::Application& app, const std::string& testo, const char* titolo =
 
 constexpr const char* kTitoloFatturaGiaPresente = "Attenzione si è caricato una fattura fornitore già presente in archivio";
 
-// The current line deleted with its stock, after the question when `chiedi` (the lines' Elimina asks; the line
-// editor's Annulla, through spdEliminaDettClick, does not).
-void eliminaRigaCorrente(TfrmCarico& f, bool chiedi) {
-    if (!f.righe.righePresenti()) return;
-    if (chiedi && f.application().messageBox(sales::kConfermaEliminazioneRiga, "Messaggio di avviso",
-                                             ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
-    f.righe.elimina();
-}
-
 }  // namespace
 
 TfrmCarico::TfrmCarico(ui::Application& app)
@@ -111,7 +101,9 @@ TfrmCarico::TfrmCarico(ui::Application& app)
                                .eliminaRiga =
                                    [](db::Connection& c, long long riga) {
                                        purchases::EliminaRigaCarico(c, riga, duplicaPrimaNota());
-                                   }},
+                                   },
+                               // the lines' Elimina asks; the line editor's Annulla does not
+                               .domandaElimina = sales::kConfermaEliminazioneRiga},
                      .lista = "frmGrigliaCarico",
                      .totali =
                          [this](db::Connection& c, long long id) {
@@ -201,7 +193,7 @@ TfrmCarico::TfrmCarico(ui::Application& app)
     GroupBox2.align = ui::Align::Client;
     ToolBar2.align = ui::Align::Top;
     purchases::EditorAcquisto::collegaRighe(
-        spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { eliminaRigaCorrente(*this, true); },
+        spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { righe.elimina(true); },
         [this] { spdInserisciDettClick(); }, [this] { spdAvantiDettClick(); });
     DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
     DBGrid1.readOnly = true;
@@ -315,4 +307,4 @@ void TfrmCarico::spdInserisciDettClick() {
 
 void TfrmCarico::spdAvantiDettClick() { righe.modifica(); }
 
-void TfrmCarico::spdEliminaDettClick() { eliminaRigaCorrente(*this, false); }
+void TfrmCarico::spdEliminaDettClick() { righe.elimina(false); }

@@ -61,14 +61,8 @@ void errore(ui::Application& app, const std::string& testo) {
     app.messageBox(testo, "Messaggio di errore", ui::MB_OK);
 }
 
-// The current line deleted with its stock, the article list following, after the question when `chiedi` (the
-// lines' Elimina asks; the line editor's Annulla, through spdEliminaDettClick, does not).
-void eliminaRigaCorrente(TfrmNotaCreditoFornitore& f, bool chiedi) {
-    if (!f.righe.righePresenti()) return;
-    if (chiedi && f.application().messageBox("Sei sicuro di voler eliminare il record ?", "Messaggio di avviso",
-                                             ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
-    f.righe.elimina();
+// The article list follows the stock the lines moved.
+void rileggiArticoli() {
     if (form_DB->Table1.active() && form_DB->Table1.state() == db::DataSetState::Browse) form_DB->Table1.refresh();
 }
 
@@ -129,7 +123,10 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
                                            purchases::EliminaRigaNotaCreditoFornitore(c, riga, duplicaPrimaNota());
                                        rileggiNota();
                                        if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
-                                   }},
+                                   },
+                               // the lines' Elimina asks; the line editor's Annulla does not
+                               .domandaElimina = "Sei sicuro di voler eliminare il record ?",
+                               .eliminata = rileggiArticoli},
                      .lista = "frmGrigliaNoteCreditoFornitori",
                      .totali =
                          [this](db::Connection& c, long long id) {
@@ -232,7 +229,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
     sales::OrdinaSenzaDescrizione(DBGrid1);
     purchases::EditorAcquisto::collegaRighe(
-        spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { eliminaRigaCorrente(*this, true); },
+        spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { righe.elimina(true); },
         [this] { spdInserisciDettClick(); }, [this] { spdAvantiDettClick(); });
 }
 
@@ -273,7 +270,7 @@ void TfrmNotaCreditoFornitore::righeCambiate(std::optional<long long> riga, cons
     // the header was stored before its lines changed
     rileggiNota();
     righe.rileggi(riga);
-    if (form_DB->Table1.active() && form_DB->Table1.state() == db::DataSetState::Browse) form_DB->Table1.refresh();
+    rileggiArticoli();
     if (!avviso.empty() && conModalita()) avvisa(avviso);
 }
 
@@ -335,7 +332,7 @@ void TfrmNotaCreditoFornitore::spdInserisciDettClick() {
 
 void TfrmNotaCreditoFornitore::spdAvantiDettClick() { righe.modifica(); }
 
-void TfrmNotaCreditoFornitore::spdEliminaDettClick() { eliminaRigaCorrente(*this, false); }
+void TfrmNotaCreditoFornitore::spdEliminaDettClick() { righe.elimina(false); }
 
 // The purchase invoice referred to
 
