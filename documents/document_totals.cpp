@@ -7,37 +7,11 @@
 
 namespace sales {
 
-const TotaliDelTipo& TotaliPreventivo() {
-    static const TotaliDelTipo t{"PreventiTestata", "Id", "PreventiRighe", "Prev_ID", "TotalePreventivo",
-                                 "RitenutaAcconto", nullptr};
-    return t;
-}
-const TotaliDelTipo& TotaliOrdineCliente() {
-    static const TotaliDelTipo t{"OrdiniClientiTestata", "Id", "OrdiniClientiRighe", "Ordine_ID", "TotaleOrdine",
-                                 nullptr, nullptr};
-    return t;
-}
-const TotaliDelTipo& TotaliDdt() {
-    static const TotaliDelTipo t{"Ddt", "ID", "DDTRighe", "DDT_ID", "TotDDT", nullptr, "Quantita"};
-    return t;
-}
-const TotaliDelTipo& TotaliBuono() {
-    static const TotaliDelTipo t{"TotaliCo", "Id", "Conti", "Testata_ID", "TotFattura", nullptr, nullptr};
-    return t;
-}
-
-const TotaliDelTipo& TotaliDi(DocumentoVendita tipo) {
-    // In the order of DocumentoVendita.
-    static const TotaliDelTipo* const tipi[] = {&TotaliPreventivo(), &TotaliOrdineCliente(), &TotaliDdt(),
-                                                &TotaliBuono()};
-    return *tipi[static_cast<int>(tipo)];
-}
-
-TotaliDocumento CalcolaTotaliDocumento(const TotaliDelTipo& tipo, const std::vector<RigaTotali>& righe,
+TotaliDocumento CalcolaTotaliDocumento(const TabelleDocumento& tipo, const std::vector<RigaTotali>& righe,
                                        bool ritAccontoAziende, double importoMarcaBollo,
                                        const OpzioniTotali& opzioni) {
     TestataTotali testata;
-    testata.ritAccontoAziende = tipo.ritenuta && ritAccontoAziende;
+    testata.ritAccontoAziende = tipo.totali.ritenuta && ritAccontoAziende;
     testata.importoMarcaBollo = importoMarcaBollo;
     const TotaliFattura f = CalcolaTotaliFattura(righe, testata, opzioni);
     TotaliDocumento t;
@@ -68,14 +42,14 @@ OpzioniTotali LeggiOpzioniTotali(db::Connection& c) {
     return o;
 }
 
-TotaliDocumento RicalcolaTotali(db::Connection& c, const TotaliDelTipo& t, long long id,
+TotaliDocumento RicalcolaTotali(db::Connection& c, const TabelleDocumento& t, long long id,
                                 const OpzioniTotali& opzioni) {
     const std::string chiave = std::to_string(id);
     db::Transaction transazione(c);
 
     db::Query righe(&c);
-    righe.sql.setText(std::string("SELECT Um, ValoreUnitario, Sconto, AliquotaIva FROM ") + t.righe + " WHERE " +
-                      t.collegamento + " = " + chiave);
+    righe.sql.setText("SELECT Um, ValoreUnitario, Sconto, AliquotaIva FROM " + t.righe.tabella + " WHERE " +
+                      t.righe.documento + " = " + chiave);
     righe.open();
     std::vector<RigaTotali> valori;
     for (righe.first(); !righe.eof(); righe.next()) {
@@ -91,32 +65,33 @@ TotaliDocumento RicalcolaTotali(db::Connection& c, const TotaliDelTipo& t, long 
     testata.sql.setText(std::string("SELECT * FROM ") + t.testata + " WHERE " + t.chiave + " = " + chiave);
     testata.open();
     if (testata.isEmpty()) throw db::RowGoneError("Il documento non esiste più");
-    const bool ritenuta = t.ritenuta && testata.fieldByName("RitAccontoAziende").asBoolean();
+    const TotaliDelTipo& colonne = t.totali;
+    const bool ritenuta = colonne.ritenuta && testata.fieldByName("RitAccontoAziende").asBoolean();
     const TotaliDocumento tot =
         CalcolaTotaliDocumento(t, valori, ritenuta, testata.fieldByName("ImportoMarcaBollo").asFloat(), opzioni);
     testata.edit();
     testata.fieldByName("TotImponibile").setAsFloat(tot.totImponibile);
     testata.fieldByName("TotImposta").setAsFloat(tot.totImposta);
-    if (t.ritenuta) testata.fieldByName(t.ritenuta).setAsFloat(tot.ritenutaAcconto);
+    if (colonne.ritenuta) testata.fieldByName(colonne.ritenuta).setAsFloat(tot.ritenutaAcconto);
     testata.fieldByName("ImportoMarcaBollo").setAsFloat(tot.importoMarcaBollo);
-    testata.fieldByName(t.totale).setAsFloat(tot.totale);
-    if (t.quantita) testata.fieldByName(t.quantita).setAsString(TestoQuantitaDdt(tot.quantita));
+    testata.fieldByName(colonne.totale).setAsFloat(tot.totale);
+    if (colonne.quantita) testata.fieldByName(colonne.quantita).setAsString(TestoQuantitaDdt(tot.quantita));
     testata.post();
     transazione.commit();
     return tot;
 }
 
 TotaliDocumento RicalcolaTotaliPreventivo(db::Connection& c, long long id, const OpzioniTotali& opzioni) {
-    return RicalcolaTotali(c, TotaliPreventivo(), id, opzioni);
+    return RicalcolaTotali(c, TabellePreventivo(), id, opzioni);
 }
 TotaliDocumento RicalcolaTotaliOrdineCliente(db::Connection& c, long long id, const OpzioniTotali& opzioni) {
-    return RicalcolaTotali(c, TotaliOrdineCliente(), id, opzioni);
+    return RicalcolaTotali(c, TabelleOrdineCliente(), id, opzioni);
 }
 TotaliDocumento RicalcolaTotaliDDT(db::Connection& c, long long id, const OpzioniTotali& opzioni) {
-    return RicalcolaTotali(c, TotaliDdt(), id, opzioni);
+    return RicalcolaTotali(c, TabelleDdt(), id, opzioni);
 }
 TotaliDocumento RicalcolaTotaliBuono(db::Connection& c, long long id, const OpzioniTotali& opzioni) {
-    return RicalcolaTotali(c, TotaliBuono(), id, opzioni);
+    return RicalcolaTotali(c, TabelleBuono(), id, opzioni);
 }
 
 }  // namespace sales

@@ -1,11 +1,13 @@
 #pragma once
 // The totals of the documents kept as quotes are (quotes, customer orders, delivery notes, vouchers), on the
 // invoice's convention (documents/totals.h): each line's VAT at its exact rate, the sums rounded to cents once, the
-// stamp duty of the options. Each kind declares where they go (TotaliDelTipo): a kind may also carry the
-// withholding tax (quotes) or the text of its quantity of goods (delivery notes).
+// stamp duty of the options. Each kind's record (documents/document_tables.h) says where they go (its totals'
+// columns): a kind may also carry the withholding tax (quotes) or the text of its quantity of goods (delivery
+// notes).
 #include <string>
 #include <vector>
 
+#include "documents/document_tables.h"
 #include "documents/totals.h"
 
 namespace db {
@@ -13,8 +15,6 @@ class Connection;
 }
 
 namespace sales {
-
-enum class DocumentoVendita { Preventivo, OrdineCliente, Ddt, Buono };
 
 struct TotaliDocumento {
     double totImponibile = 0;
@@ -25,35 +25,16 @@ struct TotaliDocumento {
     double quantita = 0;         // the quantities of the lines added up (a delivery note's goods)
 };
 
-// Where a kind of document keeps its lines and the totals they make: the header's table, key and total column,
-// the lines' table and the column naming their document, and the columns only some kinds have.
-struct TotaliDelTipo {
-    const char* testata;
-    const char* chiave;
-    const char* righe;
-    const char* collegamento;
-    const char* totale;
-    const char* ritenuta = nullptr;  // the kind bears the withholding tax (RitAccontoAziende), written here
-    const char* quantita = nullptr;  // the text of the quantity of goods, written here
-};
-
-// The sales kinds' declarations.
-const TotaliDelTipo& TotaliPreventivo();
-const TotaliDelTipo& TotaliOrdineCliente();
-const TotaliDelTipo& TotaliDdt();
-const TotaliDelTipo& TotaliBuono();
-const TotaliDelTipo& TotaliDi(DocumentoVendita tipo);
-
 // The totals of one document of the kind from its lines. `ritAccontoAziende` counts only for a kind that bears
 // the withholding tax; `importoMarcaBollo` is the stamp as it stands, kept when the options do not add stamps to
 // documents.
-TotaliDocumento CalcolaTotaliDocumento(const TotaliDelTipo& tipo, const std::vector<RigaTotali>& righe,
+TotaliDocumento CalcolaTotaliDocumento(const TabelleDocumento& tipo, const std::vector<RigaTotali>& righe,
                                        bool ritAccontoAziende, double importoMarcaBollo,
                                        const OpzioniTotali& opzioni);
 inline TotaliDocumento CalcolaTotaliDocumento(DocumentoVendita tipo, const std::vector<RigaTotali>& righe,
                                               bool ritAccontoAziende, double importoMarcaBollo,
                                               const OpzioniTotali& opzioni) {
-    return CalcolaTotaliDocumento(TotaliDi(tipo), righe, ritAccontoAziende, importoMarcaBollo, opzioni);
+    return CalcolaTotaliDocumento(TabelleDi(tipo), righe, ritAccontoAziende, importoMarcaBollo, opzioni);
 }
 
 // A delivery note's quantity of goods: "3,5 PZ".
@@ -64,7 +45,7 @@ OpzioniTotali LeggiOpzioniTotali(db::Connection& c);
 
 // Reads the document's stored lines and header and writes its totals into the header in one transaction;
 // db::RowGoneError when the document is not there.
-TotaliDocumento RicalcolaTotali(db::Connection& c, const TotaliDelTipo& tipo, long long id,
+TotaliDocumento RicalcolaTotali(db::Connection& c, const TabelleDocumento& tipo, long long id,
                                 const OpzioniTotali& opzioni);
 // The same for the sales kinds.
 TotaliDocumento RicalcolaTotaliPreventivo(db::Connection& c, long long id, const OpzioniTotali& opzioni);

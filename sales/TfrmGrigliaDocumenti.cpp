@@ -15,11 +15,12 @@ TfrmGrigliaDDT* frmGrigliaDDT = nullptr;
 TfrmGrigliaConti* frmGrigliaConti = nullptr;
 
 namespace sales {
-namespace {
 
-// What differs from one list to the other.
-struct Lista {
-    const char* nome;
+// One kind of the sales lists: where it stands in the archive (its record on the document floor) and what its list
+// shows and does.
+struct ElencoVendita {
+    const TabelleDocumento& tabelle;
+    const char* nome;  // the list's instance name
     const char* titolo;
     int aiuto;
     db::Query Tform_DB::*testata;
@@ -28,7 +29,7 @@ struct Lista {
     const char* editor;
     DocumentEditor* (*comeEditore)(ui::Form*);
     const char* griglia;
-    const char* personalizzazioni;
+    const char* personalizzazioni;  // the key the defaults of a new document are stored under
     const char* domanda;
     std::vector<db::Query Tform_DB::*> ricarica;
     std::vector<ColonnaElenco> colonne;
@@ -39,83 +40,79 @@ struct Lista {
     int codiceStampa = 0;
     const char* file = nullptr;
     const char* oggetto = nullptr;
-    // The values of a new document of its own, besides its number, date and state.
-    void (*valori)(db::Query& nuovo, long long numero, const NuovoDocumento& n) = nullptr;
+    // The values of a new document of its own, besides those its record decides.
+    void (*valori)(db::Query& nuovo, const NuovoDocumento& n) = nullptr;
     // The articles shown while the list is open are those not cancelled.
     bool articoliValidi = false;
-    // The unpaid documents painted red.
-    bool rossiNonPagati = false;
-    const char* suggerimento = "";
+    // The kind is paid or not: a new document is unpaid, the unpaid ones are painted red, the grid's hint says so.
+    const char* rossiNonPagati = nullptr;
 };
 
-void numero(db::Query& q, long long n) { q.fieldByName("Numero").setValue(db::Value(n)); }
-
-// In the order of DocumentoVendita.
-const Lista& datiLista(DocumentoVendita tipo) {
-    static const Lista liste[] = {
-        {.nome = "frmGrigliaPreventivi", .titolo = "Preventivi", .aiuto = 18200, .testata = &Tform_DB::Table16,
-         .sorgente = &Tform_DB::Source16, .righe = &Tform_DB::Table11, .editor = "frmPreventivi",
-         .comeEditore = &EditoreCome<QuoteEditor>, .griglia = "frmGrigliaPreventivi_Griglia",
-         // not the table's name: the quotes' defaults are stored under this key
-         .personalizzazioni = "PreventiviTestata", .domanda = "Sei sicuro di voler eliminare il preventivo?",
-         .ricarica = {&Tform_DB::Table7, &Tform_DB::Table8, &Tform_DB::Table11},
-         .colonne = {{"Data", "Data", 74}, {"Numero", "Numero", 130}, {"Cliente", "Cliente", 320},
-                     {"TotalePreventivo", "Totale Preventivo", 109}, {"Note", "Note", 176}},
-         .escAlCliente = true, .codiceStampa = 5, .file = "Preventivo_", .oggetto = "Preventivo numero",
-         .valori =
-             [](db::Query& q, long long n, const NuovoDocumento&) {
-                 numero(q, n);
-                 q.fieldByName("RitAccontoAziende")
-                     .setAsBoolean(form_DB->TableOpzioni.fieldByName("RitenutaAcconto").asBoolean());
-             }},
-        {.nome = "frmGrigliaOrdiniClienti", .titolo = "Ordini Clienti", .aiuto = 14000,
-         .testata = &Tform_DB::TableOrdiniClientiTestata, .sorgente = &Tform_DB::SourceOrdiniClientiTestata,
-         .righe = &Tform_DB::TableOrdiniClientiRighe, .editor = "frmOrdiniClienti",
-         .comeEditore = &EditoreCome<CustomerOrderEditor>, .griglia = "frmGrigliaOrdiniClienti",
-         .personalizzazioni = "OrdiniClientiTestata", .domanda = "Sei sicuro di voler eliminare l' ordine?",
-         .ricarica = {&Tform_DB::TableOrdiniClientiRighe, &Tform_DB::Table7},
-         .colonne = {{"NumeroInterno", "N° Interno", 65}, {"Numero", "Numero", 55}, {"Data", "Data", 66},
-                     {"Cliente", "Cliente", 442}, {"CodiceCig", "CodiceCig", 163}, {"TotaleOrdine", "Totale", 118}},
-         .valori =
-             [](db::Query& q, long long n, const NuovoDocumento&) {
-                 q.fieldByName("Numero").setAsString(std::to_string(n));
-                 q.fieldByName("NumeroInterno").setValue(db::Value(n));
-             },
-         .articoliValidi = true},
-        {.nome = "frmGrigliaDDT", .titolo = "Documenti di Trasporto Clienti", .aiuto = 18600,
-         .testata = &Tform_DB::Table13, .sorgente = &Tform_DB::Source13, .righe = &Tform_DB::TableDDTRighe,
-         .editor = "frmDDT", .comeEditore = &EditoreCome<DeliveryNoteEditor>, .griglia = "frmGrigliaDDT_Griglia",
-         .personalizzazioni = "Ddt", .domanda = "Sei sicuro di voler eliminare il DDT??",
-         .ricarica = {&Tform_DB::TableDDTRighe},
-         .colonne = {{"Numero", "Numero", 114}, {"Data", "Data", 124}, {"SerieFatturazione", "Serie"},
-                     {"Cliente", "Cliente", 508}},
-         .avanti = "Modifica",
-         .valori =
-             [](db::Query& q, long long n, const NuovoDocumento& d) {
-                 numero(q, n);
-                 const os::DateParts ora = os::decode(d.adesso);
-                 q.fieldByName("Ora").setAsString(OraDdt(ora.hour, ora.minute));
-                 if (d.serie) q.fieldByName("SerieFatturazione").setAsString(*d.serie);
-             }},
-        {.nome = "frmGrigliaConti", .titolo = "Buoni", .aiuto = 18500, .testata = &Tform_DB::Table15,
-         .sorgente = &Tform_DB::Source15, .righe = &Tform_DB::Table14, .editor = "frmConto",
-         .comeEditore = &EditoreCome<VoucherEditor>, .griglia = "frmGrigliaConti_Griglia",
-         .personalizzazioni = "TotaliCo", .domanda = "Sei sicuro di voler eliminare il Buono ??",
-         .ricarica = {&Tform_DB::Table14, &Tform_DB::Table7},
-         .colonne = {{"Numero", "Numero", 165}, {"Data", "Data", 123}, {"TotFattura", "Totale Buono", 135}},
-         .codiceStampa = CodiceStampaBuono, .file = "Buono_", .oggetto = "Conto numero",
-         .valori =
-             [](db::Query& q, long long n, const NuovoDocumento&) {
-                 numero(q, n);
-                 q.fieldByName("Pagato").setAsBoolean(false);
-             },
-         .rossiNonPagati = true, .suggerimento = "Le righe rosse identificano  i buoni ancora non pagati"}};
-    return liste[static_cast<int>(tipo)];
+const ElencoVendita& ElencoPreventivi() {
+    static const ElencoVendita l{
+        .tabelle = TabellePreventivo(), .nome = "frmGrigliaPreventivi", .titolo = "Preventivi", .aiuto = 18200,
+        .testata = &Tform_DB::Table16, .sorgente = &Tform_DB::Source16, .righe = &Tform_DB::Table11,
+        .editor = "frmPreventivi", .comeEditore = &EditoreCome<QuoteEditor>, .griglia = "frmGrigliaPreventivi_Griglia",
+        // not the table's name: the quotes' defaults are stored under this key
+        .personalizzazioni = "PreventiviTestata", .domanda = "Sei sicuro di voler eliminare il preventivo?",
+        .ricarica = {&Tform_DB::Table7, &Tform_DB::Table8, &Tform_DB::Table11},
+        .colonne = {{"Data", "Data", 74}, {"Numero", "Numero", 130}, {"Cliente", "Cliente", 320},
+                    {"TotalePreventivo", "Totale Preventivo", 109}, {"Note", "Note", 176}},
+        .escAlCliente = true, .codiceStampa = 5, .file = "Preventivo_", .oggetto = "Preventivo numero"};
+    return l;
 }
 
-std::vector<db::Query*> daRicaricare(DocumentoVendita tipo) {
+const ElencoVendita& ElencoOrdiniClienti() {
+    static const ElencoVendita l{
+        .tabelle = TabelleOrdineCliente(), .nome = "frmGrigliaOrdiniClienti", .titolo = "Ordini Clienti",
+        .aiuto = 14000, .testata = &Tform_DB::TableOrdiniClientiTestata,
+        .sorgente = &Tform_DB::SourceOrdiniClientiTestata, .righe = &Tform_DB::TableOrdiniClientiRighe,
+        .editor = "frmOrdiniClienti", .comeEditore = &EditoreCome<CustomerOrderEditor>,
+        .griglia = "frmGrigliaOrdiniClienti", .personalizzazioni = "OrdiniClientiTestata",
+        .domanda = "Sei sicuro di voler eliminare l' ordine?",
+        .ricarica = {&Tform_DB::TableOrdiniClientiRighe, &Tform_DB::Table7},
+        .colonne = {{"NumeroInterno", "N° Interno", 65}, {"Numero", "Numero", 55}, {"Data", "Data", 66},
+                    {"Cliente", "Cliente", 442}, {"CodiceCig", "CodiceCig", 163}, {"TotaleOrdine", "Totale", 118}},
+        .articoliValidi = true};
+    return l;
+}
+
+const ElencoVendita& ElencoDdt() {
+    static const ElencoVendita l{
+        .tabelle = TabelleDdt(), .nome = "frmGrigliaDDT", .titolo = "Documenti di Trasporto Clienti", .aiuto = 18600,
+        .testata = &Tform_DB::Table13, .sorgente = &Tform_DB::Source13, .righe = &Tform_DB::TableDDTRighe,
+        .editor = "frmDDT", .comeEditore = &EditoreCome<DeliveryNoteEditor>, .griglia = "frmGrigliaDDT_Griglia",
+        .personalizzazioni = "Ddt", .domanda = "Sei sicuro di voler eliminare il DDT??",
+        .ricarica = {&Tform_DB::TableDDTRighe},
+        .colonne = {{"Numero", "Numero", 114}, {"Data", "Data", 124}, {"SerieFatturazione", "Serie"},
+                    {"Cliente", "Cliente", 508}},
+        .avanti = "Modifica",
+        .valori =
+            [](db::Query& q, const NuovoDocumento& d) {
+                const os::DateParts ora = os::decode(d.adesso);
+                q.fieldByName("Ora").setAsString(OraDdt(ora.hour, ora.minute));
+            }};
+    return l;
+}
+
+const ElencoVendita& ElencoBuoni() {
+    static const ElencoVendita l{
+        .tabelle = TabelleBuono(), .nome = "frmGrigliaConti", .titolo = "Buoni", .aiuto = 18500,
+        .testata = &Tform_DB::Table15, .sorgente = &Tform_DB::Source15, .righe = &Tform_DB::Table14,
+        .editor = "frmConto", .comeEditore = &EditoreCome<VoucherEditor>, .griglia = "frmGrigliaConti_Griglia",
+        .personalizzazioni = "TotaliCo", .domanda = "Sei sicuro di voler eliminare il Buono ??",
+        .ricarica = {&Tform_DB::Table14, &Tform_DB::Table7},
+        .colonne = {{"Numero", "Numero", 165}, {"Data", "Data", 123}, {"TotFattura", "Totale Buono", 135}},
+        .codiceStampa = CodiceStampaBuono, .file = "Buono_", .oggetto = "Conto numero",
+        .rossiNonPagati = "Le righe rosse identificano  i buoni ancora non pagati"};
+    return l;
+}
+
+namespace {
+
+std::vector<db::Query*> daRicaricare(const ElencoVendita& l) {
     std::vector<db::Query*> q;
-    for (auto membro : datiLista(tipo).ricarica) q.push_back(&(form_DB->*membro));
+    for (auto membro : l.ricarica) q.push_back(&(form_DB->*membro));
     return q;
 }
 
@@ -133,15 +130,15 @@ constexpr ui::Color verdeChiaro = ui::rgb(128, 255, 128);
 
 }  // namespace
 
-GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo)
-    : ui::Form(app, datiLista(tipo).nome),
-      DBGrid1(this, "DBGrid1", &(form_DB->*datiLista(tipo).sorgente)),
-      PopupMenu1(this, DBGrid1, datiLista(tipo).griglia),
+GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, const ElencoVendita& tipo)
+    : ui::Form(app, tipo.nome),
+      DBGrid1(this, "DBGrid1", &(form_DB->*tipo.sorgente)),
+      PopupMenu1(this, DBGrid1, tipo.griglia),
       lista(*this, &ToolBar1, DBGrid1,
-            {.query = form_DB->*datiLista(tipo).testata,
-             .key = Tabelle(tipo).chiave,
-             .searchLookups = {{&DBLookupComboBox1, Tabelle(tipo).cliente}},
-             .moreCriteria = [this] { return FiltroLista(tipo_, criteri()); },
+            {.query = form_DB->*tipo.testata,
+             .key = tipo.tabelle.chiave,
+             .searchLookups = {{&DBLookupComboBox1, tipo.tabelle.parte}},
+             .moreCriteria = [this] { return FiltroLista(tipo_.tabelle, criteri()); },
              .clearMore =
                  [this] {
                      for (ui::Edit* e : {&Edit2, Edit1.get(), txtSerie.get()})
@@ -152,19 +149,19 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo)
              .insertKeepsSearch = true}),
       documenti(*this, {ToolBar1, DBGrid1, lista, btnRequery, &spdEsportaDocumento}, elenco(tipo)),
       tipo_(tipo) {
-    const Lista& l = datiLista(tipo);
-    const TabelleDocumento& t = Tabelle(tipo);
+    const ElencoVendita& l = tipo;
+    const NumerazioneDelTipo& n = tipo.tabelle.numerazione;
     clientWidth = 1000;
     clientHeight = 640;
     ToolBar1.spdAvanti.setCaption(l.avanti);
 
     GroupBox1.align = ui::Align::Bottom;
     GroupBox1.color = verdeChiaro;
-    if (t.numeroInterno) {
+    if (n.interno) {
         Label5 = std::make_unique<ui::Label>(&GroupBox1, "Label5", "Numero interno");
         Edit1 = std::make_unique<ui::Edit>(&GroupBox1, "Edit1");
     }
-    if (t.perSerie) {
+    if (n.perSerie) {
         Label6 = std::make_unique<ui::Label>(&GroupBox1, "Label6", "Serie");
         txtSerie = std::make_unique<ui::Edit>(&GroupBox1, "txtSerie");
     }
@@ -190,7 +187,7 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo)
     DBLookupComboBox1.listField = "NominativoVisualizzato";
 
     if (l.rossiNonPagati) {
-        DBGrid1.hint = l.suggerimento;
+        DBGrid1.hint = l.rossiNonPagati;
         DBGrid1.showHint = true;
         DBGrid1.onDrawColumnCell = [this](int, const ui::GridColumn&, ui::CellStyle& cella) {
             cella.background = testata().fieldByName("Pagato").asBoolean() ? ui::clWhite : ui::clRed;
@@ -206,14 +203,14 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo)
         m->onKeyDown = [this, m](ui::Key& key, ui::ShiftState) {
             if (key != ui::Key::Escape) return;
             m->clear();
-            if (datiLista(tipo_).escAlCliente) DBLookupComboBox1.setFocus();
+            if (tipo_.escAlCliente) DBLookupComboBox1.setFocus();
             else Edit2.setFocus();
         };
     }
     ToolBar1.spdAggiorna.onClick = [this] { spdAggiornaClick(); };
 }
 
-db::Query& GrigliaDocumenti::righe() const { return form_DB->*datiLista(tipo_).righe; }
+db::Query& GrigliaDocumenti::righe() const { return form_DB->*tipo_.righe; }
 
 CriteriLista GrigliaDocumenti::criteri() const {
     CriteriLista k;
@@ -227,26 +224,24 @@ CriteriLista GrigliaDocumenti::criteri() const {
 
 void GrigliaDocumenti::Filtra() { lista.search(); }
 
-ListKind GrigliaDocumenti::elenco(DocumentoVendita tipo) {
-    const Lista& l = datiLista(tipo);
-    const TabelleDocumento& t = Tabelle(tipo);
+ListKind GrigliaDocumenti::elenco(const ElencoVendita& l) {
+    const TabelleDocumento& t = l.tabelle;
     return {
         .titolo = l.titolo,
         .aiuto = l.aiuto,
         .colonne = l.colonne,
         .tabella = t.testata,
         .chiave = t.chiave,
-        .parte = t.cliente,
-        .righe = {{form_DB->*l.righe, std::string("select * from ") + t.righe + " where " + t.collegamento + " = ",
-                   " order by NumeroRiga"}},
+        .parte = t.parte,
+        .righe = {RigheDellaTabella(form_DB->*l.righe, t.righe)},
         .editore = l.editor,
         .comeEditore = l.comeEditore,
-        .sceltaSerie = t.perSerie ? "frmSceltaSerieDdt" : nullptr,
+        .sceltaSerie = t.numerazione.perSerie ? "frmSceltaSerieDdt" : nullptr,
         .serieNelloStorico = true,
         .crea = [this](const NuovoDocumento& n) { return crea(n); },
         .adesso = [this] { return Adesso(); },
         .domanda = l.domanda,
-        .elimina = [tipo](db::Connection& c, long long id) { EliminaDocumento(c, tipo, id); },
+        .elimina = [&t](db::Connection& c, long long id) { EliminaDocumento(c, t, id); },
         .nonEliminato = "Impossibile eliminare il documento:\n",
         .dopoEliminazione = {&form_DB->Table1},
         .codiceStampa = l.codiceStampa,
@@ -263,19 +258,28 @@ ListKind GrigliaDocumenti::elenco(DocumentoVendita tipo) {
 }
 
 long long GrigliaDocumenti::crea(const NuovoDocumento& n) {
-    const Lista& l = datiLista(tipo_);
-    const TabelleDocumento& t = Tabelle(tipo_);
+    const ElencoVendita& l = tipo_;
+    const TabelleDocumento& t = l.tabelle;
     return CreaDocumento(form_DB->Connessione, t.testata, t.chiave, [&](db::Query& q) {
-        // A delivery note follows the numbers of its series whatever the mode; the others, in the archive, those
-        // of the period shown.
+        // A document numbered per series follows the numbers of its series whatever the mode; the others, in the
+        // archive, those of the period shown.
         NumerazioneLista numerazione{.fatturazioneMultipla = n.perSerie, .serie = n.serie};
-        const long long numero = n.storico && !t.perSerie
+        const long long numero = n.storico && !t.numerazione.perSerie
                                      ? numeroStorico(n.elenco)
-                                     : ProssimoNumeroDocumento(form_DB->Connessione, tipo_, numerazione);
+                                     : ProssimoNumeroDocumento(form_DB->Connessione, t, numerazione);
         q.fieldByName("Data").setAsDateTime(os::dateOf(n.adesso));
         q.fieldByName("Storico").setAsBoolean(n.storico);
         q.fieldByName("Fatturato").setAsBoolean(false);
-        l.valori(q, numero, n);
+        if (t.numerazione.testo) q.fieldByName("Numero").setAsString(std::to_string(numero));
+        else q.fieldByName("Numero").setValue(db::Value(numero));
+        if (t.numerazione.interno) q.fieldByName("NumeroInterno").setValue(db::Value(numero));
+        if (t.numerazione.perSerie && n.serie) q.fieldByName("SerieFatturazione").setAsString(*n.serie);
+        // A kind bearing the withholding tax starts with the options' choice.
+        if (t.totali.ritenuta)
+            q.fieldByName("RitAccontoAziende")
+                .setAsBoolean(form_DB->TableOpzioni.fieldByName("RitenutaAcconto").asBoolean());
+        if (l.rossiNonPagati) q.fieldByName("Pagato").setAsBoolean(false);
+        if (l.valori) l.valori(q, n);
         ApplicaPersonalizzazioni(l.personalizzazioni, q, form_DB->TablePersonalizzazioni);
     });
 }
@@ -292,7 +296,7 @@ void GrigliaDocumenti::openList() {
     // filters back afterwards.
     const auto prima = [this] {
         form_DB->Table7.setFilter("");
-        if (datiLista(tipo_).articoliValidi) form_DB->Table1.setFilter("Annullato = false");
+        if (tipo_.articoliValidi) form_DB->Table1.setFilter("Annullato = false");
         if (db::Query& r = righe(); r.active()) r.setFilter("");
     };
     prima();
@@ -304,8 +308,8 @@ void GrigliaDocumenti::openList() {
 }  // namespace sales
 
 TfrmGrigliaPreventivi::TfrmGrigliaPreventivi(ui::Application& app)
-    : GrigliaDocumenti(app, sales::DocumentoVendita::Preventivo) {}
+    : GrigliaDocumenti(app, sales::ElencoPreventivi()) {}
 TfrmGrigliaOrdiniClienti::TfrmGrigliaOrdiniClienti(ui::Application& app)
-    : GrigliaDocumenti(app, sales::DocumentoVendita::OrdineCliente) {}
-TfrmGrigliaDDT::TfrmGrigliaDDT(ui::Application& app) : GrigliaDocumenti(app, sales::DocumentoVendita::Ddt) {}
-TfrmGrigliaConti::TfrmGrigliaConti(ui::Application& app) : GrigliaDocumenti(app, sales::DocumentoVendita::Buono) {}
+    : GrigliaDocumenti(app, sales::ElencoOrdiniClienti()) {}
+TfrmGrigliaDDT::TfrmGrigliaDDT(ui::Application& app) : GrigliaDocumenti(app, sales::ElencoDdt()) {}
+TfrmGrigliaConti::TfrmGrigliaConti(ui::Application& app) : GrigliaDocumenti(app, sales::ElencoBuoni()) {}

@@ -3,6 +3,8 @@
 // non-archived headers of its document in a grid, filtered while the user types the criteria of the box at the
 // bottom; numbers and adds a document and opens its editor; opens the editor on the current one; deletes a
 // document with its lines; quotes and vouchers are also exported and handed to the e-mail form.
+// Each kind is one declaration (ElencoVendita, in the .cpp): its record of tables (documents/document_tables.h),
+// its data-module queries, window, grid, editor, question and export; the search controls follow its numbering.
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,9 +23,16 @@ namespace sales {
 // The report code of a voucher.
 inline constexpr int CodiceStampaBuono = 107;
 
+// A kind of the sales lists.
+struct ElencoVendita;
+const ElencoVendita& ElencoPreventivi();
+const ElencoVendita& ElencoOrdiniClienti();
+const ElencoVendita& ElencoDdt();
+const ElencoVendita& ElencoBuoni();
+
 class GrigliaDocumenti : public ui::Form, public SalesDocumentList {
 public:
-    GrigliaDocumenti(ui::Application& app, DocumentoVendita tipo);
+    GrigliaDocumenti(ui::Application& app, const ElencoVendita& tipo);
 
     listcard::ListToolBar ToolBar1{this};
     ui::SpeedButton spdEsportaDocumento{&ToolBar1, "spdEsportaDocumento", "Esporta ed invia"};
@@ -67,7 +76,6 @@ public:
     void deleteDocument(bool ask) override { elimina(ask); }
     void openList() override;
 
-    DocumentoVendita tipo() const { return tipo_; }
     db::Query& testata() const { return lista.query(); }
     db::Query& righe() const;
     // The time of a new delivery note.
@@ -75,10 +83,10 @@ public:
 
 private:
     // The kind as the list declares it.
-    ListKind elenco(DocumentoVendita tipo);
+    ListKind elenco(const ElencoVendita& tipo);
     // The number and the values of a new document, within the write transaction of its creation.
     long long crea(const NuovoDocumento& n);
-    DocumentoVendita tipo_;
+    const ElencoVendita& tipo_;
 };
 
 }  // namespace sales

@@ -199,12 +199,59 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
     // The attachments.
     allegati_.collega({c.allegati, c.aggiungiAllegato, c.modificaAllegato, c.eliminaAllegato});
 
-    // The lookups, one row each: a choice marks the document modified, Backspace or Delete clears the column.
+    collegaRicerche(c);
+    if (t_.clienteSenzaFrecce) {
+        auto svuota = std::move(c.cliente.onKeyDown);
+        c.cliente.onKeyDown = [svuota](ui::Key& key, ui::ShiftState s) {
+            if (key == ui::Key::Enter || key == ui::Key::Up || key == ui::Key::Down) {
+                key = ui::Key::None;
+                return;
+            }
+            svuota(key, s);
+        };
+    }
+
+    // Date order.
+    for (ui::Control* campo : std::initializer_list<ui::Control*>{&c.data, &c.numero, &c.serie})
+        campo->onExit = [this] { controllaData(); };
+}
+
+void EditorFatturazione::collegaRicerche(const ControlliFatturazione& c) {
+    // The lookups, one row each: a choice marks the document modified, Backspace or Delete clears the column; the
+    // buttons beside them show the row the document names or add one (carriage terms and goods appearances in
+    // their editors, the carrier among the staff).
     const Ricerca banca{"Banca_ID", &form_DB->Source5, "ID", "Banca"};
-    const Ricerca modalita{"ModPagamento_Id", &form_DB->SourceModPaga, "Id", "Descrizione"};
-    const Ricerca porto{"Porto_ID", &form_DB->SourcePorto, "ID", "Descrizione"};
-    const Ricerca aspetto{"Aspetto_ID", &form_DB->SourceAspetto, "Id", "Descrizione"};
-    const Ricerca vettore{"Personale_ID", &form_DB->SourcePersonale, "ID", "Personale"};
+    const Ricerca modalita{.colonna = "ModPagamento_Id",
+                           .lista = &form_DB->SourceModPaga,
+                           .chiave = "Id",
+                           .mostrata = "Descrizione",
+                           .apri = c.schedaModalita,
+                           .scheda = "frmModPagamDett",
+                           .nuovo = c.nuovaModalita,
+                           .elenco = "frmModPagam"};
+    const Ricerca porto{.colonna = "Porto_ID",
+                        .lista = &form_DB->SourcePorto,
+                        .chiave = "ID",
+                        .mostrata = "Descrizione",
+                        .apri = &c.schedaPorto,
+                        .scheda = "frmPorto",
+                        .nuovo = &c.nuovoPorto,
+                        .apre = Apre::Editore};
+    const Ricerca aspetto{.colonna = "Aspetto_ID",
+                          .lista = &form_DB->SourceAspetto,
+                          .chiave = "Id",
+                          .mostrata = "Descrizione",
+                          .apri = &c.schedaAspetto,
+                          .scheda = "frmAspetto",
+                          .nuovo = &c.nuovoAspetto,
+                          .apre = Apre::Editore};
+    const Ricerca vettore{.colonna = "Personale_ID",
+                          .lista = &form_DB->SourcePersonale,
+                          .chiave = "ID",
+                          .mostrata = "Personale",
+                          .apri = &c.schedaVettore,
+                          .nuovo = &c.nuovoVettore,
+                          .apre = Apre::Personale};
     const Ricerca trasporto{"Vettore_ID", &form_DB->SourceVettore, "ID", "Descrizione"};
     // The bank emptied goes off the instalments; the payment method emptied takes the instalments still owed
     // with it, the paid ones staying with their payments.
@@ -223,44 +270,6 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
                   {nullptr, &c.tipoTrasporto, {"Vettore_ID"}, &trasporto}});
     c.modalita.onClick = [this] { generaScadenze(true); };
     c.banca.onClick = [this] { bancaScelta(); };
-    if (t_.clienteSenzaFrecce) {
-        auto svuota = std::move(c.cliente.onKeyDown);
-        c.cliente.onKeyDown = [svuota](ui::Key& key, ui::ShiftState s) {
-            if (key == ui::Key::Enter || key == ui::Key::Up || key == ui::Key::Down) {
-                key = ui::Key::None;
-                return;
-            }
-            svuota(key, s);
-        };
-    }
-
-    // The buttons beside the lookups.
-    // A new carriage term or goods appearance: the editor shown on its new row, then the list read again.
-    const auto nuovoSu = [this](const char* editor, db::Query& q) {
-        formOffering<RecordEditor>(form_.application(), editor).addRecord();
-        q.requery();
-    };
-    c.nuovoPorto.onClick = [nuovoSu] { nuovoSu("frmPorto", form_DB->TablePorto); };
-    c.nuovoAspetto.onClick = [nuovoSu] { nuovoSu("frmAspetto", form_DB->TableAspetto); };
-    const auto schedaSu = [this](const char* editor, db::Query& q, const char* colonna, const char* chiave) {
-        const long long riga = t_.testata.fieldByName(colonna).asLargeInt();
-        if (riga < 1 || !q.locate(chiave, db::Value(riga))) return;
-        formOffering<RecordEditor>(form_.application(), editor).showRecord();
-    };
-    c.schedaPorto.onClick = [schedaSu] { schedaSu("frmPorto", form_DB->TablePorto, "Porto_ID", "ID"); };
-    c.schedaAspetto.onClick = [schedaSu] { schedaSu("frmAspetto", form_DB->TableAspetto, "Aspetto_ID", "Id"); };
-    // The carrier: a new staff member, or the card of the one the document names.
-    c.nuovoVettore.onClick = [this] {
-        if (StaffRegister* r = registroPersonale(form_.application())) r->addStaffMember();
-    };
-    c.schedaVettore.onClick = [this] {
-        if (StaffRegister* r = registroPersonale(form_.application()))
-            r->showStaffCard(t_.testata.fieldByName("Personale_ID").asLargeInt());
-    };
-
-    // Date order.
-    for (ui::Control* campo : std::initializer_list<ui::Control*>{&c.data, &c.numero, &c.serie})
-        campo->onExit = [this] { controllaData(); };
 }
 
 bool EditorFatturazione::presente() const { return t_.testata.active() && !t_.testata.isEmpty(); }

@@ -1,16 +1,11 @@
 #include "sales/ddt_voucher_lines.h"
 
+#include "documents/document_tables.h"
+
 namespace sales {
 
-const TabellaRighe& RigheDdt() {
-    static const TabellaRighe t{"DDTRighe", "ID", "DDT_ID", tipo_documento::Ddt, GiacenzaInUscita, false};
-    return t;
-}
-
-const TabellaRighe& RigheBuono() {
-    static const TabellaRighe t{"Conti", "IDX", "Testata_ID", tipo_documento::Buono, GiacenzaInUscita, false};
-    return t;
-}
+const TabellaRighe& RigheDdt() { return TabelleDdt().righe; }
+const TabellaRighe& RigheBuono() { return TabelleBuono().righe; }
 
 std::optional<double> TotaleRigaDdt(const RigaInModifica& r) { return TotaleRigaInModifica(r); }
 

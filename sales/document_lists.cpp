@@ -12,16 +12,6 @@
 
 namespace sales {
 
-const TabelleDocumento& Tabelle(DocumentoVendita tipo) {
-    // In the order of DocumentoVendita.
-    static const TabelleDocumento tabelle[] = {
-        {"PreventiTestata", "Id", "PreventiRighe", "Id", "Prev_ID", false},
-        {"OrdiniClientiTestata", "Id", "OrdiniClientiRighe", "Id", "Ordine_ID", false, "Cliente_ID", true, true},
-        {"Ddt", "ID", "DDTRighe", "ID", "DDT_ID", true, "Cliente_ID", false, false, true},
-        {"TotaliCo", "Id", "Conti", "IDX", "Testata_ID", true, "Cliente_Id"}};
-    return tabelle[static_cast<int>(tipo)];
-}
-
 namespace {
 
 bool chiede(const std::string& testo) { return !testo.empty() && testo != "*"; }
@@ -38,8 +28,8 @@ void aggiungi(std::string& filtro, const std::string& criterio) {
 
 }  // namespace
 
-std::string FiltroLista(DocumentoVendita tipo, const CriteriLista& k) {
-    const TabelleDocumento& t = Tabelle(tipo);
+std::string FiltroLista(const TabelleDocumento& t, const CriteriLista& k) {
+    const NumerazioneDelTipo& n = t.numerazione;
     // What a text that is not a number or a day asks for: no document (no key is 0).
     const std::string nessuno = std::string(t.chiave) + " = 0";
     std::string filtro;
@@ -56,13 +46,13 @@ std::string FiltroLista(DocumentoVendita tipo, const CriteriLista& k) {
         else nessunDocumento = true;
     };
 
-    if (!t.numeroTesto) numero("Numero", k.numero);
+    if (!n.testo) numero("Numero", k.numero);
     else if (chiede(k.numero)) aggiungi(filtro, "Numero like '" + DuplicaApici(k.numero) + "*'");
-    if (t.numeroInterno) numero("NumeroInterno", k.numeroInterno);
+    if (n.interno) numero("NumeroInterno", k.numeroInterno);
     data(">=", k.daData, "");
-    if (t.perSerie && chiede(k.serie)) aggiungi(filtro, "SerieFatturazione = '" + DuplicaApici(k.serie) + "'");
+    if (n.perSerie && chiede(k.serie)) aggiungi(filtro, "SerieFatturazione = '" + DuplicaApici(k.serie) + "'");
     data("<=", k.aData, " 23.59.59");
-    if (k.cliente) aggiungi(filtro, std::string(t.cliente) + " = " + std::to_string(*k.cliente));
+    if (k.cliente) aggiungi(filtro, std::string(t.parte) + " = " + std::to_string(*k.cliente));
     return nessunDocumento ? nessuno : filtro;
 }
 
@@ -73,12 +63,11 @@ long long NumeroSuccessivo(const std::vector<std::string>& numeri) {
     return massimo + 1;
 }
 
-long long ProssimoNumeroDocumento(db::Connection& c, DocumentoVendita tipo, const NumerazioneLista& n) {
-    const TabelleDocumento& t = Tabelle(tipo);
+long long ProssimoNumeroDocumento(db::Connection& c, const TabelleDocumento& t, const NumerazioneLista& n) {
     std::string dove = std::string(" FROM ") + t.testata + " WHERE Storico = false";
-    if (t.perSerie && n.fatturazioneMultipla && n.serie) dove += " AND SerieFatturazione = :serie";
+    if (t.numerazione.perSerie && n.fatturazioneMultipla && n.serie) dove += " AND SerieFatturazione = :serie";
     const db::Value serie = n.serie ? db::Value(*n.serie) : db::Value();
-    if (!t.numeroTesto) {
+    if (!t.numerazione.testo) {
         // Whole numbers: the highest one is the archive's to find.
         auto q = apriQuery(c, "SELECT max(Numero) AS Ultimo" + dove, {{"serie", serie}});
         return (q->isEmpty() || q->fields(0).isNull() ? 0 : q->fields(0).asLargeInt()) + 1;
@@ -91,30 +80,31 @@ long long ProssimoNumeroDocumento(db::Connection& c, DocumentoVendita tipo, cons
 }
 
 std::optional<double> QuantitaDaRestituire(long long articolo, const std::string& tipoRiga,
-                                           std::optional<double> quantita) {
+                                           std::optional<double> quantita, int direzione) {
     if (articolo <= 0 || !MuoveGiacenza(tipoRiga) || !quantita || *quantita == 0) return std::nullopt;
-    return MovimentoGiacenza(GiacenzaInEntrata, *quantita);
+    return MovimentoGiacenza(direzione == GiacenzaInUscita ? GiacenzaInEntrata : GiacenzaInUscita, *quantita);
 }
 
-EsitoEliminazioneDocumento EliminaDocumento(db::Connection& c, DocumentoVendita tipo, long long id) {
-    const TabelleDocumento& t = Tabelle(tipo);
+EsitoEliminazioneDocumento EliminaDocumento(db::Connection& c, const TabelleDocumento& tipo, long long id) {
+    const TabellaRighe& t = tipo.righe;
     const std::string chiave = std::to_string(id);
     db::Transaction transazione(c);
     EsitoEliminazioneDocumento esito;
     if (t.muoveGiacenza) {
-        auto righe = apriQuery(c, std::string("SELECT Articolo_ID, TipoRiga, Um FROM ") + t.righe + " WHERE " +
-                                      t.collegamento + " = " + chiave);
+        auto righe = apriQuery(c, "SELECT Articolo_ID, TipoRiga, Um FROM " + t.tabella + " WHERE " + t.documento +
+                                      " = " + chiave);
         for (righe->first(); !righe->eof(); righe->next()) {
             std::optional<double> quantita;
             if (!righe->fields(2).isNull()) quantita = righe->fields(2).asFloat();
             const long long articolo = righe->fields(0).asLargeInt();
-            const auto movimento = QuantitaDaRestituire(articolo, righe->fields(1).asString(), quantita);
+            const auto movimento =
+                QuantitaDaRestituire(articolo, righe->fields(1).asString(), quantita, t.direzioneGiacenza);
             if (!movimento) continue;
             if (spostaGiacenza(c, articolo, *movimento)) ++esito.articoliMossi;
         }
     }
-    esito.righe = c.execute(std::string("DELETE FROM ") + t.righe + " WHERE " + t.collegamento + " = " + chiave);
-    c.execute(std::string("DELETE FROM ") + t.testata + " WHERE " + t.chiave + " = " + chiave);
+    esito.righe = c.execute("DELETE FROM " + t.tabella + " WHERE " + t.documento + " = " + chiave);
+    c.execute(std::string("DELETE FROM ") + tipo.testata + " WHERE " + tipo.chiave + " = " + chiave);
     transazione.commit();
     return esito;
 }

@@ -1,18 +1,11 @@
 #include "sales/quote_order_lines.h"
 
+#include "documents/document_tables.h"
+
 namespace sales {
 
-const TabellaRighe& RighePreventivo() {
-    static const TabellaRighe t{"PreventiRighe", "Id", "Prev_ID", tipo_documento::Preventivo, GiacenzaInUscita,
-                                false, false};
-    return t;
-}
-
-const TabellaRighe& RigheOrdineCliente() {
-    static const TabellaRighe t{"OrdiniClientiRighe", "ID", "Ordine_ID", tipo_documento::OrdineCliente,
-                                GiacenzaInUscita, false, false};
-    return t;
-}
+const TabellaRighe& RighePreventivo() { return TabellePreventivo().righe; }
+const TabellaRighe& RigheOrdineCliente() { return TabelleOrdineCliente().righe; }
 
 std::optional<double> TotaleRigaPreventivo(const RigaInModifica& r) {
     RigaInModifica q = r;
