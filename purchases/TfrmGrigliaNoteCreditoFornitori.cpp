@@ -45,10 +45,9 @@ TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori(ui::Application
                  .tabella = "fattura",
                  .chiave = "ID",
                  .parte = "Fornitore_ID",
-                 .righe = {{form_DB->TableNotaCreditoRigheFornitori,
-                            "select * from NotaCreditoCaricoRighe where NotaCredito_ID = ", " order by NumeroRiga"},
-                           {form_DB->TableFatturaScadenze, "select * from FatturaScadenze where Fattura_ID = ",
-                            " order by DataScadenza,Numero"}},
+                 .righe = {{form_DB->TableNotaCreditoRigheFornitori, "NotaCreditoCaricoRighe", "NotaCredito_ID",
+                            "NumeroRiga"},
+                           sales::ScadenzeDelDocumento()},
                  .editore = "frmNotaCreditoFornitore",
                  .comeEditore = sales::EditoreConMostra<TfrmNotaCreditoFornitore>,
                  .crea =

@@ -45,8 +45,7 @@ TfrmGrigliaOrdini::TfrmGrigliaOrdini(ui::Application& app)
                  .tabella = "OrdiniTestata",
                  .chiave = "ID",
                  .parte = "Fornitore_ID",
-                 .righe = {{form_DB->TableOrdiniRighe, "select * from OrdiniRighe where Ordine_ID = ",
-                            " order by Descrizione"}},
+                 .righe = {{form_DB->TableOrdiniRighe, "OrdiniRighe", "Ordine_ID", "Descrizione"}},
                  .editore = "frmOrdini",
                  .comeEditore = sales::EditoreConMostra<TfrmOrdini>,
                  .crea =
