@@ -86,40 +86,7 @@ TfrmCarico::TfrmCarico(ui::Application& app)
                            totaliDaRifare_ = false;
                            RicalcolaTotali();
                        }}),
-      documento(*this,
-                {.documento =
-                    {.testata = fattura(),
-                     .righe = righeCarico(),
-                     .linee = {.tabella = purchases::RigheCarico(),
-                               .editor = "frmModificaCaricoRighe",
-                               .nuovaRigaLibera =
-                                   [](db::Connection& c, const sales::DocumentoRighe& d) {
-                                       return purchases::AggiungiRigaCaricoLibera(c, d.id, d.data,
-                                                                                  purchases::LeggiOpzioniRigaLibera(c),
-                                                                                  os::today());
-                                   },
-                               .eliminaRiga =
-                                   [](db::Connection& c, long long riga) {
-                                       purchases::EliminaRigaCarico(c, riga, duplicaPrimaNota());
-                                   },
-                               // the lines' Elimina asks; the line editor's Annulla does not
-                               .domandaElimina = sales::kConfermaEliminazioneRiga},
-                     .lista = "frmGrigliaCarico",
-                     .totali =
-                         [this](db::Connection& c, long long id) {
-                             const purchases::EsitoCarico e =
-                                 purchases::RicalcolaTotaliCarico(c, id, duplicaPrimaNota());
-                             if (scadenze().active()) scadenze().requery();
-                             if (!e.avviso.empty()) avvisa(application(), e.avviso);
-                         },
-                     .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
-                                 &form_DB->TableIva, &form_DB->TableReparti},
-                     .eliminaDallaLista = purchases::EliminaDallaLista},
-                 .sorgente = form_DB->SourceMovimentiCaricoTestata,
-                 .parte = purchases::Fornitore([this](db::Query& t, db::Query& f) { fornitoreScelto(t, f); }),
-                 .codiceNonTrovato = nullptr,
-                 .titoloCodiceNonTrovato = nullptr,
-                 .salvataggio = salvataggio}),
+      documento(*this, dichiarazione()),
       paginaScadenze(*this, purchases::ScadenzeFornitore(fattura(), "C")),
       acquisto(*this, {.testata = fattura(), .tipoPrimaNota = "3", .sorgente = form_DB->SourceMovimentiCaricoTestata}) {
     // The header's controls, the shared ones among them, in the order they are laid out.
@@ -213,6 +180,43 @@ TfrmCarico::TfrmCarico(ui::Application& app)
         db::Query& r = righeCarico();
         r.setSort(listcard::toggledSort(r.sort(), "Id"));
     };
+}
+
+sales::DichiarazioneEditorDocumento TfrmCarico::dichiarazione() {
+    return {
+        .documento =
+            {.testata = fattura(),
+             .righe = righeCarico(),
+             .linee = {.tabella = purchases::RigheCarico(),
+                       .editor = "frmModificaCaricoRighe",
+                       .nuovaRigaLibera =
+                           [](db::Connection& c, const sales::DocumentoRighe& d) {
+                               return purchases::AggiungiRigaCaricoLibera(c, d.id, d.data,
+                                                                          purchases::LeggiOpzioniRigaLibera(c),
+                                                                          os::today());
+                           },
+                       .eliminaRiga =
+                           [](db::Connection& c, long long riga) {
+                               purchases::EliminaRigaCarico(c, riga, duplicaPrimaNota());
+                           },
+                       // the lines' Elimina asks; the line editor's Annulla does not
+                       .domandaElimina = sales::kConfermaEliminazioneRiga},
+             .lista = "frmGrigliaCarico",
+             .totali =
+                 [this](db::Connection& c, long long id) {
+                     const purchases::EsitoCarico e =
+                         purchases::RicalcolaTotaliCarico(c, id, duplicaPrimaNota());
+                     if (scadenze().active()) scadenze().requery();
+                     if (!e.avviso.empty()) avvisa(application(), e.avviso);
+                 },
+             .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
+                         &form_DB->TableIva, &form_DB->TableReparti},
+             .eliminaDallaLista = purchases::EliminaDallaLista},
+        .sorgente = form_DB->SourceMovimentiCaricoTestata,
+        .parte = purchases::Fornitore([this](db::Query& t, db::Query& f) { fornitoreScelto(t, f); }),
+        .codiceNonTrovato = nullptr,
+        .titoloCodiceNonTrovato = nullptr,
+        .salvataggio = salvataggio};
 }
 
 void TfrmCarico::mostra(bool nuovo) { righe.mostra(salvataggio, PageControl1, TabSheet1, nuovo); }

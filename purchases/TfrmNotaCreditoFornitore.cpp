@@ -105,48 +105,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
                    // the lines are reached only through a header that passes its checks
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
-      documento(*this,
-                {.documento =
-                    {.testata = nota(),
-                     .righe = form_DB->TableNotaCreditoRigheFornitori,
-                     .linee = {.tabella = purchases::RigheNotaCreditoFornitore(),
-                               .editor = "frmModificaNotaCreditoFornitoreRighe",
-                               .descrizioneBreve = true,
-                               .nuovaRigaLibera =
-                                   [](db::Connection& c, const sales::DocumentoRighe& d) {
-                                       return purchases::AggiungiRigaNotaCreditoFornitore(
-                                           c, d.id, purchases::LeggiOpzioniNotaCreditoFornitore(c), os::today());
-                                   },
-                               .eliminaRiga =
-                                   [this](db::Connection& c, long long riga) {
-                                       const auto e =
-                                           purchases::EliminaRigaNotaCreditoFornitore(c, riga, duplicaPrimaNota());
-                                       rileggiNota();
-                                       if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
-                                   },
-                               // the lines' Elimina asks; the line editor's Annulla does not
-                               .domandaElimina = "Sei sicuro di voler eliminare il record ?",
-                               .eliminata = rileggiArticoli},
-                     .lista = "frmGrigliaNoteCreditoFornitori",
-                     .totali =
-                         [this](db::Connection& c, long long id) {
-                             const purchases::EsitoCarico e = purchases::RicalcolaTotaliCarico(
-                                 c, id, duplicaPrimaNota(), purchases::TipoAcquisto::NotaCredito);
-                             if (scadenze().active()) scadenze().requery();
-                             if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
-                         },
-                     .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
-                                 &form_DB->TableIva, &form_DB->TableContabilitaCercaConti},
-                     .eliminaDallaLista = purchases::EliminaDallaLista},
-                 .sorgente = form_DB->SourceNotaCreditoFornitore,
-                 .parte = purchases::Fornitore([this](db::Query& t, db::Query& f) {
-                     if (f.fieldByName("Pagamento_ID").asLargeInt() > 0)
-                         t.fieldByName("ModPagamento_Id").setValue(f.fieldByName("Pagamento_ID").value());
-                     rigeneraScadenze();
-                 }),
-                 .codiceNonTrovato = nullptr,
-                 .titoloCodiceNonTrovato = nullptr,
-                 .salvataggio = salvataggio}),
+      documento(*this, dichiarazione()),
       paginaScadenze(*this, purchases::ScadenzeFornitore(nota(), "B")),
       acquisto(*this, {.testata = nota(), .tipoPrimaNota = "4", .sorgente = form_DB->SourceNotaCreditoFornitore}) {
     // The header's controls, the shared ones among them, in the order they are laid out.
@@ -231,6 +190,51 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     purchases::EditorAcquisto::collegaRighe(
         spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { righe.elimina(true); },
         [this] { spdInserisciDettClick(); }, [this] { spdAvantiDettClick(); });
+}
+
+sales::DichiarazioneEditorDocumento TfrmNotaCreditoFornitore::dichiarazione() {
+    return {
+        .documento =
+            {.testata = nota(),
+             .righe = form_DB->TableNotaCreditoRigheFornitori,
+             .linee = {.tabella = purchases::RigheNotaCreditoFornitore(),
+                       .editor = "frmModificaNotaCreditoFornitoreRighe",
+                       .descrizioneBreve = true,
+                       .nuovaRigaLibera =
+                           [](db::Connection& c, const sales::DocumentoRighe& d) {
+                               return purchases::AggiungiRigaNotaCreditoFornitore(
+                                   c, d.id, purchases::LeggiOpzioniNotaCreditoFornitore(c), os::today());
+                           },
+                       .eliminaRiga =
+                           [this](db::Connection& c, long long riga) {
+                               const auto e =
+                                   purchases::EliminaRigaNotaCreditoFornitore(c, riga, duplicaPrimaNota());
+                               rileggiNota();
+                               if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
+                           },
+                       // the lines' Elimina asks; the line editor's Annulla does not
+                       .domandaElimina = "Sei sicuro di voler eliminare il record ?",
+                       .eliminata = rileggiArticoli},
+             .lista = "frmGrigliaNoteCreditoFornitori",
+             .totali =
+                 [this](db::Connection& c, long long id) {
+                     const purchases::EsitoCarico e = purchases::RicalcolaTotaliCarico(
+                         c, id, duplicaPrimaNota(), purchases::TipoAcquisto::NotaCredito);
+                     if (scadenze().active()) scadenze().requery();
+                     if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
+                 },
+             .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
+                         &form_DB->TableIva, &form_DB->TableContabilitaCercaConti},
+             .eliminaDallaLista = purchases::EliminaDallaLista},
+        .sorgente = form_DB->SourceNotaCreditoFornitore,
+        .parte = purchases::Fornitore([this](db::Query& t, db::Query& f) {
+            if (f.fieldByName("Pagamento_ID").asLargeInt() > 0)
+                t.fieldByName("ModPagamento_Id").setValue(f.fieldByName("Pagamento_ID").value());
+            rigeneraScadenze();
+        }),
+        .codiceNonTrovato = nullptr,
+        .titoloCodiceNonTrovato = nullptr,
+        .salvataggio = salvataggio};
 }
 
 bool TfrmNotaCreditoFornitore::notaPresente() const { return acquisto.documentoPresente(); }

@@ -7,6 +7,7 @@
 #include "documents/line_tables.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/db/parameters.h"
 #include "purchases/TfrmModificaOrdiniRighe.h"
 #include "purchases/supplier_orders.h"
 #include "shared/Tform_DB.h"
@@ -69,26 +70,7 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
                        },
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
-      documento(*this,
-                {.documento = {.testata = ordine(),
-                               .righe = righeOrdine(),
-                               .linee = {.tabella = RigheOrdine(),
-                                         .editor = "frmModificaOrdiniRighe",
-                                         .ordine = "Descrizione",
-                                         // an order's line goes alone: it took no stock and billed nothing
-                                         .eliminaRiga =
-                                             [](db::Connection& c, long long riga) {
-                                                 c.execute("DELETE FROM OrdiniRighe WHERE Id = " +
-                                                           std::to_string(riga));
-                                             }},
-                               .lista = "frmGrigliaOrdini",
-                               .totali = [](db::Connection& c,
-                                            long long id) { purchases::RicalcolaTotaliOrdine(c, id); }},
-                 .sorgente = form_DB->SourceOrdiniTestata,
-                 .parte = purchases::Fornitore(),
-                 .codiceNonTrovato = nullptr,
-                 .titoloCodiceNonTrovato = nullptr,
-                 .salvataggio = salvataggio}) {
+      documento(*this, dichiarazione()) {
     setCaption("Ordini");
     helpContext = 13000;
     clientWidth = 900;
@@ -155,6 +137,27 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
     };
     SpeedButton2.onClick = [this] { SpeedButton2Click(); };
     spdEmail.onClick = [this] { spdEmailClick(); };
+}
+
+sales::DichiarazioneEditorDocumento TfrmOrdini::dichiarazione() {
+    return {.documento = {.testata = ordine(),
+                          .righe = righeOrdine(),
+                          .linee = {.tabella = RigheOrdine(),
+                                    .editor = "frmModificaOrdiniRighe",
+                                    .ordine = "Descrizione",
+                                    // an order's line goes alone: it took no stock and billed nothing
+                                    .eliminaRiga =
+                                        [](db::Connection& c, long long riga) {
+                                            c.execute("DELETE FROM OrdiniRighe WHERE Id = :riga",
+                                                      {{"riga", db::Value(riga)}});
+                                        }},
+                          .lista = "frmGrigliaOrdini",
+                          .totali = [](db::Connection& c, long long id) { purchases::RicalcolaTotaliOrdine(c, id); }},
+            .sorgente = form_DB->SourceOrdiniTestata,
+            .parte = purchases::Fornitore(),
+            .codiceNonTrovato = nullptr,
+            .titoloCodiceNonTrovato = nullptr,
+            .salvataggio = salvataggio};
 }
 
 bool TfrmOrdini::ordinePresente() const { return righe.documentoPresente(); }
