@@ -247,7 +247,7 @@ void TfrmNotaCreditoFornitore::avvisa(const std::string& testo) {
 
 void TfrmNotaCreditoFornitore::mostra(bool nuovo) {
     NotaCreditoFornitoreSenzaControlli = false;
-    righe.mostra(salvataggio, PageControl1, TabSheet1, nuovo);
+    documento.mostra(nuovo);
 }
 
 bool TfrmNotaCreditoFornitore::controlliSuperati() {
