@@ -11,14 +11,15 @@
 namespace sales {
 
 EsitoEliminazione EliminaNotaCredito(db::Connection& c, long long idNota) {
-    const std::string id = std::to_string(idNota);
+    const db::Parameters id{{"nota", idNota}};
     db::Transaction t(c);
     EliminaScadenzeEPrimaNota(c, idNota);
-    c.execute("DELETE FROM Fattura_Allegati WHERE Fattura_Id = " + id);
+    c.execute("DELETE FROM Fattura_Allegati WHERE Fattura_Id = :nota", id);
 
     EsitoEliminazione esito;
     db::Query righe(&c);
-    righe.sql.setText("SELECT Articolo_ID, TipoRiga, Um FROM NotaCreditoRighe WHERE NotaCredito_ID = " + id);
+    righe.sql.setText("SELECT Articolo_ID, TipoRiga, Um FROM NotaCreditoRighe WHERE NotaCredito_ID = :nota");
+    righe.parameters = id;
     righe.open();
     for (righe.first(); !righe.eof(); righe.next()) {
         if (righe.fields(0).isNull() || righe.fields(2).isNull()) continue;
@@ -26,8 +27,8 @@ EsitoEliminazione EliminaNotaCredito(db::Connection& c, long long idNota) {
                                   righe.fields(2).asFloat()))
             ++esito.articoliMossi;
     }
-    esito.righe = c.execute("DELETE FROM NotaCreditoRighe WHERE NotaCredito_ID = " + id);
-    c.execute("DELETE FROM fattura WHERE Id = " + id);
+    esito.righe = c.execute("DELETE FROM NotaCreditoRighe WHERE NotaCredito_ID = :nota", id);
+    c.execute("DELETE FROM fattura WHERE Id = :nota", id);
     t.commit();
     return esito;
 }

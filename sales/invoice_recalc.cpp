@@ -13,15 +13,16 @@ namespace {
 
 EsitoRicalcolo ricalcola(db::Connection& c, long long idFattura, const OpzioniTotali& opzioni, bool duplicaPrimaNota,
                          bool notaCredito) {
-    const std::string id = std::to_string(idFattura);
+    const db::Parameters id{{"documento", idFattura}};
     db::Transaction t(c);
 
     const std::string tabella = notaCredito ? "NotaCreditoRighe" : "fattdett";
     db::Query righe(&c);
     righe.sql.setText("SELECT " + tabella + ".Um, " + tabella + ".ValoreUnitario, " + tabella + ".Sconto, " +
                       tabella + ".AliquotaIva, Iva.Pa_Natura_Codice FROM " + tabella + " LEFT JOIN Iva ON " +
-                      tabella + ".Iva_Id = Iva.Id WHERE " + tabella + (notaCredito ? ".NotaCredito_ID = " : ".NumFatt = ") +
-                      id);
+                      tabella + ".Iva_Id = Iva.Id WHERE " + tabella +
+                      (notaCredito ? ".NotaCredito_ID = :documento" : ".NumFatt = :documento"));
+    righe.parameters = id;
     righe.open();
     std::vector<RigaTotali> valori;
     valori.reserve(static_cast<size_t>(righe.recordCount()));
@@ -36,7 +37,8 @@ EsitoRicalcolo ricalcola(db::Connection& c, long long idFattura, const OpzioniTo
     }
 
     db::Query f(&c);
-    f.sql.setText("SELECT * FROM fattura WHERE Id = " + id);
+    f.sql.setText("SELECT * FROM fattura WHERE Id = :documento");
+    f.parameters = id;
     f.open();
     if (f.isEmpty()) throw db::RowGoneError(notaCredito ? "La nota di credito non esiste più" : "La fattura non esiste più");
     TestataTotali testata;
