@@ -196,7 +196,7 @@ sales::DichiarazioneEditorDocumento TfrmNotaCreditoFornitore::dichiarazione() {
     return {
         .documento =
             {.testata = nota(),
-             .righe = form_DB->TableNotaCreditoRigheFornitori,
+             .righe = righeNota(),
              .linee = {.tabella = purchases::RigheNotaCreditoFornitore(),
                        .editor = "frmModificaNotaCreditoFornitoreRighe",
                        .descrizioneBreve = true,

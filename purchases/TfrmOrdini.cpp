@@ -152,7 +152,8 @@ sales::DichiarazioneEditorDocumento TfrmOrdini::dichiarazione() {
                                                       {{"riga", db::Value(riga)}});
                                         }},
                           .lista = "frmGrigliaOrdini",
-                          .totali = [](db::Connection& c, long long id) { purchases::RicalcolaTotaliOrdine(c, id); }},
+                          .totali = [](db::Connection& c, long long id) { purchases::RicalcolaTotaliOrdine(c, id); },
+                          .elenchi = {}},
             .sorgente = form_DB->SourceOrdiniTestata,
             .parte = purchases::Fornitore(),
             .codiceNonTrovato = nullptr,
