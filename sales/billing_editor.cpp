@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "documents/document_list.h"
 #include "documents/document_pages.h"
 #include "documents/document_services.h"
 #include "documents/header_checks.h"
@@ -124,12 +125,9 @@ DichiarazioneEditorDocumento EditorFatturazione::dichiarazione() {
                  },
              .apri =
                  [this](long long id) {
-                     ApriSu(scadenze(),
-                            "select * from FatturaScadenze where Fattura_ID = :documento order by DataScadenza, Numero",
-                            {{"documento", db::Value(id)}});
-                     ApriSu(form_DB->TableFatturaAllegati,
-                            "select * from Fattura_Allegati where Fattura_Id = :documento order by NomeAttachment",
-                            {{"documento", db::Value(id)}});
+                     for (const RigheDelDocumento& r : {ScadenzeDelDocumento(), AllegatiDelDocumento()})
+                         ApriSu(r.query, SqlRigheDelDocumento(r.tabella, r.colonna, r.ordine),
+                                {{"documento", db::Value(id)}});
                      if (t_.apri) t_.apri(id);
                  },
              .eliminaDallaLista = t_.eliminaDallaLista},
