@@ -162,20 +162,7 @@ TfrmCarico::TfrmCarico(ui::Application& app)
     purchases::EditorAcquisto::collegaRighe(
         spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { righe.elimina(true); },
         [this] { spdInserisciDettClick(); }, [this] { spdAvantiDettClick(); });
-    DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
-    DBGrid1.readOnly = true;
-    DBGrid1.align = ui::Align::Client;
-    DBGrid1.addColumn("Um", "Quantita", 60);
-    DBGrid1.addColumn("Codice", "Codice", 90);
-    DBGrid1.addColumn("Descrizione", "Articolo", 300);
-    DBGrid1.addColumn("ValoreUnitario", "Valore Unitario", 90);
-    DBGrid1.addColumn("Sconto", "Sconto", 60);
-    DBGrid1.addColumn("TotaleImponibile", "Tot.Imponibile", 90).money = true;
-    DBGrid1.addColumn("AliquotaIva", "Iva", 50);
-    DBGrid1.addColumn("PrezzoCompleto", "Prezzo Finale", 90).money = true;
-    DBGrid1.addColumn("Reparto", "Reparto", 100);
-    DBGrid1.addColumn("Note", "Note", 120);
-    listcard::sortOnTitleClick(DBGrid1);
+    righe.collegaGriglia(DBGrid1);
     OrdinaInserimento.onClick = [] {
         db::Query& r = righeCarico();
         r.setSort(listcard::toggledSort(r.sort(), "Id"));
@@ -189,6 +176,16 @@ sales::DichiarazioneEditorDocumento TfrmCarico::dichiarazione() {
              .righe = righeCarico(),
              .linee = {.tabella = purchases::RigheCarico(),
                        .editor = "frmModificaCaricoRighe",
+                       .colonne = {{"Um", "Quantita", 60},
+                                   {"Codice", "Codice", 90},
+                                   {"Descrizione", "Articolo", 300},
+                                   {"ValoreUnitario", "Valore Unitario", 90},
+                                   {"Sconto", "Sconto", 60},
+                                   {"TotaleImponibile", "Tot.Imponibile", 90, true},
+                                   {"AliquotaIva", "Iva", 50},
+                                   {"PrezzoCompleto", "Prezzo Finale", 90, true},
+                                   {"Reparto", "Reparto", 100},
+                                   {"Note", "Note", 120}},
                        .nuovaRigaLibera =
                            [](db::Connection& c, const sales::DocumentoRighe& d) {
                                return purchases::AggiungiRigaCaricoLibera(c, d.id, d.data,

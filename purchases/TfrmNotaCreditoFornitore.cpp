@@ -174,19 +174,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     // Lines.
     GroupBox2.align = ui::Align::Client;
     ToolBar2.align = ui::Align::Top;
-    DBGrid1.align = ui::Align::Client;
-    DBGrid1.readOnly = true;
-    DBGrid1.addColumn("Um", "Quantita", 60);
-    DBGrid1.addColumn("Codice", "Codice", 90);
-    DBGrid1.addColumn("Descrizione", "Descrizione", 300);
-    DBGrid1.addColumn("ValoreUnitario", "Valore Unitario", 90);
-    DBGrid1.addColumn("AliquotaIva", "Iva", 50);
-    DBGrid1.addColumn("Sconto", "Sconto", 60);
-    DBGrid1.addColumn("ValoreTotale", "Totale", 90).money = true;
-    DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
-    DBGrid1.addColumn("Note", "Note", 240);
-    DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
-    sales::OrdinaSenzaDescrizione(DBGrid1);
+    righe.collegaGriglia(DBGrid1);
     purchases::EditorAcquisto::collegaRighe(
         spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { righe.elimina(true); },
         [this] { spdInserisciDettClick(); }, [this] { spdAvantiDettClick(); });
@@ -200,6 +188,15 @@ sales::DichiarazioneEditorDocumento TfrmNotaCreditoFornitore::dichiarazione() {
              .linee = {.tabella = purchases::RigheNotaCreditoFornitore(),
                        .editor = "frmModificaNotaCreditoFornitoreRighe",
                        .descrizioneBreve = true,
+                       .colonne = {{"Um", "Quantita", 60},
+                                   {"Codice", "Codice", 90},
+                                   {"Descrizione", "Descrizione", 300},
+                                   {"ValoreUnitario", "Valore Unitario", 90},
+                                   {"AliquotaIva", "Iva", 50},
+                                   {"Sconto", "Sconto", 60},
+                                   {"ValoreTotale", "Totale", 90, true},
+                                   {"NumeroRiga", "N°Riga", 50},
+                                   {"Note", "Note", 240}},
                        .nuovaRigaLibera =
                            [](db::Connection& c, const sales::DocumentoRighe& d) {
                                return purchases::AggiungiRigaNotaCreditoFornitore(

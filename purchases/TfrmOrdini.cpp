@@ -97,18 +97,9 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
     DBCheckBox1.onClick = [this] { modified = true; };
 
     GroupBox1.align = ui::Align::Client;
-    DBGrid2.align = ui::Align::Client;
-    DBGrid2.readOnly = true;
+    righe.collegaGriglia(DBGrid2);
     DBGrid2.hint = "Puoi Modificare i dati anche dalla griglia....";
     DBGrid2.showHint = true;
-    DBGrid2.addColumn("Codice", "Codice", 90);
-    DBGrid2.addColumn("Descrizione", "Descrizione", 300);
-    DBGrid2.addColumn("Um", "Quantità", 60);
-    DBGrid2.addColumn("ValoreUnitario", "Val. Unitario", 90);
-    DBGrid2.addColumn("Sconto", "Sconto", 60);
-    DBGrid2.addColumn("AliquotaIva", "Iva", 50);
-    DBGrid2.addColumn("ValoreTotale", "Prezzo Totale", 90);
-    listcard::sortOnTitleClick(DBGrid2);
     PopupMenu1.SalvaGriglia1.caption = "Salva la Griglia";
 
     spdEliminaDett.onClick = [this] { spdEliminaDettClick(); };
@@ -116,7 +107,6 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
     SpeedButton18.onClick = [this] { SpeedButton18Click(); };
     spdArticoloNonArchivio.onClick = [this] { spdArticoloNonArchivioClick(); };
     spdAvantiDett.onClick = [this] { spdAvantiDettClick(); };
-    DBGrid2.onDblClick = [this] { righe.modifica(); };
     SpeedButton7.onClick = [this] {
         if (auto* articoli = findFormOffering<ArticlePicker>(application(), "Form2")) articoli->newArticle();
     };
@@ -144,6 +134,13 @@ sales::DichiarazioneEditorDocumento TfrmOrdini::dichiarazione() {
                           .righe = righeOrdine(),
                           .linee = {.tabella = RigheOrdine(),
                                     .editor = "frmModificaOrdiniRighe",
+                                    .colonne = {{"Codice", "Codice", 90},
+                                                {"Descrizione", "Descrizione", 300},
+                                                {"Um", "Quantità", 60},
+                                                {"ValoreUnitario", "Val. Unitario", 90},
+                                                {"Sconto", "Sconto", 60},
+                                                {"AliquotaIva", "Iva", 50},
+                                                {"ValoreTotale", "Prezzo Totale", 90}},
                                     .ordine = "Descrizione",
                                     // an order's line goes alone: it took no stock and billed nothing
                                     .eliminaRiga =
