@@ -49,4 +49,10 @@ const TabelleDocumento& TabelleDdt();
 const TabelleDocumento& TabelleBuono();
 const TabelleDocumento& TabelleDi(DocumentoVendita tipo);
 
+// The kinds of the billing editor and the contract card, on the same shape: invoices and credit notes share the
+// header table (fattura) and its totals' columns, each with lines of its own; a contract's rows total nothing.
+const TabelleDocumento& TabelleFattura();
+const TabelleDocumento& TabelleNotaCredito();
+const TabelleDocumento& TabelleContratto();
+
 }  // namespace sales

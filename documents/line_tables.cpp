@@ -1,5 +1,6 @@
 #include "documents/line_tables.h"
 
+#include "documents/document_tables.h"
 #include "documents/query_open.h"
 #include "documents/totals.h"
 #include "platform/db/connection.h"
@@ -79,10 +80,7 @@ long long rigaDaArticolo(db::Connection& c, const TabellaRighe& t, const Documen
 
 }  // namespace
 
-const TabellaRighe& RigheFattura() {
-    static const TabellaRighe t{"fattdett", "IDX", "NumFatt", tipo_documento::FatturaVendita, GiacenzaInUscita, true};
-    return t;
-}
+const TabellaRighe& RigheFattura() { return TabelleFattura().righe; }
 
 DocumentoRighe DocumentoCorrente(db::Query& testata) {
     DocumentoRighe d;
@@ -204,8 +202,8 @@ EsitoEliminazioneRiga EliminaRiga(db::Connection& c, const TabellaRighe& t, long
 
     // A contract row's line took nothing from stock when it was imported, so it gives nothing back.
     if (t.muoveGiacenza && !um.isNull() && um.asFloat() != 0 && MuoveGiacenza(tipoRiga) && articolo > 0 && contratto <= 0) {
-        const int restituzione = t.direzioneGiacenza == GiacenzaInUscita ? GiacenzaInEntrata : GiacenzaInUscita;
-        esito.giacenzaRestituita = SpostaGiacenza(c, articolo, MovimentoGiacenza(restituzione, um.asFloat()));
+        esito.giacenzaRestituita =
+            SpostaGiacenza(c, articolo, MovimentoGiacenza(GiacenzaRestituita(t), um.asFloat()));
     }
     c.execute("DELETE FROM " + t.tabella + " WHERE " + t.chiave + " = " + numero(idRiga));
     esito.eliminata = true;

@@ -80,9 +80,9 @@ long long ProssimoNumeroDocumento(db::Connection& c, const TabelleDocumento& t, 
 }
 
 std::optional<double> QuantitaDaRestituire(long long articolo, const std::string& tipoRiga,
-                                           std::optional<double> quantita, int direzione) {
+                                           std::optional<double> quantita, const TabellaRighe& righe) {
     if (articolo <= 0 || !MuoveGiacenza(tipoRiga) || !quantita || *quantita == 0) return std::nullopt;
-    return MovimentoGiacenza(direzione == GiacenzaInUscita ? GiacenzaInEntrata : GiacenzaInUscita, *quantita);
+    return MovimentoGiacenza(GiacenzaRestituita(righe), *quantita);
 }
 
 EsitoEliminazioneDocumento EliminaDocumento(db::Connection& c, const TabelleDocumento& tipo, long long id) {
@@ -98,7 +98,7 @@ EsitoEliminazioneDocumento EliminaDocumento(db::Connection& c, const TabelleDocu
             if (!righe->fields(2).isNull()) quantita = righe->fields(2).asFloat();
             const long long articolo = righe->fields(0).asLargeInt();
             const auto movimento =
-                QuantitaDaRestituire(articolo, righe->fields(1).asString(), quantita, t.direzioneGiacenza);
+                QuantitaDaRestituire(articolo, righe->fields(1).asString(), quantita, t);
             if (!movimento) continue;
             if (spostaGiacenza(c, articolo, *movimento)) ++esito.articoliMossi;
         }
