@@ -100,7 +100,7 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
                        }}),
       documento(*this, {.documento = tipoContratto(),
                         .sorgente = form_DB->SourceContrattiTestata,
-                        .cliente = {.scelto =
+                        .parte = {.scelto =
                                         [](db::Query& t, db::Query& cliente) {
                                             const long long modo = cliente.fieldByName("Pagamento_ID").asLargeInt();
                                             if (modo > 0) t.fieldByName("ModPagamento_Id").setValue(db::Value(modo));
@@ -123,10 +123,10 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
                          {&Label6, &DBEdit5},
                          {&Label7, &Edit1}});
     documento.collega({.barra = ToolBar1,
-                       .cliente = DBLookupComboBox1,
-                       .cercaCliente = spdTrova,
-                       .nuovoCliente = &SpeedButton4,
-                       .schedaCliente = &SpeedButton2,
+                       .parte = DBLookupComboBox1,
+                       .cercaParte = spdTrova,
+                       .nuovaParte = &SpeedButton4,
+                       .schedaParte = &SpeedButton2,
                        .righe = {GroupBox2, nullptr, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
                                  spdArticoloNonArchivio, spdAvantiDett, SpeedButton13, SpeedButton14, DBGrid1},
                        .codice = &Edit1,

@@ -79,7 +79,7 @@ public:
     void deleteCurrentLine() override { documento.righe.elimina(false); }
 
     // The customer chosen in the lookup or the customer list: its name, and its payment method when it has one.
-    void DBLookupComboBox1Click() { documento.clienteScelto(); }
+    void DBLookupComboBox1Click() { documento.parteScelta(); }
     // Oggi: the receipt dated today. Imposta: the next receipt number of the receipt's year.
     void Button1Click();
     void Button2Click();

@@ -2,6 +2,7 @@
 
 #include "cemetery/TfrmGrigliaDefunti.h"
 #include "cemetery/TfrmGrigliaRicercheVeloci.h"
+#include "cemetery/contract_rows.h"
 #include "cemetery/contract_rules.h"
 #include "documents/numbering.h"
 #include "platform/os/datetime.h"
@@ -35,10 +36,8 @@ sales::ListKind elencoContratti() {
             .colonne = {{"Numero", "Numero", 70}, {"Data", "Data", 82}, {"Cliente", "Cliente", 320},
                         {"Note", "Note", 380}},
             .tabella = "ContrattiTestata",
-            .righe = {{form_DB->TableContrattiRighe, "select * from ContrattiRighe where Testata_ID = ",
-                       " order by NumeroRiga"},
-                      {form_DB->TableContrattiDefunti, "select * from ContrattiDefunti where Testata_ID = ",
-                       " order by Defunto"}},
+            .righe = {sales::RigheDellaTabella(form_DB->TableContrattiRighe, cemetery::RigheContratto()),
+                      {form_DB->TableContrattiDefunti, "ContrattiDefunti", "Testata_ID", "Defunto"}},
             .editore = "frmContrattiDettaglio",
             .comeEditore = &sales::EditoreCome<ContractCard>,
             .crea =

@@ -9,43 +9,77 @@
 
 namespace sales {
 
+const LatoParte kClienti{.elenco = []() -> db::Query& { return form_DB->Table7; },
+                         .sorgente = []() -> db::DataSource& { return form_DB->Source7; },
+                         .nominativo = "NominativoDocumenti",
+                         .formElenco = "frmClienti",
+                         .formScheda = "frmClientiDett",
+                         .suggerimentoCerca = nullptr,
+                         .suggerimentoNuovo = "Nuovo cliente",
+                         .suggerimentoScheda = "Scheda del cliente"};
+
+const LatoParte kFornitori{.elenco = []() -> db::Query& { return form_DB->Table9; },
+                           .sorgente = []() -> db::DataSource& { return form_DB->Source9; },
+                           .nominativo = "Fornitore",
+                           .formElenco = "Fornitori",
+                           .formScheda = "frmFornitDett",
+                           .suggerimentoCerca = "Cerca il fornitore",
+                           .suggerimentoNuovo = "Nuovo fornitore",
+                           .suggerimentoScheda = "Scheda del fornitore",
+                           .filtroScelta = "Annullato = 0",
+                           .formeFacoltative = true,
+                           .schedaSenzaParte = true,
+                           .sceltaVuotaSvuota = true};
+
 EditorDocumento::EditorDocumento(ui::Form& form, DichiarazioneEditorDocumento d)
     : righe(form, d.documento), form_(form), d_(std::move(d)) {}
 
 void EditorDocumento::collega(const ControlliEditorDocumento& c) {
-    c.barra.spdIndietro.setParent(nullptr);
-    c.barra.spdIndietro.setParent(&c.barra);
-    c.barra.spdAnnulla.hint = listcard::hintAnnulla;
-    c.barra.spdSalva.hint = listcard::hintSalva;
-    c.barra.spdIndietro.onClick = [this] { d_.salvataggio.back(); };
-    c.barra.spdAnnulla.onClick = [this] { annulla(); };
-    c.barra.spdHelp.onClick = [this] { listcard::pressHelpKey(form_); };
-
-    // The customer: its lookup on the header, chosen, cleared with Backspace or Delete, searched, added, its card.
-    std::vector<const char*> colonne{d_.cliente.chiave};
-    if (d_.cliente.nominativo) colonne.insert(colonne.begin(), d_.cliente.nominativo);
-    colonne.insert(colonne.end(), d_.cliente.svuotaAnche.begin(), d_.cliente.svuotaAnche.end());
-    const Ricerca cliente{.colonna = d_.cliente.chiave, .lista = &form_DB->Source7, .chiave = "Id",
-                          .mostrata = d_.cliente.mostrato};
-    CollegaCampi(form_, d_.sorgente, {{nullptr, &c.cliente, std::move(colonne), &cliente}});
-    c.cliente.onClick = [this] { clienteScelto(); };
-    c.cercaCliente.onClick = [this] { cercaCliente(); };
-    if (c.nuovoCliente) {
-        c.nuovoCliente->hint = "Nuovo cliente";
-        c.nuovoCliente->showHint = true;
-        c.nuovoCliente->onClick = [this] { formOffering<RegistryList>(form_.application(), "frmClienti").addRow(); };
-    }
-    if (c.schedaCliente) {
-        c.schedaCliente->hint = "Scheda del cliente";
-        c.schedaCliente->showHint = true;
-        c.schedaCliente->onClick = [this] { schedaCliente(); };
-    }
-
+    collegaBarra(c.barra);
+    collegaParte({c.parte, &c.cercaParte, c.nuovaParte, c.schedaParte});
     for (ui::DBCheckBox* casella : c.caselle) casella->onClick = [this] { form_.modified = true; };
 
     righe.collega(c.righe);
     if (c.codice)
         c.codice->onKeyDown = [this, &codice = *c.codice](ui::Key& key, ui::ShiftState) { tastoCodice(codice, key); };
+}
+
+void EditorDocumento::collegaBarra(listcard::CardToolBar& barra) {
+    barra.spdIndietro.setParent(nullptr);
+    barra.spdIndietro.setParent(&barra);
+    barra.spdAnnulla.hint = listcard::hintAnnulla;
+    barra.spdSalva.hint = listcard::hintSalva;
+    barra.spdIndietro.onClick = [this] { d_.salvataggio.back(); };
+    barra.spdAnnulla.onClick = [this] { annulla(); };
+    barra.spdHelp.onClick = [this] { listcard::pressHelpKey(form_); };
+}
+
+void EditorDocumento::collegaParte(const ControlliParte& c) {
+    // Its lookup on the header: chosen, cleared with Backspace or Delete, with the kind's columns.
+    const ParteDocumento& p = d_.parte;
+    std::vector<const char*> colonne{p.chiave};
+    if (p.nominativo) colonne.insert(colonne.begin(), p.nominativo);
+    colonne.insert(colonne.end(), p.svuotaAnche.begin(), p.svuotaAnche.end());
+    const Ricerca parte{.colonna = p.chiave, .lista = &p.lato->sorgente(), .chiave = "Id", .mostrata = p.mostrato};
+    CollegaCampi(form_, d_.sorgente, {{nullptr, &c.parte, std::move(colonne), &parte}});
+    c.parte.onClick = [this] { parteScelta(); };
+    const auto suggerisci = [](ui::SpeedButton& b, const char* testo) {
+        if (!testo) return;
+        b.hint = testo;
+        b.showHint = true;
+    };
+    if (c.cerca) {
+        suggerisci(*c.cerca, p.lato->suggerimentoCerca);
+        c.cerca->onClick = [this] { cercaParte(); };
+    }
+    if (c.nuova) {
+        suggerisci(*c.nuova, p.lato->suggerimentoNuovo);
+        c.nuova->onClick = [this] { nuovaParte(); };
+    }
+    if (c.scheda) {
+        suggerisci(*c.scheda, p.lato->suggerimentoScheda);
+        c.scheda->onClick = [this] { schedaParte(); };
+    }
 }
 
 bool EditorDocumento::documentoPresente() const { return righe.documentoPresente(); }
@@ -67,9 +101,25 @@ void EditorDocumento::tastoCodice(ui::Edit& codice, ui::Key& key) {
     }
 }
 
-void EditorDocumento::cercaCliente() {
-    if (!documentoPresente() || !formOffering<RegistryList>(form_.application(), "frmClienti").pickRow()) return;
-    clienteScelto();
+template <class Servizio>
+Servizio* EditorDocumento::formaDellaParte(const char* nome, bool diceNonDisponibile) const {
+    if (!d_.parte.lato->formeFacoltative) return &formOffering<Servizio>(form_.application(), nome);
+    auto* forma = findFormOffering<Servizio>(form_.application(), nome);
+    if (!forma && diceNonDisponibile) FunzioneNonDisponibile(form_.application());
+    return forma;
+}
+
+void EditorDocumento::cercaParte() {
+    if (!documentoPresente()) return;
+    const LatoParte& lato = *d_.parte.lato;
+    auto* elenco = formaDellaParte<RegistryList>(lato.formElenco, true);
+    if (!elenco) return;
+    if (lato.filtroScelta) lato.elenco().setFilter(lato.filtroScelta);
+    if (elenco->pickRow()) parteScelta();
+}
+
+void EditorDocumento::nuovaParte() {
+    if (auto* elenco = formaDellaParte<RegistryList>(d_.parte.lato->formElenco, false)) elenco->addRow();
 }
 
 void EditorDocumento::aggiungiPerCodice(ui::Edit& codice) {
@@ -90,25 +140,35 @@ void EditorDocumento::trovaPerCodice(ui::Edit& codice) {
     TrovaRigaPerCodice(d_.documento.righe, codice.text());
 }
 
-void EditorDocumento::clienteScelto() {
-    db::Query& cliente = form_DB->Table7;
-    if (!documentoPresente() || !cliente.active() || cliente.isEmpty() || cliente.fieldByName("ID").isNull()) return;
+void EditorDocumento::parteScelta() {
+    const ParteDocumento& p = d_.parte;
+    db::Query& parte = p.lato->elenco();
+    if (!documentoPresente() || !parte.active()) return;
+    const bool nessuna = parte.isEmpty() || parte.fieldByName("Id").isNull();
+    if (nessuna && !p.lato->sceltaVuotaSvuota) return;
     db::Query& t = d_.documento.testata;
     t.edit();
-    t.fieldByName(d_.cliente.chiave).setValue(cliente.fieldByName("ID").value());
-    if (d_.cliente.nominativo)
-        t.fieldByName(d_.cliente.nominativo).setValue(cliente.fieldByName("NominativoDocumenti").value());
-    for (const auto& [colonna, delCliente] : d_.cliente.copie)
-        t.fieldByName(colonna).setValue(cliente.fieldByName(delCliente).value());
-    if (d_.cliente.scelto) d_.cliente.scelto(t, cliente);
+    if (nessuna) {
+        if (p.nominativo) t.fieldByName(p.nominativo).clear();
+        form_.modified = true;
+        return;
+    }
+    t.fieldByName(p.chiave).setValue(parte.fieldByName("Id").value());
+    if (p.nominativo) t.fieldByName(p.nominativo).setValue(parte.fieldByName(p.lato->nominativo).value());
+    for (const auto& [colonna, dellaParte] : p.copie)
+        t.fieldByName(colonna).setValue(parte.fieldByName(dellaParte).value());
+    if (p.scelto) p.scelto(t, parte);
     form_.modified = true;
 }
 
-void EditorDocumento::schedaCliente() {
+void EditorDocumento::schedaParte() {
     if (!documentoPresente()) return;
-    const long long cliente = d_.documento.testata.fieldByName(d_.cliente.chiave).asLargeInt();
-    if (cliente < 1 || !form_DB->Table7.locate("Id", db::Value(cliente))) return;
-    formOffering<RegistryCard>(form_.application(), "frmClientiDett").showCard();
+    const LatoParte& lato = *d_.parte.lato;
+    // by its key: two parties may share a name
+    const long long parte = d_.documento.testata.fieldByName(d_.parte.chiave).asLargeInt();
+    const bool trovata = parte > 0 && lato.elenco().locate("Id", db::Value(parte));
+    if (!trovata && !lato.schedaSenzaParte) return;
+    if (auto* scheda = formaDellaParte<RegistryCard>(lato.formScheda, true)) scheda->showCard();
 }
 
 ui::PageControl& EditorDocumento::pagine() const { return *d_.salvataggio.pages(); }

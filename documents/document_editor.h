@@ -1,8 +1,9 @@
 #pragma once
 // The editor every kind of document shares: its document on the header query the list positioned, its lines page
-// (documents/lines_page.h), the tool bar (Annulla through the list, Aiuto, Indietro last), the customer chosen,
-// cleared, searched, added and its card, and the print. Each editor keeps one as a member, declares its kind and
-// wires its controls to it; what only that kind does stays in the editor.
+// (documents/lines_page.h), the tool bar (Annulla through the list, Aiuto, Indietro last), the party the kind
+// declares (a customer, a supplier) chosen, cleared, searched, added and its card, and the print. Each editor
+// keeps one as a member, declares its kind and wires its controls to it; what only that kind does stays in the
+// editor.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -25,21 +26,46 @@ class DataSource;
 
 namespace sales {
 
-// How the header names its customer, and what it copies from the customer chosen.
-struct ClienteDocumento {
+// Where the parties of one side stand (the customers, the suppliers): their list in the data module, the list's
+// column the header takes the name from, the forms that pick, add and show one, and the hints of their buttons.
+struct LatoParte {
+    db::Query& (*elenco)();
+    db::DataSource& (*sorgente)();
+    const char* nominativo;  // the list's column copied into the header's name
+    const char* formElenco;  // a RegistryList: picked from, added to
+    const char* formScheda;  // a RegistryCard
+    const char* suggerimentoCerca;  // none leaves the button's hint as it is
+    const char* suggerimentoNuovo;
+    const char* suggerimentoScheda;
+    const char* filtroScelta = nullptr;  // the list's filter set before a pick
+    // The forms may be missing from the program: the pick and the card say "Funzione non ancora disponibile", a
+    // new one does nothing; otherwise a missing form is a fault of the program.
+    bool formeFacoltative = false;
+    // The card opens on a header without a party too (on the list's current row).
+    bool schedaSenzaParte = false;
+    // A choice with nothing current in the list clears the header's name.
+    bool sceltaVuotaSvuota = false;
+};
+extern const LatoParte kClienti;
+extern const LatoParte kFornitori;
+
+// The party a kind of document names (its customer, its supplier): the side it stands on, the header's columns,
+// the list's column the lookup shows, and what the header copies from the party chosen.
+struct ParteDocumento {
+    const LatoParte* lato = &kClienti;
     const char* chiave = "Cliente_ID";
     const char* nominativo = "Cliente";  // the name for documents; none when the header keeps only the key
-    const char* mostrato = "NominativoVisualizzato";  // the customers' column the lookup shows
-    std::vector<std::pair<const char*, const char*>> copie;  // header column, customer column
-    // What else the kind takes from the customer chosen (the header in edit, the customer current in Table7).
-    std::function<void(db::Query& testata, db::Query& cliente)> scelto;
-    std::vector<const char*> svuotaAnche = {};  // header columns cleared with the customer besides its key and name
+    const char* mostrato = "NominativoVisualizzato";  // the list's column the lookup shows
+    std::vector<std::pair<const char*, const char*>> copie = {};  // header column, party's column
+    // What else the kind takes from the party chosen (the header in edit, the party current in its list).
+    std::function<void(db::Query& testata, db::Query& parte)> scelto = {};
+    std::vector<const char*> svuotaAnche = {};  // header columns cleared with the party besides its key and name
 };
 
 struct DichiarazioneEditorDocumento {
     DocumentKind documento;
-    db::DataSource& sorgente;  // the header's source, whose row the customer lookup edits
-    ClienteDocumento cliente;
+    db::DataSource& sorgente;  // the header's source, whose row the party's lookup edits
+    ParteDocumento parte;
     // The message and caption of a typed code that no article has.
     const char* codiceNonTrovato;
     const char* titoloCodiceNonTrovato;
@@ -55,12 +81,19 @@ struct DichiarazioneEditorDocumento {
 
 // The controls an editor wires to its document; an editor without a button passes none, one that handles the
 // code field itself passes no field.
+struct ControlliParte {
+    ui::DBLookupComboBox& parte;
+    ui::SpeedButton* cerca;
+    ui::SpeedButton* nuova;
+    ui::SpeedButton* scheda;
+};
+
 struct ControlliEditorDocumento {
     listcard::CardToolBar& barra;
-    ui::DBLookupComboBox& cliente;
-    ui::SpeedButton& cercaCliente;
-    ui::SpeedButton* nuovoCliente;
-    ui::SpeedButton* schedaCliente;
+    ui::DBLookupComboBox& parte;
+    ui::SpeedButton& cercaParte;
+    ui::SpeedButton* nuovaParte;
+    ui::SpeedButton* schedaParte;
     ControlliRighe righe;
     ui::Edit* codice;
     std::vector<ui::DBCheckBox*> caselle = {};  // a click marks the document modified
@@ -70,8 +103,12 @@ class EditorDocumento {
 public:
     EditorDocumento(ui::Form& form, DichiarazioneEditorDocumento d);
 
-    // The tool bar (Indietro last), the customer's lookup and buttons, the lines page's buttons, code and grid.
+    // The tool bar (Indietro last), the party's lookup and buttons, the lines page's buttons, code and grid.
     void collega(const ControlliEditorDocumento& c);
+    // Apart, for a kind that wires its lines page itself: the tool bar (Annulla through the list, Aiuto, Indietro
+    // last, the hints); the party's lookup (chosen, cleared with Backspace or Delete) and buttons.
+    void collegaBarra(listcard::CardToolBar& barra);
+    void collegaParte(const ControlliParte& c);
 
     bool documentoPresente() const;
     long long id() const;
@@ -89,12 +126,14 @@ public:
     // The lines page.
     PaginaRighe righe;
 
-    // The customer chosen in the lookup or the picker: its key, its name and what the kind copies.
-    void clienteScelto();
-    // The customer list as a picker, then the customer chosen.
-    void cercaCliente();
-    // The customer card on the document's customer, found by its key.
-    void schedaCliente();
+    // The party chosen in the lookup or the picker: its key, its name and what the kind copies.
+    void parteScelta();
+    // The party's list as a picker, then the party chosen.
+    void cercaParte();
+    // The party's card on the document's party, found by its key.
+    void schedaParte();
+    // A new party through its list.
+    void nuovaParte();
 
     // The header stored without the checks, then the print request of that code.
     void stampa(int codice);
@@ -106,6 +145,10 @@ public:
     void annulla();
 
 private:
+    // The form of the party's side offering that service; null, after saying so when the side's forms may be
+    // missing, when the program has none.
+    template <class Servizio>
+    Servizio* formaDellaParte(const char* nome, bool diceNonDisponibile) const;
     ui::PageControl& pagine() const;
     ui::TabSheet& paginaTestata() const;
     ui::Form& form_;

@@ -24,13 +24,16 @@ class DocumentEditor;
 
 namespace sales {
 
+// The order a kind's lines are read in unless it says otherwise.
+inline constexpr const char* kOrdineRighe = "NumeroRiga";
+
 // A kind of line: its table, the form that edits one, what a new free line carries and how the grid shows it.
 struct LineKind {
     const TabellaRighe& tabella;
     const char* editor;                      // the line editor's instance name
     const char* codiceRigaLibera = nullptr;  // written into a new free line; none leaves its code empty
     bool descrizioneBreve = false;           // the grid shows the description's first characters
-    const char* ordine = "NumeroRiga";       // the column the lines are read in the order of
+    const char* ordine = kOrdineRighe;       // the column the lines are read in the order of
     // A kind whose free line is its own: the new line written for the document, its key (in place of the
     // shared "Articolo da inserire").
     std::function<long long(db::Connection&, const DocumentoRighe&)> nuovaRigaLibera = {};
@@ -88,12 +91,26 @@ struct ColonnaElenco {
     bool importo = false;
 };
 
-// A query of the document's own rows, read for its editor: "<prima><key><dopo>".
+// A query of the document's own rows, read for its editor by the document's key (bound, never joined into the
+// text): those of `tabella` whose `colonna` holds the key, in `ordine`.
 struct RigheDelDocumento {
     db::Query& query;
-    std::string prima;
-    std::string dopo;
+    std::string tabella;
+    std::string colonna;
+    std::string ordine;
 };
+
+// The statement of such rows; its parameter :documento is the document's key. The lines page reads its lines
+// with it too.
+inline std::string SqlRigheDelDocumento(const std::string& tabella, const std::string& colonna,
+                                        const std::string& ordine) {
+    return "select * from " + tabella + " where " + colonna + " = :documento order by " + ordine;
+}
+
+// A kind's lines, from its line table, in the order its lines page reads them.
+inline RigheDelDocumento RigheDellaTabella(db::Query& query, const TabellaRighe& t, const char* ordine = kOrdineRighe) {
+    return {query, t.tabella, t.documento, ordine};
+}
 
 // What a new document is numbered and dated by.
 struct NuovoDocumento {

@@ -17,6 +17,14 @@
 
 namespace sales {
 
+RigheDelDocumento ScadenzeDelDocumento() {
+    return {form_DB->TableFatturaScadenze, "FatturaScadenze", "Fattura_ID", "DataScadenza,Numero"};
+}
+
+RigheDelDocumento AllegatiDelDocumento() {
+    return {form_DB->TableFatturaAllegati, "Fattura_Allegati", "Fattura_Id", "NomeAttachment"};
+}
+
 ElencoDocumenti::ElencoDocumenti(ui::Form& form, const ControlliElenco& c, ListKind kind)
     : form_(form), lista_(c.lista), k_(std::move(kind)) {
     form_.setCaption(k_.titolo);
@@ -56,8 +64,9 @@ DocumentEditor* ElencoDocumenti::editore() {
 }
 
 void ElencoDocumenti::rileggiRighe() {
-    const std::string id = std::to_string(presente() ? testata().fieldByName(k_.chiave).asLargeInt() : 0);
-    for (const RigheDelDocumento& r : k_.righe) ApriSu(r.query, r.prima + id + r.dopo);
+    const long long id = presente() ? testata().fieldByName(k_.chiave).asLargeInt() : 0;
+    for (const RigheDelDocumento& r : k_.righe)
+        ApriSu(r.query, SqlRigheDelDocumento(r.tabella, r.colonna, r.ordine), {{"documento", db::Value(id)}});
 }
 
 void ElencoDocumenti::mostra(DocumentEditor& e, bool nuovo) {
@@ -189,7 +198,8 @@ void ElencoDocumenti::sulDocumento(long long id, const std::function<void()>& az
             }
         }
     } ripristino{q, q.sql.text(), q.filter(), q.filtered(), k_.chiave, id};
-    ApriSu(q, "select * from " + std::string(k_.tabella) + " where " + k_.chiave + " = " + std::to_string(id));
+    ApriSu(q, "select * from " + std::string(k_.tabella) + " where " + k_.chiave + " = :documento",
+           {{"documento", db::Value(id)}});
     azione();
 }
 

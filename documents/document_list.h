@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "documents/document_kind.h"
+#include "documents/document_services.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "shared/list_card.h"
@@ -41,10 +42,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The rows a billing document's editor shows beside its lines, read by its key: its instalments by due date and
+// number, its attachments by name.
+RigheDelDocumento ScadenzeDelDocumento();
+RigheDelDocumento AllegatiDelDocumento();
+
 // The interface an editor offers its kind's list, as DocumentEditor.
 template <class Interfaccia>
 DocumentEditor* EditoreCome(ui::Form* f) {
     return dynamic_cast<Interfaccia*>(f);
+}
+
+// An editor that offers its list only `mostra(bool nuovo)`, seen as a DocumentEditor that shows through it.
+template <class Editore>
+DocumentEditor* EditoreConMostra(ui::Form* f) {
+    struct Tramite final : DocumentEditor {
+        Editore* editore = nullptr;
+        void showDocument(bool nuovo) override { editore->mostra(nuovo); }
+    };
+    static Tramite tramite;
+    tramite.editore = dynamic_cast<Editore*>(f);
+    return tramite.editore ? &tramite : nullptr;
 }
 
 class ElencoDocumenti {

@@ -37,39 +37,74 @@ void Disponi(ui::Control& genitore, std::initializer_list<ui::Control*> figli) {
 
 namespace {
 
+// The row the document names located in the lookup's list; false when it names none or the list lacks it.
+bool sullaRiga(db::Query& testata, const Ricerca& r) {
+    const long long id = testata.fieldByName(r.colonna).asLargeInt();
+    return id >= 1 && r.lista->dataSet()->locate(r.chiave, db::Value(id));
+}
+
+// The card of the row the document names, where the lookup's buttons reach.
+void mostraScheda(ui::Application& app, db::Query& testata, const Ricerca& r) {
+    switch (r.apre) {
+        case Apre::Anagrafica:
+            if (!sullaRiga(testata, r)) return;
+            formOffering<RegistryCard>(app, r.scheda).showCard();
+            break;
+        case Apre::Editore:
+            if (!sullaRiga(testata, r)) return;
+            formOffering<RecordEditor>(app, r.scheda).showRecord();
+            break;
+        case Apre::Personale:
+            if (StaffRegister* registro = registroPersonale(app))
+                registro->showStaffCard(testata.fieldByName(r.colonna).asLargeInt());
+            break;
+    }
+    if (r.rileggi) r.lista->dataSet()->requery();
+}
+
+// A new row where the lookup's buttons reach.
+void nuovaRiga(ui::Application& app, const Ricerca& r) {
+    switch (r.apre) {
+        case Apre::Anagrafica: formOffering<RegistryList>(app, r.elenco).addRow(); break;
+        case Apre::Editore:
+            formOffering<RecordEditor>(app, r.scheda).addRecord();
+            r.lista->dataSet()->requery();
+            return;
+        case Apre::Personale:
+            if (StaffRegister* registro = registroPersonale(app)) registro->addStaffMember();
+            break;
+    }
+    if (r.rileggi) r.lista->dataSet()->requery();
+}
+
+// The lookup bound to its list, its choice copying and marking the form modified, its buttons wired.
+void collegaRicerca(ui::Form& form, db::Query& testata, db::DataSource& sorgente, ui::DBLookupComboBox& box,
+                    const Ricerca& r) {
+    box.setDataSource(&sorgente);
+    box.setDataField(r.colonna);
+    box.keyField = r.chiave;
+    box.listField = r.mostrata;
+    box.setListSource(r.lista);
+    box.onClick = [&form, &testata, lista = r.lista, copia = r.copia] {
+        form.modified = true;
+        if (copia.empty()) return;
+        db::Query& scelta = *lista->dataSet();
+        testata.edit();
+        for (const auto& [colonna, da] : copia) testata.fieldByName(colonna).setValue(scelta.fieldByName(da).value());
+    };
+    const bool senzaNome = r.apre == Apre::Personale;  // the program has one staff register
+    if (r.apri && (r.scheda || senzaNome))
+        r.apri->onClick = [&form, &testata, r] { mostraScheda(form.application(), testata, r); };
+    const char* doveNuova = r.apre == Apre::Editore ? r.scheda : r.elenco;
+    if (r.nuovo && (doveNuova || senzaNome)) r.nuovo->onClick = [&form, r] { nuovaRiga(form.application(), r); };
+}
+
 void collega(ui::Form& form, db::Query& testata, db::DataSource* sorgente, std::initializer_list<FieldSpec> campi) {
     for (const FieldSpec& f : campi) {
         if (f.etichetta) f.etichetta->focusControl = f.campo;
         if (!f.svuota.empty()) SvuotaConTasto(form, *f.campo, testata, f.svuota, f.dopo);
         auto* box = dynamic_cast<ui::DBLookupComboBox*>(f.campo);
-        if (!f.ricerca || !sorgente || !box) continue;
-        const Ricerca& r = *f.ricerca;
-        box->setDataSource(sorgente);
-        box->setDataField(r.colonna);
-        box->keyField = r.chiave;
-        box->listField = r.mostrata;
-        box->setListSource(r.lista);
-        box->onClick = [&form, &testata, lista = r.lista, copia = r.copia] {
-            form.modified = true;
-            if (copia.empty()) return;
-            db::Query& scelta = *lista->dataSet();
-            testata.edit();
-            for (const auto& [colonna, da] : copia)
-                testata.fieldByName(colonna).setValue(scelta.fieldByName(da).value());
-        };
-        if (r.apri && r.scheda)
-            r.apri->onClick = [&form, &testata, r] {
-                const long long id = testata.fieldByName(r.colonna).asLargeInt();
-                db::Query& elenco = *r.lista->dataSet();
-                if (id < 1 || !elenco.locate(r.chiave, db::Value(id))) return;
-                formOffering<RegistryCard>(form.application(), r.scheda).showCard();
-                if (r.rileggi) elenco.requery();
-            };
-        if (r.nuovo && r.elenco)
-            r.nuovo->onClick = [&form, r] {
-                formOffering<RegistryList>(form.application(), r.elenco).addRow();
-                if (r.rileggi) r.lista->dataSet()->requery();
-            };
+        if (f.ricerca && sorgente && box) collegaRicerca(form, testata, *sorgente, *box, *f.ricerca);
     }
 }
 

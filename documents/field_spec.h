@@ -18,10 +18,19 @@ class Query;
 
 namespace sales {
 
+// What the buttons beside a lookup reach.
+enum class Apre {
+    Anagrafica,  // a registry: `scheda` its card (RegistryCard), `elenco` its list (RegistryList), whose Aggiungi
+                 // adds a row
+    Editore,     // a one-record editor (RecordEditor) of the lookup's own list, named by `scheda`: a new row,
+                 // after which the list is read again, or the chosen row
+    Personale,   // the staff register: a new member, or the card of the one the row names
+};
+
 // A lookup on the rows of another list: it edits `colonna` of the row, offers `lista` storing its `chiave` and
 // showing its `mostrata`; a choice copies each (row's column, list's column) of `copia` from the chosen row and
-// marks the form modified. The button `apri` shows the card of the chosen row (the RegistryCard form `scheda`),
-// `nuovo` adds a row through the RegistryList form `elenco`; with `rileggi` the list is read again after either.
+// marks the form modified. The button `apri` shows the chosen row where `apre` says (nothing when the row names
+// none), `nuovo` adds a row there; with `rileggi` the list is read again after either.
 struct Ricerca {
     const char* colonna;
     db::DataSource* lista;
@@ -33,6 +42,7 @@ struct Ricerca {
     ui::Control* nuovo = nullptr;
     const char* elenco = nullptr;
     bool rileggi = false;
+    Apre apre = Apre::Anagrafica;
 };
 
 struct FieldSpec {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "documents/document_services.h"
+#include "documents/query_open.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "shared/Tform_DB.h"
@@ -116,11 +117,7 @@ DocumentoRighe PaginaRighe::documento() const { return DocumentoCorrente(testata
 
 void PaginaRighe::rileggi(std::optional<long long> riga) {
     const long long id = documentoPresente() ? testata_.fieldByName("Id").asLargeInt() : 0;
-    righe_.close();
-    righe_.setFilter("");
-    righe_.sql.setText("select * from " + t_.tabella + " where " + t_.documento + " = " + std::to_string(id) +
-                       " order by " + k_.linee.ordine);
-    righe_.open();
+    ApriSu(righe_, SqlRigheDelDocumento(t_.tabella, t_.documento, k_.linee.ordine), {{"documento", db::Value(id)}});
     descrizioneBreve();
     if (riga) righe_.locate(t_.chiave, db::Value(*riga));
 }

@@ -12,7 +12,6 @@
 #include "platform/db/errors.h"
 #include "purchases/purchase_money.h"
 #include "purchases/purchase_rows.h"
-#include "registries/card_lookups.h"
 #include "shared/Tform_DB.h"
 #include "shared/record_persistence.h"
 
@@ -97,37 +96,40 @@ TfrmCarico::TfrmCarico(ui::Application& app)
                            totaliDaRifare_ = false;
                            RicalcolaTotali();
                        }}),
-      acquisto(*this, {.testata = fattura(),
-                       .fornitore = {.scelto = [this](db::Query& t, db::Query& f) { fornitoreScelto(t, f); }},
-                       .salvataggio = salvataggio,
-                       .lista = "frmGrigliaCarico",
-                       .tipoScadenze = "C",
-                       .tipoPrimaNota = "3",
-                       .sorgente = &form_DB->SourceMovimentiCaricoTestata}),
-      righe(*this,
-            {.testata = fattura(),
-             .righe = righeCarico(),
-             .linee = {.tabella = purchases::RigheCarico(),
-                       .editor = "frmModificaCaricoRighe",
-                       .nuovaRigaLibera =
-                           [](db::Connection& c, const sales::DocumentoRighe& d) {
-                               return purchases::AggiungiRigaCaricoLibera(c, d.id, d.data,
-                                                                          purchases::LeggiOpzioniRigaLibera(c),
-                                                                          os::today());
-                           },
-                       .eliminaRiga =
-                           [](db::Connection& c, long long riga) {
-                               purchases::EliminaRigaCarico(c, riga, duplicaPrimaNota());
-                           }},
-             .lista = "frmGrigliaCarico",
-             .totali =
-                 [this](db::Connection& c, long long id) {
-                     const purchases::EsitoCarico e = purchases::RicalcolaTotaliCarico(c, id, duplicaPrimaNota());
-                     if (scadenze().active()) scadenze().requery();
-                     if (!e.avviso.empty()) avvisa(application(), e.avviso);
-                 },
-             .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
-                         &form_DB->TableIva, &form_DB->TableReparti}}) {
+      documento(*this,
+                {.documento =
+                    {.testata = fattura(),
+                     .righe = righeCarico(),
+                     .linee = {.tabella = purchases::RigheCarico(),
+                               .editor = "frmModificaCaricoRighe",
+                               .nuovaRigaLibera =
+                                   [](db::Connection& c, const sales::DocumentoRighe& d) {
+                                       return purchases::AggiungiRigaCaricoLibera(c, d.id, d.data,
+                                                                                  purchases::LeggiOpzioniRigaLibera(c),
+                                                                                  os::today());
+                                   },
+                               .eliminaRiga =
+                                   [](db::Connection& c, long long riga) {
+                                       purchases::EliminaRigaCarico(c, riga, duplicaPrimaNota());
+                                   }},
+                     .lista = "frmGrigliaCarico",
+                     .totali =
+                         [this](db::Connection& c, long long id) {
+                             const purchases::EsitoCarico e =
+                                 purchases::RicalcolaTotaliCarico(c, id, duplicaPrimaNota());
+                             if (scadenze().active()) scadenze().requery();
+                             if (!e.avviso.empty()) avvisa(application(), e.avviso);
+                         },
+                     .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
+                                 &form_DB->TableIva, &form_DB->TableReparti},
+                     .eliminaDallaLista = purchases::EliminaDallaLista},
+                 .sorgente = form_DB->SourceMovimentiCaricoTestata,
+                 .parte = purchases::Fornitore([this](db::Query& t, db::Query& f) { fornitoreScelto(t, f); }),
+                 .codiceNonTrovato = nullptr,
+                 .titoloCodiceNonTrovato = nullptr,
+                 .salvataggio = salvataggio}),
+      paginaScadenze(*this, purchases::ScadenzeFornitore(fattura(), "C")),
+      acquisto(*this, {.testata = fattura(), .tipoPrimaNota = "3", .sorgente = form_DB->SourceMovimentiCaricoTestata}) {
     // The header's controls, the shared ones among them, in the order they are laid out.
     sales::Disponi(TabSheet1, {&Label9, &DBEdit9, &Label10, &DBEdit10, &DBCheckBox2, &Label2, &DBEdit2, &Label3,
                                &DBEdit3, &Label4, &DBLookupComboBox2, &SpeedButton1, &SpeedButton4, &spdTrova, &Label5,
@@ -141,7 +143,8 @@ TfrmCarico::TfrmCarico(ui::Application& app)
     clientWidth = 1000;
     clientHeight = 800;
 
-    acquisto.collegaBarra(ToolBar1, spdPrimaNota);
+    documento.collegaBarra(ToolBar1);
+    acquisto.collegaPrimaNota(spdPrimaNota);
     PageControl1.align = ui::Align::Client;
 
     sales::CollegaCampi(*this, fattura(),
@@ -172,7 +175,7 @@ TfrmCarico::TfrmCarico(ui::Application& app)
         c->bounds.width = 340;
     Button8.setVisible(false);
 
-    acquisto.collegaFornitore({DBLookupComboBox2, &spdTrova, &SpeedButton1, &SpeedButton4});
+    documento.collegaParte({DBLookupComboBox2, &spdTrova, &SpeedButton1, &SpeedButton4});
     acquisto.collegaPagamento({DBLookupComboBox4, DBLookupComboBox6, &SpeedButton5, &SpeedButton3},
                               [this] { DBLookupComboBox6Click(); });
     acquisto.collegaImmagine({Button4, Button6, Button7});
@@ -183,11 +186,8 @@ TfrmCarico::TfrmCarico(ui::Application& app)
     Panel1.bounds.width = 40;
     for (ui::SpeedButton* b : {&spdInserisciPiccolo, &spdModificaPiccolo, &spdEliminaPiccolo}) b->align = ui::Align::Top;
     DBGrid3.align = ui::Align::Client;
-    DBGrid3.bounds.height = 130;
-    DBGrid3.addColumn("Operazione", "Operazione", 330);
-    DBGrid3.addColumn("DataScadenza", "Data Scadenza", 100);
-    DBGrid3.addColumn("Importo", "Importo", 90).money = true;
-    acquisto.collegaScadenze({DBGrid3, spdEliminaPiccolo, spdInserisciPiccolo, spdModificaPiccolo});
+    paginaScadenze.collega({DBGrid3, spdInserisciPiccolo, spdModificaPiccolo, spdEliminaPiccolo,
+                            "Modifica e visualizza le date relative alla scadenza dei pagamenti", 130});
 
     // The checks on leaving the numbers and the date; the totals on leaving the withholding and the stamp.
     DBEdit9.onExit = [this] { DBEdit9Exit(); };
@@ -254,7 +254,7 @@ void TfrmCarico::generaScadenze() {
     }
 }
 
-void TfrmCarico::DBLookupComboBox2Click() { acquisto.fornitoreScelto(); }
+void TfrmCarico::DBLookupComboBox2Click() { documento.parteScelta(); }
 
 void TfrmCarico::fornitoreScelto(db::Query& t, db::Query& f) {
     // another invoice of the supplier with this number and date: a warning

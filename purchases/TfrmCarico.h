@@ -1,8 +1,10 @@
 #pragma once
 // The editor of one purchase invoice: the current row of form_DB->TableMovimentiCaricoTestata with its lines in
 // TableMovimentiCarico and its instalments in TableFatturaScadenze, all positioned by the purchase-invoice list.
-// The frame is CardSaving's; the supplier, payments, instalments, cash-book row and image are the purchase editor's
-// (purchases/purchase_editor.h); the lines page is the documents floor's, on the purchase lines and their rules.
+// The frame is CardSaving's; the supplier, tool bar, lines and instalments pages are the documents floor's, on the
+// invoice's kind; payments, cash-book row and image the purchase editor's (purchases/purchase_editor.h).
+#include "documents/document_editor.h"
+#include "documents/document_pages.h"
 #include "documents/document_services.h"
 #include "documents/lines_page.h"
 #include "platform/ui/application.h"
@@ -75,8 +77,12 @@ public:
 
     // The form's `modified` is CaricoModificato, `salvataggio.failed` CaricoNonValido.
     listcard::CardSaving salvataggio;
+    // The invoice as a kind of document: its supplier, tool bar and lines page; its instalments.
+    sales::EditorDocumento documento;
+    sales::PaginaRighe& righe = documento.righe;
+    sales::PaginaScadenze paginaScadenze;
+    // What only purchases do: bank and payment method, checks, cash-book row, image.
     purchases::EditorAcquisto acquisto;
-    sales::PaginaRighe righe;
     // Set around a save that stores the header without its checks.
     bool CaricoSalvaSenzaControlli = false;
 

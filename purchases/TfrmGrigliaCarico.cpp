@@ -62,10 +62,8 @@ TfrmGrigliaCarico::TfrmGrigliaCarico(ui::Application& app)
                  .tabella = "fattura",
                  .chiave = "ID",
                  .parte = "Fornitore_ID",
-                 .righe = {{form_DB->TableMovimentiCarico, "SELECT * FROM Movimenti where Fattura_ID = ",
-                            " Order by NumeroRiga"},
-                           {form_DB->TableFatturaScadenze, "select * from FatturaScadenze where Fattura_ID = ",
-                            " order by DataScadenza,Numero"}},
+                 .righe = {sales::RigheDellaTabella(form_DB->TableMovimentiCarico, purchases::RigheCarico()),
+                           sales::ScadenzeDelDocumento()},
                  .editore = "frmCarico",
                  .comeEditore = sales::EditoreCome<TfrmCarico>,
                  // the new row must be visible: the number, supplier and document dates emptied, the filter too

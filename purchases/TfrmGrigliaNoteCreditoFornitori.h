@@ -1,7 +1,8 @@
 #pragma once
-// The list of supplier credit notes: the notes filtered by number, registration number, dates and supplier,
-// numbered and added with their instalments in one write, opened in the note editor and deleted with their
-// cash-book rows, instalments and lines, the stock those lines took out given back.
+// The list of supplier credit notes, on the documents list: the notes filtered by number, registration number,
+// dates and supplier, numbered and added with their instalments in one write, opened in the note editor and deleted
+// with their cash-book rows, instalments and lines, the stock those lines took out given back.
+#include "documents/document_list.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
@@ -33,18 +34,21 @@ public:
     ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu1;
     listcard::ListProtocol lista;
+    sales::ElencoDocumenti documenti;
 
     purchases::CriteriNoteCreditoFornitori criteri() const;
     void Filtra() { lista.search(); }
     // Aggiungi: a new note numbered and stored with its instalments in one write, then the editor on it with
     // Annulla.
-    void spdInserisciClick();
+    void spdInserisciClick() { documenti.aggiungi(); }
+    void spdAvantiClick() { documenti.avanti(); }
+    // Elimina: the question, then the note with everything that hangs on it, the stock back.
+    void spdEliminaClick() { documenti.elimina(true); }
     // The current note's lines and instalments read into their queries.
-    void btnRequeryClick();
+    void btnRequeryClick() { documenti.rileggiRighe(); }
 
-    // PurchaseDocumentList: the current note with everything that hangs on it, the stock back (the editor's
-    // Annulla, without the question).
-    void deleteDocument(bool chiedi) override;
+    // PurchaseDocumentList (the editor's Annulla, without the question).
+    void deleteDocument(bool chiedi) override { documenti.elimina(chiedi); }
 };
 
 extern TfrmGrigliaNoteCreditoFornitori* frmGrigliaNoteCreditoFornitori;

@@ -12,7 +12,6 @@
 #include "purchases/TfrmGrigliaNoteCreditoFornitori.h"
 #include "purchases/TfrmTrovaFatturaAcquisto.h"
 #include "purchases/supplier_credit_notes.h"
-#include "registries/card_lookups.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/line_helpers.h"
@@ -112,46 +111,47 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
                    // the lines are reached only through a header that passes its checks
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
-      acquisto(*this, {.testata = nota(),
-                       .fornitore = {.scelto =
-                                         [this](db::Query& t, db::Query& f) {
-                                             if (f.fieldByName("Pagamento_ID").asLargeInt() > 0)
-                                                 t.fieldByName("ModPagamento_Id")
-                                                     .setValue(f.fieldByName("Pagamento_ID").value());
-                                             rigeneraScadenze();
-                                         }},
-                       .salvataggio = salvataggio,
-                       .lista = "frmGrigliaNoteCreditoFornitori",
-                       .tipoScadenze = "B",
-                       .tipoPrimaNota = "4",
-                       .sorgente = &form_DB->SourceNotaCreditoFornitore}),
-      righe(*this,
-            {.testata = nota(),
-             .righe = form_DB->TableNotaCreditoRigheFornitori,
-             .linee = {.tabella = purchases::RigheNotaCreditoFornitore(),
-                       .editor = "frmModificaNotaCreditoFornitoreRighe",
-                       .descrizioneBreve = true,
-                       .nuovaRigaLibera =
-                           [](db::Connection& c, const sales::DocumentoRighe& d) {
-                               return purchases::AggiungiRigaNotaCreditoFornitore(
-                                   c, d.id, purchases::LeggiOpzioniNotaCreditoFornitore(c), os::today());
-                           },
-                       .eliminaRiga =
-                           [this](db::Connection& c, long long riga) {
-                               const auto e = purchases::EliminaRigaNotaCreditoFornitore(c, riga, duplicaPrimaNota());
-                               rileggiNota();
-                               if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
-                           }},
-             .lista = "frmGrigliaNoteCreditoFornitori",
-             .totali =
-                 [this](db::Connection& c, long long id) {
-                     const purchases::EsitoCarico e = purchases::RicalcolaTotaliCarico(
-                         c, id, duplicaPrimaNota(), purchases::TipoAcquisto::NotaCredito);
-                     if (scadenze().active()) scadenze().requery();
-                     if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
-                 },
-             .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
-                         &form_DB->TableIva, &form_DB->TableContabilitaCercaConti}}) {
+      documento(*this,
+                {.documento =
+                    {.testata = nota(),
+                     .righe = form_DB->TableNotaCreditoRigheFornitori,
+                     .linee = {.tabella = purchases::RigheNotaCreditoFornitore(),
+                               .editor = "frmModificaNotaCreditoFornitoreRighe",
+                               .descrizioneBreve = true,
+                               .nuovaRigaLibera =
+                                   [](db::Connection& c, const sales::DocumentoRighe& d) {
+                                       return purchases::AggiungiRigaNotaCreditoFornitore(
+                                           c, d.id, purchases::LeggiOpzioniNotaCreditoFornitore(c), os::today());
+                                   },
+                               .eliminaRiga =
+                                   [this](db::Connection& c, long long riga) {
+                                       const auto e =
+                                           purchases::EliminaRigaNotaCreditoFornitore(c, riga, duplicaPrimaNota());
+                                       rileggiNota();
+                                       if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
+                                   }},
+                     .lista = "frmGrigliaNoteCreditoFornitori",
+                     .totali =
+                         [this](db::Connection& c, long long id) {
+                             const purchases::EsitoCarico e = purchases::RicalcolaTotaliCarico(
+                                 c, id, duplicaPrimaNota(), purchases::TipoAcquisto::NotaCredito);
+                             if (scadenze().active()) scadenze().requery();
+                             if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
+                         },
+                     .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
+                                 &form_DB->TableIva, &form_DB->TableContabilitaCercaConti},
+                     .eliminaDallaLista = purchases::EliminaDallaLista},
+                 .sorgente = form_DB->SourceNotaCreditoFornitore,
+                 .parte = purchases::Fornitore([this](db::Query& t, db::Query& f) {
+                     if (f.fieldByName("Pagamento_ID").asLargeInt() > 0)
+                         t.fieldByName("ModPagamento_Id").setValue(f.fieldByName("Pagamento_ID").value());
+                     rigeneraScadenze();
+                 }),
+                 .codiceNonTrovato = nullptr,
+                 .titoloCodiceNonTrovato = nullptr,
+                 .salvataggio = salvataggio}),
+      paginaScadenze(*this, purchases::ScadenzeFornitore(nota(), "B")),
+      acquisto(*this, {.testata = nota(), .tipoPrimaNota = "4", .sorgente = form_DB->SourceNotaCreditoFornitore}) {
     // The header's controls, the shared ones among them, in the order they are laid out.
     sales::Disponi(*this, {&ToolBar1, &SpeedButton8, &PageControl1});
     sales::Disponi(TabSheet1, {&Label1, &DBEdit9, &Label2, &DBEdit2, &Label3, &DBEdit3, &Label4, &DBEdit1, &Label5,
@@ -167,7 +167,8 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     clientHeight = 700;
 
     // The tool bar: Annulla, Salva (hidden), Aiuto, prima nota, Indietro.
-    acquisto.collegaBarra(ToolBar1, spdPrimaNota);
+    documento.collegaBarra(ToolBar1);
+    acquisto.collegaPrimaNota(spdPrimaNota);
     ToolBar1.spdSalva.onClick = [this] { spdSalvaClick(); };
     ToolBar1.spdIndietro.onClick = [this] { spdIndietroClick(); };
     SpeedButton8.setVisible(false);
@@ -194,7 +195,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     for (ui::Panel* p : {&Panel1, &Panel4}) p->bevelOuter = ui::Bevel::None;
     DBEdit12.bounds.width = 400;
 
-    acquisto.collegaFornitore({DBLookupComboBox2, &spdTrova, &SpeedButton4, &SpeedButton1});
+    documento.collegaParte({DBLookupComboBox2, &spdTrova, &SpeedButton4, &SpeedButton1});
     acquisto.collegaPagamento({DBLookupComboBox4, DBLookupComboBox6, &SpeedButton5, &SpeedButton3},
                               [this] { DBLookupComboBox6Click(); });
     acquisto.collegaImmagine({Button4, Button6, Button7});
@@ -207,11 +208,8 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     DBEdit9.onExit = [this] { DBEdit9Exit(); };
 
     // Instalments.
-    DBGrid3.addColumn("Operazione", "Operazione", 360);
-    DBGrid3.addColumn("DataScadenza", "Data Scadenza", 100);
-    DBGrid3.addColumn("Importo", "Importo", 90).money = true;
-    DBGrid3.bounds.height = 90;
-    acquisto.collegaScadenze({DBGrid3, spdEliminaPiccolo, spdInserisciPiccolo, spdModificaPiccolo});
+    paginaScadenze.collega({DBGrid3, spdInserisciPiccolo, spdModificaPiccolo, spdEliminaPiccolo,
+                            "Modifica e visualizza le date relative alla scadenza dei pagamenti", 90, 360});
 
     // The invoice referred to.
     Button1.onClick = [this] { Button1Click(); };

@@ -1,16 +1,19 @@
 #pragma once
 // The editor of one supplier credit note: the current row of form_DB->TableNotaCreditoFornitore with its lines
 // (TableNotaCreditoRigheFornitori) and instalments (TableFatturaScadenze), re-read for it each time it is shown.
-// What purchase editors share (supplier, bank and payment method, instalments and their card, the paper
-// document's image, the note's own cash-book row) is purchase_editor's, the lines page is the documents floor's;
-// the note adds the purchase invoice it refers to and the copy of that invoice's lines. Every write of lines,
-// totals and instalments goes through the credit-note rules (supplier_credit_notes.h); the frame (modified and
-// refused flags, Indietro, Annulla of a new note, the lines hidden while the header is refused) is CardSaving's.
+// The supplier, tool bar, lines and instalments pages are the documents floor's, on the note's kind; what only
+// purchases do (bank and payment method, the paper document's image, the note's own cash-book row) is
+// purchase_editor's; the note adds the purchase invoice it refers to and the copy of that invoice's lines. Every
+// write of lines, totals and instalments goes through the credit-note rules (supplier_credit_notes.h); the frame
+// (modified and refused flags, Indietro, Annulla of a new note, the lines hidden while the header is refused) is
+// CardSaving's.
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "documents/document_editor.h"
+#include "documents/document_pages.h"
 #include "documents/lines_page.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -81,10 +84,12 @@ public:
     listcard::CardSaving salvataggio;
     // The next save skips its checks: only around the save of the payment method's handler.
     bool NotaCreditoFornitoreSenzaControlli = false;
-    // Supplier, payments, instalments, image, cash-book row.
+    // The note as a kind of document: its supplier, tool bar and lines page; its instalments.
+    sales::EditorDocumento documento;
+    sales::PaginaRighe& righe = documento.righe;
+    sales::PaginaScadenze paginaScadenze;
+    // What only purchases do: bank and payment method, checks, cash-book row, image.
     purchases::EditorAcquisto acquisto;
-    // The lines.
-    sales::PaginaRighe righe;
 
     // Shown modally on the header page over the list's current note, its lines and instalments read first; a new
     // note opens modified, with Annulla.

@@ -9,7 +9,6 @@
 #include "platform/db/errors.h"
 #include "purchases/TfrmModificaOrdiniRighe.h"
 #include "purchases/supplier_orders.h"
-#include "registries/card_lookups.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"
@@ -70,23 +69,26 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
                        },
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
-      acquisto(*this, {.testata = ordine(),
-                       .salvataggio = salvataggio,
-                       .lista = "frmGrigliaOrdini",
-                       .tipoScadenze = "",
-                       .tipoPrimaNota = ""}),
-      righe(*this, {.testata = ordine(),
-                    .righe = righeOrdine(),
-                    .linee = {.tabella = RigheOrdine(),
-                              .editor = "frmModificaOrdiniRighe",
-                              .ordine = "Descrizione",
-                              // an order's line goes alone: it took no stock and billed nothing
-                              .eliminaRiga =
-                                  [](db::Connection& c, long long riga) {
-                                      c.execute("DELETE FROM OrdiniRighe WHERE Id = " + std::to_string(riga));
-                                  }},
-                    .lista = "frmGrigliaOrdini",
-                    .totali = [](db::Connection& c, long long id) { purchases::RicalcolaTotaliOrdine(c, id); }}) {
+      documento(*this,
+                {.documento = {.testata = ordine(),
+                               .righe = righeOrdine(),
+                               .linee = {.tabella = RigheOrdine(),
+                                         .editor = "frmModificaOrdiniRighe",
+                                         .ordine = "Descrizione",
+                                         // an order's line goes alone: it took no stock and billed nothing
+                                         .eliminaRiga =
+                                             [](db::Connection& c, long long riga) {
+                                                 c.execute("DELETE FROM OrdiniRighe WHERE Id = " +
+                                                           std::to_string(riga));
+                                             }},
+                               .lista = "frmGrigliaOrdini",
+                               .totali = [](db::Connection& c,
+                                            long long id) { purchases::RicalcolaTotaliOrdine(c, id); }},
+                 .sorgente = form_DB->SourceOrdiniTestata,
+                 .parte = purchases::Fornitore(),
+                 .codiceNonTrovato = nullptr,
+                 .titoloCodiceNonTrovato = nullptr,
+                 .salvataggio = salvataggio}) {
     setCaption("Ordini");
     helpContext = 13000;
     clientWidth = 900;
@@ -100,7 +102,7 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
     sales::CollegaCampi(*this, ordine(),
                         {{&Label1, &DBEdit2},
                          {&Label3, &DBEdit1},
-                         {&Label4, &DBLookupComboBox1, {"Fornitore", "Fornitore_ID"}},
+                         {&Label4, &DBLookupComboBox1},
                          {&Label9, &DBEdit5},
                          {&Label10, &DBEdit4},
                          {&Label12, &DBEdit3},
@@ -108,9 +110,7 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
                          {&Label13, &Edit1}});
     DBEdit10.bounds.width = 500;
     DBLookupComboBox1.bounds.width = 300;
-    registries::bindLookup(DBLookupComboBox1, form_DB->SourceOrdiniTestata, "Fornitore_ID", form_DB->Source9, "Id",
-                           "Fornitore");
-    acquisto.collegaFornitore({DBLookupComboBox1, &spdTrova, &SpeedButton3, nullptr});
+    documento.collegaParte({DBLookupComboBox1, &spdTrova, &SpeedButton3, nullptr});
     SpeedButton1.onClick = [this] { SpeedButton1Click(); };
     DBCheckBox1.onClick = [this] { modified = true; };
 
@@ -292,11 +292,11 @@ void TfrmOrdini::spdArticoloNonArchivioClick() {
     apriRigaNuova(riga, false);
 }
 
-void TfrmOrdini::fornitoreScelto() { acquisto.fornitoreScelto(); }
-void TfrmOrdini::spdTrovaClick() { acquisto.cercaFornitore(); }
+void TfrmOrdini::fornitoreScelto() { documento.parteScelta(); }
+void TfrmOrdini::spdTrovaClick() { documento.cercaParte(); }
 void TfrmOrdini::SpeedButton1Click() {
     // an order without a supplier opens no card
-    if (ordinePresente() && !ordine().fieldByName("Fornitore_ID").isNull()) acquisto.schedaFornitore();
+    if (ordinePresente() && !ordine().fieldByName("Fornitore_ID").isNull()) documento.schedaParte();
 }
 void TfrmOrdini::SpeedButton4Click() { righe.schedaArticolo(); }
 

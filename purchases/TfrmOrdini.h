@@ -1,10 +1,11 @@
 #pragma once
 // The editor of one supplier order: the current row of form_DB->TableOrdiniTestata with its lines on
-// TableOrdiniRighe. The frame is CardSaving's, the supplier purchase_editor's, the lines page (reading, opening,
-// deleting a line, the totals) the documents floor's; what only an order does stays here: its five ways of adding
+// TableOrdiniRighe. The frame is CardSaving's, the supplier and the lines page (reading, opening, deleting a line,
+// the totals) the documents floor's, on the order's kind; what only an order does stays here: its five ways of adding
 // lines through the order rules, the lines grid's menu, "Invia Email" and "Stampa".
 #include <optional>
 
+#include "documents/document_editor.h"
 #include "documents/document_services.h"
 #include "documents/lines_page.h"
 #include "platform/ui/application.h"
@@ -65,10 +66,9 @@ public:
 
     // The form's `modified` is OrdineModificato, `salvataggio.failed` OrdineNonValido.
     listcard::CardSaving salvataggio;
-    // The supplier.
-    purchases::EditorAcquisto acquisto;
-    // The lines.
-    sales::PaginaRighe righe;
+    // The order as a kind of document: its supplier and lines page.
+    sales::EditorDocumento documento;
+    sales::PaginaRighe& righe = documento.righe;
 
     // Shown modally on the header page, the lines read first; a fresh order opens modified, with Annulla.
     void mostra(bool nuovo);

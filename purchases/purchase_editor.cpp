@@ -38,7 +38,6 @@ namespace {
 
 db::Query& scadenze() { return form_DB->TableFatturaScadenze; }
 
-bool conRighe(const db::Query& q) { return q.active() && !q.isEmpty(); }
 
 std::string minuscolo(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -90,17 +89,39 @@ std::string SalvaScansione(const std::vector<unsigned char>& dib, const std::str
     return {};
 }
 
+sales::ParteDocumento Fornitore(std::function<void(db::Query&, db::Query&)> scelto) {
+    return {.lato = &sales::kFornitori,
+            .chiave = "Fornitore_ID",
+            .nominativo = "Fornitore",
+            .mostrato = "Fornitore",
+            .scelto = [scelto = std::move(scelto)](db::Query& t, db::Query& fornitore) {
+                if (scelto) scelto(t, fornitore);
+                // what the kind did may have stored the header
+                if (t.state() == db::DataSetState::Browse) t.edit();
+            }};
+}
+
+sales::DichiarazioneScadenze ScadenzeFornitore(db::Query& testata, const char* tipo) {
+    return {.testata = testata,
+            .tipo = tipo,
+            .cliente = false,
+            .parte = "Fornitore_ID",
+            .parteScadenza = "Fornitore_ID",
+            .duplicaPrimaNota = [] {
+                db::Query& o = form_DB->TableOpzioni;
+                if (!o.active()) o.open();
+                return !o.isEmpty() && o.fieldByName("DuplicaFatturazioneInPrimaNota").asBoolean();
+            }};
+}
+
+void EliminaDallaLista(ui::Form& lista) {
+    if (auto* l = dynamic_cast<PurchaseDocumentList*>(&lista)) l->deleteDocument(false);
+}
+
 EditorAcquisto::EditorAcquisto(ui::Form& form, DichiarazioneEditorAcquisto d)
     : apriFile([](const std::string& file) { os::openWithDesktop(file); }), form_(form), d_(std::move(d)) {}
 
-void EditorAcquisto::collegaBarra(listcard::CardToolBar& barra, ui::SpeedButton& primaNota) {
-    barra.spdIndietro.setParent(nullptr);
-    barra.spdIndietro.setParent(&barra);
-    barra.spdAnnulla.hint = listcard::hintAnnulla;
-    barra.spdSalva.hint = listcard::hintSalva;
-    barra.spdIndietro.onClick = [this] { d_.salvataggio.back(); };
-    barra.spdAnnulla.onClick = [this] { annulla(); };
-    barra.spdHelp.onClick = [this] { listcard::pressHelpKey(form_); };
+void EditorAcquisto::collegaPrimaNota(ui::SpeedButton& primaNota) {
     primaNota.hint = "Visualizza in prima nota";
     primaNota.showHint = true;
     primaNota.onClick = [this] { this->primaNota(); };
@@ -118,45 +139,9 @@ void EditorAcquisto::collegaRighe(ui::SpeedButton& elimina, ui::SpeedButton& ins
     avanti.onClick = std::move(apriRiga);
 }
 
-void EditorAcquisto::collegaFornitore(const ControlliFornitore& c) {
-    if (d_.sorgente)
-        registries::bindLookup(c.box, *d_.sorgente, d_.fornitore.chiave, form_DB->Source9, "Id", "Fornitore");
-    c.box.onClick = [this] { fornitoreScelto(); };
-    c.box.onKeyDown = [this, &box = c.box](ui::Key& key, ui::ShiftState) {
-        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-        key = ui::Key::None;
-        if (!documentoPresente()) return;
-        box.clearValue();
-        d_.testata.edit();
-        d_.testata.fieldByName(d_.fornitore.chiave).clear();
-        if (d_.fornitore.nominativo) d_.testata.fieldByName(d_.fornitore.nominativo).clear();
-        form_.modified = true;
-    };
-    if (c.cerca) {
-        c.cerca->hint = "Cerca il fornitore";
-        c.cerca->showHint = true;
-        c.cerca->onClick = [this] { cercaFornitore(); };
-    }
-    if (c.nuovo) {
-        c.nuovo->hint = "Nuovo fornitore";
-        c.nuovo->showHint = true;
-        c.nuovo->onClick = [this] {
-            if (auto* fornitori = findFormOffering<RegistryList>(form_.application(), "Fornitori")) fornitori->addRow();
-        };
-    }
-    if (c.scheda) {
-        c.scheda->hint = "Scheda del fornitore";
-        c.scheda->showHint = true;
-        c.scheda->onClick = [this] { schedaFornitore(); };
-    }
-}
-
 void EditorAcquisto::collegaPagamento(const ControlliPagamento& c, std::function<void()> scelta) {
-    if (d_.sorgente) {
-        registries::bindLookup(c.banca, *d_.sorgente, "Banca_ID", form_DB->Source5, "ID", "Banca");
-        registries::bindLookup(c.modalita, *d_.sorgente, "ModPagamento_Id", form_DB->SourceModPaga, "Id",
-                               "Descrizione");
-    }
+    registries::bindLookup(c.banca, d_.sorgente, "Banca_ID", form_DB->Source5, "ID", "Banca");
+    registries::bindLookup(c.modalita, d_.sorgente, "ModPagamento_Id", form_DB->SourceModPaga, "Id", "Descrizione");
     c.banca.onClick = [this, &banca = c.banca] {
         if (!documentoPresente()) return;
         AggiornaBancaScadenze(banca.keyValue().asInteger(), static_cast<int>(id()));
@@ -203,25 +188,6 @@ void EditorAcquisto::collegaPagamento(const ControlliPagamento& c, std::function
     }
 }
 
-void EditorAcquisto::collegaScadenze(const ControlliScadenze& c) {
-    c.griglia.readOnly = true;
-    c.griglia.hint = "Modifica e visualizza le date relative alla scadenza dei pagamenti";
-    c.griglia.showHint = true;
-    c.griglia.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
-        if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
-        style.font.color = ui::clBlack;
-    };
-    c.griglia.onDblClick = [this] { modificaScadenza(); };
-    listcard::sortOnTitleClick(c.griglia);
-    c.aggiungi.hint = "Aggiungi una scadenza";
-    c.modifica.hint = "Modifica o paga la scadenza";
-    c.elimina.hint = "Elimina la scadenza";
-    for (ui::SpeedButton* b : {&c.aggiungi, &c.modifica, &c.elimina}) b->showHint = true;
-    c.aggiungi.onClick = [this] { aggiungiScadenza(); };
-    c.modifica.onClick = [this] { modificaScadenza(); };
-    c.elimina.onClick = [this] { eliminaScadenza(); };
-}
-
 void EditorAcquisto::collegaImmagine(const ControlliImmagine& c) {
     c.trova.onClick = [this] { trovaImmagine(); };
     c.scanner.onClick = [this] { scansiona(); };
@@ -257,44 +223,6 @@ void EditorAcquisto::rileggiTestata() {
     if (scadenze().active()) scadenze().requery();
 }
 
-void EditorAcquisto::fornitoreScelto() {
-    db::Query& fornitore = form_DB->Table9;
-    if (!documentoPresente() || !fornitore.active()) return;
-    db::Query& t = d_.testata;
-    t.edit();
-    if (fornitore.isEmpty() || fornitore.fieldByName("Id").isNull()) {
-        if (d_.fornitore.nominativo) t.fieldByName(d_.fornitore.nominativo).clear();
-        form_.modified = true;
-        return;
-    }
-    if (d_.fornitore.nominativo)
-        t.fieldByName(d_.fornitore.nominativo).setValue(fornitore.fieldByName("Fornitore").value());
-    t.fieldByName(d_.fornitore.chiave).setValue(fornitore.fieldByName("Id").value());
-    for (const auto& [colonna, delFornitore] : d_.fornitore.copie)
-        t.fieldByName(colonna).setValue(fornitore.fieldByName(delFornitore).value());
-    if (d_.fornitore.scelto) d_.fornitore.scelto(t, fornitore);
-    if (t.state() == db::DataSetState::Browse) t.edit();
-    form_.modified = true;
-}
-
-void EditorAcquisto::cercaFornitore() {
-    if (!documentoPresente()) return;
-    auto* fornitori = findFormOffering<RegistryList>(form_.application(), "Fornitori");
-    if (!fornitori) return FunzioneNonDisponibile(form_.application());
-    form_DB->Table9.setFilter("Annullato = 0");
-    if (fornitori->pickRow()) fornitoreScelto();
-}
-
-void EditorAcquisto::schedaFornitore() {
-    if (!documentoPresente()) return;
-    auto* scheda = findFormOffering<RegistryCard>(form_.application(), "frmFornitDett");
-    if (!scheda) return FunzioneNonDisponibile(form_.application());
-    // by its key: two suppliers may share a name
-    const long long fornitore = d_.testata.fieldByName(d_.fornitore.chiave).asLargeInt();
-    if (fornitore > 0) form_DB->Table9.locate("Id", db::Value(fornitore));
-    scheda->showCard();
-}
-
 void EditorAcquisto::svuotaModalitaPagamento() {
     if (!documentoPresente()) return;
     d_.testata.edit();
@@ -311,55 +239,6 @@ void EditorAcquisto::svuotaModalitaPagamento() {
     if (rimaste > 0)
         form_.application().messageBox(sales::AvvisoRatePagateMantenute(rimaste, false), "Messaggio di avviso",
                                        ui::MB_OK);
-}
-
-void EditorAcquisto::aggiungiScadenza() {
-    if (!documentoPresente()) return;
-    auto* scheda = findFormOffering<InstalmentCard>(form_.application(), "frmScadenziarioDettaglio");
-    if (!scheda) return FunzioneNonDisponibile(form_.application());
-    db::Query& s = scadenze();
-    s.setFilter("");
-    const int numero = s.recordCount() + 1;
-    db::Query& t = d_.testata;
-    const bool inserita = listcard::insertRow(s, "Id", [&](db::Query& q) {
-        q.fieldByName("Numero").setAsInteger(numero);
-        q.fieldByName("Fattura_ID").setValue(t.fieldByName("Id").value());
-        q.fieldByName("DataScadenza").setAsDateTime(os::today());
-        q.fieldByName("Tipo").setAsString(d_.tipoScadenze);
-        q.fieldByName("Pagato").setAsBoolean(false);
-        for (const char* c : {"ModPagamento_Id", "Banca_ID"}) q.fieldByName(c).setValue(t.fieldByName(c).value());
-        q.fieldByName("Fornitore_ID").setValue(t.fieldByName(d_.fornitore.chiave).value());
-        q.fieldByName("Importo").setAsFloat(0);
-    });
-    if (!inserita) return;
-    scheda->showInstalment(false, true);
-}
-
-void EditorAcquisto::modificaScadenza() {
-    if (!conRighe(scadenze())) return;
-    auto* scheda = findFormOffering<InstalmentCard>(form_.application(), "frmScadenziarioDettaglio");
-    if (!scheda) return FunzioneNonDisponibile(form_.application());
-    scheda->showInstalment(false, false);
-}
-
-void EditorAcquisto::eliminaScadenza() {
-    db::Query& s = scadenze();
-    if (!conRighe(s)) return;
-    if (form_.application().messageBox("Sei sicuro di voler eliminare il Record?", "Messaggio di avviso",
-                                       ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
-    db::Connection& c = form_DB->Connessione;
-    try {
-        db::Transaction t(c);
-        if (duplicaPrimaNota())
-            c.execute("delete from finanzia where FatturaScadenze_Id = " +
-                      std::to_string(s.fieldByName("Id").asLargeInt()));
-        EliminaRecord(s, "Id");
-        t.commit();
-    } catch (const db::DatabaseError& e) {
-        s.requery();
-        SegnalaSalvataggioFallito(e);
-    }
 }
 
 void EditorAcquisto::primaNota() {
@@ -421,12 +300,6 @@ void EditorAcquisto::vediImmagine() {
     } catch (const std::exception& e) {
         app.messageBox("Impossibile aprire " + percorso + ":\n" + e.what(), "Messaggio di errore", ui::MB_OK);
     }
-}
-
-void EditorAcquisto::annulla() {
-    sales::ChiudiDocumentoNuovo(form_, d_.salvataggio, d_.lista, [](ui::Form& lista) {
-        if (auto* l = dynamic_cast<PurchaseDocumentList*>(&lista)) l->deleteDocument(false);
-    });
 }
 
 }  // namespace purchases

@@ -1,14 +1,17 @@
 #pragma once
-// What the editors of purchase documents share: the supplier of the header (chosen in its box or in the supplier
-// list, cleared, added, its card) with what the header copies from it, the bank and the emptied payment method,
-// the instalments on the supplier's side, the document's cash-book row, and the image of the paper document
-// ("Trova", "Scanner", "Vedi"). An editor keeps one as a member beside its lines page (documents/lines_page.h),
-// declares its kind and wires its controls to it; what only that kind does stays in the editor.
+// What only purchase documents do, beside the shared document editor (documents/document_editor.h, on which a
+// purchase kind declares the supplier as its party, Fornitore below) and its instalments page
+// (documents/document_pages.h, ScadenzeFornitore below): the bank and the emptied payment method, the header's
+// checks, the document's cash-book row, and the image of the paper document ("Trova", "Scanner", "Vedi"). An
+// editor keeps one as a member beside its document editor, and wires its controls to it; what only that kind
+// does stays in the editor.
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "documents/document_editor.h"
+#include "documents/document_pages.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -61,33 +64,21 @@ struct ControlliComuniAcquisto {
     ui::DBGrid DBGrid1;
 };
 
-// How the header names its supplier, and what it copies from the supplier chosen.
-struct FornitoreDocumento {
-    const char* chiave = "Fornitore_ID";
-    const char* nominativo = "Fornitore";
-    std::vector<std::pair<const char*, const char*>> copie = {};  // header column, supplier column
-    // What else the kind does once the supplier is in the header (the header in edit, the supplier current in
-    // form_DB->Table9).
-    std::function<void(db::Query& testata, db::Query& fornitore)> scelto = {};
-};
+// The supplier as a purchase kind's party, in the header's Fornitore_ID and Fornitore; `scelto` is what the kind
+// does once the supplier chosen is in the header (the header in edit, the supplier current in form_DB->Table9).
+sales::ParteDocumento Fornitore(std::function<void(db::Query& testata, db::Query& fornitore)> scelto = {});
+// The instalments page on the supplier's side, new instalments of that Tipo ("C" purchase invoice, "B" credit
+// note).
+sales::DichiarazioneScadenze ScadenzeFornitore(db::Query& testata, const char* tipo);
+// Annulla's delete through a purchase list (a PurchaseDocumentList), told not to ask.
+void EliminaDallaLista(ui::Form& lista);
 
 struct DichiarazioneEditorAcquisto {
     db::Query& testata;
-    FornitoreDocumento fornitore;
-    listcard::CardSaving& salvataggio;
-    const char* lista;          // the list's instance name (a PurchaseDocumentList)
-    const char* tipoScadenze;   // Tipo of the document's instalments: "C" purchase invoice, "B" credit note
     const char* tipoPrimaNota;  // Tipo of the document's own cash-book row
     const char* colonnaImmagine = "Immagine";
-    // The header's source: when given, the supplier, bank and payment boxes are bound to it and their lists.
-    db::DataSource* sorgente = nullptr;
-};
-
-struct ControlliFornitore {
-    ui::DBLookupComboBox& box;
-    ui::SpeedButton* cerca;
-    ui::SpeedButton* nuovo;
-    ui::SpeedButton* scheda;
+    // The header's source: the bank and payment boxes are bound to it and their lists.
+    db::DataSource& sorgente;
 };
 
 struct ControlliPagamento {
@@ -95,13 +86,6 @@ struct ControlliPagamento {
     ui::DBLookupComboBox& modalita;
     ui::SpeedButton* nuovaModalita;
     ui::SpeedButton* schedaModalita;
-};
-
-struct ControlliScadenze {
-    ui::DBGrid& griglia;
-    ui::SpeedButton& elimina;
-    ui::SpeedButton& aggiungi;
-    ui::SpeedButton& modifica;
 };
 
 // The header fields every purchase document needs before it is saved, in the order they are checked.
@@ -144,13 +128,11 @@ public:
     EditorAcquisto(const EditorAcquisto&) = delete;
     EditorAcquisto& operator=(const EditorAcquisto&) = delete;
 
-    // Annulla, Aiuto, Indietro (last), Salva's hint and the button of the document's cash-book row.
-    void collegaBarra(listcard::CardToolBar& barra, ui::SpeedButton& primaNota);
-    void collegaFornitore(const ControlliFornitore& c);
+    // The button of the document's cash-book row.
+    void collegaPrimaNota(ui::SpeedButton& primaNota);
     // The bank taken by every instalment; the payment method's box emptied by Backspace or Delete, the unpaid
     // instalments going with it; `scelta` is what the kind does on a payment method chosen.
     void collegaPagamento(const ControlliPagamento& c, std::function<void()> scelta);
-    void collegaScadenze(const ControlliScadenze& c);
     void collegaImmagine(const ControlliImmagine& c);
     // The lines' tool bar: delete, add, open the current line.
     static void collegaRighe(ui::SpeedButton& elimina, ui::SpeedButton& inserisci, ui::SpeedButton& avanti,
@@ -166,26 +148,15 @@ public:
     // The instalments read again, and the header.
     void rileggiTestata();
 
-    // The supplier current in Table9 into the header, then what the kind does.
-    void fornitoreScelto();
-    void cercaFornitore();
-    void schedaFornitore();
-
     // The payment method emptied: only the unpaid instalments go, with their cash-book rows.
     void svuotaModalitaPagamento();
 
-    void aggiungiScadenza();
-    void modificaScadenza();
-    void eliminaScadenza();
     // The document's cash-book row in the cash-book card.
     void primaNota();
 
     void trovaImmagine();
     void scansiona();
     void vediImmagine();
-
-    // The fresh document deleted through its list, without a question, and the editor closed.
-    void annulla();
 
     // Opens a file with the desktop's program for its type.
     std::function<void(const std::string&)> apriFile;

@@ -135,17 +135,7 @@ TForm7::TForm7(ui::Application& app)
         c->onExit = [c] { c->color = ui::clBtnFace; };
     }
     DBCheckBox5.tabStop = false;
-    collegaModalita();
     collegaImportazioni();
-}
-
-void TForm7::collegaModalita() {
-    SpeedButton6.onClick = [this] {
-        const long long modalita = fattura().fieldByName("ModPagamento_Id").asLargeInt();
-        if (modalita < 1 || !form_DB->TableModPaga.locate("Id", db::Value(modalita))) return;
-        formOffering<RegistryCard>(application(), "frmModPagamDett").showCard();
-    };
-    SpeedButton5.onClick = [this] { formOffering<RegistryList>(application(), "frmModPagam").addRow(); };
 }
 
 void TForm7::collegaImportazioni() {
@@ -225,7 +215,7 @@ sales::ControlliFatturazione TForm7::controlli() {
                                                           &DBCheckBox5, &DBCheckBox6, &DBCheckBox7, &DBCheckBox8},
                 .suggerimentoScadenze = "Le righe azzurre sono state già pagate", .altezzaScadenze = 150,
                 .righe = DBGrid2, .schedaAspetto = SpeedButton10, .nuovoVettore = SpeedButton11,
-                .schedaVettore = SpeedButton12});
+                .schedaVettore = SpeedButton12, .schedaModalita = &SpeedButton6, .nuovaModalita = &SpeedButton5});
 }
 
 long long TForm7::idFattura() const { return fattura().fieldByName("Id").asLargeInt(); }

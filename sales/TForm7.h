@@ -101,9 +101,8 @@ private:
     sales::TipoFatturazione tipo();
     sales::ControlliFatturazione controlli();
     bool controlliSuperati();
-    // The imports page, its lists and buttons; the payment method's card and new method.
+    // The imports page, its lists and buttons.
     void collegaImportazioni();
-    void collegaModalita();
     long long idFattura() const;
     // What an import or its undo changed read again: lines, header, instalments, links and the page's lists.
     void rileggiImportazioni();

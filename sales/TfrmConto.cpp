@@ -77,7 +77,7 @@ TfrmConto::TfrmConto(ui::Application& app)
                                       .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->TableIva,
                                                   &form_DB->TableReparti}},
                         .sorgente = form_DB->Source15,
-                        .cliente = {.chiave = "Cliente_Id", .nominativo = nullptr, .mostrato = "Cliente"},
+                        .parte = {.chiave = "Cliente_Id", .nominativo = nullptr, .mostrato = "Cliente"},
                         .codiceNonTrovato = "Codice non trovato!!!",
                         .titoloCodiceNonTrovato = "Errore di ricerca",
                         .salvataggio = salvataggio,
@@ -90,10 +90,10 @@ TfrmConto::TfrmConto(ui::Application& app)
 
     // The tool bar (Annulla, Salva hidden, Aiuto, Stampa, Indietro), the customer and the lines.
     documento.collega({.barra = ToolBar2,
-                       .cliente = DBLookupComboBox3,
-                       .cercaCliente = spdTrova,
-                       .nuovoCliente = &SpeedButton2,
-                       .schedaCliente = &SpeedButton4,
+                       .parte = DBLookupComboBox3,
+                       .cercaParte = spdTrova,
+                       .nuovaParte = &SpeedButton2,
+                       .schedaParte = &SpeedButton4,
                        .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton18,
                                  &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7,
                                  DBGrid2},

@@ -54,7 +54,7 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                                                   &form_DB->TablePersonale, &form_DB->TableVettore,
                                                   &form_DB->TableOpzioni, &form_DB->Table12, &form_DB->TableIva}},
                         .sorgente = form_DB->Source13,
-                        .cliente = {.copie = {{"DestinazioneMerce", "DestinazioneMerce"}}},
+                        .parte = {.copie = {{"DestinazioneMerce", "DestinazioneMerce"}}},
                         .codiceNonTrovato = sales::kCodiceNonInArchivio,
                         .titoloCodiceNonTrovato = "Messaggio di avviso",
                         .salvataggio = salvataggio,
@@ -67,10 +67,10 @@ TfrmDDT::TfrmDDT(ui::Application& app)
 
     // The tool bar (Annulla, Salva hidden, Aiuto, Stampa, Indietro), the customer and the lines.
     documento.collega({.barra = ToolBar2,
-                       .cliente = DBLookupComboBox1,
-                       .cercaCliente = spdTrova,
-                       .nuovoCliente = nullptr,
-                       .schedaCliente = nullptr,
+                       .parte = DBLookupComboBox1,
+                       .cercaParte = spdTrova,
+                       .nuovaParte = nullptr,
+                       .schedaParte = nullptr,
                        .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton3,
                                  &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7,
                                  DBGrid1},

@@ -1,6 +1,7 @@
 #include "sales/TfrmGrigliaNoteCredito.h"
 
 #include "sales/credit_note_delete.h"
+#include "sales/credit_note_lines.h"
 #include "sales/credit_note_filter.h"
 #include "sales/invoice_list.h"
 #include "shared/Tform_DB.h"
@@ -34,12 +35,8 @@ sales::ListKind elencoNote(TfrmGrigliaNoteCredito& l) {
                     {"Cliente", "Cliente", 380},
                     {"TotFattura", "Totale ", 100, true}},
         .tabella = "Fattura",
-        .righe = {{form_DB->TableNCRighe, "select * from NotaCreditoRighe where NotaCredito_ID = ",
-                   " order by NumeroRiga"},
-                  {form_DB->TableFatturaScadenze, "select * from FatturaScadenze where Fattura_ID = ",
-                   " order by DataScadenza,Numero"},
-                  {form_DB->TableFatturaAllegati, "select * from Fattura_Allegati where Fattura_Id = ",
-                   " order by NomeAttachment"}},
+        .righe = {sales::RigheDellaTabella(form_DB->TableNCRighe, sales::RigheNotaCredito()),
+                  sales::ScadenzeDelDocumento(), sales::AllegatiDelDocumento()},
         .editore = "frmNotaCredito",
         .comeEditore = &sales::EditoreCome<CreditNoteEditor>,
         .sceltaSerie = "frmSceltaFatturazioneNotaCr",

@@ -68,10 +68,10 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
 
     // The tool bar (Annulla, Salva hidden, Aiuto, Stampa, Indietro), the customer and the lines.
     documento.collega({.barra = ToolBar2,
-                       .cliente = DBLookupComboBox1,
-                       .cercaCliente = spdTrova,
-                       .nuovoCliente = &SpeedButton3,
-                       .schedaCliente = &SpeedButton1,
+                       .parte = DBLookupComboBox1,
+                       .cercaParte = spdTrova,
+                       .nuovaParte = &SpeedButton3,
+                       .schedaParte = &SpeedButton1,
                        .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
                                  spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7, DBGrid2},
                        .codice = &Edit1,

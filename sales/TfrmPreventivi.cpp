@@ -50,7 +50,7 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                                           },
                                       .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1}},
                         .sorgente = form_DB->Source16,
-                        .cliente = {.scelto =
+                        .parte = {.scelto =
                                         [](db::Query& t, db::Query& cliente) {
                                             // A customer with a VAT number bears the withholding tax.
                                             if (sales::LeggiOpzioniTotali(form_DB->Connessione).ritenutaAcconto)
@@ -67,10 +67,10 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
 
     // The tool bar (Annulla, Salva hidden, Aiuto, Stampa, St. Metà, Indietro), the customer and the lines.
     documento.collega({.barra = ToolBar2,
-                       .cliente = DBLookupComboBox2,
-                       .cercaCliente = spdTrova,
-                       .nuovoCliente = &SpeedButton1,
-                       .schedaCliente = &SpeedButton4,
+                       .parte = DBLookupComboBox2,
+                       .cercaParte = spdTrova,
+                       .nuovaParte = &SpeedButton1,
+                       .schedaParte = &SpeedButton4,
                        .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
                                  spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7, DBGrid1},
                        .codice = &Edit2,

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "documents/document_pages.h"
 #include "documents/document_services.h"
 #include "documents/header_checks.h"
 #include "documents/instalments.h"
@@ -11,7 +12,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "documents/field_spec.h"
-#include "sales/document_editor_steps.h"
 #include "shared/Tform_DB.h"
 #include "shared/form_services.h"
 #include "shared/line_helpers.h"
@@ -85,7 +85,14 @@ EditorFatturazione::EditorFatturazione(ui::Form& form, listcard::CardSaving& sal
       pagine_(pagine),
       testata_(testata),
       t_(std::move(tipo)),
-      documento_(form, dichiarazione()) {}
+      documento_(form, dichiarazione()),
+      scadenze_(form, {.testata = t_.testata,
+                       .tipo = t_.notaCredito ? "N" : "F",
+                       .cliente = true,
+                       .parte = "Cliente_ID",
+                       .parteScadenza = "Cliente_id",
+                       .duplicaPrimaNota = [this] { return duplicaPrimaNota(); }}),
+      allegati_(form, t_.testata) {}
 
 DichiarazioneEditorDocumento EditorFatturazione::dichiarazione() {
     const TabellaRighe& tabella = t_.tabella;
@@ -129,7 +136,7 @@ DichiarazioneEditorDocumento EditorFatturazione::dichiarazione() {
         .sorgente = t_.sorgente,
         // The customer brings its split payment, payment method, transmission format and withholding tax, and
         // the instalments are made again.
-        .cliente = {.scelto =
+        .parte = {.scelto =
                         [this](db::Query& t, db::Query& cliente) {
                             t.fieldByName("ScissionePagamenti")
                                 .setAsBoolean(cliente.fieldByName("ScissionePagamenti").asBoolean());
@@ -160,10 +167,10 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
     // The shared frame: tool bar, customer, lines, code and check boxes; Salva goes through the header's checks
     // here.
     documento_.collega({.barra = c.barra,
-                        .cliente = c.cliente,
-                        .cercaCliente = c.cercaCliente,
-                        .nuovoCliente = &c.nuovoCliente,
-                        .schedaCliente = &c.schedaCliente,
+                        .parte = c.cliente,
+                        .cercaParte = c.cercaCliente,
+                        .nuovaParte = &c.nuovoCliente,
+                        .schedaParte = &c.schedaCliente,
                         .righe = {c.gruppoRighe, nullptr, c.eliminaRiga, c.aggiungiRiga, nullptr, nullptr,
                                   c.rigaLibera, c.modificaRiga, c.schedaArticolo, c.nuovoArticolo, c.righe},
                         .codice = &c.codice,
@@ -185,47 +192,66 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
     for (ui::DBCheckBox* casella : c.caselle) casella->followsConventions = false;
 
     // The instalments.
-    c.scadenze.readOnly = true;
-    c.scadenze.hint = c.suggerimentoScadenze;
-    c.scadenze.showHint = true;
-    c.scadenze.addColumn("Operazione", "Operazione", 330);
-    c.scadenze.addColumn("DataScadenza", "Data Scadenza", 100);
-    c.scadenze.addColumn("Importo", "Importo", 90).money = true;
-    c.scadenze.bounds.height = c.altezzaScadenze;
-    c.scadenze.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
-        if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
-        style.font.color = ui::clBlack;
-    };
-    c.scadenze.onDblClick = [this] { ModificaScadenza(form_.application()); };
+    scadenze_.collega({c.scadenze, c.aggiungiScadenza, c.modificaScadenza, c.eliminaScadenza,
+                       c.suggerimentoScadenze, c.altezzaScadenze});
     c.pannelloScadenze.bevelOuter = ui::Bevel::None;
-    c.aggiungiScadenza.hint = "Aggiungi una scadenza";
-    c.modificaScadenza.hint = "Modifica o paga la scadenza";
-    c.eliminaScadenza.hint = "Elimina la scadenza";
-    for (ui::SpeedButton* b : {&c.aggiungiScadenza, &c.modificaScadenza, &c.eliminaScadenza}) b->showHint = true;
-    c.aggiungiScadenza.onClick = [this] { AggiungiScadenza(form_.application(), t_.testata, t_.notaCredito ? "N" : "F"); };
-    c.modificaScadenza.onClick = [this] { ModificaScadenza(form_.application()); };
-    c.eliminaScadenza.onClick = [this] { EliminaScadenza(form_.application(), duplicaPrimaNota()); };
 
     // The attachments.
-    c.allegati.readOnly = true;
-    c.allegati.addColumn("NomeAttachment", "Nome", 200);
-    c.allegati.addColumn("DescrizioneAttachment", "Descrizione", 300);
-    c.allegati.addColumn("PercorsoCompleto", "Percorso", 300);
-    c.allegati.align = ui::Align::Client;
-    c.allegati.onDblClick = [this] { ModificaAllegato(form_.application()); };
-    for (ui::DBGrid* g : {&c.scadenze, &c.allegati}) listcard::sortOnTitleClick(*g);
-    c.aggiungiAllegato.onClick = [this] {
-        if (presente()) AggiungiAllegato(form_.application(), t_.testata);
-    };
-    c.modificaAllegato.onClick = [this] { ModificaAllegato(form_.application()); };
-    c.eliminaAllegato.onClick = [this] { EliminaAllegato(form_.application()); };
+    allegati_.collega({c.allegati, c.aggiungiAllegato, c.modificaAllegato, c.eliminaAllegato});
 
-    // The lookups, one row each: a choice marks the document modified, Backspace or Delete clears the column.
+    collegaRicerche(c);
+    if (t_.clienteSenzaFrecce) {
+        auto svuota = std::move(c.cliente.onKeyDown);
+        c.cliente.onKeyDown = [svuota](ui::Key& key, ui::ShiftState s) {
+            if (key == ui::Key::Enter || key == ui::Key::Up || key == ui::Key::Down) {
+                key = ui::Key::None;
+                return;
+            }
+            svuota(key, s);
+        };
+    }
+
+    // Date order.
+    for (ui::Control* campo : std::initializer_list<ui::Control*>{&c.data, &c.numero, &c.serie})
+        campo->onExit = [this] { controllaData(); };
+}
+
+void EditorFatturazione::collegaRicerche(const ControlliFatturazione& c) {
+    // The lookups, one row each: a choice marks the document modified, Backspace or Delete clears the column; the
+    // buttons beside them show the row the document names or add one (carriage terms and goods appearances in
+    // their editors, the carrier among the staff).
     const Ricerca banca{"Banca_ID", &form_DB->Source5, "ID", "Banca"};
-    const Ricerca modalita{"ModPagamento_Id", &form_DB->SourceModPaga, "Id", "Descrizione"};
-    const Ricerca porto{"Porto_ID", &form_DB->SourcePorto, "ID", "Descrizione"};
-    const Ricerca aspetto{"Aspetto_ID", &form_DB->SourceAspetto, "Id", "Descrizione"};
-    const Ricerca vettore{"Personale_ID", &form_DB->SourcePersonale, "ID", "Personale"};
+    const Ricerca modalita{.colonna = "ModPagamento_Id",
+                           .lista = &form_DB->SourceModPaga,
+                           .chiave = "Id",
+                           .mostrata = "Descrizione",
+                           .apri = c.schedaModalita,
+                           .scheda = "frmModPagamDett",
+                           .nuovo = c.nuovaModalita,
+                           .elenco = "frmModPagam"};
+    const Ricerca porto{.colonna = "Porto_ID",
+                        .lista = &form_DB->SourcePorto,
+                        .chiave = "ID",
+                        .mostrata = "Descrizione",
+                        .apri = &c.schedaPorto,
+                        .scheda = "frmPorto",
+                        .nuovo = &c.nuovoPorto,
+                        .apre = Apre::Editore};
+    const Ricerca aspetto{.colonna = "Aspetto_ID",
+                          .lista = &form_DB->SourceAspetto,
+                          .chiave = "Id",
+                          .mostrata = "Descrizione",
+                          .apri = &c.schedaAspetto,
+                          .scheda = "frmAspetto",
+                          .nuovo = &c.nuovoAspetto,
+                          .apre = Apre::Editore};
+    const Ricerca vettore{.colonna = "Personale_ID",
+                          .lista = &form_DB->SourcePersonale,
+                          .chiave = "ID",
+                          .mostrata = "Personale",
+                          .apri = &c.schedaVettore,
+                          .nuovo = &c.nuovoVettore,
+                          .apre = Apre::Personale};
     const Ricerca trasporto{"Vettore_ID", &form_DB->SourceVettore, "ID", "Descrizione"};
     // The bank emptied goes off the instalments; the payment method emptied takes the instalments still owed
     // with it, the paid ones staying with their payments.
@@ -244,44 +270,6 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
                   {nullptr, &c.tipoTrasporto, {"Vettore_ID"}, &trasporto}});
     c.modalita.onClick = [this] { generaScadenze(true); };
     c.banca.onClick = [this] { bancaScelta(); };
-    if (t_.clienteSenzaFrecce) {
-        auto svuota = std::move(c.cliente.onKeyDown);
-        c.cliente.onKeyDown = [svuota](ui::Key& key, ui::ShiftState s) {
-            if (key == ui::Key::Enter || key == ui::Key::Up || key == ui::Key::Down) {
-                key = ui::Key::None;
-                return;
-            }
-            svuota(key, s);
-        };
-    }
-
-    // The buttons beside the lookups.
-    // A new carriage term or goods appearance: the editor shown on its new row, then the list read again.
-    const auto nuovoSu = [this](const char* editor, db::Query& q) {
-        formOffering<RecordEditor>(form_.application(), editor).addRecord();
-        q.requery();
-    };
-    c.nuovoPorto.onClick = [nuovoSu] { nuovoSu("frmPorto", form_DB->TablePorto); };
-    c.nuovoAspetto.onClick = [nuovoSu] { nuovoSu("frmAspetto", form_DB->TableAspetto); };
-    const auto schedaSu = [this](const char* editor, db::Query& q, const char* colonna, const char* chiave) {
-        const long long riga = t_.testata.fieldByName(colonna).asLargeInt();
-        if (riga < 1 || !q.locate(chiave, db::Value(riga))) return;
-        formOffering<RecordEditor>(form_.application(), editor).showRecord();
-    };
-    c.schedaPorto.onClick = [schedaSu] { schedaSu("frmPorto", form_DB->TablePorto, "Porto_ID", "ID"); };
-    c.schedaAspetto.onClick = [schedaSu] { schedaSu("frmAspetto", form_DB->TableAspetto, "Aspetto_ID", "Id"); };
-    // The carrier: a new staff member, or the card of the one the document names.
-    c.nuovoVettore.onClick = [this] {
-        if (StaffRegister* r = registroPersonale(form_.application())) r->addStaffMember();
-    };
-    c.schedaVettore.onClick = [this] {
-        if (StaffRegister* r = registroPersonale(form_.application()))
-            r->showStaffCard(t_.testata.fieldByName("Personale_ID").asLargeInt());
-    };
-
-    // Date order.
-    for (ui::Control* campo : std::initializer_list<ui::Control*>{&c.data, &c.numero, &c.serie})
-        campo->onExit = [this] { controllaData(); };
 }
 
 bool EditorFatturazione::presente() const { return t_.testata.active() && !t_.testata.isEmpty(); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "documents/document_editor.h"
+#include "documents/document_pages.h"
 #include "documents/field_spec.h"
 #include "documents/line_tables.h"
 #include "documents/numbering.h"
@@ -170,6 +171,8 @@ struct ControlliFatturazione {
     // Pagamenti
     ui::DBLookupComboBox& banca;
     ui::DBLookupComboBox& modalita;
+    ui::SpeedButton* schedaModalita;  // the card of the payment method, where the editor has one
+    ui::SpeedButton* nuovaModalita;   // a new payment method, where the editor has one
     ui::Panel& pannelloScadenze;
     ui::SpeedButton& aggiungiScadenza;
     ui::SpeedButton& modificaScadenza;
@@ -224,6 +227,8 @@ struct ControlliPropri {
     ui::SpeedButton& schedaAspetto;
     ui::SpeedButton& nuovoVettore;
     ui::SpeedButton& schedaVettore;
+    ui::SpeedButton* schedaModalita = nullptr;
+    ui::SpeedButton* nuovaModalita = nullptr;
 };
 
 inline ControlliFatturazione ControlliPerNome(ControlliComuniFatturazione& e, const ControlliPropri& p) {
@@ -232,7 +237,8 @@ inline ControlliFatturazione ControlliPerNome(ControlliComuniFatturazione& e, co
             .serieScritta = p.serieScritta, .cliente = p.cliente, .cercaCliente = e.spdTrova,
             .schedaCliente = e.SpeedButton2, .nuovoCliente = e.SpeedButton4, .progressivo = e.DBEdit10,
             .importi = {&e.DBEdit3, &e.DBEdit4, &e.DBEdit5}, .caselle = p.caselle, .banca = e.DBLookupComboBox4,
-            .modalita = e.DBLookupComboBox6, .pannelloScadenze = e.Panel1, .aggiungiScadenza = e.spdInserisciPiccolo,
+            .modalita = e.DBLookupComboBox6, .schedaModalita = p.schedaModalita,
+            .nuovaModalita = p.nuovaModalita, .pannelloScadenze = e.Panel1, .aggiungiScadenza = e.spdInserisciPiccolo,
             .modificaScadenza = e.spdModificaPiccolo, .eliminaScadenza = e.spdEliminaPiccolo, .scadenze = e.DBGrid3,
             .suggerimentoScadenze = p.suggerimentoScadenze, .altezzaScadenze = p.altezzaScadenze,
             .gruppoRighe = e.GroupBox2, .aggiungiRiga = e.spdInserisciDett, .rigaLibera = e.spdArticoloNonArchivio,
@@ -290,6 +296,8 @@ public:
 
 private:
     DichiarazioneEditorDocumento dichiarazione();
+    // The lookups of the header and the transport page, with the buttons beside them.
+    void collegaRicerche(const ControlliFatturazione& c);
     void avvisa(const std::string& testo);
 
     ui::Form& form_;
@@ -298,6 +306,8 @@ private:
     ui::TabSheet& testata_;
     TipoFatturazione t_;
     EditorDocumento documento_;
+    PaginaScadenze scadenze_;
+    PaginaAllegati allegati_;
     ui::DBEdit* data_ = nullptr;
     ui::DBEdit* numero_ = nullptr;
     ui::DBEdit* progressivo_ = nullptr;

@@ -3,6 +3,7 @@
 // note refused before its lines, a line refused without quantity, edited to the worked example, a fresh line and
 // then the fresh note dropped with Annulla; the silent delete on an empty list.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,9 @@ protected:
                         [steps](ui::Form& f) { steps(static_cast<TfrmModificaNotaCreditoFornitoreRighe&>(f)); });
     }
     TfrmGrigliaNoteCreditoFornitori& lista() { return *frmGrigliaNoteCreditoFornitori; }
+    void raw(const char* sql) {
+        ASSERT_EQ(sqlite3_exec(form_DB->Connessione.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
 
     testing_support::ArchiveFixture archive;
     MainWindow* mainWindow = nullptr;
@@ -258,6 +262,66 @@ TEST_F(SupplierCreditNoteScreens, VediOpensOnlyAnExistingPictureAndTheNumberChec
     });
     click(lista().ToolBar1.spdInserisci);
     EXPECT_EQ(aperti, std::vector<std::string>{pdf});
+}
+
+// A delete the archive refuses half way leaves the note whole and says so; once the cause is gone the same delete
+// goes through and the list stands on the note before it.
+TEST_F(SupplierCreditNoteScreens, AFailedDeleteChangesNothingAndSaysSoThenTheListStandsOnTheNoteBefore) {
+    exec("insert into fattura (Id, Carico, FattNota, Storico, ProgressivoCarico) values (6, true, true, false, 1), "
+         "(7, true, true, false, 2), (8, true, true, false, 3)");
+    exec("insert into NotaCreditoCaricoRighe (NotaCredito_ID, Um, TipoRiga, Articolo_ID) values (7, 4, 'N', 1)");
+    exec("insert into FatturaScadenze (Fattura_ID, Tipo, Importo) values (7, 'B', 10)");
+    exec("insert into finanzia (Fattura_ID, Tipo, Uscita) values (7, '4', 10)");
+    const auto stato = [this] {
+        return value("select (select count(*) from fattura), (select count(*) from NotaCreditoCaricoRighe), "
+                     "(select count(*) from FatturaScadenze), (select count(*) from finanzia), "
+                     "(select Giacenza from prezziar)");
+    };
+    EXPECT_EQ(stato(), "3|1|1|1|10");
+    db::Query& note = form_DB->TableNotaCreditoFornitore;
+    note.requery();
+    raw("CREATE TRIGGER rifiuta BEFORE DELETE ON NotaCreditoCaricoRighe BEGIN SELECT RAISE(ABORT, 'riga bloccata'); "
+        "END");
+    ASSERT_TRUE(note.locate("ID", db::Value(7)));
+    backEnd.expectMessage("Sei sicuro di voler eliminare la nota di credito?", ui::IDYES, "Messaggio di avviso");
+    backEnd.expectMessage("Impossibile eliminare la nota di credito: nulla è stato modificato.\nriga bloccata",
+                          ui::IDOK, "Messaggio di errore");
+    click(lista().ToolBar1.spdElimina);
+    EXPECT_EQ(stato(), "3|1|1|1|10");
+    EXPECT_EQ(form_DB->Connessione.transactionDepth(), 0);
+
+    raw("DROP TRIGGER rifiuta");
+    ASSERT_TRUE(note.locate("ID", db::Value(7)));
+    backEnd.expectMessage("Sei sicuro di voler eliminare la nota di credito?", ui::IDYES, "Messaggio di avviso");
+    click(lista().ToolBar1.spdElimina);
+    EXPECT_EQ(stato(), "2|0|0|0|14");
+    EXPECT_EQ(note.fieldByName("ID").asLargeInt(), 6);
+}
+
+// In history mode a new note registered today lies outside the period the list shows: the editor shows that note
+// on a statement of its own (not the note the list stood on), and the list has its period back afterwards.
+TEST_F(SupplierCreditNoteScreens, ANewNoteOutsideThePeriodShownIsTheOneTheEditorShows) {
+    exec("insert into fattura (Id, Carico, FattNota, Storico, ProgressivoCarico, DataRegistrazione) values "
+         "(7, true, true, true, 3, #5/4/2021#), (8, true, true, false, 12, #5/4/2025#)");
+    db::Query& note = form_DB->TableNotaCreditoFornitore;
+    const std::string periodo = "select * from Fattura where DataRegistrazione >= #1/1/2021# and DataRegistrazione "
+                                "<= #12/31/2021# and FattNota = true and Carico = true order by ProgressivoCarico, data";
+    note.close();
+    note.sql.setText(periodo);
+    note.open();
+    StoricoAttivo = true;
+    onNote([&](TfrmNotaCreditoFornitore& e) {
+        EXPECT_EQ(e.DBEdit9.text(), "13");
+        EXPECT_EQ(note.recordCount(), 1);
+        EXPECT_TRUE(note.fieldByName("Storico").asBoolean());
+        click(e.ToolBar1.spdAnnulla);
+    });
+    click(lista().ToolBar1.spdInserisci);
+    StoricoAttivo = false;
+    EXPECT_EQ(value("select count(*), min(Id), max(Id) from fattura"), "2|7|8");
+    EXPECT_EQ(note.sql.text(), periodo);
+    EXPECT_EQ(note.recordCount(), 1);
+    EXPECT_EQ(note.fieldByName("ID").asLargeInt(), 7);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // supplier checked before the lines page, lines by code and as free lines edited to the worked example, the
 // totals, Annulla taking the order with its lines, the mail and the silent delete on an empty list.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <functional>
@@ -67,6 +68,9 @@ protected:
     }
 
     void exec(const std::string& jet) { form_DB->Connessione.execute(jet); }
+    void raw(const char* sql) {
+        ASSERT_EQ(sqlite3_exec(form_DB->Connessione.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
     std::string value(const std::string& sql) {
         db::Query q(&form_DB->Connessione);
         q.sql.setText(sql);
@@ -305,6 +309,35 @@ TEST_F(SupplierOrderScreens, TheOrderIsMailedToTheSupplierThroughTheMailServer) 
     EXPECT_NE(received[0].text.find("Codice : V1  Articolo : Vite    Quantit\u00e0 : 1"), std::string::npos);
     EXPECT_NE(received[0].text.find(" Totale Ordine : 12,2"), std::string::npos) << received[0].text;
     EXPECT_EQ(value("select Note from OrdiniTestata where Numero = 3"), "urgente");
+}
+
+// The grid is read-only; a delete the archive refuses half way leaves the order with its lines and says so; once
+// the cause is gone the same delete goes through and the list stands on the order before it.
+TEST_F(SupplierOrderScreens, AFailedDeleteChangesNothingAndSaysSoThenTheListStandsOnTheOrderBefore) {
+    EXPECT_TRUE(frmGrigliaOrdini->DBGrid1.readOnly);
+    exec("insert into OrdiniTestata (ID, Numero, Data, Storico) values (1, 1, #3/1/2025#, false), "
+         "(2, 2, #3/2/2025#, false), (3, 3, #3/3/2025#, false)");
+    exec("insert into OrdiniRighe (Ordine_ID, Descrizione) values (2, 'Vite'), (2, 'Dado')");
+    const auto stato = [this] {
+        return value("select (select count(*) from OrdiniTestata), (select count(*) from OrdiniRighe)");
+    };
+    db::Query& ordini = form_DB->TableOrdiniTestata;
+    ordini.requery();
+    raw("CREATE TRIGGER rifiuta BEFORE DELETE ON OrdiniRighe BEGIN SELECT RAISE(ABORT, 'riga bloccata'); END");
+    ASSERT_TRUE(ordini.locate("ID", db::Value(2)));
+    backEnd.expectMessage("Sei sicuro di voler eliminare l' ordine?", ui::IDYES, "Messaggio di avviso");
+    backEnd.expectMessage("Impossibile eliminare l'ordine: nulla è stato modificato.\nriga bloccata", ui::IDOK,
+                          "Messaggio di errore");
+    click(frmGrigliaOrdini->ToolBar1.spdElimina);
+    EXPECT_EQ(stato(), "3|2");
+    EXPECT_EQ(form_DB->Connessione.transactionDepth(), 0);
+
+    raw("DROP TRIGGER rifiuta");
+    ASSERT_TRUE(ordini.locate("ID", db::Value(2)));
+    backEnd.expectMessage("Sei sicuro di voler eliminare l' ordine?", ui::IDYES, "Messaggio di avviso");
+    click(frmGrigliaOrdini->ToolBar1.spdElimina);
+    EXPECT_EQ(stato(), "2|0");
+    EXPECT_EQ(ordini.fieldByName("ID").asLargeInt(), 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/ui/test_back_end.h"
 #include "platform/ui/test_db.h"
 #include "registries/TForm2.h"
+#include "registries/TfrmAspetto.h"
 #include "registries/TfrmClienti.h"
 #include "registries/TfrmPorto.h"
 #include "registries/forms.h"
@@ -239,6 +240,21 @@ TEST_F(InvoiceEditor, TheCardButtonsShowTheChosenRowAndNothingWithoutOne) {
         });
         EXPECT_EQ(shown, c.shown ? (std::vector<std::string>{"cliente 2", "modalità 2"}) : std::vector<std::string>{});
     }
+}
+
+TEST_F(InvoiceEditor, ThePlusBesideThePaymentMethodOpensItsCardOnANewMethod) {
+    std::string mostrata;
+    backEnd.onModal("frmModPagamDett", [&](ui::Form& f) {
+        mostrata = form_DB->TableModPaga.fieldByName("Id").asString();
+        f.close();
+    });
+    edit(10, [&](TForm7& e) {
+        click(e.SpeedButton5);
+        e.modified = false;
+        click(e.ToolBar1.spdIndietro);
+    });
+    EXPECT_EQ(stored("select Id from ModPagamento order by Id"), (std::vector<std::string>{"2", "4", "5"}));
+    EXPECT_EQ(mostrata, "5");
 }
 
 TEST_F(InvoiceEditor, GridTitlesSortUpThenDown) {
@@ -577,6 +593,82 @@ TEST_F(InvoiceEditor, ANewCarriageTermIsEnteredInItsEditor) {
         click(e.ToolBar1.spdIndietro);
     });
     EXPECT_EQ(value("select Porto_ID from fattura where Id = 10"), value("select ID from FatturaPorto where Codice = 'DAP'"));
+}
+
+// The staff register as the editor reaches it: what it was asked.
+struct StaffStandIn : ui::Form, StaffRegister {
+    explicit StaffStandIn(ui::Application& app) : ui::Form(app, "frmGrigliaPersonale") {}
+    void addStaffMember() override { asked.push_back("nuovo dipendente"); }
+    void showStaffCard(long long id) override { asked.push_back("dipendente " + std::to_string(id)); }
+    std::vector<std::string> asked;
+};
+StaffStandIn* staffStandIn = nullptr;
+
+TEST_F(InvoiceEditor, TheTransportCardButtonsShowTheRowTheInvoiceNamesAndTheCarrierIsAskedOfTheStaff) {
+    exec("insert into FatturaAspetto (Id, Descrizione) values (3, 'Scatole')");
+    form_DB->TableAspetto.requery();
+    exec("insert into Personale (ID, Personale) values (7, 'Bianchi')");
+    edit(10, [&](TForm7& e) {
+        // A program without the staff register says so.
+        e.PageControl1.userSelect(e.TabSheet3);
+        for (ui::SpeedButton* b : {&e.SpeedButton12, &e.SpeedButton11}) {
+            backEnd.expectMessage("Funzione non ancora disponibile", ui::IDOK, "Messaggio di avviso");
+            click(*b);
+        }
+        click(e.ToolBar1.spdIndietro);
+    });
+    app.createForm(staffStandIn);
+    const struct Case {
+        const char* change;
+        std::vector<std::string> shown;
+    } cases[] = {{"Porto_ID = 1, Aspetto_ID = 3, Personale_ID = 7", {"porto EXW", "aspetto Scatole", "dipendente 7"}},
+                 {"Porto_ID = null, Aspetto_ID = 0, Personale_ID = null", {"dipendente 0"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        exec(std::string("update fattura set ") + c.change + " where Id = 10");
+        std::vector<std::string> shown;
+        backEnd.onModal("frmPorto", [&](ui::Form& f) {
+            shown.push_back("porto " + form_DB->TablePorto.fieldByName("Codice").asString());
+            f.close();
+        });
+        backEnd.onModal("frmAspetto", [&](ui::Form& f) {
+            shown.push_back("aspetto " + form_DB->TableAspetto.fieldByName("Descrizione").asString());
+            f.close();
+        });
+        staffStandIn->asked.clear();
+        edit(10, [&](TForm7& e) {
+            e.PageControl1.userSelect(e.TabSheet3);
+            for (ui::SpeedButton* b : {&e.SpeedButton8, &e.SpeedButton10, &e.SpeedButton12}) click(*b);
+            e.modified = false;
+            click(e.ToolBar1.spdIndietro);
+        });
+        shown.insert(shown.end(), staffStandIn->asked.begin(), staffStandIn->asked.end());
+        EXPECT_EQ(shown, c.shown);
+    }
+    // "+" beside the carrier: a new member of the staff.
+    edit(10, [&](TForm7& e) {
+        e.PageControl1.userSelect(e.TabSheet3);
+        click(e.SpeedButton11);
+        click(e.ToolBar1.spdIndietro);
+    });
+    EXPECT_EQ(staffStandIn->asked.back(), "nuovo dipendente");
+}
+
+TEST_F(InvoiceEditor, ANewGoodsAppearanceIsEnteredInItsEditorAndOfferedAtOnce) {
+    edit(10, [&](TForm7& e) {
+        e.PageControl1.userSelect(e.TabSheet3);
+        backEnd.onModal("frmAspetto", [](ui::Form& f) {
+            auto& aspetto = static_cast<TfrmAspetto&>(f);
+            EXPECT_EQ(form_DB->TableAspetto.state(), db::DataSetState::Insert);
+            type(aspetto.DBEdit1, "Bancali");
+            click(aspetto.spdIndietro);
+        });
+        click(e.SpeedButton9);
+        e.DBLookupComboBox8.userChoose("Bancali");
+        click(e.ToolBar1.spdIndietro);
+    });
+    EXPECT_EQ(value("select Aspetto_ID from fattura where Id = 10"),
+              value("select Id from FatturaAspetto where Descrizione = 'Bancali'"));
 }
 
 TEST_F(InvoiceEditor, AnAttachmentIsDeletedOnlyOnYes) {
