@@ -46,7 +46,7 @@ TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori(ui::Application
                  .chiave = "ID",
                  .parte = "Fornitore_ID",
                  .righe = {{form_DB->TableNotaCreditoRigheFornitori, "NotaCreditoCaricoRighe", "NotaCredito_ID",
-                            sales::kOrdineRighe},
+                            "NumeroRiga"},
                            sales::ScadenzeDelDocumento()},
                  .editore = "frmNotaCreditoFornitore",
                  .comeEditore = sales::EditoreConMostra<TfrmNotaCreditoFornitore>,
