@@ -1,6 +1,7 @@
 #pragma once
 // The list of the orders sent to suppliers, on the documents list: the non-archived orders filtered by number,
-// dates and supplier, numbered and added, opened in the order editor and deleted with their lines.
+// dates and supplier, numbered and added, opened in the order editor and deleted with their lines. No main-window
+// button reaches it.
 #include "documents/document_list.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"

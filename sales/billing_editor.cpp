@@ -164,6 +164,29 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
     banca_ = &c.banca;
     serie_ = c.serieScritta;
 
+    collegaBarra(c);
+
+    for (ui::GroupBox* g : {&c.gruppoTrasporto, &c.gruppoAllegati, &c.gruppoAltro}) g->align = ui::Align::Client;
+    c.causale.bounds.width = c.note.bounds.width = 600;
+    for (ui::DBEdit* importo : c.importi) importo->money = true;
+    for (ui::DBCheckBox* casella : c.caselle) casella->followsConventions = false;
+
+    // The instalments.
+    scadenze_.collega({c.scadenze, c.aggiungiScadenza, c.modificaScadenza, c.eliminaScadenza,
+                       c.suggerimentoScadenze, c.altezzaScadenze});
+    c.pannelloScadenze.bevelOuter = ui::Bevel::None;
+
+    // The attachments.
+    allegati_.collega({c.allegati, c.aggiungiAllegato, c.modificaAllegato, c.eliminaAllegato});
+
+    collegaRicerche(c);
+
+    // Date order.
+    for (ui::Control* campo : std::initializer_list<ui::Control*>{&c.data, &c.numero, &c.serie})
+        campo->onExit = [this] { controllaData(); };
+}
+
+void EditorFatturazione::collegaBarra(const ControlliFatturazione& c) {
     // The shared frame: tool bar, customer, lines, code and check boxes; Salva goes through the header's checks
     // here.
     documento_.collega({.barra = c.barra,
@@ -185,35 +208,6 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
     c.esportaXml.onClick = [this] { esportaXml(); };
     c.stampa.onClick = [this] { documento_.stampa(t_.codiceStampa); };
     c.totali.onClick = [this] { ricalcola(); };
-
-    for (ui::GroupBox* g : {&c.gruppoTrasporto, &c.gruppoAllegati, &c.gruppoAltro}) g->align = ui::Align::Client;
-    c.causale.bounds.width = c.note.bounds.width = 600;
-    for (ui::DBEdit* importo : c.importi) importo->money = true;
-    for (ui::DBCheckBox* casella : c.caselle) casella->followsConventions = false;
-
-    // The instalments.
-    scadenze_.collega({c.scadenze, c.aggiungiScadenza, c.modificaScadenza, c.eliminaScadenza,
-                       c.suggerimentoScadenze, c.altezzaScadenze});
-    c.pannelloScadenze.bevelOuter = ui::Bevel::None;
-
-    // The attachments.
-    allegati_.collega({c.allegati, c.aggiungiAllegato, c.modificaAllegato, c.eliminaAllegato});
-
-    collegaRicerche(c);
-    if (t_.clienteSenzaFrecce) {
-        auto svuota = std::move(c.cliente.onKeyDown);
-        c.cliente.onKeyDown = [svuota](ui::Key& key, ui::ShiftState s) {
-            if (key == ui::Key::Enter || key == ui::Key::Up || key == ui::Key::Down) {
-                key = ui::Key::None;
-                return;
-            }
-            svuota(key, s);
-        };
-    }
-
-    // Date order.
-    for (ui::Control* campo : std::initializer_list<ui::Control*>{&c.data, &c.numero, &c.serie})
-        campo->onExit = [this] { controllaData(); };
 }
 
 void EditorFatturazione::collegaRicerche(const ControlliFatturazione& c) {
@@ -270,6 +264,17 @@ void EditorFatturazione::collegaRicerche(const ControlliFatturazione& c) {
                   {nullptr, &c.tipoTrasporto, {"Vettore_ID"}, &trasporto}});
     c.modalita.onClick = [this] { generaScadenze(true); };
     c.banca.onClick = [this] { bancaScelta(); };
+    // Enter and the arrows do nothing in the customer lookup of some kinds.
+    if (t_.clienteSenzaFrecce) {
+        auto svuota = std::move(c.cliente.onKeyDown);
+        c.cliente.onKeyDown = [svuota](ui::Key& key, ui::ShiftState s) {
+            if (key == ui::Key::Enter || key == ui::Key::Up || key == ui::Key::Down) {
+                key = ui::Key::None;
+                return;
+            }
+            svuota(key, s);
+        };
+    }
 }
 
 bool EditorFatturazione::presente() const { return t_.testata.active() && !t_.testata.isEmpty(); }

@@ -296,6 +296,8 @@ public:
 
 private:
     DichiarazioneEditorDocumento dichiarazione();
+    // The shared frame (tool bar, customer, lines, code, check boxes) and the tool bar's own buttons.
+    void collegaBarra(const ControlliFatturazione& c);
     // The lookups of the header and the transport page, with the buttons beside them.
     void collegaRicerche(const ControlliFatturazione& c);
     void avvisa(const std::string& testo);
