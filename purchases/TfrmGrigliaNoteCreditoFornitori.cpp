@@ -63,7 +63,9 @@ TfrmGrigliaNoteCreditoFornitori::TfrmGrigliaNoteCreditoFornitori(ui::Application
                      },
                  .domanda = "Sei sicuro di voler eliminare la nota di credito?",
                  .elimina = [](db::Connection& c, long long id) { purchases::EliminaNotaCreditoFornitore(c, id); },
-                 .nonEliminato = "Impossibile eliminare la nota di credito: nulla è stato modificato.\n"}) {
+                 .nonEliminato = "Impossibile eliminare la nota di credito: nulla è stato modificato.\n",
+                 // Once the editor closes the list shows every note until a filter field changes.
+                 .dopoLEditore = [] { form_DB->TableNotaCreditoFornitore.setFilter(""); }}) {
     // placed as designed, not centred
     position = ui::FormPosition::Designed;
     clientWidth = 1000;

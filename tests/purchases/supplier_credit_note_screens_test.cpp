@@ -324,4 +324,24 @@ TEST_F(SupplierCreditNoteScreens, ANewNoteOutsideThePeriodShownIsTheOneTheEditor
     EXPECT_EQ(note.fieldByName("ID").asLargeInt(), 7);
 }
 
+// The filter typed into the list holds while the editor is shown; once it closes, every note shows again and the
+// filter fields keep their text.
+TEST_F(SupplierCreditNoteScreens, AfterTheEditorClosesTheListShowsEveryNoteAndTheFieldsKeepTheirText) {
+    exec("insert into fattura (Id, Carico, FattNota, Storico, ProgressivoCarico, NumeroCarico) values "
+         "(6, true, true, false, 1, '120'), (7, true, true, false, 2, '99')");
+    db::Query& note = form_DB->TableNotaCreditoFornitore;
+    note.requery();
+    type(lista().Edit1, "12");
+    ASSERT_EQ(note.recordCount(), 1);
+    onNote([&](TfrmNotaCreditoFornitore& e) {
+        EXPECT_EQ(note.recordCount(), 1);
+        EXPECT_EQ(note.fieldByName("ID").asLargeInt(), 6);
+        click(e.ToolBar1.spdIndietro);
+    });
+    click(lista().ToolBar1.spdAvanti);
+    EXPECT_EQ(note.filter(), "");
+    EXPECT_EQ(note.recordCount(), 2);
+    EXPECT_EQ(lista().Edit1.text(), "12");
+}
+
 }  // namespace
