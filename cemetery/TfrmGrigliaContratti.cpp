@@ -63,13 +63,19 @@ TfrmGrigliaContratti::TfrmGrigliaContratti(ui::Application& app)
       DBGrid1(this, "DBGrid1", &form_DB->SourceContrattiTestata),
       lista(*this, &ToolBar1, DBGrid1,
             {.query = contratti(),
+             // A choice searches, Backspace or Delete empties the lookup and searches; Enter moves on.
+             .searchLookups = {{.box = &DBLookupComboBox1, .source = &form_DB->Source7,
+                                .listField = "NominativoVisualizzato", .width = 260, .enterSearches = false},
+                               {.box = &DBLookupComboBox2, .source = &form_DB->SourceDefunti,
+                                .listField = "NominativoVisualizzato", .width = 260, .enterSearches = false}},
              .clearMore =
                  [this] {
                      for (ui::TextControl* box : std::initializer_list<ui::TextControl*>{&Edit2, &maskDaData, &maskAData})
                          box->clear();
-                     DBLookupComboBox1.setKeyValue(db::Value(0));
-                     DBLookupComboBox2.setKeyValue(db::Value(0));
                  },
+             .checkedSearch = [this] { return ricerca(); },
+             .refusalIcon = ui::MB_ICONERROR,
+             .searchButton = &BitBtn2,
              .resetButton = &BitBtn3}),
       documenti(*this, {ToolBar1, DBGrid1, lista, btnRequery}, elencoContratti()) {
     clientWidth = 1000;
@@ -81,13 +87,6 @@ TfrmGrigliaContratti::TfrmGrigliaContratti(ui::Application& app)
                                 {&Label3, &maskAData}, {&Label4, &DBLookupComboBox1}, {&Label5, &DBLookupComboBox2}})
         label->focusControl = field;
     Edit2.bounds.width = 100;
-    for (auto [box, source] : {std::pair{&DBLookupComboBox1, &form_DB->Source7},
-                               std::pair{&DBLookupComboBox2, &form_DB->SourceDefunti}}) {
-        box->bounds.width = 260;
-        box->setListSource(source);
-        box->keyField = "Id";
-        box->listField = "NominativoVisualizzato";
-    }
     spdTrova.setCaption("?");
     spdTrova.hint = "Cerca il defunto nell'elenco dei defunti";
     btnRequery.tabStop = false;
@@ -98,21 +97,11 @@ TfrmGrigliaContratti::TfrmGrigliaContratti(ui::Application& app)
         style.font.color = ui::clBlack;
     };
 
-    // Enter in the number or a date box searches; a lookup searches on a choice, and is emptied by Backspace or
-    // Delete, which search too.
+    // Enter in the number or a date box searches.
     for (ui::Control* box : std::initializer_list<ui::Control*>{&Edit2, &maskDaData, &maskAData})
         box->onKeyDown = [this](ui::Key& key, ui::ShiftState) {
             if (key == ui::Key::Enter) BitBtn2Click();
         };
-    for (ui::DBLookupComboBox* box : {&DBLookupComboBox1, &DBLookupComboBox2}) {
-        box->onClick = [this] { BitBtn2Click(); };
-        box->onKeyDown = [this, box](ui::Key& key, ui::ShiftState) {
-            if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-            box->setKeyValue(db::Value(0));
-            BitBtn2Click();
-        };
-    }
-    BitBtn2.onClick = [this] { BitBtn2Click(); };
     spdTrova.onClick = [this] { spdTrovaClick(); };
     btnAttivitaRicercheVeloci.onClick = [this] { btnAttivitaRicercheVelociClick(); };
 }
@@ -131,27 +120,23 @@ cemetery::FiltroContratti filtroDa(TfrmGrigliaContratti& f) {
     return filtro;
 }
 
-// The conditions of the boxes; nullopt after telling the user which box cannot be read.
-std::optional<cemetery::CondizioniContratti> condizioni(TfrmGrigliaContratti& f) {
-    cemetery::CondizioniContratti c = cemetery::CondizioniDelFiltro(filtroDa(f));
-    if (c.messaggio.empty()) return c;
-    f.application().messageBox(c.messaggio, "Messaggio di errore", ui::MB_OK | ui::MB_ICONERROR);
-    switch (c.casella) {
-        case cemetery::CasellaContratti::DallaData: f.maskDaData.setFocus(); break;
-        case cemetery::CasellaContratti::AllaData: f.maskAData.setFocus(); break;
-        default: f.Edit2.setFocus(); break;
+// The box a refusal of the conditions names.
+ui::Control* casellaRifiutata(TfrmGrigliaContratti& f, cemetery::CasellaContratti casella) {
+    switch (casella) {
+        case cemetery::CasellaContratti::DallaData: return &f.maskDaData;
+        case cemetery::CasellaContratti::AllaData: return &f.maskAData;
+        default: return &f.Edit2;
     }
-    return std::nullopt;
 }
 
 }  // namespace
 
-void TfrmGrigliaContratti::BitBtn2Click() {
-    const std::optional<cemetery::CondizioniContratti> c = condizioni(*this);
-    if (!c) return;
-    contratti().setFiltered(true);
-    contratti().setFilter(c->filtro);
+listcard::SearchCheck TfrmGrigliaContratti::ricerca() {
+    const cemetery::CondizioniContratti c = cemetery::CondizioniDelFiltro(filtroDa(*this));
+    return {c.filtro, c.messaggio, casellaRifiutata(*this, c.casella)};
 }
+
+void TfrmGrigliaContratti::BitBtn2Click() { lista.search(); }
 
 void TfrmGrigliaContratti::BitBtn3Click() { lista.reset(); }
 
@@ -166,9 +151,9 @@ void TfrmGrigliaContratti::spdTrovaClick() {
 }
 
 void TfrmGrigliaContratti::btnAttivitaRicercheVelociClick() {
-    const std::optional<cemetery::CondizioniContratti> c = condizioni(*this);
-    if (!c) return;
-    CondizioneContratti = c->condizione;
+    const cemetery::CondizioniContratti c = cemetery::CondizioniDelFiltro(filtroDa(*this));
+    if (lista.tellRefusal({.refusal = c.messaggio, .refused = casellaRifiutata(*this, c.casella)})) return;
+    CondizioneContratti = c.condizione;
     if (!frmGrigliaRicercheVeloci) {
         FunzioneNonDisponibile(application());
         return;

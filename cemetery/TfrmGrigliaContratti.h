@@ -34,7 +34,7 @@ public:
     ui::BitBtn btnRequery{&GroupBox1, "btnRequery", "Requery"};
     ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmGrigliaContratti"};
-    // Ricarica, reset and the launcher's lista.open().
+    // Ricarica, the search with its lookups, reset and the launcher's lista.open().
     listcard::ListProtocol lista;
     sales::ElencoDocumenti documenti;
 
@@ -52,6 +52,10 @@ public:
     // The current contract deleted, after the question when `ask`; the card's Annulla does not ask.
     void deleteContract(bool ask) override { documenti.elimina(ask); }
     void deleteDocument(bool ask) override { documenti.elimina(ask); }
+
+private:
+    // What the boxes and lookups ask for, or the box that cannot be read.
+    listcard::SearchCheck ricerca();
 };
 
 extern TfrmGrigliaContratti* frmGrigliaContratti;

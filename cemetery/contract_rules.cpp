@@ -1,11 +1,10 @@
 #include "cemetery/contract_rules.h"
 
 #include <algorithm>
-#include <locale>
 #include <map>
-#include <sstream>
 
 #include "platform/db/connection.h"
+#include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/os/format.h"
 #include "shared/date_box.h"
@@ -19,19 +18,11 @@ namespace {
 
 std::string n(long long v) { return std::to_string(v); }
 
-// A number as SQL reads it: the point as decimal separator, whatever the workstation writes.
-std::string numeroSql(double v) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(15);
-    out << v;
-    return out.str();
-}
-
-// The first column of the statement's first row; null when it returns none.
-db::Value primoValore(db::Connection& c, const std::string& sql) {
+// The first column of the statement's first row, its ":Nome" parameters bound; null when it returns none.
+db::Value primoValore(db::Connection& c, const std::string& sql, const db::Parameters& valori = {}) {
     db::Query q(&c);
     q.sql.setText(sql);
+    q.parameters = valori;
     q.open();
     return q.isEmpty() ? db::Value() : q.fields(0).value();
 }
@@ -53,6 +44,10 @@ std::optional<std::string> dataCompleta(const std::string& casella, std::string&
 
 // The last moment of a day, so that "up to" a date takes in the whole of it.
 const char* const fineGiorno = " 23.59.59";
+os::DateTime fineDelGiorno(os::DateTime giorno) {
+    const os::DateParts p = os::decode(giorno);
+    return os::encodeDateTime(p.year, p.month, p.day, 23, 59, 59);
+}
 
 bool soloCifre(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -70,11 +65,12 @@ long long ProssimoNumeroContratto(db::Connection& c) {
 
 void RegistraNumeroContratto(db::Connection& c, long long numero) {
     if (primoValore(c, "SELECT count(*) FROM ContrattiNumerazione").asInteger() == 0) {
-        c.execute("INSERT INTO ContrattiNumerazione (UltimoNumero) VALUES (" + n(numero) + ")");
+        c.execute("INSERT INTO ContrattiNumerazione (UltimoNumero) VALUES (:numero)", {{"numero", numero}});
         return;
     }
-    c.execute("UPDATE ContrattiNumerazione SET UltimoNumero = " + n(numero) + " WHERE UltimoNumero is null or "
-              "UltimoNumero < " + n(numero));
+    c.execute("UPDATE ContrattiNumerazione SET UltimoNumero = :numero WHERE UltimoNumero is null or "
+              "UltimoNumero < :numero",
+              {{"numero", numero}});
 }
 
 int AnnoRicevuta(const db::Value& dataRicevuta, int annoCorrente) {
@@ -83,10 +79,10 @@ int AnnoRicevuta(const db::Value& dataRicevuta, int annoCorrente) {
 }
 
 long long ProssimoNumeroRicevuta(db::Connection& c, int anno) {
-    const std::string a = n(anno);
     const db::Value massimo =
-        primoValore(c, "SELECT max(NumeroRicevuta) as Nume from ContrattiTestata where DataRicevuta>=#01/01/" + a +
-                           "# and DataRicevuta<=#12/31/" + a + fineGiorno + "#");
+        primoValore(c, "SELECT max(NumeroRicevuta) as Nume from ContrattiTestata where DataRicevuta>=:dal and "
+                       "DataRicevuta<=:al",
+                    {{"dal", os::encodeDate(anno, 1, 1)}, {"al", fineDelGiorno(os::encodeDate(anno, 12, 31))}});
     return (massimo.isNull() ? 0 : massimo.asInteger()) + 1;
 }
 
@@ -94,37 +90,39 @@ long long ProssimoNumeroRicevuta(db::Connection& c, int anno) {
 
 EliminazioneContratto EliminaContratto(db::Connection& c, long long id) {
     EliminazioneContratto esito;
-    const std::string testata = n(id);
+    const db::Parameters testata{{"testata", id}};
     db::Transaction t(c);
     // An invoice keeps links to the rows it billed: those rows, and so the contract, stay.
-    const std::string righe = "SELECT IDX FROM ContrattiRighe WHERE Testata_ID = " + testata;
+    const std::string righe = "SELECT IDX FROM ContrattiRighe WHERE Testata_ID = :testata";
     const long long fatturate =
-        primoValore(c, "SELECT count(*) FROM ContrattiRighe WHERE Testata_ID = " + testata + " AND Fattura_ID > 0")
+        primoValore(c, "SELECT count(*) FROM ContrattiRighe WHERE Testata_ID = :testata AND Fattura_ID > 0", testata)
             .asInteger() +
-        primoValore(c, "SELECT count(*) FROM FatturaContrattiRighe WHERE Contratto_Id = " + testata +
-                           " OR Riga_ID IN (" + righe + ")")
+        primoValore(c, "SELECT count(*) FROM FatturaContrattiRighe WHERE Contratto_Id = :testata OR Riga_ID IN (" +
+                           righe + ")",
+                    testata)
             .asInteger() +
-        primoValore(c, "SELECT count(*) FROM fattdett WHERE ContrattoRiga_ID IN (" + righe + ")").asInteger();
+        primoValore(c, "SELECT count(*) FROM fattdett WHERE ContrattoRiga_ID IN (" + righe + ")", testata).asInteger();
     if (fatturate > 0) {
         esito.motivo = "Impossibile eliminare il Contratto: alcune righe risultano fatturate.";
         return esito;
     }
     db::Query q(&c);
-    q.sql.setText("SELECT Articolo_ID, TipoRiga, Um FROM ContrattiRighe WHERE Testata_ID = " + testata);
+    q.sql.setText("SELECT Articolo_ID, TipoRiga, Um FROM ContrattiRighe WHERE Testata_ID = :testata");
+    q.parameters = testata;
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         ++esito.righe;
         const long long articolo = q.fields(0).isNull() ? 0 : q.fields(0).asLargeInt();
         const double quantita = q.fields(2).isNull() ? 0 : q.fields(2).asFloat();
         if (articolo <= 0 || quantita == 0 || !MuoveGiacenza(q.fields(1).asString())) continue;
-        if (c.execute("UPDATE prezziar SET Giacenza = Nz(Giacenza, 0) + (" +
-                      numeroSql(MovimentoGiacenza(GiacenzaInEntrata, quantita)) + ") WHERE Id = " + n(articolo)) > 0)
+        if (c.execute("UPDATE prezziar SET Giacenza = Nz(Giacenza, 0) + (:variazione) WHERE Id = :articolo",
+                      {{"variazione", MovimentoGiacenza(GiacenzaInEntrata, quantita)}, {"articolo", articolo}}) > 0)
             ++esito.articoliMossi;
     }
     q.close();
-    c.execute("DELETE FROM ContrattiRighe WHERE Testata_ID = " + testata);
-    c.execute("DELETE FROM ContrattiDefunti WHERE Testata_ID = " + testata);
-    c.execute("DELETE FROM ContrattiTestata WHERE Id = " + testata);
+    c.execute("DELETE FROM ContrattiRighe WHERE Testata_ID = :testata", testata);
+    c.execute("DELETE FROM ContrattiDefunti WHERE Testata_ID = :testata", testata);
+    c.execute("DELETE FROM ContrattiTestata WHERE Id = :testata", testata);
     t.commit();
     esito.eliminato = true;
     return esito;
@@ -139,7 +137,8 @@ bool ChiusoDaRighe(const std::vector<db::Value>& chiusiDelleRighe) {
 
 bool ChiusoInArchivio(db::Connection& c, long long id) {
     db::Query q(&c);
-    q.sql.setText("SELECT Chiuso FROM ContrattiRighe WHERE Testata_ID = " + n(id));
+    q.sql.setText("SELECT Chiuso FROM ContrattiRighe WHERE Testata_ID = :testata");
+    q.bind("testata", id);
     q.open();
     std::vector<db::Value> chiusi;
     for (q.first(); !q.eof(); q.next()) chiusi.push_back(q.fields(0).value());
@@ -211,7 +210,8 @@ CondizioniContratti CondizioniDelFiltro(const FiltroContratti& f) {
 std::vector<long long> ContrattiDelDefunto(db::Connection& c, long long defunto) {
     db::Query q(&c);
     q.sql.setText("SELECT ContrattiTestata.Id as Ide FROM ContrattiDefunti INNER JOIN ContrattiTestata ON "
-                  "ContrattiDefunti.Testata_ID = ContrattiTestata.Id where ContrattiDefunti.Defunto_ID=" + n(defunto));
+                  "ContrattiDefunti.Testata_ID = ContrattiTestata.Id where ContrattiDefunti.Defunto_ID=:defunto");
+    q.bind("defunto", defunto);
     q.open();
     std::vector<long long> ids;
     for (q.first(); !q.eof(); q.next()) ids.push_back(q.fields(0).asLargeInt());
@@ -237,21 +237,29 @@ StatementRicerca SqlRicercheVeloci(const RicercaVeloce& r) {
     if (r.anno.size() == 4) {
         if (!soloCifre(r.anno) || r.anno[0] == '0')
             return {.messaggio = "Attenzione l'anno " + r.anno + " non è valido", .casella = CasellaRicerca::Anno};
-        where += " and ContrattiRighe.DataFinePeriodo >#01/01/" + r.anno + "# and ContrattiRighe.DataFinePeriodo <=#12/31/" +
-                 r.anno + fineGiorno + "#";
+        const int anno = std::stoi(r.anno);
+        where += " and ContrattiRighe.DataFinePeriodo >:inizioAnno and ContrattiRighe.DataFinePeriodo <=:fineAnno";
+        parametri.set("inizioAnno", os::encodeDate(anno, 1, 1));
+        parametri.set("fineAnno", fineDelGiorno(os::encodeDate(anno, 12, 31)));
     }
     const struct {
         const std::string& casella;
-        const char* condizione;
-        const char* fine;
+        const char *condizione, *nome;
+        bool finoA;
         CasellaRicerca quale;
-    } date[] = {{r.dallaData, " and ContrattiRighe.DataPagamento >= #", "", CasellaRicerca::DallaData},
-                {r.allaData, " and ContrattiRighe.DataPagamento <= #", fineGiorno, CasellaRicerca::AllaData}};
+    } date[] = {{r.dallaData, " and ContrattiRighe.DataPagamento >= :dalPagamento", "dalPagamento", false,
+                 CasellaRicerca::DallaData},
+                {r.allaData, " and ContrattiRighe.DataPagamento <= :alPagamento", "alPagamento", true,
+                 CasellaRicerca::AllaData}};
     for (const auto& d : date) {
         std::string errore;
         const std::optional<std::string> data = dataCompleta(d.casella, errore);
         if (!errore.empty()) return {.messaggio = errore, .casella = d.quale};
-        if (data) where += d.condizione + DataPerSql(*data) + d.fine + "#";
+        if (!data) continue;
+        const std::optional<os::DateTime> giorno = os::strToDate(*data);
+        if (!giorno) throw db::ConversionError("'" + *data + "' non è una data valida");
+        where += d.condizione;
+        parametri.set(d.nome, d.finoA ? fineDelGiorno(*giorno) : *giorno);
     }
     return {.sql = "SELECT ContrattiTestata.Id, ContrattiRighe.Descrizione, ContrattiRighe.ValoreTotale, "
                    "ContrattiRighe.Chiuso, ContrattiRighe.Note, ContrattiRighe.DataInizioPeriodo, "

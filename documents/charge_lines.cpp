@@ -41,8 +41,8 @@ long long AggiungiRigaSpesa(db::Connection& c, const TabellaRighe& t, const Docu
                             os::DateTime oggi) {
     const ValoriRigaSpesa v = RigaSpesa(s, spese, o.aliquotaIva.value_or(0), totImponibile);
     db::Transaction tr(c);
-    const std::string documento = std::to_string(d.id);
-    auto presenti = apriQuery(c, "SELECT Count(*) FROM " + t.tabella + " WHERE " + t.documento + " = " + documento);
+    auto presenti = apriQuery(c, "SELECT Count(*) FROM " + t.tabella + " WHERE " + t.documento + " = :documento",
+                              {{"documento", db::Value(d.id)}});
     const int righe = presenti->isEmpty() ? 0 : presenti->fields(0).asInteger();
     auto q = apriQuery(c, "SELECT * FROM " + t.tabella + " WHERE " + t.chiave + " = 0");
     q->append();

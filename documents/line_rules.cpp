@@ -40,8 +40,9 @@ std::optional<UltimoPrezzo> UltimoPrezzoCliente(db::Connection& c, long long cli
     auto q = apriQuery(
         c, "SELECT TOP 1 fattdett.Sconto,fattdett.ValoreUnitario, fattura.Data, fattura.Num FROM fattdett INNER JOIN "
            "fattura ON fattdett.NumFatt = fattura.ID WHERE (((fattura.FattNota)=false) AND ((fattura.Carico)=False)) "
-           "and fattura.Cliente_ID=" + std::to_string(cliente) + " and fattura.ID<>" + std::to_string(fattura) +
-               " and fattdett.Articolo_ID=" + std::to_string(articolo) + " ORDER BY fattura.Data DESC");
+           "and fattura.Cliente_ID=:cliente and fattura.ID<>:fattura and fattdett.Articolo_ID=:articolo ORDER BY "
+           "fattura.Data DESC",
+        {{"cliente", db::Value(cliente)}, {"fattura", db::Value(fattura)}, {"articolo", db::Value(articolo)}});
     if (q->isEmpty()) return std::nullopt;
     return UltimoPrezzo{q->fieldByName("Data").asDateTime(), q->fieldByName("ValoreUnitario").asFloat(),
                         q->fieldByName("Sconto").asFloat()};

@@ -42,11 +42,14 @@ std::optional<os::DateTime> LeggiDataDocumento(const std::string& testo) {
 
 long long ProssimoNumeroFattura(db::Connection& c, const Numerazione& n) {
     std::string sql = "SELECT max(Num) AS Ultimo FROM fattura WHERE Carico = false AND NonNumerare = false";
-    if (n.storico) sql += " AND Year(Data) = " + std::to_string(n.annoStorico);
+    if (n.storico) sql += " AND Year(Data) = :anno";
     else sql += " AND Storico = false";
     if (conSerie(n)) sql += " AND SerieFatturazione = :serie";
     if (!n.numerazioneUnicaNoteCredito) sql += n.notaCredito ? " AND FattNota = true" : " AND FattNota = false";
-    return massimo(c, sql, {{"serie", conSerie(n) ? db::Value(*n.serie) : db::Value()}}) + 1;
+    return massimo(c, sql,
+                   {{"anno", db::Value(n.annoStorico)},
+                    {"serie", conSerie(n) ? db::Value(*n.serie) : db::Value()}}) +
+           1;
 }
 
 long long ProssimoNumeroTrasmissione(db::Connection& c, const Numerazione& n) {
@@ -120,14 +123,17 @@ std::optional<std::string> ControllaDataPrecedente(db::Connection& c, const Cont
     const bool ddt = k.tipo == DocumentoOrdinato::Ddt;
     const std::string colonna = ddt ? "Numero" : "Num";
     std::string sql = "SELECT TOP 1 " + colonna + ", Data FROM " + (ddt ? "Ddt" : "fattura") +
-                      " WHERE Data > #01/01/2000#" + (ddt ? "" : " AND Carico = false") + " AND " + colonna + " < " +
-                      std::to_string(*numero) + " AND Year(Data) = " + std::to_string(os::decode(*data).year);
+                      " WHERE Data > #01/01/2000#" + (ddt ? "" : " AND Carico = false") + " AND " + colonna +
+                      " < :numero AND Year(Data) = :anno";
     if (k.fatturazioneMultipla && !k.serie.empty())
         sql += " AND SerieFatturazione = :serie";
     if (!ddt && !k.numerazioneUnicaNoteCredito)
         sql += k.tipo == DocumentoOrdinato::NotaCredito ? " AND FattNota = true" : " AND FattNota = false";
     sql += " ORDER BY " + colonna + " DESC";
-    auto q = apriQuery(c, sql, {{"serie", k.serie}});
+    auto q = apriQuery(c, sql,
+                       {{"numero", db::Value(*numero)},
+                        {"anno", db::Value(os::decode(*data).year)},
+                        {"serie", k.serie}});
     std::optional<DocumentoPrecedente> p;
     if (!q->isEmpty()) p = DocumentoPrecedente{q->fields(0).asLargeInt(), q->fields(1).asDateTime()};
     return AvvisoDataPrecedente(k.tipo, p, *data);

@@ -40,7 +40,7 @@ sales::ListKind elencoFatture(TfrmGrigliaFatture& l) {
                   sales::AllegatiDelDocumento()},
         .editore = "Form7",
         .comeEditore = &sales::EditoreCome<InvoiceEditor>,
-        .primaDiAggiungere = [&l] { l.BitBtn3Click(); },
+        .primaDiAggiungere = [&l] { l.lista.reset(); },
         .sceltaSerie = "frmSceltaSerieFatturazione",
         .crea =
             [](const sales::NuovoDocumento& n) {
@@ -86,7 +86,15 @@ TfrmGrigliaFatture::TfrmGrigliaFatture(ui::Application& app)
       DBGrid1(this, "DBGrid1", &form_DB->Source3),
       lista(*this, &ToolBar1, DBGrid1,
             {.query = fatture(),
-             .clearMore = [this] { BitBtn3Click(); },
+             .searchLookups = {{.box = &DBLookupComboBox1, .source = &form_DB->Source7,
+                                .listField = "NominativoVisualizzato", .width = 220},
+                               {.box = &DBLookupComboBox2, .source = &form_DB->Source5, .listField = "Banca",
+                                .width = 220},
+                               {.box = &DBLookupComboBox3, .source = &form_DB->SourceModPaga,
+                                .listField = "Descrizione", .width = 220}},
+             .clearMore = [this] { svuotaCaselle(); },
+             .checkedSearch = [this] { return ricerca(); },
+             .searchButton = &Filtra,
              .resetButton = &BitBtn3,
              .alsoReload = {&form_DB->Table4, &form_DB->Table7, &form_DB->Table5, &form_DB->TableModPaga,
                             &form_DB->TableSerieFatturazione}}),
@@ -99,29 +107,6 @@ TfrmGrigliaFatture::TfrmGrigliaFatture(ui::Application& app)
         {&Label1, &txtDaNumero}, {&Label2, &txtANumero},        {&Label3, &maskDaData},        {&Label4, &maskAData},
         {&Label5, &txtSerie},    {&Label6, &DBLookupComboBox1}, {&Label7, &DBLookupComboBox2}, {&Label8, &DBLookupComboBox3}};
     for (auto [etichetta, campo] : etichette) etichetta->focusControl = campo;
-    const struct {
-        ui::DBLookupComboBox* box;
-        db::DataSource* sorgente;
-        const char* elenco;
-    } lookups[] = {{&DBLookupComboBox1, &form_DB->Source7, "NominativoVisualizzato"},
-                   {&DBLookupComboBox2, &form_DB->Source5, "Banca"},
-                   {&DBLookupComboBox3, &form_DB->SourceModPaga, "Descrizione"}};
-    for (const auto& l : lookups) {
-        l.box->setListSource(l.sorgente);
-        l.box->keyField = "Id";
-        l.box->listField = l.elenco;
-        l.box->bounds.width = 220;
-        l.box->onClick = [this] { FiltraClick(); };
-        l.box->onKeyDown = [this, box = l.box](ui::Key& key, ui::ShiftState) {
-            if (key == ui::Key::Backspace || key == ui::Key::Delete) {
-                box->setKeyValue(db::Value(0));
-                FiltraClick();
-            } else if (key == ui::Key::Enter) {
-                FiltraClick();
-            }
-        };
-    }
-
     // Enter searches in the number and series boxes; the series searches at every change.
     for (ui::Edit* box : {&txtDaNumero, &txtANumero, &txtSerie})
         box->onKeyDown = [this](ui::Key& key, ui::ShiftState) {
@@ -141,11 +126,9 @@ TfrmGrigliaFatture::TfrmGrigliaFatture(ui::Application& app)
                 FiltraClick();
             }
         };
-
-    Filtra.onClick = [this] { FiltraClick(); };
 }
 
-void TfrmGrigliaFatture::FiltraClick() {
+listcard::SearchCheck TfrmGrigliaFatture::ricerca() {
     const sales::FiltroFatture f = sales::CreaFiltroFatture({
         .daNumero = txtDaNumero.text(),
         .aNumero = txtANumero.text(),
@@ -156,30 +139,23 @@ void TfrmGrigliaFatture::FiltraClick() {
         .banca = sceltaDi(DBLookupComboBox2),
         .modPagamento = sceltaDi(DBLookupComboBox3),
     });
-    if (!f.messaggio.empty()) {
-        application().messageBox(f.messaggio, "Messaggio di errore", ui::MB_OK);
-        switch (f.campo) {
-            case sales::CampoRicercaFatture::DaNumero: txtDaNumero.setFocus(); break;
-            case sales::CampoRicercaFatture::ANumero: txtANumero.setFocus(); break;
-            case sales::CampoRicercaFatture::DaData: maskDaData.setFocus(); break;
-            case sales::CampoRicercaFatture::AData: maskAData.setFocus(); break;
-            case sales::CampoRicercaFatture::Nessuno: break;
-        }
-        return;
+    ui::Control* casella = nullptr;
+    switch (f.campo) {
+        case sales::CampoRicercaFatture::DaNumero: casella = &txtDaNumero; break;
+        case sales::CampoRicercaFatture::ANumero: casella = &txtANumero; break;
+        case sales::CampoRicercaFatture::DaData: casella = &maskDaData; break;
+        case sales::CampoRicercaFatture::AData: casella = &maskAData; break;
+        case sales::CampoRicercaFatture::Nessuno: break;
     }
-    if (!f.filtro.empty()) fatture().setFiltered(true);
-    fatture().setFilter(f.filtro);
+    return {f.filtro, f.messaggio, casella};
 }
 
-void TfrmGrigliaFatture::BitBtn3Click() {
+void TfrmGrigliaFatture::svuotaCaselle() {
     resetting_ = true;
     try {
-        fatture().setFilter("");
         for (ui::TextControl* box :
              std::initializer_list<ui::TextControl*>{&txtDaNumero, &txtANumero, &maskDaData, &maskAData, &txtSerie})
             box->clear();
-        for (ui::DBLookupComboBox* box : {&DBLookupComboBox1, &DBLookupComboBox2, &DBLookupComboBox3})
-            box->setKeyValue(db::Value(0));
     } catch (...) {
         resetting_ = false;
         throw;

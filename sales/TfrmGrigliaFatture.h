@@ -37,7 +37,7 @@ public:
     ui::Button btnRequery{&GroupBox1, "btnRequery", "REquery"};
     ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu1{this, DBGrid1, "frmGrigliaFatture_Griglia"};
-    // Ricarica, the title sort, reset; the launcher's lista.open().
+    // Ricarica, the title sort, the search with its lookups, reset; the launcher's lista.open().
     listcard::ListProtocol lista;
     // Avanti, Aggiungi, Elimina, Esporta ed invia and the rows read for the editor, declared by the kind.
     sales::ElencoDocumenti documenti;
@@ -46,8 +46,10 @@ public:
     // invoice is numbered and dated within it.
     int AnnoStorico = 0;
 
-    void FiltraClick();
-    void BitBtn3Click();
+    // cerca: the filter from the boxes; a box that cannot be read is told and focused.
+    void FiltraClick() { lista.search(); }
+    // reset: boxes and lookups emptied, the whole list.
+    void BitBtn3Click() { lista.reset(); }
     void spdAggiornaClick();
     void btnRequeryClick() { documenti.rileggiRighe(); }
     void spdAvantiClick() { documenti.avanti(); }
@@ -63,6 +65,9 @@ public:
     void deleteDocument(bool ask) override { eliminaFattura(ask); }
 
 private:
+    // What the boxes and lookups ask for, or the box that cannot be read.
+    listcard::SearchCheck ricerca();
+    void svuotaCaselle();
     bool resetting_ = false;
 };
 

@@ -66,7 +66,8 @@ TfrmGrigliaNoteCredito::TfrmGrigliaNoteCredito(ui::Application& app)
       DBGrid1(this, "DBGrid1", &form_DB->SourceNotaCredito),
       lista(*this, &ToolBar1, DBGrid1,
             {.query = note(),
-             .searchLookups = {{&DBLookupComboBox1, "Cliente_ID"}},
+             .searchLookups = {{.box = &DBLookupComboBox1, .column = "Cliente_ID", .source = &form_DB->Source7,
+                                .listField = "NominativoVisualizzato", .width = 250}},
              .moreCriteria =
                  [this] {
                      return sales::CriteriNoteCredito(
@@ -91,10 +92,6 @@ TfrmGrigliaNoteCredito::TfrmGrigliaNoteCredito(ui::Application& app)
     Label4.focusControl = &maskDaData;
     Label5.focusControl = &maskAData;
     Label6.focusControl = &txtSerie;
-    DBLookupComboBox1.setListSource(&form_DB->Source7);
-    DBLookupComboBox1.keyField = "Id";
-    DBLookupComboBox1.listField = "NominativoVisualizzato";
-    DBLookupComboBox1.bounds.width = 250;
     for (ui::TextControl* box : std::initializer_list<ui::TextControl*>{&Edit2, &maskDaData, &maskAData, &txtSerie}) {
         box->bounds.width = 100;
         box->onChange = [this] {

@@ -12,16 +12,17 @@
 namespace sales {
 
 EsitoEliminazione EliminaNotaCredito(db::Connection& c, long long idNota) {
-    const std::string id = std::to_string(idNota);
+    const db::Parameters id{{"nota", idNota}};
     const TabelleDocumento& nota = TabelleNotaCredito();
     db::Transaction t(c);
     EliminaScadenzeEPrimaNota(c, idNota);
-    c.execute("DELETE FROM Fattura_Allegati WHERE Fattura_Id = " + id);
+    c.execute("DELETE FROM Fattura_Allegati WHERE Fattura_Id = :nota", id);
 
     EsitoEliminazione esito;
     db::Query righe(&c);
     righe.sql.setText("SELECT Articolo_ID, TipoRiga, Um FROM " + nota.righe.tabella + " WHERE " + nota.righe.documento +
-                      " = " + id);
+                      " = :nota");
+    righe.parameters = id;
     righe.open();
     for (righe.first(); !righe.eof(); righe.next()) {
         if (righe.fields(0).isNull() || righe.fields(2).isNull()) continue;
@@ -30,8 +31,8 @@ EsitoEliminazione EliminaNotaCredito(db::Connection& c, long long idNota) {
                                   righe.fields(2).asFloat()))
             ++esito.articoliMossi;
     }
-    esito.righe = c.execute("DELETE FROM " + nota.righe.tabella + " WHERE " + nota.righe.documento + " = " + id);
-    c.execute(std::string("DELETE FROM ") + nota.testata + " WHERE " + nota.chiave + " = " + id);
+    esito.righe = c.execute("DELETE FROM " + nota.righe.tabella + " WHERE " + nota.righe.documento + " = :nota", id);
+    c.execute(std::string("DELETE FROM ") + nota.testata + " WHERE " + nota.chiave + " = :nota", id);
     t.commit();
     return esito;
 }

@@ -42,7 +42,7 @@ std::string NotaRigaImportata(const std::string& numero, const std::string& seri
 bool MuoviGiacenzaArticolo(db::Connection& c, long long articolo, int direzione, const std::string& tipoRiga,
                            double quantita) {
     if (articolo <= 0 || !MuoveGiacenza(tipoRiga) || quantita == 0) return false;
-    auto q = apriQuery(c, "SELECT Id, Giacenza FROM prezziar WHERE Id = " + std::to_string(articolo));
+    auto q = apriQuery(c, "SELECT Id, Giacenza FROM prezziar WHERE Id = :articolo", {{"articolo", db::Value(articolo)}});
     if (q->isEmpty()) return false;
     q->edit();
     q->fields(1).setAsFloat(q->fields(1).asFloat() + MovimentoGiacenza(direzione, quantita));
@@ -67,30 +67,29 @@ void sposta(db::Connection& c, db::Query& riga, int direzione) {
 }  // namespace
 
 EsitoImportazione ImportaRigheFattura(db::Connection& c, long long idNota, const OpzioniImportazione& o) {
-    const std::string id = std::to_string(idNota);
+    const ValoriSql id = {{"nota", db::Value(idNota)}};
     db::Transaction t(c);
-    auto nota = apriQuery(c, "SELECT * FROM fattura WHERE Id = " + id);
+    auto nota = apriQuery(c, "SELECT * FROM fattura WHERE Id = :nota", id);
     if (nota->isEmpty()) throw DocumentoNonCalcolabile("La nota di credito non esiste più.");
     const long long idFattura = nota->fieldByName("NCFattIDRif").asLargeInt();
     if (idFattura <= 0) throw DocumentoNonCalcolabile(kMancaFatturaRiferimento);
 
     EsitoImportazione esito;
     // Every line imported before, from this invoice or from one the note referred to earlier.
-    auto righe = apriQuery(c, "SELECT * FROM NotaCreditoRighe WHERE NotaCredito_ID = " + id +
-                                  " AND Fattura_ID IS NOT NULL AND Fattura_ID <> 0");
+    const char* const importate = "NotaCredito_ID = :nota AND Fattura_ID IS NOT NULL AND Fattura_ID <> 0";
+    auto righe = apriQuery(c, std::string("SELECT * FROM NotaCreditoRighe WHERE ") + importate, id);
     for (righe->first(); !righe->eof(); righe->next()) sposta(c, *righe, GiacenzaInUscita);
-    esito.rimosse = c.execute("DELETE FROM NotaCreditoRighe WHERE NotaCredito_ID = " + id +
-                              " AND Fattura_ID IS NOT NULL AND Fattura_ID <> 0");
+    esito.rimosse = eseguiSql(c, std::string("DELETE FROM NotaCreditoRighe WHERE ") + importate, id);
 
-    auto restanti = apriQuery(c, "SELECT count(*) FROM NotaCreditoRighe WHERE NotaCredito_ID = " + id);
+    auto restanti = apriQuery(c, "SELECT count(*) FROM NotaCreditoRighe WHERE NotaCredito_ID = :nota", id);
     long long numeroRiga = restanti->fields(0).asLargeInt();
     const std::string note = NotaRigaImportata(
         nota->fieldByName("NCFattNumRif").asString(), nota->fieldByName("NCFatSerieRif").asString(),
         nota->fieldByName("NCFattDataRif").isNull() ? std::nullopt
                                                      : std::optional(nota->fieldByName("NCFattDataRif").asDateTime()));
 
-    auto fattura = apriQuery(c, "SELECT * FROM fattdett WHERE NumFatt = " + std::to_string(idFattura) +
-                                    " ORDER BY NumeroRiga");
+    auto fattura = apriQuery(c, "SELECT * FROM fattdett WHERE NumFatt = :fattura ORDER BY NumeroRiga",
+                             {{"fattura", db::Value(idFattura)}});
     auto nuova = apriQuery(c, "SELECT * FROM NotaCreditoRighe WHERE IDX = 0");
     for (fattura->first(); !fattura->eof(); fattura->next()) {
         nuova->append();
@@ -107,8 +106,8 @@ EsitoImportazione ImportaRigheFattura(db::Connection& c, long long idNota, const
         std::optional<long long> contoArticolo;
         if (!fattura->fieldByName("Articolo_ID").isNull()) {
             auto articolo = apriQuery(c, "SELECT ContabilitaContoNoteCreditoVendita_ID FROM prezziar WHERE "
-                                         "Annullato = false AND Id = " +
-                                             std::to_string(fattura->fieldByName("Articolo_ID").asLargeInt()));
+                                         "Annullato = false AND Id = :articolo",
+                                      {{"articolo", db::Value(fattura->fieldByName("Articolo_ID").asLargeInt())}});
             if (!articolo->isEmpty()) contoArticolo = articolo->fields(0).asLargeInt();
         }
         nuova->fieldByName("ContabilitaConti_ID").setValue(db::Value(ContoRigaImportata(tipo, contoArticolo, o.conti)));

@@ -10,10 +10,22 @@ namespace sales {
 
 namespace {
 
-std::string elenco(const std::vector<long long>& ids) {
-    std::string out;
-    for (long long id : ids) out += (out.empty() ? "" : ", ") + std::to_string(id);
-    return out;
+// Runs the command with ":scadenze" standing for the list of the instalments' keys, each bound, and
+// ":computer" for the workstation; the rows it changed.
+int conScadenze(db::Connection& c, const std::string& sql, const std::string& computer,
+                const std::vector<long long>& scadenze) {
+    std::string elenco;
+    db::Query q(&c);
+    for (size_t i = 0; i < scadenze.size(); ++i) {
+        const std::string nome = "scadenza" + std::to_string(i + 1);
+        elenco += (i == 0 ? ":" : ", :") + nome;
+        q.bind(nome, scadenze[i]);
+    }
+    std::string testo = sql;
+    testo.replace(testo.find(":scadenze"), 9, elenco);
+    q.sql.setText(testo);
+    q.bind("computer", computer);
+    return q.execSQL();
 }
 
 // The instalments this workstation chose, on its ":computer" parameter.
@@ -65,20 +77,23 @@ void scegliScadenze(db::Connection& c, const std::string& computer, const std::v
                       kScelteDellaPostazione,
                   {{"computer", computer}, {"id", id}});
     }
-    c.execute("UPDATE FatturaScadenze SET TemporaneaSelezionata = True WHERE Id IN (" + elenco(scadenze) + ")");
+    conScadenze(c, "UPDATE FatturaScadenze SET TemporaneaSelezionata = True WHERE Id IN (:scadenze)", computer,
+                scadenze);
     t.commit();
 }
 
 void togliScadenze(db::Connection& c, const std::string& computer, const std::vector<long long>& scadenze) {
     if (scadenze.empty()) return;
     db::Transaction t(c);
-    eseguiSql(c,
-              "DELETE FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = :computer AND Scadenza_Id IN (" +
-                  elenco(scadenze) + ")",
-              {{"computer", computer}});
+    conScadenze(c,
+                "DELETE FROM TempFatturaScadenzeCumulativo WHERE NomeComputer = :computer AND Scadenza_Id IN "
+                "(:scadenze)",
+                computer, scadenze);
     // The flag stays on while another workstation still has the instalment chosen.
-    c.execute("UPDATE FatturaScadenze SET TemporaneaSelezionata = False WHERE Id IN (" + elenco(scadenze) +
-              ") AND Id NOT IN (SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo)");
+    conScadenze(c,
+                "UPDATE FatturaScadenze SET TemporaneaSelezionata = False WHERE Id IN (:scadenze) AND Id NOT IN "
+                "(SELECT Scadenza_Id FROM TempFatturaScadenzeCumulativo)",
+                computer, scadenze);
     t.commit();
 }
 
@@ -114,7 +129,8 @@ int pagaScadenze(db::Connection& c, const std::string& computer, const DatiPagam
     scelte.close();
     for (long long id : ids) {
         db::Query rata(&c);
-        rata.sql.setText("SELECT * FROM FatturaScadenze WHERE Id = " + std::to_string(id));
+        rata.sql.setText("SELECT * FROM FatturaScadenze WHERE Id = :scadenza");
+        rata.bind("scadenza", id);
         rata.open();
         if (rata.isEmpty() || rata.fieldByName("Pagato").asBoolean()) throw ScadenzaNonPagabile(scadenzaGiaPagata);
         rata.edit();
@@ -127,7 +143,8 @@ int pagaScadenze(db::Connection& c, const std::string& computer, const DatiPagam
         rata.post();
         if (!duplicaInPrimaNota) continue;
         db::Query cassa(&c);
-        cassa.sql.setText("SELECT * FROM finanzia WHERE FatturaScadenze_Id = " + std::to_string(id));
+        cassa.sql.setText("SELECT * FROM finanzia WHERE FatturaScadenze_Id = :scadenza");
+        cassa.bind("scadenza", id);
         cassa.open();
         if (cassa.isEmpty())
             cassa.append();

@@ -30,18 +30,25 @@ bool muovi(db::Connection& c, db::Query& riga, int direzione) {
     return spostaGiacenza(c, articolo.asLargeInt(), MovimentoGiacenza(direzione, quantita.asFloat()));
 }
 
-// The invoice's lines of the condition deleted, their stock given back when `giacenza`.
-int eliminaCopie(db::Connection& c, const std::string& condizione, bool giacenza, int& articoliMossi) {
+// The invoice's lines copied from a quote and from a contract row, ":fonte" the quote or the row.
+const char* const kCopieDelPreventivo = "Prev_ID = :fonte AND NumFatt = :fattura";
+const char* const kCopieDellaRigaContratto = "ContrattoRiga_ID = :fonte AND NumFatt = :fattura";
+
+// The invoice's lines of the condition (over the ":fattura" and ":fonte" parameters) deleted, their stock given
+// back when `giacenza`.
+int eliminaCopie(db::Connection& c, const std::string& condizione, long long idFattura, long long fonte,
+                 bool giacenza, int& articoliMossi) {
+    const ValoriSql valori = {{"fattura", db::Value(idFattura)}, {"fonte", db::Value(fonte)}};
     if (giacenza) {
-        auto righe = apriQuery(c, "SELECT Articolo_ID, TipoRiga, Um FROM fattdett WHERE " + condizione);
+        auto righe = apriQuery(c, "SELECT Articolo_ID, TipoRiga, Um FROM fattdett WHERE " + condizione, valori);
         for (righe->first(); !righe->eof(); righe->next())
             if (muovi(c, *righe, GiacenzaInEntrata)) ++articoliMossi;
     }
-    return c.execute("DELETE FROM fattdett WHERE " + condizione);
+    return eseguiSql(c, "DELETE FROM fattdett WHERE " + condizione, valori);
 }
 
 void richiediFattura(db::Connection& c, long long idFattura, const char* messaggio) {
-    auto f = apriQuery(c, "SELECT Id FROM fattura WHERE Id = " + std::to_string(idFattura));
+    auto f = apriQuery(c, "SELECT Id FROM fattura WHERE Id = :fattura", {{"fattura", db::Value(idFattura)}});
     if (f->isEmpty()) throw DocumentoNonCalcolabile(messaggio);
 }
 
@@ -57,7 +64,8 @@ void copiaRiga(db::Connection& c, db::Query& sorgente, db::Query& nuova, long lo
     std::optional<long long> contoArticolo;
     if (const db::Field& articolo = sorgente.fieldByName("Articolo_ID"); !articolo.isNull()) {
         auto a = apriQuery(c, "SELECT ContabilitaContoFattureVendita_ID FROM prezziar WHERE Annullato = false AND "
-                              "Id = " + std::to_string(articolo.asLargeInt()));
+                              "Id = :articolo",
+                           {{"articolo", db::Value(articolo.asLargeInt())}});
         if (!a->isEmpty()) contoArticolo = intero(a->fields(0));
     }
     if (const long long conto = ContoRigaImportata(sorgente.fieldByName("TipoRiga").asString(), contoArticolo, o);
@@ -72,20 +80,39 @@ void copiaRiga(db::Connection& c, db::Query& sorgente, db::Query& nuova, long lo
 }
 
 long long righeFattura(db::Connection& c, long long idFattura) {
-    auto n = apriQuery(c, "SELECT count(*) FROM fattdett WHERE NumFatt = " + std::to_string(idFattura));
+    auto n = apriQuery(c, "SELECT count(*) FROM fattdett WHERE NumFatt = :fattura", {{"fattura", db::Value(idFattura)}});
     return n->isEmpty() ? 0 : n->fields(0).asLargeInt();
 }
 
 }  // namespace
 
+namespace {
+
+// The lists' statements, the customer's key between the halves.
+const char* const kPreventiviDelCliente =
+    "SELECT PreventiTestata.Id, 'N° ' & [Numero] & ' Data: ' & [Data] AS Scelta, Numero, Data, Cliente_Id "
+    "FROM PreventiTestata WHERE Fatturato = false AND Cliente_ID = ";
+const char* const kPreventiviInOrdine = " ORDER BY Data, Numero";
+const char* const kRigheContrattoDelCliente =
+    "SELECT ' Num. Riga: ' & [ContrattiRighe].[NumeroRiga] & ' Data inizio:' & "
+    "[ContrattiRighe].[DataInizioPeriodo] & ' data fine: ' & [ContrattiRighe].[DataFinePeriodo] AS Scelta, "
+    "ContrattiRighe.IDX, ContrattiTestata.Id, ContrattiTestata.Numero, ContrattiTestata.Data, "
+    "ContrattiRighe.NumeroRiga FROM ContrattiRighe INNER JOIN ContrattiTestata ON ContrattiRighe.Testata_ID = "
+    "ContrattiTestata.Id WHERE ContrattiRighe.Fatturato = false AND ContrattiTestata.Cliente_ID = ";
+const char* const kRigheContrattoInOrdine =
+    " ORDER BY ContrattiTestata.Data, ContrattiTestata.Numero, ContrattiRighe.NumeroRiga";
+
+}  // namespace
+
+std::string SqlPreventiviDaFatturare() {
+    return std::string(kPreventiviDelCliente) + ":cliente" + kPreventiviInOrdine;
+}
 std::string SqlPreventiviDaFatturare(long long idCliente) {
-    return "SELECT PreventiTestata.Id, 'N° ' & [Numero] & ' Data: ' & [Data] AS Scelta, Numero, Data, Cliente_Id "
-           "FROM PreventiTestata WHERE Fatturato = false AND Cliente_ID = " +
-           std::to_string(idCliente) + " ORDER BY Data, Numero";
+    return kPreventiviDelCliente + std::to_string(idCliente) + kPreventiviInOrdine;
 }
 
 std::vector<PreventivoDaFatturare> PreventiviDaFatturare(db::Connection& c, long long idCliente) {
-    auto q = apriQuery(c, SqlPreventiviDaFatturare(idCliente));
+    auto q = apriQuery(c, SqlPreventiviDaFatturare(), {{"cliente", db::Value(idCliente)}});
     std::vector<PreventivoDaFatturare> r;
     for (q->first(); !q->eof(); q->next())
         r.push_back({q->fieldByName("Id").asLargeInt(), intero(q->fieldByName("Numero")),
@@ -93,18 +120,15 @@ std::vector<PreventivoDaFatturare> PreventiviDaFatturare(db::Connection& c, long
     return r;
 }
 
+std::string SqlRigheContrattoDaFatturare() {
+    return std::string(kRigheContrattoDelCliente) + ":cliente" + kRigheContrattoInOrdine;
+}
 std::string SqlRigheContrattoDaFatturare(long long idCliente) {
-    return "SELECT ' Num. Riga: ' & [ContrattiRighe].[NumeroRiga] & ' Data inizio:' & "
-           "[ContrattiRighe].[DataInizioPeriodo] & ' data fine: ' & [ContrattiRighe].[DataFinePeriodo] AS Scelta, "
-           "ContrattiRighe.IDX, ContrattiTestata.Id, ContrattiTestata.Numero, ContrattiTestata.Data, "
-           "ContrattiRighe.NumeroRiga FROM ContrattiRighe INNER JOIN ContrattiTestata ON ContrattiRighe.Testata_ID = "
-           "ContrattiTestata.Id WHERE ContrattiRighe.Fatturato = false AND ContrattiTestata.Cliente_ID = " +
-           std::to_string(idCliente) +
-           " ORDER BY ContrattiTestata.Data, ContrattiTestata.Numero, ContrattiRighe.NumeroRiga";
+    return kRigheContrattoDelCliente + std::to_string(idCliente) + kRigheContrattoInOrdine;
 }
 
 std::vector<RigaContrattoDaFatturare> RigheContrattoDaFatturare(db::Connection& c, long long idCliente) {
-    auto q = apriQuery(c, SqlRigheContrattoDaFatturare(idCliente));
+    auto q = apriQuery(c, SqlRigheContrattoDaFatturare(), {{"cliente", db::Value(idCliente)}});
     std::vector<RigaContrattoDaFatturare> r;
     for (q->first(); !q->eof(); q->next())
         r.push_back({q->fieldByName("IDX").asLargeInt(), q->fieldByName("Id").asLargeInt(),
@@ -142,21 +166,22 @@ long long ContoRigaImportata(const std::string& tipoRiga, std::optional<long lon
 
 EsitoImportazione ImportaPreventivo(db::Connection& c, long long idFattura, long long idPreventivo,
                                     const OpzioniImportazione& o) {
-    const std::string f = std::to_string(idFattura), p = std::to_string(idPreventivo);
+    const ValoriSql fp = {{"fattura", db::Value(idFattura)}, {"preventivo", db::Value(idPreventivo)}};
     db::Transaction transazione(c);
     richiediFattura(c, idFattura, kSalvaFatturaPrimaDelPreventivo);
-    auto preventivo = apriQuery(c, "SELECT Numero, Data FROM PreventiTestata WHERE Id = " + p);
+    auto preventivo = apriQuery(c, "SELECT Numero, Data FROM PreventiTestata WHERE Id = :preventivo", fp);
     if (preventivo->isEmpty()) throw DocumentoNonCalcolabile("Il preventivo non esiste più");
     if (auto altra = apriQuery(c, "SELECT f.Num FROM FatturaPreventiviRighe INNER JOIN fattura AS f ON "
-                                  "FatturaPreventiviRighe.Fattura_ID = f.Id WHERE FatturaPreventiviRighe.Preventivo_Id = " +
-                                      p + " AND FatturaPreventiviRighe.Fattura_ID <> " + f);
+                                  "FatturaPreventiviRighe.Fattura_ID = f.Id WHERE FatturaPreventiviRighe.Preventivo_Id = "
+                                  ":preventivo AND FatturaPreventiviRighe.Fattura_ID <> :fattura",
+                               fp);
         !altra->isEmpty())
         throw DocumentoNonCalcolabile("Il preventivo è già stato importato nella fattura n° " +
                                       altra->fields(0).asString());
     const std::optional<long long> numero = intero(preventivo->fields(0));
 
-    c.execute("UPDATE PreventiTestata SET Fatturato = True WHERE Id = " + p);
-    c.execute("DELETE FROM FatturaPreventiviRighe WHERE Fattura_ID = " + f + " AND Preventivo_Id = " + p);
+    eseguiSql(c, "UPDATE PreventiTestata SET Fatturato = True WHERE Id = :preventivo", fp);
+    eseguiSql(c, "DELETE FROM FatturaPreventiviRighe WHERE Fattura_ID = :fattura AND Preventivo_Id = :preventivo", fp);
     {
         auto link = apriQuery(c, "SELECT * FROM FatturaPreventiviRighe WHERE Id = 0");
         link->append();
@@ -168,11 +193,11 @@ EsitoImportazione ImportaPreventivo(db::Connection& c, long long idFattura, long
     }
 
     EsitoImportazione esito;
-    eliminaCopie(c, "Prev_ID = " + p + " AND NumFatt = " + f, true, esito.articoliMossi);
+    eliminaCopie(c, kCopieDelPreventivo, idFattura, idPreventivo, true, esito.articoliMossi);
     esito.articoliMossi = 0;  // what the earlier copies gave back is not this import's movement
 
     long long righe = righeFattura(c, idFattura);
-    auto sorgente = apriQuery(c, "SELECT * FROM PreventiRighe WHERE Prev_ID = " + p + " ORDER BY NumeroRiga");
+    auto sorgente = apriQuery(c, "SELECT * FROM PreventiRighe WHERE Prev_ID = :preventivo ORDER BY NumeroRiga", fp);
     auto nuova = apriQuery(c, "SELECT * FROM fattdett WHERE IDX = 0");
     for (sorgente->first(); !sorgente->eof(); sorgente->next()) {
         copiaRiga(c, *sorgente, *nuova, idFattura, o.incrementaNumeroRiga ? ++righe : 1, o,
@@ -193,12 +218,12 @@ EsitoImportazione ImportaPreventivo(db::Connection& c, long long idFattura, long
 
 EsitoImportazione AnnullaImportazionePreventivo(db::Connection& c, long long idFattura, long long idPreventivo,
                                                 const OpzioniImportazione& o) {
-    const std::string f = std::to_string(idFattura), p = std::to_string(idPreventivo);
+    const ValoriSql fp = {{"fattura", db::Value(idFattura)}, {"preventivo", db::Value(idPreventivo)}};
     db::Transaction transazione(c);
     EsitoImportazione esito;
-    c.execute("UPDATE PreventiTestata SET Fatturato = false WHERE Id = " + p);
-    esito.righe = eliminaCopie(c, "Prev_ID = " + p + " AND NumFatt = " + f, true, esito.articoliMossi);
-    c.execute("DELETE FROM FatturaPreventiviRighe WHERE Fattura_ID = " + f + " AND Preventivo_Id = " + p);
+    eseguiSql(c, "UPDATE PreventiTestata SET Fatturato = false WHERE Id = :preventivo", fp);
+    esito.righe = eliminaCopie(c, kCopieDelPreventivo, idFattura, idPreventivo, true, esito.articoliMossi);
+    eseguiSql(c, "DELETE FROM FatturaPreventiviRighe WHERE Fattura_ID = :fattura AND Preventivo_Id = :preventivo", fp);
     ricalcola(c, idFattura, o, esito);
     transazione.commit();
     return esito;
@@ -206,19 +231,20 @@ EsitoImportazione AnnullaImportazionePreventivo(db::Connection& c, long long idF
 
 EsitoImportazione ImportaRigaContratto(db::Connection& c, long long idFattura, long long idxRiga,
                                        const OpzioniImportazione& o) {
-    const std::string f = std::to_string(idFattura), r = std::to_string(idxRiga);
+    const ValoriSql fr = {{"fattura", db::Value(idFattura)}, {"riga", db::Value(idxRiga)}};
     db::Transaction transazione(c);
     richiediFattura(c, idFattura, kSalvaFatturaPrimaDelContratto);
     auto riga = apriQuery(c, "SELECT ContrattiRighe.*, ContrattiTestata.Id AS IdContratto, ContrattiTestata.Numero AS "
                              "NumeroContratto, ContrattiTestata.Data AS DataContratto FROM ContrattiRighe INNER JOIN "
                              "ContrattiTestata ON ContrattiRighe.Testata_ID = ContrattiTestata.Id WHERE "
-                             "ContrattiRighe.IDX = " + r);
+                             "ContrattiRighe.IDX = :riga",
+                       fr);
     if (riga->isEmpty()) throw DocumentoNonCalcolabile("La riga del contratto non esiste più");
     if (riga->fieldByName("Fatturato").asBoolean() && riga->fieldByName("Fattura_ID").asLargeInt() != idFattura)
         throw DocumentoNonCalcolabile("La riga del contratto è già stata fatturata");
 
-    c.execute("UPDATE ContrattiRighe SET Fatturato = True, Fattura_ID = " + f + " WHERE IDX = " + r);
-    c.execute("DELETE FROM FatturaContrattiRighe WHERE Fattura_ID = " + f + " AND Riga_ID = " + r);
+    eseguiSql(c, "UPDATE ContrattiRighe SET Fatturato = True, Fattura_ID = :fattura WHERE IDX = :riga", fr);
+    eseguiSql(c, "DELETE FROM FatturaContrattiRighe WHERE Fattura_ID = :fattura AND Riga_ID = :riga", fr);
     {
         auto link = apriQuery(c, "SELECT * FROM FatturaContrattiRighe WHERE Id = 0");
         link->append();
@@ -235,7 +261,7 @@ EsitoImportazione ImportaRigaContratto(db::Connection& c, long long idFattura, l
 
     EsitoImportazione esito;
     int nessuno = 0;
-    eliminaCopie(c, "ContrattoRiga_ID = " + r + " AND NumFatt = " + f, false, nessuno);
+    eliminaCopie(c, kCopieDellaRigaContratto, idFattura, idxRiga, false, nessuno);
     auto nuova = apriQuery(c, "SELECT * FROM fattdett WHERE IDX = 0");
     copiaRiga(c, *riga, *nuova, idFattura, o.incrementaNumeroRiga ? righeFattura(c, idFattura) + 1 : 1, o,
               {"Descrizione", "TotaleImponibile", "Um", "Reparto", "ValoreTotale", "Articolo_ID", "Data", "Codice",
@@ -250,14 +276,15 @@ EsitoImportazione ImportaRigaContratto(db::Connection& c, long long idFattura, l
 
 EsitoImportazione AnnullaImportazioneRigaContratto(db::Connection& c, long long idFattura, long long idxRiga,
                                                    const OpzioniImportazione& o) {
-    const std::string f = std::to_string(idFattura), r = std::to_string(idxRiga);
+    const ValoriSql fr = {{"fattura", db::Value(idFattura)}, {"riga", db::Value(idxRiga)}};
     db::Transaction transazione(c);
     EsitoImportazione esito;
-    c.execute("UPDATE ContrattiRighe SET Fatturato = false, Fattura_ID = Null WHERE IDX = " + r +
-              " AND Fattura_ID = " + f);
+    eseguiSql(c, "UPDATE ContrattiRighe SET Fatturato = false, Fattura_ID = Null WHERE IDX = :riga AND Fattura_ID = "
+                 ":fattura",
+              fr);
     int nessuno = 0;
-    esito.righe = eliminaCopie(c, "ContrattoRiga_ID = " + r + " AND NumFatt = " + f, false, nessuno);
-    c.execute("DELETE FROM FatturaContrattiRighe WHERE Fattura_ID = " + f + " AND Riga_ID = " + r);
+    esito.righe = eliminaCopie(c, kCopieDellaRigaContratto, idFattura, idxRiga, false, nessuno);
+    eseguiSql(c, "DELETE FROM FatturaContrattiRighe WHERE Fattura_ID = :fattura AND Riga_ID = :riga", fr);
     ricalcola(c, idFattura, o, esito);
     transazione.commit();
     return esito;

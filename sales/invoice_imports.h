@@ -25,7 +25,10 @@ struct PreventivoDaFatturare {
 };
 // The customer's quotes not invoiced, of any year, by date and number.
 std::vector<PreventivoDaFatturare> PreventiviDaFatturare(db::Connection& c, long long idCliente);
-// The statement of that list for a lookup: Id, Scelta (the text shown), Numero, Data, Cliente_Id.
+// The statement of that list for a lookup: Id, Scelta (the text shown), Numero, Data, Cliente_Id; the customer's
+// key is bound to ":cliente".
+std::string SqlPreventiviDaFatturare();
+// … with the key written into its text, for a lookup opened without parameters.
 std::string SqlPreventiviDaFatturare(long long idCliente);
 
 // A contract row the invoice may import.
@@ -40,7 +43,9 @@ struct RigaContrattoDaFatturare {
 // The rows not invoiced of every contract of the customer, by contract date and number, then row number.
 std::vector<RigaContrattoDaFatturare> RigheContrattoDaFatturare(db::Connection& c, long long idCliente);
 // The statement of that list for a lookup: Scelta (the text shown), IDX, Id (the contract), Numero, Data,
-// NumeroRiga.
+// NumeroRiga; the customer's key is bound to ":cliente".
+std::string SqlRigheContrattoDaFatturare();
+// … with the key written into its text, for a lookup opened without parameters.
 std::string SqlRigheContrattoDaFatturare(long long idCliente);
 
 // The options an import reads.

@@ -14,7 +14,7 @@ namespace {
 
 EsitoRicalcolo ricalcola(db::Connection& c, long long idFattura, const OpzioniTotali& opzioni, bool duplicaPrimaNota,
                          bool notaCredito) {
-    const std::string id = std::to_string(idFattura);
+    const db::Parameters id{{"documento", idFattura}};
     const TabelleDocumento& tipo = notaCredito ? TabelleNotaCredito() : TabelleFattura();
     db::Transaction t(c);
 
@@ -22,7 +22,8 @@ EsitoRicalcolo ricalcola(db::Connection& c, long long idFattura, const OpzioniTo
     db::Query righe(&c);
     righe.sql.setText("SELECT " + tabella + ".Um, " + tabella + ".ValoreUnitario, " + tabella + ".Sconto, " +
                       tabella + ".AliquotaIva, Iva.Pa_Natura_Codice FROM " + tabella + " LEFT JOIN Iva ON " +
-                      tabella + ".Iva_Id = Iva.Id WHERE " + tabella + "." + tipo.righe.documento + " = " + id);
+                      tabella + ".Iva_Id = Iva.Id WHERE " + tabella + "." + tipo.righe.documento + " = :documento");
+    righe.parameters = id;
     righe.open();
     std::vector<RigaTotali> valori;
     valori.reserve(static_cast<size_t>(righe.recordCount()));
@@ -37,7 +38,8 @@ EsitoRicalcolo ricalcola(db::Connection& c, long long idFattura, const OpzioniTo
     }
 
     db::Query f(&c);
-    f.sql.setText(std::string("SELECT * FROM ") + tipo.testata + " WHERE " + tipo.chiave + " = " + id);
+    f.sql.setText(std::string("SELECT * FROM ") + tipo.testata + " WHERE " + tipo.chiave + " = :documento");
+    f.parameters = id;
     f.open();
     if (f.isEmpty()) throw db::RowGoneError(notaCredito ? "La nota di credito non esiste più" : "La fattura non esiste più");
     TestataTotali testata;

@@ -293,16 +293,37 @@ ListProtocol::ListProtocol(ui::Form& list, ListToolBar* tools, ui::DBGrid& grid,
     // A lookup searches at once on a choice; Backspace or Delete empties it and searches.
     for (const SearchLookup& l : d_.searchLookups) {
         ui::DBLookupComboBox* box = l.box;
+        if (l.source) {
+            box->setListSource(l.source);
+            box->keyField = l.keyField;
+            box->listField = l.listField;
+        }
+        if (l.width > 0) box->bounds.width = l.width;
         box->onClick = [this] { search(); };
-        box->onKeyDown = [this, box](ui::Key& key, ui::ShiftState) {
-            if (key == ui::Key::Backspace || key == ui::Key::Delete) box->clearValue();
-            if (key == ui::Key::Backspace || key == ui::Key::Delete || key == ui::Key::Enter) search();
+        box->onKeyDown = [this, box, enter = l.enterSearches](ui::Key& key, ui::ShiftState) {
+            const bool empties = key == ui::Key::Backspace || key == ui::Key::Delete;
+            if (empties) box->clearValue();
+            if (empties || (enter && key == ui::Key::Enter)) search();
         };
     }
     if (d_.resetButton) d_.resetButton->onClick = [this] { reset(); };
 }
 
+bool ListProtocol::tellRefusal(const SearchCheck& check) {
+    if (check.refusal.empty()) return false;
+    list_.application().messageBox(check.refusal, "Messaggio di errore", ui::MB_OK | d_.refusalIcon);
+    if (check.refused) check.refused->setFocus();
+    return true;
+}
+
 void ListProtocol::search() {
+    if (d_.checkedSearch) {
+        const SearchCheck check = d_.checkedSearch();
+        if (tellRefusal(check)) return;
+        d_.query.setFiltered(true);
+        d_.query.setFilter(check.filter);
+        return;
+    }
     if (d_.searchLookups.empty() && !d_.moreCriteria) {
         applyPrefixFilter(d_.query, d_.search);
         return;

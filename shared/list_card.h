@@ -173,7 +173,8 @@ private:
 // list declares its query, key, card, search boxes with their columns, delete question and the values of a new
 // row; ListProtocol wires the tool bar, the grid and the boxes once:
 //   search    on every change of a box (or on the search button, Enter and a lookup choice): "column like
-//             'text*'" for each box, "column = key" for each search lookup, joined with " and ";
+//             'text*'" for each box, "column = key" for each search lookup, joined with " and "; or the
+//             list's own checked search, which may refuse a box (told, the box focused, the filter kept);
 //   Avanti    (and a double click) the card on the current row, or in picker mode the row chosen;
 //   Aggiungi  a new row with its initial values, stored at once, then the card on it (also the quick add that
 //             other forms call: insert());
@@ -189,10 +190,24 @@ private:
 //                                   .newRow = [](db::Query& q) { q.fieldByName("Annullato").setAsBoolean(false); },
 //                                   .alsoReload = {&form_DB->Table8}}};
 
-// A lookup box among the search boxes: its chosen key must equal the column.
+// A lookup box among the search boxes: its chosen key must equal the column. A choice searches, Backspace or
+// Delete empties the box and searches, Enter searches (unless `enterSearches` is false). The list it chooses
+// from (`source`, by `keyField`, showing `listField`) and its width are set when declared.
 struct SearchLookup {
     ui::DBLookupComboBox* box;
-    std::string column;
+    std::string column;  // none when the list's own search reads the box (ListDeclaration::checkedSearch)
+    db::DataSource* source = nullptr;
+    std::string listField;
+    std::string keyField = "Id";
+    int width = 0;
+    bool enterSearches = true;
+};
+
+// What a list's own search makes of its controls: the filter, or why one of them cannot be searched for.
+struct SearchCheck {
+    std::string filter;
+    std::string refusal;             // empty when the search can run
+    ui::Control* refused = nullptr;  // takes the focus once the refusal is told; none leaves the focus where it is
 };
 
 struct ListDeclaration {
@@ -207,6 +222,11 @@ struct ListDeclaration {
     // controls are emptied with the boxes.
     std::function<std::string()> moreCriteria;
     std::function<void()> clearMore;
+    // A list whose search reads its controls itself and may refuse what one holds (a number, a date): its
+    // filter in place of the boxes' and lookups' criteria; a refusal is told (caption "Messaggio di errore",
+    // with `refusalIcon`) and leaves the filter as it was.
+    std::function<SearchCheck()> checkedSearch;
+    int refusalIcon = 0;
     // When set, the search runs on its click, on Enter in a box and on a lookup choice instead of at every change.
     ui::Control* searchButton = nullptr;
     // When set, its click is reset().
@@ -243,6 +263,8 @@ public:
 
     // The filter from the search boxes, replacing the query's.
     void search();
+    // A refusal of the list's own search told and its control focused; false when there is none.
+    bool tellRefusal(const SearchCheck& check);
     // Avanti.
     void forward();
     // Aggiungi; false when the archive refused the new row (no card is shown).

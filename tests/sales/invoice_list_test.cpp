@@ -299,6 +299,39 @@ TEST_F(InvoiceListForm, TheSearchReadsNumbersAsNumbersAndDatesDayMonthYear) {
     EXPECT_EQ(shown(), all);
 }
 
+// The box whose text stops the search takes the focus once the message is told; the list keeps its filter.
+TEST_F(InvoiceListForm, TheBoxThatStopsTheSearchTakesTheFocus) {
+    invoices("(1, 1, #3/4/2024#, 'A', 1, 3, 2, false, false, false, false, 1), "
+             "(2, 2, #4/3/2024#, 'A', 2, 3, 4, false, false, false, false, 2)");
+    inList([&](TfrmGrigliaFatture& list) {
+        list.txtDaNumero.setText("2");
+        click(list.Filtra);
+        const struct {
+            ui::TextControl* box;
+            const char* text;
+            const char* message;
+        } cases[] = {
+            {&list.txtDaNumero, "x", "Attenzione il numero della fattura deve essere un numero intero"},
+            {&list.txtANumero, "1.5", "Attenzione il numero della fattura deve essere un numero intero"},
+            {&list.maskDaData, "31/02/2024", "Attenzione la data 31/02/2024 non è valida"},
+            {&list.maskAData, "30/02/2024", "Attenzione la data 30/02/2024 non è valida"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text);
+            const std::string before = c.box->text();
+            c.box->setText(c.text);
+            list.DBLookupComboBox2.setFocus();
+            backEnd.expectMessage(c.message, ui::IDOK, "Messaggio di errore");
+            click(list.Filtra);
+            EXPECT_TRUE(backEnd.unmet().empty());
+            EXPECT_EQ(backEnd.shownMessages().back().flags, ui::MB_OK);
+            EXPECT_EQ(list.activeControl(), c.box);
+            EXPECT_EQ(shown(), (std::vector<std::string>{"2"}));
+            c.box->setText(before);
+        }
+    });
+}
+
 // A delete that fails half way (the lines refuse to go, after the instalments and cash-book rows went) leaves
 // everything as it was and tells the user; once the cause is gone the same delete goes through.
 TEST_F(InvoiceListForm, ADeleteThatFailsHalfWayChangesNothingAndSaysSo) {

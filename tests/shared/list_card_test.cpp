@@ -299,4 +299,93 @@ TEST_F(Search, EachKeystrokeChangesTheFilterOnce) {
     }
 }
 
+// A list whose own search reads its box and lookups: a refused text is told with the list's icon, its box takes
+// the focus and the filter stays; a lookup declared with its list and width searches on a choice, on Backspace
+// (emptied) and on Enter, unless it is declared not to search on Enter.
+class OwnSearch : public DataModuleTest {
+protected:
+    struct List : ui::Form {
+        explicit List(ui::Application& app) : ui::Form(app, "frmRicercaPropria") {}
+        ui::Edit Edit1{this, "Edit1"};
+        ui::DBLookupComboBox DBLookupComboBox1{this, "DBLookupComboBox1"};
+        ui::DBLookupComboBox DBLookupComboBox2{this, "DBLookupComboBox2"};
+        ui::DBGrid DBGrid1{this, "DBGrid1", &form_DB->Source5};
+        listcard::ListProtocol lista{
+            *this,
+            nullptr,
+            DBGrid1,
+            {.query = form_DB->Table5,
+             .searchLookups = {{.box = &DBLookupComboBox1, .source = &form_DB->SourceModPaga,
+                                .listField = "Descrizione", .width = 222},
+                               {.box = &DBLookupComboBox2, .source = &form_DB->SourceModPaga,
+                                .listField = "Descrizione", .enterSearches = false}},
+             .checkedSearch =
+                 [this] {
+                     const std::string& da = Edit1.text();
+                     if (da.find_first_not_of("0123456789") != std::string::npos)
+                         return listcard::SearchCheck{.refusal = "Numero non valido", .refused = &Edit1};
+                     std::string filter = da.empty() ? "" : "Id >= " + da;
+                     for (ui::DBLookupComboBox* box : {&DBLookupComboBox1, &DBLookupComboBox2})
+                         if (!box->text().empty())
+                             filter += (filter.empty() ? "Id = " : " and Id = ") +
+                                       std::to_string(box->keyValue().asInteger());
+                     return listcard::SearchCheck{.filter = filter};
+                 },
+             .refusalIcon = ui::MB_ICONERROR}};
+    };
+    OwnSearch() {
+        app.createForm(list);
+        form_DB->Connessione.execute(
+            "insert into Bank (Banca, Annullato) values ('Alba', false), ('Bra', false), ('Cuneo', false)");
+        form_DB->Connessione.execute(
+            "insert into ModPagamento (Id, Descrizione) values (1, 'Contanti'), (2, 'Bonifico')");
+        form_DB->Table5.open();
+        form_DB->TableModPaga.open();
+        list->show();
+    }
+    std::vector<std::string> shown() {
+        std::vector<std::string> banks;
+        db::Query& q = form_DB->Table5;
+        for (q.first(); !q.eof(); q.next()) banks.push_back(q.fieldByName("Banca").asString());
+        return banks;
+    }
+    static inline List* list = nullptr;
+};
+
+TEST_F(OwnSearch, ARefusedBoxIsToldAndFocusedAndTheLookupsSearchAsDeclared) {
+    using ui::test::pressKey;
+    List& l = *list;
+    EXPECT_EQ(l.DBLookupComboBox1.listItems(), (std::vector<std::string>{"Bonifico", "Contanti"}));
+    EXPECT_EQ(l.DBLookupComboBox1.bounds.width, 222);
+
+    l.Edit1.setText("2");
+    l.lista.search();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Bra", "Cuneo"}));
+    l.Edit1.setText("2 or 1=1");
+    l.DBLookupComboBox2.setFocus();
+    backEnd.expectMessage("Numero non valido", ui::IDOK, "Messaggio di errore");
+    l.lista.search();
+    EXPECT_EQ(backEnd.shownMessages().back().flags, ui::MB_OK | ui::MB_ICONERROR);
+    EXPECT_EQ(l.activeControl(), &l.Edit1);
+    EXPECT_EQ(form_DB->Table5.filter(), "Id >= 2");
+
+    l.Edit1.setText("");
+    ui::test::choose(l.DBLookupComboBox1, "Contanti");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Alba"}));
+    l.Edit1.setText("2");
+    pressKey(l.DBLookupComboBox1, ui::Key::Enter);
+    EXPECT_EQ(shown(), (std::vector<std::string>{}));
+    pressKey(l.DBLookupComboBox1, ui::Key::Backspace);
+    EXPECT_EQ(l.DBLookupComboBox1.text(), "");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Bra", "Cuneo"}));
+    // The second lookup searches on a choice and on Delete, not on Enter.
+    ui::test::choose(l.DBLookupComboBox2, "Bonifico");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Bra"}));
+    l.Edit1.setText("3");
+    pressKey(l.DBLookupComboBox2, ui::Key::Enter);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Bra"}));
+    pressKey(l.DBLookupComboBox2, ui::Key::Delete);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Cuneo"}));
+}
+
 }  // namespace
