@@ -42,6 +42,12 @@ sales::DocumentKind tipoContratto() {
             .linee = {.tabella = cemetery::RigheContratto(),
                       .editor = "frmModificaContratti",
                       .descrizioneBreve = true,
+                      .colonne = {{"DataInizioPeriodo", "Data inizio", 80}, {"DataFinePeriodo", "Data Fine", 80},
+                                  {"DataPagamento", "Data Pagamento", 104}, {"Um", "Quantità", 60},
+                                  {"Codice", "Codice", 80}, {"Descrizione", "Descrizione", 250},
+                                  {"ValoreUnitario", "Valore Unitario", 90}, {"Sconto", "Sconto", 60},
+                                  {"ValoreTotale", "Prezzo Finale", 90}, {"NumeroRiga", "N° Riga", 50},
+                                  {"Note", "Note", 120}},
                       .nuovaRigaLibera =
                           [](db::Connection& c, const sales::DocumentoRighe& d) {
                               return cemetery::AggiungiRigaContrattoLibera(c, d, os::today());
@@ -71,12 +77,6 @@ sales::DocumentKind tipoContratto() {
 
 TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
     : ui::Form(app, "frmContrattiDettaglio"),
-      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->SourceContrattiTestata, "Numero"),
-      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->SourceContrattiTestata, "Data"),
-      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->SourceContrattiTestata, "Note"),
-      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->SourceContrattiTestata, "NumeroRicevuta"),
-      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->SourceContrattiTestata, "DataRicevuta"),
-      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->SourceContrattiTestata, "Chiuso", "Chiuso"),
       DBGrid1(&GroupBox2, "DBGrid1", &form_DB->SourceContrattiRighe),
       DBGrid2(&GroupBox3, "DBGrid2", &form_DB->SourceContrattiDefunti),
       salvataggio(*this, ToolBar1,
@@ -114,21 +114,23 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
     clientHeight = 560;
 
     // The customer's lookup, the tool bar (Annulla, Salva hidden, Aiuto, Stampa, Ricevuta, Indietro) and the rows.
-    sales::CollegaCampi(*this, contratto(),
-                        {{&Label1, &DBEdit1},
-                         {&Label2, &DBEdit2},
+    sales::CollegaCampi(*this, form_DB->SourceContrattiTestata,
+                        {{&Label1, {&DBEdit1, "Numero"}},
+                         {&Label2, {&DBEdit2, "Data"}},
                          {&Label3, &DBLookupComboBox1},
-                         {&Label4, &DBEdit3},
-                         {&Label5, &DBEdit4},
-                         {&Label6, &DBEdit5},
+                         {&Label4, {&DBEdit3, "Note"}},
+                         {&Label5, {&DBEdit4, "NumeroRicevuta"}},
+                         {&Label6, {&DBEdit5, "DataRicevuta"}},
+                         {nullptr, {&DBCheckBox1, "Chiuso"}},
                          {&Label7, &Edit1}});
     documento.collega({.barra = ToolBar1,
                        .parte = DBLookupComboBox1,
                        .cercaParte = spdTrova,
                        .nuovaParte = &SpeedButton4,
                        .schedaParte = &SpeedButton2,
-                       .righe = {GroupBox2, nullptr, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
-                                 spdArticoloNonArchivio, spdAvantiDett, SpeedButton13, SpeedButton14, DBGrid1},
+                       .righe = {.gruppo = GroupBox2, .elimina = spdEliminaDett, .aggiungi = spdInserisciDett,
+                                 .rigaLibera = spdArticoloNonArchivio, .modifica = spdAvantiDett,
+                                 .schedaArticolo = SpeedButton13, .nuovoArticolo = SpeedButton14, .griglia = DBGrid1},
                        .codice = &Edit1,
                        .caselle = {&DBCheckBox1}});
     SpeedButton1.hint = SpeedButton3.hint = "Stampa il documento";
@@ -142,17 +144,6 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
     Button2.onClick = [this] { Button2Click(); };
 
     // The rows: red while unpaid; Elimina asks first.
-    const struct {
-        const char* campo;
-        const char* titolo;
-        int larghezza;
-    } colonne[] = {{"DataInizioPeriodo", "Data inizio", 80}, {"DataFinePeriodo", "Data Fine", 80},
-                   {"DataPagamento", "Data Pagamento", 104}, {"Um", "Quantità", 60},
-                   {"Codice", "Codice", 80}, {"Descrizione", "Descrizione", 250},
-                   {"ValoreUnitario", "Valore Unitario", 90}, {"Sconto", "Sconto", 60},
-                   {"ValoreTotale", "Prezzo Finale", 90}, {"NumeroRiga", "N° Riga", 50},
-                   {"Note", "Note", 120}};
-    for (const auto& c : colonne) DBGrid1.addColumn(c.campo, c.titolo, c.larghezza);
     DBGrid1.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
         style.background = righe().fieldByName("Pagato").asBoolean() ? ui::clWhite : ui::clRed;
         style.font.color = ui::clBlack;

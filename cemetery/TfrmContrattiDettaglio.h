@@ -27,23 +27,23 @@ public:
 
     // Testata
     ui::Label Label1{&TabSheet1, "Label1", "N° "};
-    ui::DBEdit DBEdit1;
+    ui::DBEdit DBEdit1{&TabSheet1, "DBEdit1"};
     ui::Label Label2{&TabSheet1, "Label2", "Data"};
-    ui::DBEdit DBEdit2;
+    ui::DBEdit DBEdit2{&TabSheet1, "DBEdit2"};
     ui::Label Label3{&TabSheet1, "Label3", "Cliente"};
     ui::DBLookupComboBox DBLookupComboBox1{&TabSheet1, "DBLookupComboBox1"};
     ui::SpeedButton spdTrova{&TabSheet1, "spdTrova", "?"};
     ui::SpeedButton SpeedButton2{&TabSheet1, "SpeedButton2", "..."};
     ui::SpeedButton SpeedButton4{&TabSheet1, "SpeedButton4", "+"};
     ui::Label Label4{&TabSheet1, "Label4", "Note"};
-    ui::DBEdit DBEdit3;
+    ui::DBEdit DBEdit3{&TabSheet1, "DBEdit3"};
     ui::Label Label5{&TabSheet1, "Label5", "N° ultima ricevuta"};
-    ui::DBEdit DBEdit4;
+    ui::DBEdit DBEdit4{&TabSheet1, "DBEdit4"};
     ui::Button Button2{&TabSheet1, "Button2", "Imposta"};
     ui::Label Label6{&TabSheet1, "Label6", "Data ricevuta"};
-    ui::DBEdit DBEdit5;
+    ui::DBEdit DBEdit5{&TabSheet1, "DBEdit5"};
     ui::Button Button1{&TabSheet1, "Button1", "Oggi"};
-    ui::DBCheckBox DBCheckBox1;
+    ui::DBCheckBox DBCheckBox1{&TabSheet1, "DBCheckBox1", "Chiuso"};
 
     // Righe
     ui::GroupBox GroupBox2{&TabSheet2, "GroupBox2"};

@@ -37,16 +37,6 @@ bool esiste(const std::string& file) {
 
 TfrmDefuntiDettaglio::TfrmDefuntiDettaglio(ui::Application& app)
     : ui::Form(app, "frmDefuntiDettaglio"),
-      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->SourceDefunti, "Cognome"),
-      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->SourceDefunti, "Nome"),
-      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->SourceDefunti, "Codice"),
-      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->SourceDefunti, "Posizione"),
-      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->SourceDefunti, "CodFiscale"),
-      DBEdit6(&TabSheet1, "DBEdit6", &form_DB->SourceDefunti, "Note"),
-      DBComboBox1(&TabSheet1, "DBComboBox1", &form_DB->SourceDefunti, "Sesso"),
-      DBEdit7(&GroupBox1, "DBEdit7", &form_DB->SourceDefunti, "DataNascita"),
-      DBEdit8(&GroupBox2, "DBEdit8", &form_DB->SourceDefunti, "DataMorte"),
-      DBEdit9(&TabSheet2, "DBEdit9", &form_DB->SourceDefunti, "Immagine"),
       salvataggio(*this, ToolBar1,
                   {.query = defunti(),
                    .body = &PageControl1,
@@ -86,23 +76,23 @@ TfrmDefuntiDettaglio::TfrmDefuntiDettaglio(ui::Application& app)
     const Ricerca luogoMorte{"LuogoMorte_id", &form_DB->Source8, "Id", "Comune", {{"LuogoMorte", "Comune"}},
                              &SpeedButton5, "frmComuniDett", &SpeedButton6, "frmGrigliaComuni"};
     sales::CollegaCampi(*this, form_DB->SourceDefunti,
-                        {{&Label1, &DBEdit1},
-                         {&Label2, &DBEdit2},
-                         {&Label3, &DBEdit3},
+                        {{&Label1, {&DBEdit1, "Cognome"}},
+                         {&Label2, {&DBEdit2, "Nome"}},
+                         {&Label3, {&DBEdit3, "Codice"}},
                          {&Label4, &DBLookupComboBox1, {"Categoria_ID"}, &categoria},
-                         {&Label5, &DBEdit4},
-                         {&Label6, &DBEdit5},
-                         {&Label7, &DBEdit6},
-                         {&Label8, &DBComboBox1, {"Sesso"}},
+                         {&Label5, {&DBEdit4, "Posizione"}},
+                         {&Label6, {&DBEdit5, "CodFiscale"}},
+                         {&Label7, {&DBEdit6, "Note"}},
+                         {&Label8, {&DBComboBox1, "Sesso"}, {"Sesso"}},
                          {&Label9, &DBLookupComboBox2, {"Area_Id"}, &area},
                          {&Label10, &ColorBox1},
                          {&Label11, &DBLookupComboBox3, {"IdPaese_Nascita"}, &paeseNascita},
                          {&Label12, &DBLookupComboBox4, {"LuogoNascita_Id", "LuogoNascita"}, &luogoNascita},
-                         {&Label13, &DBEdit7},
+                         {&Label13, {&DBEdit7, "DataNascita"}},
                          {&Label14, &DBLookupComboBox5, {"IdPaese_Morte"}, &paeseMorte},
                          {&Label15, &DBLookupComboBox6, {"LuogoMorte_id", "LuogoMorte"}, &luogoMorte},
-                         {&Label16, &DBEdit8},
-                         {&Label17, &DBEdit9}});
+                         {&Label16, {&DBEdit8, "DataMorte"}},
+                         {&Label17, {&DBEdit9, "Immagine"}}});
     GroupBox1.color = ui::clSkyBlue;
     GroupBox2.color = ui::clSilver;
     // The two groups at the foot of the page, birth above death.

@@ -19,23 +19,23 @@ public:
     ui::TabSheet TabSheet2{&PageControl1, "TabSheet2", "  Foto  "};
 
     ui::Label Label1{&TabSheet1, "Label1", "Cognome"};
-    ui::DBEdit DBEdit1;
+    ui::DBEdit DBEdit1{&TabSheet1, "DBEdit1"};
     ui::Label Label2{&TabSheet1, "Label2", "Nome"};
-    ui::DBEdit DBEdit2;
+    ui::DBEdit DBEdit2{&TabSheet1, "DBEdit2"};
     ui::Label Label3{&TabSheet1, "Label3", "Codice"};
-    ui::DBEdit DBEdit3;
+    ui::DBEdit DBEdit3{&TabSheet1, "DBEdit3"};
     ui::Label Label4{&TabSheet1, "Label4", "Categoria"};
     ui::DBLookupComboBox DBLookupComboBox1{&TabSheet1, "DBLookupComboBox1"};
     ui::SpeedButton SpeedButton1{&TabSheet1, "SpeedButton1", "..."};
     ui::SpeedButton SpeedButton2{&TabSheet1, "SpeedButton2", "+"};
     ui::Label Label5{&TabSheet1, "Label5", "Posizione"};
-    ui::DBEdit DBEdit4;
+    ui::DBEdit DBEdit4{&TabSheet1, "DBEdit4"};
     ui::Label Label6{&TabSheet1, "Label6", "Codice Fiscale"};
-    ui::DBEdit DBEdit5;
+    ui::DBEdit DBEdit5{&TabSheet1, "DBEdit5"};
     ui::Label Label7{&TabSheet1, "Label7", "Note"};
-    ui::DBEdit DBEdit6;
+    ui::DBEdit DBEdit6{&TabSheet1, "DBEdit6"};
     ui::Label Label8{&TabSheet1, "Label8", "Sesso"};
-    ui::DBComboBox DBComboBox1;
+    ui::DBComboBox DBComboBox1{&TabSheet1, "DBComboBox1"};
     ui::Label Label9{&TabSheet1, "Label9", "Area cimitero"};
     ui::DBLookupComboBox DBLookupComboBox2{&TabSheet1, "DBLookupComboBox2"};
     ui::Label Label10{&TabSheet1, "Label10", "Colore visualizzazione"};
@@ -48,7 +48,7 @@ public:
     ui::SpeedButton SpeedButton3{&GroupBox1, "SpeedButton3", "..."};
     ui::SpeedButton SpeedButton4{&GroupBox1, "SpeedButton4", "+"};
     ui::Label Label13{&GroupBox1, "Label13", "Data"};
-    ui::DBEdit DBEdit7;
+    ui::DBEdit DBEdit7{&GroupBox1, "DBEdit7"};
     ui::GroupBox GroupBox2{&TabSheet1, "GroupBox2", "Morte"};
     ui::Label Label14{&GroupBox2, "Label14", "Nazione"};
     ui::DBLookupComboBox DBLookupComboBox5{&GroupBox2, "DBLookupComboBox5"};
@@ -57,11 +57,11 @@ public:
     ui::SpeedButton SpeedButton5{&GroupBox2, "SpeedButton5", "..."};
     ui::SpeedButton SpeedButton6{&GroupBox2, "SpeedButton6", "+"};
     ui::Label Label16{&GroupBox2, "Label16", "Data"};
-    ui::DBEdit DBEdit8;
+    ui::DBEdit DBEdit8{&GroupBox2, "DBEdit8"};
     ui::Button btnUnivoco{&TabSheet1, "btnUnivoco", "Verifica univoco"};
 
     ui::Label Label17{&TabSheet2, "Label17", "Percorso"};
-    ui::DBEdit DBEdit9;
+    ui::DBEdit DBEdit9{&TabSheet2, "DBEdit9"};
     ui::Button btnPrendiFoto{&TabSheet2, "btnPrendiFoto", "Prendi Foto"};
     ui::Button btnImmagine{&TabSheet2, "btnImmagine", "Immagine"};
     ui::Image Image1{&TabSheet2, "Image1"};

@@ -1,6 +1,7 @@
 #include "cemetery/TfrmModificaContratti.h"
 
 #include "cemetery/contract_rows.h"
+#include "documents/field_spec.h"
 #include "platform/os/datetime.h"
 #include "shared/Tform_DB.h"
 
@@ -31,12 +32,12 @@ TfrmModificaContratti::TfrmModificaContratti(ui::Application& app)
                         const bool pagato = cemetery::PagatoDaDataPagamento(DBEdit1.text());
                         riga.fieldByName("Pagato").setAsBoolean(pagato);
                         if (!pagato) riga.fieldByName("DataPagamento").clear();
-                    }}),
-      DBEdit1(&Panel1, "DBEdit12", &form_DB->SourceContrattiRighe, "DataPagamento"),
-      DBCheckBox1(&Panel1, "DBCheckBox1", &form_DB->SourceContrattiRighe, "Chiuso", "Chiuso"),
-      DBCheckBox2(&Panel1, "DBCheckBox2", &form_DB->SourceContrattiRighe, "Fatturato", "Fatturato") {
+                    }}) {
+    sales::CollegaCampi(*this, form_DB->SourceContrattiRighe,
+                        {{&Label15, {&DBEdit1, "DataPagamento"}},
+                         {nullptr, {&DBCheckBox1, "Chiuso"}},
+                         {nullptr, {&DBCheckBox2, "Fatturato"}}});
     Panel1.bevelOuter = ui::Bevel::None;
-    Label15.focusControl = &DBEdit1;
     // The description stays white while it is edited.
     DBMemo1.onEnter = [this] { DBMemo1.color = ui::clWhite; };
     BitBtn1.tabStop = false;

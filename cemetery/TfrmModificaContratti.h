@@ -13,10 +13,10 @@ public:
     // The description, on several lines.
     ui::DBMemo& DBMemo1 = *EditorRigheDocumento::DBMemo1;
     ui::Label Label15{&Panel1, "Label15", "Data Pagamento"};
-    ui::DBEdit DBEdit1;  // the payment date (the shared single-line description stays hidden)
+    ui::DBEdit DBEdit1{&Panel1, "DBEdit12"};  // the payment date (the shared single-line description stays hidden)
     ui::Button Button1{&Panel1, "Button1", "Oggi"};
-    ui::DBCheckBox DBCheckBox1;
-    ui::DBCheckBox DBCheckBox2;
+    ui::DBCheckBox DBCheckBox1{&Panel1, "DBCheckBox1", "Chiuso"};
+    ui::DBCheckBox DBCheckBox2{&Panel1, "DBCheckBox2", "Fatturato"};
 
     // The last save stopped at a check or was refused by the archive: Indietro keeps the window open. The form's
     // `modified` is RigaContrattoModificata.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "documents/field_spec.h"
 #include "registries/small_registry_forms.h"
 
 namespace cemetery {
@@ -48,11 +49,10 @@ ListaDescrizioni::ListaDescrizioni(ui::Form& form, db::Query& query, db::DataSou
 SchedaDescrizione::SchedaDescrizione(ui::Form& form, db::Query& query, db::DataSource& sorgente)
     : ToolBar1(&form),
       Panel1(&form, "Panel1"),
-      DBEdit1(&Panel1, "DBEdit1", &sorgente, "Descrizione"),
       salvataggio(form, ToolBar1, {.query = query, .body = &Panel1, .check = [this, &form] {
                                        return registries::textPresent(form, DBEdit1, "Attenzione manca la Descrizione");
                                    }}) {
-    Label1.focusControl = &DBEdit1;
+    sales::CollegaCampi(form, sorgente, {{&Label1, {&DBEdit1, "Descrizione"}}});
     form.clientWidth = 480;
     DBEdit1.bounds.width = 320;
 }

@@ -45,7 +45,7 @@ struct SchedaDescrizione {
     listcard::CardToolBar ToolBar1;
     ui::Panel Panel1;
     ui::Label Label1{&Panel1, "Label1", "Descrizione"};
-    ui::DBEdit DBEdit1;
+    ui::DBEdit DBEdit1{&Panel1, "DBEdit1"};
     // Salva, Indietro, Annulla; `salvataggio.failed` is the save-refused flag, the form's `modified` the
     // unsaved-changes flag.
     listcard::CardSaving salvataggio;

@@ -27,12 +27,21 @@ namespace sales {
 // The order a kind's lines are read in unless it says otherwise.
 inline constexpr const char* kOrdineRighe = "NumeroRiga";
 
+// A column of a grid: of the list's, of the lines' on the editor's lines page.
+struct ColonnaElenco {
+    const char* campo;
+    const char* titolo;
+    int larghezza = 64;
+    bool importo = false;
+};
+
 // A kind of line: its table, the form that edits one, what a new free line carries and how the grid shows it.
 struct LineKind {
     const TabellaRighe& tabella;
     const char* editor;                      // the line editor's instance name
     const char* codiceRigaLibera = nullptr;  // written into a new free line; none leaves its code empty
     bool descrizioneBreve = false;           // the grid shows the description's first characters
+    std::vector<ColonnaElenco> colonne = {};  // the grid's columns, in their order
     const char* ordine = kOrdineRighe;       // the column the lines are read in the order of
     // A kind whose free line is its own: the new line written for the document, its key (in place of the
     // shared "Articolo da inserire").
@@ -82,14 +91,6 @@ struct DocumentKind {
 
 // ---------------------------------------------------------------------------------------------------------------
 // The kind's list.
-
-// A column of the list's grid.
-struct ColonnaElenco {
-    const char* campo;
-    const char* titolo;
-    int larghezza = 64;
-    bool importo = false;
-};
 
 // A query of the document's own rows, read for its editor by the document's key (bound, never joined into the
 // text): those of `tabella` whose `colonna` holds the key, in `ordine`.

@@ -37,6 +37,28 @@ void Disponi(ui::Control& genitore, std::initializer_list<ui::Control*> figli) {
 
 namespace {
 
+template <class C>
+bool legaSe(ui::Control& controllo, db::DataSource& sorgente, const char* colonna) {
+    auto* c = dynamic_cast<C*>(&controllo);
+    if (!c) return false;
+    c->setDataField(colonna);
+    c->setDataSource(&sorgente);
+    return true;
+}
+
+}  // namespace
+
+void Lega(ui::Control& controllo, db::DataSource& sorgente, const char* colonna) {
+    if (!legaSe<ui::DBEdit>(controllo, sorgente, colonna) && !legaSe<ui::DBMemo>(controllo, sorgente, colonna) &&
+        !legaSe<ui::DBRichEdit>(controllo, sorgente, colonna) &&
+        !legaSe<ui::DBComboBox>(controllo, sorgente, colonna) &&
+        !legaSe<ui::DBCheckBox>(controllo, sorgente, colonna) && !legaSe<ui::DBText>(controllo, sorgente, colonna) &&
+        !legaSe<ui::DBLookupComboBox>(controllo, sorgente, colonna))
+        throw std::logic_error("Lega: " + controllo.name() + " shows no column");
+}
+
+namespace {
+
 // The row the document names located in the lookup's list; false when it names none or the list lacks it.
 bool sullaRiga(db::Query& testata, const Ricerca& r) {
     const long long id = testata.fieldByName(r.colonna).asLargeInt();
@@ -101,9 +123,14 @@ void collegaRicerca(ui::Form& form, db::Query& testata, db::DataSource& sorgente
 
 void collega(ui::Form& form, db::Query& testata, db::DataSource* sorgente, std::initializer_list<FieldSpec> campi) {
     for (const FieldSpec& f : campi) {
-        if (f.etichetta) f.etichetta->focusControl = f.campo;
-        if (!f.svuota.empty()) SvuotaConTasto(form, *f.campo, testata, f.svuota, f.dopo);
-        auto* box = dynamic_cast<ui::DBLookupComboBox*>(f.campo);
+        ui::Control* const campo = f.campo.controllo;
+        if (f.campo.colonna) {
+            if (!sorgente) throw std::logic_error("CollegaCampi: " + campo->name() + " has a column but no source");
+            Lega(*campo, *sorgente, f.campo.colonna);
+        }
+        if (f.etichetta) f.etichetta->focusControl = campo;
+        if (!f.svuota.empty()) SvuotaConTasto(form, *campo, testata, f.svuota, f.dopo);
+        auto* box = dynamic_cast<ui::DBLookupComboBox*>(campo);
         if (f.ricerca && sorgente && box) collegaRicerca(form, testata, *sorgente, *box, *f.ricerca);
     }
 }

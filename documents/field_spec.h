@@ -1,7 +1,7 @@
 #pragma once
-// The fields of a card or a document's header, one row each: the label that names the field, the control, for a
-// lookup or a list box the row's columns that Backspace or Delete in it clears, and for a lookup on another list
-// what it edits, offers and copies.
+// The fields of a card or a document's header, one row each: the label that names the field, the control with the
+// column it shows, for a lookup or a list box the row's columns that Backspace or Delete in it clears, and for a
+// lookup on another list what it edits, offers and copies.
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -45,9 +45,17 @@ struct Ricerca {
     Apre apre = Apre::Anagrafica;
 };
 
+// A field's control and the column of the source's row it shows; none for a control that shows no column (a code
+// box) or whose Ricerca names it.
+struct Campo {
+    Campo(ui::Control* c, const char* colonna = nullptr) : controllo(c), colonna(colonna) {}
+    ui::Control* controllo;
+    const char* colonna;
+};
+
 struct FieldSpec {
     ui::Label* etichetta;
-    ui::Control* campo;
+    Campo campo;
     std::vector<const char*> svuota = {};  // the columns cleared by Backspace or Delete
     const Ricerca* ricerca = nullptr;      // with a source only (the CollegaCampi that takes one)
     std::function<void()> dopo = {};       // after the columns are cleared
@@ -63,9 +71,15 @@ void SvuotaConTasto(ui::Form& form, ui::Control& box, db::Query& testata, std::v
 // places (the ones two editors share, its own) states the whole order of its controls, which is its layout.
 void Disponi(ui::Control& genitore, std::initializer_list<ui::Control*> figli);
 
-// Each label linked to its field, each field with columns to clear wired as SvuotaConTasto says.
+// The data-aware control (an edit, memo, rich edit, combo or check box, a text, a lookup) bound to that column of
+// the row `sorgente` shows; another kind of control is a fault of the form (std::logic_error).
+void Lega(ui::Control& controllo, db::DataSource& sorgente, const char* colonna);
+
+// Each label linked to its field, each field with columns to clear wired as SvuotaConTasto says; a field with a
+// column is a fault here (std::logic_error): it takes the source below.
 void CollegaCampi(ui::Form& form, db::Query& testata, std::initializer_list<FieldSpec> campi);
-// The same on the row `sorgente` shows, each lookup with a Ricerca bound and wired as it says.
+// The same on the row `sorgente` shows, each field with a column bound to it, in the order given, and each lookup
+// with a Ricerca bound and wired as it says.
 void CollegaCampi(ui::Form& form, db::DataSource& sorgente, std::initializer_list<FieldSpec> campi);
 
 }  // namespace sales

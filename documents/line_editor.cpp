@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "documents/field_spec.h"
 #include "documents/line_editing.h"
 #include "platform/db/connection.h"
 #include "shared/Tform_DB.h"
@@ -31,21 +32,27 @@ void rileggiArticoli() {
 
 EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRighe& e)
     : ui::Form(app, e.nome),
-      DBEdit8(&Panel1, "DBEdit8", &e.sorgente, "Codice"),
       Label7(&Panel1, "Label7", e.etichettaNumeroRiga),
-      DBEdit7(&Panel1, "DBEdit7", &e.sorgente, "NumeroRiga"),
-      DBMemo1(e.memo ? std::make_unique<ui::DBMemo>(&Panel1, "DBMemo1", &e.sorgente, "Descrizione") : nullptr),
-      DBEdit1(&Panel1, "DBEdit1", e.memo ? nullptr : &e.sorgente, "Descrizione"),
-      DBEdit2(&Panel1, "DBEdit2", &e.sorgente, "Um"),
-      DBEdit6(&Panel1, "DBEdit6", &e.sorgente, "ValoreUnitario"),
-      DBEdit5(&Panel1, "DBEdit5", &e.sorgente, "Sconto"),
+      DBMemo1(e.memo ? std::make_unique<ui::DBMemo>(&Panel1, "DBMemo1") : nullptr),
       Label4(&Panel1, "Label4", e.etichettaTotale),
-      DBEdit4(&Panel1, "DBEdit4", &e.sorgente, "ValoreTotale"),
-      DBEdit9(&Panel1, "DBEdit9", &e.sorgente, "DataInizioPeriodo"),
-      DBEdit10(&Panel1, "DBEdit10", &e.sorgente, "DataFinePeriodo"),
-      DBEdit11(&Panel1, "DBEdit11", e.riferimento ? &e.sorgente : nullptr, "RiferimentoAmministrazione"),
-      DBEdit3(&Panel1, "DBEdit3", e.note ? &e.sorgente : nullptr, "Note"),
       e_(e) {
+    // The fields, each with its column and the label naming it; the reference and the note only for the kinds
+    // that show them.
+    ui::Control* descrizione = DBMemo1 ? static_cast<ui::Control*>(DBMemo1.get()) : &DBEdit1;
+    CollegaCampi(*this, e.sorgente,
+                 {{&Label8, {&DBEdit8, "Codice"}},
+                  {&Label7, {&DBEdit7, "NumeroRiga"}},
+                  {&Label1, {descrizione, "Descrizione"}},
+                  {&Label2, {&DBEdit2, "Um"}},
+                  {&Label6, {&DBEdit6, "ValoreUnitario"}},
+                  {&Label5, {&DBEdit5, "Sconto"}},
+                  {&Label3, &DBLookupComboBox1},
+                  {&Label4, {&DBEdit4, "ValoreTotale"}},
+                  {&Label9, &DBLookupComboBox5},
+                  {&Label11, {&DBEdit9, "DataInizioPeriodo"}},
+                  {&Label12, {&DBEdit10, "DataFinePeriodo"}},
+                  {&Label13, {&DBEdit11, e.riferimento ? "RiferimentoAmministrazione" : nullptr}},
+                  {&Label14, {&DBEdit3, e.note ? "Note" : nullptr}}});
     setCaption(e.titolo);
     position = ui::FormPosition::ScreenCenter;
     borderIcons = ui::BorderIcons::helpOnly();
@@ -62,14 +69,7 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
     spdIndietro.onClick = [this] { spdIndietroClick(); };
     for (ui::SpeedButton* b : {&spdAnnulla, &spdHelp, &spdIndietro}) b->showHint = true;
 
-    ui::Control* descrizione = DBMemo1 ? static_cast<ui::Control*>(DBMemo1.get()) : &DBEdit1;
     DBEdit1.setVisible(!DBMemo1);
-    const std::pair<ui::Label*, ui::Control*> etichette[] = {
-        {&Label8, &DBEdit8},  {&Label7, &DBEdit7},   {&Label1, descrizione}, {&Label2, &DBEdit2},
-        {&Label6, &DBEdit6},  {&Label5, &DBEdit5},   {&Label3, &DBLookupComboBox1},
-        {&Label4, &DBEdit4},  {&Label9, &DBLookupComboBox5},
-        {&Label11, &DBEdit9}, {&Label12, &DBEdit10}, {&Label13, &DBEdit11}, {&Label14, &DBEdit3}};
-    for (auto [etichetta, campo] : etichette) etichetta->focusControl = campo;
     if (e.numerici)
         for (ui::DBEdit* d : {&DBEdit2, &DBEdit6, &DBEdit5, &DBEdit4}) d->numeric = true;
     descrizione->bounds.width = e.larghezzaDescrizione;

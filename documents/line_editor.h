@@ -62,33 +62,33 @@ public:
     ui::SpeedButton spdIndietro{&ToolBar1, "spdIndietro", "Indietro"};
     ui::Panel Panel1{this, "Panel1"};
     ui::Label Label8{&Panel1, "Label8", "Codice"};
-    ui::DBEdit DBEdit8;
+    ui::DBEdit DBEdit8{&Panel1, "DBEdit8"};
     ui::Label Label7;
-    ui::DBEdit DBEdit7;
+    ui::DBEdit DBEdit7{&Panel1, "DBEdit7"};
     ui::Label Label1{&Panel1, "Label1", "Descrizione"};
     std::unique_ptr<ui::DBMemo> DBMemo1;  // the description on several lines, when the kind has it
-    ui::DBEdit DBEdit1;
+    ui::DBEdit DBEdit1{&Panel1, "DBEdit1"};
     ui::Label Label2{&Panel1, "Label2", "Quantità"};
-    ui::DBEdit DBEdit2;
+    ui::DBEdit DBEdit2{&Panel1, "DBEdit2"};
     ui::Label Label6{&Panel1, "Label6", "Valore Unitario"};
-    ui::DBEdit DBEdit6;
+    ui::DBEdit DBEdit6{&Panel1, "DBEdit6"};
     ui::Label Label5{&Panel1, "Label5", "Sconto"};
-    ui::DBEdit DBEdit5;
+    ui::DBEdit DBEdit5{&Panel1, "DBEdit5"};
     ui::Label Label3{&Panel1, "Label3", "Aliquota Iva"};
     ui::DBLookupComboBox DBLookupComboBox1{&Panel1, "DBLookupComboBox1"};
     ui::Label Label4;
-    ui::DBEdit DBEdit4;
+    ui::DBEdit DBEdit4{&Panel1, "DBEdit4"};
     ui::SpeedButton BitBtn1{&Panel1, "BitBtn1", "Calcola"};
     ui::Label Label9{&Panel1, "Label9", "Reparto"};
     ui::DBLookupComboBox DBLookupComboBox5{&Panel1, "DBLookupComboBox5"};
     ui::Label Label11{&Panel1, "Label11", "Data Inizio"};
-    ui::DBEdit DBEdit9;
+    ui::DBEdit DBEdit9{&Panel1, "DBEdit9"};
     ui::Label Label12{&Panel1, "Label12", "Data Fine"};
-    ui::DBEdit DBEdit10;
+    ui::DBEdit DBEdit10{&Panel1, "DBEdit10"};
     ui::Label Label13{&Panel1, "Label13", "Rif. Amministraz."};
-    ui::DBEdit DBEdit11;
+    ui::DBEdit DBEdit11{&Panel1, "DBEdit11"};
     ui::Label Label14{&Panel1, "Label14", "Note"};
-    ui::DBEdit DBEdit3;
+    ui::DBEdit DBEdit3{&Panel1, "DBEdit3"};
 
     // The last save stopped at a check or was refused by the archive: Indietro keeps the window open. The form's
     // `modified` is the line's modified flag.

@@ -48,6 +48,8 @@ void PaginaRighe::collega(const ControlliRighe& c) {
     c.modifica.onClick = [this] { modifica(); };
     c.schedaArticolo.onClick = [this] { schedaArticolo(); };
     c.nuovoArticolo.onClick = [this] { formOffering<ArticlePicker>(form_.application(), "Form2").newArticle(); };
+    for (const ColonnaElenco& colonna : k_.linee.colonne)
+        c.griglia.addColumn(colonna.campo, colonna.titolo, colonna.larghezza).money = colonna.importo;
     c.griglia.readOnly = true;
     c.griglia.align = ui::Align::Client;
     c.griglia.onDblClick = [this] { modifica(); };

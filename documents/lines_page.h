@@ -26,11 +26,11 @@ namespace sales {
 // the group itself no tool bar.
 struct ControlliRighe {
     ui::GroupBox& gruppo;
-    ui::ToolBar* barra;
+    ui::ToolBar* barra = nullptr;
     ui::SpeedButton& elimina;
     ui::SpeedButton& aggiungi;
-    ui::SpeedButton* trasporto;
-    ui::SpeedButton* incasso;
+    ui::SpeedButton* trasporto = nullptr;
+    ui::SpeedButton* incasso = nullptr;
     ui::SpeedButton& rigaLibera;
     ui::SpeedButton& modifica;
     ui::SpeedButton& schedaArticolo;
@@ -65,7 +65,7 @@ class PaginaRighe {
 public:
     PaginaRighe(ui::Form& form, DocumentKind tipo);
 
-    // The buttons and the grid wired to the operations below.
+    // The buttons and the grid wired to the operations below, the grid with the kind's columns.
     void collega(const ControlliRighe& c);
 
     // The editor shown modally on its first page over the list's current document, its lists opened and its lines

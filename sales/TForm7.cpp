@@ -52,8 +52,6 @@ TForm7::TForm7(ui::Application& app)
       DBGrid2(&GroupBox2, "DBGrid2", &form_DB->Source4),
       DBGrid8(&GroupBox12, "DBGrid8", &form_DB->SourceFatturaContrattiRighe),
       DBGrid5(&GroupBox5, "DBGrid5", &form_DB->SourceFatturaPreventiviRighe),
-      DBCheckBox6(&GroupBox10, "DBCheckBox6", &form_DB->Source3, "ConaiAssolto", "Contributo Conai Assolto"),
-      DBCheckBox7(&GroupBox10, "DBCheckBox7", &form_DB->Source3, "Depositata", "Pagamento depositato"),
       salvataggio(*this, ToolBar1,
                   {.query = fattura(),
                    .body = &PageControl1,
@@ -113,17 +111,11 @@ TForm7::TForm7(ui::Application& app)
                          {&Label22, &DBLookupComboBox10},
                          {&Label23, &DBEdit12},
                          {&Label24, &DBEdit13},
-                         {&Label25, &DBEdit14}});
+                         {&Label25, &DBEdit14},
+                         {nullptr, {&DBCheckBox6, "ConaiAssolto"}},
+                         {nullptr, {&DBCheckBox7, "Depositata"}}});
 
-    // The lines, in the order they were added from the grid's menu.
-    DBGrid2.addColumn("Um", "Quantità", 60);
-    DBGrid2.addColumn("Codice", "Codice", 90);
-    DBGrid2.addColumn("Descrizione", "Descrizione", 300);
-    DBGrid2.addColumn("ValoreUnitario", "Valore Unitario", 90);
-    DBGrid2.addColumn("Sconto", "Sconto", 60);
-    DBGrid2.addColumn("ValoreTotale", "Prezzo Finale", 90);
-    DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);
-    DBGrid2.addColumn("Note", "Note", 120);
+    // The lines in the order they were added.
     Ordinaperinserimento1.onClick = [] {
         db::Query& righe = form_DB->Table4;
         righe.setSort(listcard::toggledSort(righe.sort(), "IDX"));
@@ -183,6 +175,11 @@ sales::TipoFatturazione TForm7::tipo() {
             .righe = form_DB->Table4,
             .tabella = sales::RigheFattura(),
             .editorRighe = "frmModificaFatture",
+            // In the order they were added from the grid's menu.
+            .colonneRighe = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90}, {"Descrizione", "Descrizione", 300},
+                             {"ValoreUnitario", "Valore Unitario", 90}, {"Sconto", "Sconto", 60},
+                             {"ValoreTotale", "Prezzo Finale", 90}, {"NumeroRiga", "N°Riga", 50},
+                             {"Note", "Note", 120}},
             .lista = "frmGrigliaFatture",
             .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<InvoiceList&>(l).deleteInvoice(false); },
             .codiceStampa = 8,

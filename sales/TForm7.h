@@ -70,8 +70,8 @@ public:
     // Altro
     ui::Label Label24{&GroupBox10, "Label24", "Causale"};
     ui::Label Label25{&GroupBox10, "Label25", "Note"};
-    ui::DBCheckBox DBCheckBox6;
-    ui::DBCheckBox DBCheckBox7;
+    ui::DBCheckBox DBCheckBox6{&GroupBox10, "DBCheckBox6", "Contributo Conai Assolto"};
+    ui::DBCheckBox DBCheckBox7{&GroupBox10, "DBCheckBox7", "Pagamento depositato"};
 
     // Annulla, Indietro and the change of page. The form's `modified` is FatturaModificata and
     // `salvataggio.failed` FatturaNonValida.

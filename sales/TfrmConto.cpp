@@ -34,15 +34,6 @@ long long rigaDaCodice(db::Connection& c, const sales::DocumentoRighe& d, const 
 
 TfrmConto::TfrmConto(ui::Application& app)
     : ui::Form(app, "frmConto"),
-      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->Source15, "Fatturato", "Fatturato"),
-      DBCheckBox2(&TabSheet1, "DBCheckBox2", &form_DB->Source15, "Pagato", "Pagato"),
-      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->Source15, "Numero"),
-      DBEdit6(&TabSheet1, "DBEdit6", &form_DB->Source15, "Data"),
-      DBEdit8(&TabSheet1, "DBEdit8", &form_DB->Source15, "ImportoMarcaBollo"),
-      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->Source15, "TotImponibile"),
-      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->Source15, "TotImposta"),
-      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->Source15, "TotFattura"),
-      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->Source15, "Note"),
       DBGrid2(&GroupBox1, "DBGrid2", &form_DB->Source14),
       salvataggio(*this, ToolBar2,
                   {.query = buono(),
@@ -65,6 +56,12 @@ TfrmConto::TfrmConto(ui::Application& app)
                                       .righe = form_DB->Table14,
                                       .linee = {.tabella = sales::RigheBuono(),
                                                 .editor = "frmModificaCommesse",
+                                                .colonne = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90},
+                                                             {"Descrizione", "Descrizione", 350},
+                                                             {"ValoreUnitario", "Valore Unitario", 90},
+                                                             {"Sconto", "Sconto", 60},
+                                                             {"ValoreTotale", "Prezzo Finale", 90},
+                                                             {"NumeroRiga", "N°Riga", 50}},
                                                 // A line by code also carries the article's shelf.
                                                 .rigaDaCodice = rigaDaCodice},
                                       .lista = "frmGrigliaConti",
@@ -94,24 +91,27 @@ TfrmConto::TfrmConto(ui::Application& app)
                        .cercaParte = spdTrova,
                        .nuovaParte = &SpeedButton2,
                        .schedaParte = &SpeedButton4,
-                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton18,
-                                 &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7,
-                                 DBGrid2},
+                       .righe = {.gruppo = GroupBox1, .barra = &ToolBar1, .elimina = spdEliminaDett,
+                                 .aggiungi = spdInserisciDett, .trasporto = &SpeedButton18, .incasso = &SpeedButton25,
+                                 .rigaLibera = spdArticoloNonArchivio, .modifica = spdAvantiDett,
+                                 .schedaArticolo = SpeedButton5, .nuovoArticolo = SpeedButton7, .griglia = DBGrid2},
                        .codice = &Edit1,
                        .caselle = {&DBCheckBox1, &DBCheckBox2}});
     spdPrivacy.hint = "Stampa della Privacy";
     spdPrivacy.showHint = true;
     spdPrivacy.onClick = [this] { documento.stampa(sales::CodiceStampaBuono); };
 
-    sales::CollegaCampi(*this, buono(),
-                        {{&Label1, &DBEdit5},
-                         {&Label2, &DBEdit6},
+    sales::CollegaCampi(*this, form_DB->Source15,
+                        {{nullptr, {&DBCheckBox1, "Fatturato"}},
+                         {nullptr, {&DBCheckBox2, "Pagato"}},
+                         {&Label1, {&DBEdit5, "Numero"}},
+                         {&Label2, {&DBEdit6, "Data"}},
                          {&Label3, &DBLookupComboBox3},
-                         {&Label4, &DBEdit8},
-                         {&Label5, &DBEdit1},
-                         {&Label6, &DBEdit3},
-                         {&Label7, &DBEdit2},
-                         {&Label8, &DBEdit4},
+                         {&Label4, {&DBEdit8, "ImportoMarcaBollo"}},
+                         {&Label5, {&DBEdit1, "TotImponibile"}},
+                         {&Label6, {&DBEdit3, "TotImposta"}},
+                         {&Label7, {&DBEdit2, "TotFattura"}},
+                         {&Label8, {&DBEdit4, "Note"}},
                          {&Label9, &Edit1}});
     int ordine = 0;
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBCheckBox1, &DBCheckBox2, &DBEdit5, &DBEdit6,
@@ -126,11 +126,4 @@ TfrmConto::TfrmConto(ui::Application& app)
     DBEdit4.bounds.width = 400;
 
     DBGrid2.tabStop = false;
-    DBGrid2.addColumn("Um", "Quantità", 60);
-    DBGrid2.addColumn("Codice", "Codice", 90);
-    DBGrid2.addColumn("Descrizione", "Descrizione", 350);
-    DBGrid2.addColumn("ValoreUnitario", "Valore Unitario", 90);
-    DBGrid2.addColumn("Sconto", "Sconto", 60);
-    DBGrid2.addColumn("ValoreTotale", "Prezzo Finale", 90);
-    DBGrid2.addColumn("NumeroRiga", "N°Riga", 50);
 }

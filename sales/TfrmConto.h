@@ -20,27 +20,27 @@ public:
     ui::TabSheet TabSheet2{&PageControl1, "TabSheet2", "  Righe  "};
 
     // Testata
-    ui::DBCheckBox DBCheckBox1;
-    ui::DBCheckBox DBCheckBox2;
+    ui::DBCheckBox DBCheckBox1{&TabSheet1, "DBCheckBox1", "Fatturato"};
+    ui::DBCheckBox DBCheckBox2{&TabSheet1, "DBCheckBox2", "Pagato"};
     ui::Label Label1{&TabSheet1, "Label1", "Buono N° "};
-    ui::DBEdit DBEdit5;
+    ui::DBEdit DBEdit5{&TabSheet1, "DBEdit5"};
     ui::Label Label2{&TabSheet1, "Label2", "Data"};
-    ui::DBEdit DBEdit6;
+    ui::DBEdit DBEdit6{&TabSheet1, "DBEdit6"};
     ui::Label Label3{&TabSheet1, "Label3", "Cliente"};
     ui::DBLookupComboBox DBLookupComboBox3{&TabSheet1, "DBLookupComboBox3"};
     ui::SpeedButton spdTrova{&TabSheet1, "spdTrova", "?"};
     ui::SpeedButton SpeedButton4{&TabSheet1, "SpeedButton4", "..."};
     ui::SpeedButton SpeedButton2{&TabSheet1, "SpeedButton2", "+"};
     ui::Label Label4{&TabSheet1, "Label4", "Importo Bollo"};
-    ui::DBEdit DBEdit8;
+    ui::DBEdit DBEdit8{&TabSheet1, "DBEdit8"};
     ui::Label Label5{&TabSheet1, "Label5", "Totale Imponibile"};
-    ui::DBEdit DBEdit1;
+    ui::DBEdit DBEdit1{&TabSheet1, "DBEdit1"};
     ui::Label Label6{&TabSheet1, "Label6", "Totale Imposta"};
-    ui::DBEdit DBEdit3;
+    ui::DBEdit DBEdit3{&TabSheet1, "DBEdit3"};
     ui::Label Label7{&TabSheet1, "Label7", "Totale Buono"};
-    ui::DBEdit DBEdit2;
+    ui::DBEdit DBEdit2{&TabSheet1, "DBEdit2"};
     ui::Label Label8{&TabSheet1, "Label8", "Note"};
-    ui::DBEdit DBEdit4;
+    ui::DBEdit DBEdit4{&TabSheet1, "DBEdit4"};
 
     // Righe
     ui::GroupBox GroupBox1{&TabSheet2, "GroupBox1"};

@@ -22,19 +22,6 @@ db::Query& ddt() { return form_DB->Table13; }
 
 TfrmDDT::TfrmDDT(ui::Application& app)
     : ui::Form(app, "frmDDT"),
-      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->Source13, "Fatturato", "Fatturato"),
-      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->Source13, "Numero"),
-      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->Source13, "Data"),
-      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->Source13, "Ora"),
-      DBMemo2(&TabSheet1, "DBMemo2", &form_DB->Source13, "DestinazioneMerce"),
-      DBEdit15(&GroupBox2, "DBEdit15", &form_DB->Source13, "Natura"),
-      DBEdit14(&GroupBox2, "DBEdit14", &form_DB->Source13, "Qualita"),
-      DBEdit16(&GroupBox2, "DBEdit16", &form_DB->Source13, "Quantita"),
-      DBEdit8(&TabSheet1, "DBEdit8", &form_DB->Source13, "ImportoMarcaBollo"),
-      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->Source13, "Note"),
-      TotImp(&TabSheet1, "TotImp", &form_DB->Source13, "TotImponibile"),
-      TotImposta(&TabSheet1, "TotImposta", &form_DB->Source13, "TotImposta"),
-      TotFattura(&TabSheet1, "TotFattura", &form_DB->Source13, "TotDDT"),
       DBGrid1(&GroupBox1, "DBGrid1", &form_DB->SourceDDTRighe),
       salvataggio(*this, ToolBar2,
                   {.query = ddt(),
@@ -44,7 +31,12 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                    .firstPage = &TabSheet1}),
       documento(*this, {.documento = {.testata = ddt(),
                                       .righe = form_DB->TableDDTRighe,
-                                      .linee = {.tabella = sales::RigheDdt(), .editor = "frmModificaDDTRighe"},
+                                      .linee = {.tabella = sales::RigheDdt(),
+                                                .editor = "frmModificaDDTRighe",
+                                                .colonne = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90},
+                                                             {"Descrizione", "Descrizione", 400},
+                                                             {"ValoreTotale", "ValoreTotale", 90},
+                                                             {"NumeroRiga", "N°Riga", 50}, {"Note", "Note", 200}}},
                                       .lista = "frmGrigliaDDT",
                                       .totali =
                                           [](db::Connection& c, long long id) {
@@ -71,9 +63,10 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                        .cercaParte = spdTrova,
                        .nuovaParte = nullptr,
                        .schedaParte = nullptr,
-                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, &SpeedButton3,
-                                 &SpeedButton25, spdArticoloNonArchivio, spdAvantiDett, SpeedButton4, SpeedButton7,
-                                 DBGrid1},
+                       .righe = {.gruppo = GroupBox1, .barra = &ToolBar1, .elimina = spdEliminaDett,
+                                 .aggiungi = spdInserisciDett, .trasporto = &SpeedButton3, .incasso = &SpeedButton25,
+                                 .rigaLibera = spdArticoloNonArchivio, .modifica = spdAvantiDett,
+                                 .schedaArticolo = SpeedButton4, .nuovoArticolo = SpeedButton7, .griglia = DBGrid1},
                        .codice = &Edit2,
                        .caselle = {&DBCheckBox1}});
     SpeedButton1.onClick = [this] { documento.stampa(106); };
@@ -83,22 +76,23 @@ TfrmDDT::TfrmDDT(ui::Application& app)
     const sales::Ricerca vettore{"Personale_ID", &form_DB->SourcePersonale, "Id", "Personale"};
     const sales::Ricerca trasporto{"Vettore_ID", &form_DB->SourceVettore, "Id", "Descrizione"};
     sales::CollegaCampi(*this, form_DB->Source13,
-                        {{&Label1, &DBEdit1},
-                         {&Label2, &DBEdit2},
-                         {&Label3, &DBEdit3},
+                        {{nullptr, {&DBCheckBox1, "Fatturato"}},
+                         {&Label1, {&DBEdit1, "Numero"}},
+                         {&Label2, {&DBEdit2, "Data"}},
+                         {&Label3, {&DBEdit3, "Ora"}},
                          {&Label4, &DBSerie, {"SerieFatturazione"}, &serie},
                          {&Label5, &DBLookupComboBox1},
-                         {&Label6, &DBMemo2},
+                         {&Label6, {&DBMemo2, "DestinazioneMerce"}},
                          {&Label7, &DBLookupComboBox4, {"Personale_ID"}, &vettore},
                          {&Label8, &DBLookupComboBox2, {"Vettore_ID"}, &trasporto},
-                         {&Label9, &DBEdit15},
-                         {&Label10, &DBEdit14},
-                         {&Label11, &DBEdit16},
-                         {&Label12, &DBEdit8},
-                         {&Label13, &DBEdit4},
-                         {&Label14, &TotImp},
-                         {&Label15, &TotImposta},
-                         {&Label16, &TotFattura},
+                         {&Label9, {&DBEdit15, "Natura"}},
+                         {&Label10, {&DBEdit14, "Qualita"}},
+                         {&Label11, {&DBEdit16, "Quantita"}},
+                         {&Label12, {&DBEdit8, "ImportoMarcaBollo"}},
+                         {&Label13, {&DBEdit4, "Note"}},
+                         {&Label14, {&TotImp, "TotImponibile"}},
+                         {&Label15, {&TotImposta, "TotImposta"}},
+                         {&Label16, {&TotFattura, "TotDDT"}},
                          {&Label17, &Edit2}});
     // The header's tab order: "Fatturato" first, the goods' box after the transport type.
     int ordine = 0;
@@ -116,13 +110,6 @@ TfrmDDT::TfrmDDT(ui::Application& app)
     DBSerie.onExit = [this] {
         documento.controllaData(sales::DocumentoOrdinato::Ddt, DBEdit2.text(), DBEdit1.text(), DBSerie.text());
     };
-
-    DBGrid1.addColumn("Um", "Quantità", 60);
-    DBGrid1.addColumn("Codice", "Codice", 90);
-    DBGrid1.addColumn("Descrizione", "Descrizione", 400);
-    DBGrid1.addColumn("ValoreTotale", "ValoreTotale", 90);
-    DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
-    DBGrid1.addColumn("Note", "Note", 200);
 }
 
 bool TfrmDDT::controlliSuperati() {

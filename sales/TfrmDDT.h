@@ -20,41 +20,41 @@ public:
     ui::TabSheet TabSheet2{&PageControl1, "TabSheet2", "  Righe  "};
 
     // Testata
-    ui::DBCheckBox DBCheckBox1;
+    ui::DBCheckBox DBCheckBox1{&TabSheet1, "DBCheckBox1", "Fatturato"};
     ui::Label Label1{&TabSheet1, "Label1", "N° "};
-    ui::DBEdit DBEdit1;
+    ui::DBEdit DBEdit1{&TabSheet1, "DBEdit1"};
     ui::Label Label2{&TabSheet1, "Label2", "Data"};
-    ui::DBEdit DBEdit2;
+    ui::DBEdit DBEdit2{&TabSheet1, "DBEdit2"};
     ui::Label Label3{&TabSheet1, "Label3", "Ora"};
-    ui::DBEdit DBEdit3;
+    ui::DBEdit DBEdit3{&TabSheet1, "DBEdit3"};
     ui::Label Label4{&TabSheet1, "Label4", "Serie"};
     ui::DBLookupComboBox DBSerie{&TabSheet1, "DBSerie"};
     ui::Label Label5{&TabSheet1, "Label5", "Cliente:"};
     ui::DBLookupComboBox DBLookupComboBox1{&TabSheet1, "DBLookupComboBox1"};
     ui::SpeedButton spdTrova{&TabSheet1, "spdTrova", "?"};
     ui::Label Label6{&TabSheet1, "Label6", "Destinazione Merce"};
-    ui::DBMemo DBMemo2;
+    ui::DBMemo DBMemo2{&TabSheet1, "DBMemo2"};
     ui::Label Label7{&TabSheet1, "Label7", "Vettore"};
     ui::DBLookupComboBox DBLookupComboBox4{&TabSheet1, "DBLookupComboBox4"};
     ui::Label Label8{&TabSheet1, "Label8", "Tipo trasporto"};
     ui::DBLookupComboBox DBLookupComboBox2{&TabSheet1, "DBLookupComboBox2"};
     ui::GroupBox GroupBox2{&TabSheet1, "GroupBox2", "Beni trasportati"};
     ui::Label Label9{&GroupBox2, "Label9", "Natura"};
-    ui::DBEdit DBEdit15;
+    ui::DBEdit DBEdit15{&GroupBox2, "DBEdit15"};
     ui::Label Label10{&GroupBox2, "Label10", "Qualità"};
-    ui::DBEdit DBEdit14;
+    ui::DBEdit DBEdit14{&GroupBox2, "DBEdit14"};
     ui::Label Label11{&GroupBox2, "Label11", "Quantità"};
-    ui::DBEdit DBEdit16;
+    ui::DBEdit DBEdit16{&GroupBox2, "DBEdit16"};
     ui::Label Label12{&TabSheet1, "Label12", "Importo Bollo"};
-    ui::DBEdit DBEdit8;
+    ui::DBEdit DBEdit8{&TabSheet1, "DBEdit8"};
     ui::Label Label13{&TabSheet1, "Label13", "Note"};
-    ui::DBEdit DBEdit4;
+    ui::DBEdit DBEdit4{&TabSheet1, "DBEdit4"};
     ui::Label Label14{&TabSheet1, "Label14", "Totale Imponibile"};
-    ui::DBEdit TotImp;
+    ui::DBEdit TotImp{&TabSheet1, "TotImp"};
     ui::Label Label15{&TabSheet1, "Label15", "Totale Imposta"};
-    ui::DBEdit TotImposta;
+    ui::DBEdit TotImposta{&TabSheet1, "TotImposta"};
     ui::Label Label16{&TabSheet1, "Label16", "Totale DDT"};
-    ui::DBEdit TotFattura;
+    ui::DBEdit TotFattura{&TabSheet1, "TotFattura"};
 
     // Righe
     ui::GroupBox GroupBox1{&TabSheet2, "GroupBox1"};

@@ -39,12 +39,6 @@ const char* const kTitoloPagine = "Messaggio di Avviso!!";
 TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     : ui::Form(app, "frmNotaCredito"),
       ControlliComuniFatturazione(*this, form_DB->SourceNotaCredito),
-      DBEdit15(&TabSheet1, "DBEdit15", &form_DB->SourceNotaCredito, "SerieFatturazione"),
-      DBText1(&GroupBox3, "DBText1", &form_DB->SourceNotaCredito, "NCFattNumRif"),
-      DBText2(&GroupBox3, "DBText2", &form_DB->SourceNotaCredito, "NCFatSerieRif"),
-      DBText3(&GroupBox3, "DBText3", &form_DB->SourceNotaCredito, "NCFattDataRif"),
-      DBText4(&GroupBox2, "DBText4", &form_DB->SourceNotaCredito, "NCFattNumRif"),
-      DBText5(&GroupBox2, "DBText5", &form_DB->SourceNotaCredito, "TotFattura"),
       DBGrid1(&GroupBox2, "DBGrid1", &form_DB->SourceNCRighe),
       salvataggio(*this, ToolBar1,
                   {.query = nota(),
@@ -93,17 +87,17 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     };
 
     documento.collega(controlli());
-    sales::CollegaCampi(*this, nota(),
+    sales::CollegaCampi(*this, form_DB->SourceNotaCredito,
                         {{&Label1, &DBEdit1},
                          {&Label2, &DBEdit2},
-                         {&Label3, &DBEdit15},
+                         {&Label3, {&DBEdit15, "SerieFatturazione"}},
                          {&Label4, &DBLookupComboBox3},
                          {&Label8, &DBEdit5},
-                         {&Label16, &DBText1},
-                         {&Label17, &DBText2},
-                         {&Label18, &DBText3},
-                         {&Label19, &DBText4},
-                         {&Label20, &DBText5},
+                         {&Label16, {&DBText1, "NCFattNumRif"}},
+                         {&Label17, {&DBText2, "NCFatSerieRif"}},
+                         {&Label18, {&DBText3, "NCFattDataRif"}},
+                         {&Label19, {&DBText4, "NCFattNumRif"}},
+                         {&Label20, {&DBText5, "TotFattura"}},
                          {&Label21, &DBLookupComboBox7},
                          {&Label22, &DBLookupComboBox8},
                          {&Label23, &DBLookupComboBox10},
@@ -116,16 +110,6 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     for (ui::DBText* t : {&DBText1, &DBText2, &DBText3, &DBText4, &DBText5}) t->bounds.width = 120;
     Button3.onClick = [this] { Button3Click(); };
     btnImporta.onClick = [this] { btnImportaClick(); };
-
-    DBGrid1.addColumn("Um", "Quantita", 60);
-    DBGrid1.addColumn("Codice", "Codice", 90);
-    DBGrid1.addColumn("Descrizione", "Descrizione", 300);
-    DBGrid1.addColumn("ValoreUnitario", "Valore Unitario", 90);
-    DBGrid1.addColumn("AliquotaIva", "Iva", 50);
-    DBGrid1.addColumn("Sconto", "Sconto", 60);
-    DBGrid1.addColumn("ValoreTotale", "Totale", 90);
-    DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
-    DBGrid1.addColumn("Note", "Note", 200);
 }
 
 sales::TipoFatturazione TfrmNotaCredito::tipo() {
@@ -134,6 +118,10 @@ sales::TipoFatturazione TfrmNotaCredito::tipo() {
             .righe = form_DB->TableNCRighe,
             .tabella = sales::RigheNotaCredito(),
             .editorRighe = "frmModificaNotaCreditoRighe",
+            .colonneRighe = {{"Um", "Quantita", 60}, {"Codice", "Codice", 90}, {"Descrizione", "Descrizione", 300},
+                             {"ValoreUnitario", "Valore Unitario", 90}, {"AliquotaIva", "Iva", 50},
+                             {"Sconto", "Sconto", 60}, {"ValoreTotale", "Totale", 90}, {"NumeroRiga", "N°Riga", 50},
+                             {"Note", "Note", 200}},
             .lista = "frmGrigliaNoteCredito",
             .eliminaDallaLista = [](ui::Form& l) { dynamic_cast<CreditNoteList&>(l).deleteCreditNote(false); },
             .notaCredito = true,

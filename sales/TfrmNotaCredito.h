@@ -27,15 +27,15 @@ public:
     ui::Label Label1{&TabSheet1, "Label1", "Data"};
     ui::Label Label2{&TabSheet1, "Label2", "Numero nota credito"};
     ui::Label Label3{&TabSheet1, "Label3", "Serie"};
-    ui::DBEdit DBEdit15;
+    ui::DBEdit DBEdit15{&TabSheet1, "DBEdit15"};
     ui::DBLookupComboBox DBLookupComboBox3{&TabSheet1, "DBLookupComboBox3"};
     ui::GroupBox GroupBox3{&TabSheet1, "GroupBox3", "Fattura di Riferimento"};
     ui::Label Label16{&GroupBox3, "Label16", "Numero"};
-    ui::DBText DBText1;
+    ui::DBText DBText1{&GroupBox3, "DBText1"};
     ui::Label Label17{&GroupBox3, "Label17", "Serie"};
-    ui::DBText DBText2;
+    ui::DBText DBText2{&GroupBox3, "DBText2"};
     ui::Label Label18{&GroupBox3, "Label18", "Data"};
-    ui::DBText DBText3;
+    ui::DBText DBText3{&GroupBox3, "DBText3"};
     ui::Button Button3{&GroupBox3, "Button3", "Trova Fattura"};
     ui::Button btnImporta{&GroupBox3, "btnImporta", "Importa Righe"};
     ui::Label Label29{&GroupBox1, "Label29", "Scadenza Pagamenti"};
@@ -44,9 +44,9 @@ public:
 
     // Righe
     ui::Label Label19{&GroupBox2, "Label19", "Fattura di Riferimento"};
-    ui::DBText DBText4;
+    ui::DBText DBText4{&GroupBox2, "DBText4"};
     ui::Label Label20{&GroupBox2, "Label20", "Totale nota di Credito"};
-    ui::DBText DBText5;
+    ui::DBText DBText5{&GroupBox2, "DBText5"};
     ui::DBGrid DBGrid1;
     listcard::LayoutMenu PopupMenu2{this, DBGrid1, "frmNotaCreditoDBGrid1"};
 

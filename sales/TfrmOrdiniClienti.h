@@ -21,33 +21,33 @@ public:
 
     // Testata
     ui::Label Label1{&TabSheet1, "Label1", "Numero"};
-    ui::DBEdit DBEdit2;
+    ui::DBEdit DBEdit2{&TabSheet1, "DBEdit2"};
     ui::Label Label2{&TabSheet1, "Label2", "Numero interno"};
-    ui::DBEdit DBEdit6;
+    ui::DBEdit DBEdit6{&TabSheet1, "DBEdit6"};
     ui::Label Label3{&TabSheet1, "Label3", "Data"};
-    ui::DBEdit DBEdit1;
+    ui::DBEdit DBEdit1{&TabSheet1, "DBEdit1"};
     ui::Label Label4{&TabSheet1, "Label4", "Cliente"};
     ui::DBLookupComboBox DBLookupComboBox1{&TabSheet1, "DBLookupComboBox1"};
     ui::SpeedButton SpeedButton1{&TabSheet1, "SpeedButton1", "..."};
     ui::SpeedButton SpeedButton3{&TabSheet1, "SpeedButton3", "+"};
     ui::SpeedButton spdTrova{&TabSheet1, "spdTrova", "?"};
     ui::Label Label5{&TabSheet1, "Label5", "Codice Cig"};
-    ui::DBEdit DBEdit7;
+    ui::DBEdit DBEdit7{&TabSheet1, "DBEdit7"};
     ui::Label Label6{&TabSheet1, "Label6", "Codice Cup"};
-    ui::DBEdit DBEdit8;
+    ui::DBEdit DBEdit8{&TabSheet1, "DBEdit8"};
     ui::Label Label7{&TabSheet1, "Label7", "Codice Commessa Convenzione"};
-    ui::DBEdit DBEdit9;
+    ui::DBEdit DBEdit9{&TabSheet1, "DBEdit9"};
     ui::Label Label8{&TabSheet1, "Label8", "Note"};
-    ui::DBEdit DBEdit10;
+    ui::DBEdit DBEdit10{&TabSheet1, "DBEdit10"};
     ui::Label Label9{&TabSheet1, "Label9", "Totale Imponibile"};
-    ui::DBEdit DBEdit5;
+    ui::DBEdit DBEdit5{&TabSheet1, "DBEdit5"};
     ui::Label Label10{&TabSheet1, "Label10", "Totale Imposta"};
-    ui::DBEdit DBEdit4;
+    ui::DBEdit DBEdit4{&TabSheet1, "DBEdit4"};
     ui::Label Label11{&TabSheet1, "Label11", "Importo Bollo"};
-    ui::DBEdit DBEdit11;
+    ui::DBEdit DBEdit11{&TabSheet1, "DBEdit11"};
     ui::Label Label12{&TabSheet1, "Label12", "Totale Ordine"};
-    ui::DBEdit DBEdit3;
-    ui::DBCheckBox DBCheckBox1;
+    ui::DBEdit DBEdit3{&TabSheet1, "DBEdit3"};
+    ui::DBCheckBox DBCheckBox1{&TabSheet1, "DBCheckBox1", "Fatturato"};
 
     // Righe
     ui::GroupBox GroupBox1{&TabSheet2, "GroupBox1"};

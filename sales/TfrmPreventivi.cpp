@@ -19,17 +19,6 @@ db::Query& preventivo() { return form_DB->Table16; }
 
 TfrmPreventivi::TfrmPreventivi(ui::Application& app)
     : ui::Form(app, "frmPreventivi"),
-      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->Source16, "Numero"),
-      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->Source16, "Data"),
-      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->Source16, "TotImponibile"),
-      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->Source16, "TotImposta"),
-      DBEdit9(&TabSheet1, "DBEdit9", &form_DB->Source16, "RitenutaAcconto"),
-      DBEdit8(&TabSheet1, "DBEdit8", &form_DB->Source16, "ImportoMarcaBollo"),
-      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->Source16, "TotalePreventivo"),
-      DBEdit6(&TabSheet1, "DBEdit6", &form_DB->Source16, "Note"),
-      DBCheckBox6(&TabSheet1, "DBCheckBox6", &form_DB->Source16, "RitAccontoAziende", "Rit. Acconto"),
-      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->Source16, "Fatturato", "Fatturato"),
-      DBText1(&GroupBox1, "DBText1", &form_DB->Source16, "TotalePreventivo"),
       DBGrid1(&GroupBox1, "DBGrid1", &form_DB->Source11),
       salvataggio(*this, ToolBar2,
                   {.query = preventivo(),
@@ -42,7 +31,13 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                                       .linee = {.tabella = sales::RighePreventivo(),
                                                 .editor = "frmModificaPreventiviRighe",
                                                 .codiceRigaLibera = "00000",
-                                                .descrizioneBreve = true},
+                                                .descrizioneBreve = true,
+                                                .colonne = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90},
+                                                             {"Descrizione", "Descrizione", 300},
+                                                             {"Reparto", "Reparto", 90},
+                                                             {"ValoreUnitario", "Val. Unitario", 100},
+                                                             {"Sconto", "Sconto", 60}, {"NumeroRiga", "N°Riga", 50},
+                                                             {"ValoreTotale", "Prezzo Finale", 90}}},
                                       .lista = "frmGrigliaPreventivi",
                                       .totali =
                                           [](db::Connection& c, long long id) {
@@ -65,42 +60,37 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
     clientWidth = 900;
     clientHeight = 560;
 
+    sales::CollegaCampi(*this, form_DB->Source16,
+                        {{&Label1, {&DBEdit2, "Numero"}},
+                         {&Label2, {&DBEdit3, "Data"}},
+                         {&Label3, &DBLookupComboBox2},
+                         {&Label4, {&DBEdit5, "TotImponibile"}},
+                         {&Label5, {&DBEdit4, "TotImposta"}},
+                         {&Label6, {&DBEdit9, "RitenutaAcconto"}},
+                         {&Label7, {&DBEdit8, "ImportoMarcaBollo"}},
+                         {&Label8, {&DBEdit1, "TotalePreventivo"}},
+                         {&Label9, {&DBEdit6, "Note"}},
+                         {nullptr, {&DBCheckBox6, "RitAccontoAziende"}},
+                         {nullptr, {&DBCheckBox1, "Fatturato"}},
+                         {&Label10, {&DBText1, "TotalePreventivo"}},
+                         {&Label11, &Edit2}});
+
     // The tool bar (Annulla, Salva hidden, Aiuto, Stampa, St. Metà, Indietro), the customer and the lines.
     documento.collega({.barra = ToolBar2,
                        .parte = DBLookupComboBox2,
                        .cercaParte = spdTrova,
                        .nuovaParte = &SpeedButton1,
                        .schedaParte = &SpeedButton4,
-                       .righe = {GroupBox1, &ToolBar1, spdEliminaDett, spdInserisciDett, nullptr, nullptr,
-                                 spdArticoloNonArchivio, spdAvantiDett, SpeedButton5, SpeedButton7, DBGrid1},
+                       .righe = {.gruppo = GroupBox1, .barra = &ToolBar1, .elimina = spdEliminaDett,
+                                 .aggiungi = spdInserisciDett, .rigaLibera = spdArticoloNonArchivio,
+                                 .modifica = spdAvantiDett, .schedaArticolo = SpeedButton5,
+                                 .nuovoArticolo = SpeedButton7, .griglia = DBGrid1},
                        .codice = &Edit2,
                        .caselle = {&DBCheckBox6, &DBCheckBox1}});
     SpeedButton3.onClick = [this] { documento.stampa(5); };
     SpeedButton6.onClick = [this] { documento.stampa(6); };
 
-    sales::CollegaCampi(*this, preventivo(),
-                        {{&Label1, &DBEdit2},
-                         {&Label2, &DBEdit3},
-                         {&Label3, &DBLookupComboBox2},
-                         {&Label4, &DBEdit5},
-                         {&Label5, &DBEdit4},
-                         {&Label6, &DBEdit9},
-                         {&Label7, &DBEdit8},
-                         {&Label8, &DBEdit1},
-                         {&Label9, &DBEdit6},
-                         {&Label10, &DBText1},
-                         {&Label11, &Edit2}});
     DBEdit6.bounds.width = 500;
-
-    // The lines.
-    DBGrid1.addColumn("Um", "Quantità", 60);
-    DBGrid1.addColumn("Codice", "Codice", 90);
-    DBGrid1.addColumn("Descrizione", "Descrizione", 300);
-    DBGrid1.addColumn("Reparto", "Reparto", 90);
-    DBGrid1.addColumn("ValoreUnitario", "Val. Unitario", 100);
-    DBGrid1.addColumn("Sconto", "Sconto", 60);
-    DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
-    DBGrid1.addColumn("ValoreTotale", "Prezzo Finale", 90);
 }
 
 void TfrmPreventivi::showQuote(bool fresh) { documento.mostra(fresh); }

@@ -22,33 +22,33 @@ public:
 
     // Testata
     ui::Label Label1{&TabSheet1, "Label1", "N° Preventivo"};
-    ui::DBEdit DBEdit2;
+    ui::DBEdit DBEdit2{&TabSheet1, "DBEdit2"};
     ui::Label Label2{&TabSheet1, "Label2", "Data"};
-    ui::DBEdit DBEdit3;
+    ui::DBEdit DBEdit3{&TabSheet1, "DBEdit3"};
     ui::Label Label3{&TabSheet1, "Label3", "Cliente"};
     ui::DBLookupComboBox DBLookupComboBox2{&TabSheet1, "DBLookupComboBox2"};
     ui::SpeedButton SpeedButton1{&TabSheet1, "SpeedButton1", "+"};
     ui::SpeedButton SpeedButton4{&TabSheet1, "SpeedButton4", "..."};
     ui::SpeedButton spdTrova{&TabSheet1, "spdTrova", "?"};
     ui::Label Label4{&TabSheet1, "Label4", "Totale Imponibile"};
-    ui::DBEdit DBEdit5;
+    ui::DBEdit DBEdit5{&TabSheet1, "DBEdit5"};
     ui::Label Label5{&TabSheet1, "Label5", "Totale Imposta"};
-    ui::DBEdit DBEdit4;
+    ui::DBEdit DBEdit4{&TabSheet1, "DBEdit4"};
     ui::Label Label6{&TabSheet1, "Label6", "Ritenuta d'acconto"};
-    ui::DBEdit DBEdit9;
+    ui::DBEdit DBEdit9{&TabSheet1, "DBEdit9"};
     ui::Label Label7{&TabSheet1, "Label7", "Importo Bollo"};
-    ui::DBEdit DBEdit8;
+    ui::DBEdit DBEdit8{&TabSheet1, "DBEdit8"};
     ui::Label Label8{&TabSheet1, "Label8", "Totale Preventivo"};
-    ui::DBEdit DBEdit1;
+    ui::DBEdit DBEdit1{&TabSheet1, "DBEdit1"};
     ui::Label Label9{&TabSheet1, "Label9", "Note"};
-    ui::DBEdit DBEdit6;
-    ui::DBCheckBox DBCheckBox6;
-    ui::DBCheckBox DBCheckBox1;
+    ui::DBEdit DBEdit6{&TabSheet1, "DBEdit6"};
+    ui::DBCheckBox DBCheckBox6{&TabSheet1, "DBCheckBox6", "Rit. Acconto"};
+    ui::DBCheckBox DBCheckBox1{&TabSheet1, "DBCheckBox1", "Fatturato"};
 
     // Righe
     ui::GroupBox GroupBox1{&TabSheet2, "GroupBox1"};
     ui::Label Label10{&GroupBox1, "Label10", "Totale Preventivo"};
-    ui::DBText DBText1;
+    ui::DBText DBText1{&GroupBox1, "DBText1"};
     ui::ToolBar ToolBar1{&GroupBox1, "ToolBar1"};
     ui::SpeedButton spdEliminaDett{&ToolBar1, "spdEliminaDett", "Elimina"};
     ui::SpeedButton spdInserisciDett{&ToolBar1, "spdInserisciDett", "Aggiungi"};

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "documents/field_spec.h"
 #include "registries/small_registry_forms.h"
 #include "sales/number_series.h"
 #include "shared/Tform_DB.h"
@@ -11,19 +12,17 @@ TfrmSerieFatturazione* frmSerieFatturazione = nullptr;
 
 TfrmSerieFatturazione::TfrmSerieFatturazione(ui::Application& app)
     : ui::Form(app, "frmSerieFatturazione"),
-      DBNavigator2(&Panel2, "DBNavigator2", &form_DB->SourceSerieFatturazione),
-      DBEdit1(&Panel1, "DBEdit1", &form_DB->SourceSerieFatturazione, "Serie"),
-      DBEdit2(&Panel1, "DBEdit2", &form_DB->SourceSerieFatturazione, "Descrizione"),
-      DBEdit3(&Panel1, "DBEdit3", &form_DB->SourceSerieFatturazione, "Note") {
+      DBNavigator2(&Panel2, "DBNavigator2", &form_DB->SourceSerieFatturazione) {
+    sales::CollegaCampi(*this, form_DB->SourceSerieFatturazione,
+                        {{&Label1, {&DBEdit1, "Serie"}},
+                         {&Label2, {&DBEdit2, "Descrizione"}},
+                         {&Label3, {&DBEdit3, "Note"}}});
     setCaption("Serie di Fatturazione");
     registries::arrangeOneRecordEditor(*this);
     DBNavigator2.hint = "Muoviti di una o più posizioni nella tabella delle Categorie";
     Button3.hint = "Elimina un Record dalla tabella delle Categorie";
     Button4.hint = "Inserisci un Record nella tabella delle Categorie";
     for (ui::DBEdit* e : {&DBEdit1, &DBEdit2, &DBEdit3}) e->bounds.width = 320;
-    Label1.focusControl = &DBEdit1;
-    Label2.focusControl = &DBEdit2;
-    Label3.focusControl = &DBEdit3;
 
     Button3.onClick = [this] { Button3Click(); };
     Button4.onClick = [this] { Button4Click(); };

@@ -16,11 +16,11 @@ public:
     ui::Button Button4{&Panel2, "Button4", "+"};
     ui::Panel Panel1{this, "Panel1"};
     ui::Label Label1{&Panel1, "Label1", "Serie"};
-    ui::DBEdit DBEdit1;
+    ui::DBEdit DBEdit1{&Panel1, "DBEdit1"};
     ui::Label Label2{&Panel1, "Label2", "Descrizione"};
-    ui::DBEdit DBEdit2;
+    ui::DBEdit DBEdit2{&Panel1, "DBEdit2"};
     ui::Label Label3{&Panel1, "Label3", "Note"};
-    ui::DBEdit DBEdit3;
+    ui::DBEdit DBEdit3{&Panel1, "DBEdit3"};
     ui::ToolBar ToolBar1{this, "ToolBar1"};
     ui::SpeedButton spdSalva{&ToolBar1, "spdSalva", "Salva"};
     ui::SpeedButton spdIndietro{&ToolBar1, "spdIndietro", "Indietro"};

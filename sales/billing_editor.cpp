@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "documents/document_list.h"
 #include "documents/document_pages.h"
 #include "documents/document_services.h"
 #include "documents/header_checks.h"
@@ -31,42 +32,34 @@ void errore(ui::Application& app, const std::string& testo) {
 
 ControlliComuniFatturazione::ControlliComuniFatturazione(ui::Form& form, db::DataSource& testata)
     : ToolBar1(&form),
-      PageControl1(&form, "PageControl1"),
-      DBEdit1(nullptr, "DBEdit1", &testata, "Data"),
-      DBEdit2(nullptr, "DBEdit2", &testata, "Num"),
-      DBEdit3(nullptr, "DBEdit3", &testata, "TotImponibile"),
-      DBEdit4(nullptr, "DBEdit4", &testata, "TotImposta"),
-      DBEdit6(nullptr, "DBEdit6", &testata, "RitenutaAcconto"),
-      DBEdit5(nullptr, "DBEdit5", &testata, "TotFattura"),
-      DBEdit8(nullptr, "DBEdit8", &testata, "ImportoMarcaBollo"),
-      DBEdit7(nullptr, "DBEdit7", &testata, "IdMarcaBollo"),
-      DBEdit9(nullptr, "DBEdit9", &testata, "DatiTrasmissione_NumeroInterno"),
-      DBEdit10(nullptr, "DBEdit10", &testata, "DatiTrasmissione_ProgressivoInvio"),
-      DBCheckBox1(nullptr, "DBCheckBox1", &testata, "MarcaBolloVirtuale", "Virtuale"),
-      DBCheckBox2(nullptr, "DBCheckBox2", &testata, "NonNumerare", "Non Numerare"),
-      DBCheckBox3(nullptr, "DBCheckBox3", &testata, "EsportatoXml", "Esp. Xml"),
-      DBEdit11(&GroupBox6, "DBEdit11", &testata, "Colli"),
-      DBEdit12(&GroupBox6, "DBEdit12", &testata, "datatrasporto"),
-      DBCheckBox4(&GroupBox6, "DBCheckBox4", &testata, "DatiAnagraficiVettore", "Includi in xml"),
-      DBEdit13(&GroupBox10, "DBEdit13", &testata, "Causale"),
-      DBEdit14(&GroupBox10, "DBEdit14", &testata, "Note"),
-      DBCheckBox5(&GroupBox10, "DBCheckBox5", &testata, "ScissionePagamenti", "Scissione pagamenti"),
-      DBCheckBox8(&GroupBox10, "DBCheckBox8", &testata, "RitAccontoAziende", "Rit. Acconto") {
+      PageControl1(&form, "PageControl1") {
     DBGrid3.setDataSource(&form_DB->SourceFatturaScadenze);
     DBGrid4.setDataSource(&form_DB->SourceFatturaAllegati);
-    // The labels both have, each naming its field.
-    for (auto [etichetta, campo] : std::initializer_list<std::pair<ui::Label*, ui::Control*>>{
-             {&Label5, &DBEdit3},
-             {&Label6, &DBEdit4},
-             {&Label7, &DBEdit6},
-             {&Label9, &DBEdit8},
-             {&Label10, &DBEdit7},
-             {&Label11, &DBEdit9},
-             {&Label12, &DBEdit10},
-             {&Label13, &DBLookupComboBox4},
-             {&Label14, &DBLookupComboBox6},
-             {&Label15, &Edit1}})
-        etichetta->focusControl = campo;
+    // The fields both have, each with its column and the label naming it.
+    CollegaCampi(form, testata,
+                 {{nullptr, {&DBEdit1, "Data"}},
+                  {nullptr, {&DBEdit2, "Num"}},
+                  {&Label5, {&DBEdit3, "TotImponibile"}},
+                  {&Label6, {&DBEdit4, "TotImposta"}},
+                  {&Label7, {&DBEdit6, "RitenutaAcconto"}},
+                  {nullptr, {&DBEdit5, "TotFattura"}},
+                  {&Label9, {&DBEdit8, "ImportoMarcaBollo"}},
+                  {&Label10, {&DBEdit7, "IdMarcaBollo"}},
+                  {&Label11, {&DBEdit9, "DatiTrasmissione_NumeroInterno"}},
+                  {&Label12, {&DBEdit10, "DatiTrasmissione_ProgressivoInvio"}},
+                  {nullptr, {&DBCheckBox1, "MarcaBolloVirtuale"}},
+                  {nullptr, {&DBCheckBox2, "NonNumerare"}},
+                  {nullptr, {&DBCheckBox3, "EsportatoXml"}},
+                  {&Label13, &DBLookupComboBox4},
+                  {&Label14, &DBLookupComboBox6},
+                  {&Label15, &Edit1},
+                  {nullptr, {&DBEdit11, "Colli"}},
+                  {nullptr, {&DBEdit12, "datatrasporto"}},
+                  {nullptr, {&DBCheckBox4, "DatiAnagraficiVettore"}},
+                  {nullptr, {&DBEdit13, "Causale"}},
+                  {nullptr, {&DBEdit14, "Note"}},
+                  {nullptr, {&DBCheckBox5, "ScissionePagamenti"}},
+                  {nullptr, {&DBCheckBox8, "RitAccontoAziende"}}});
 }
 
 db::Query& Aperta(db::Query& q) {
@@ -103,6 +96,7 @@ DichiarazioneEditorDocumento EditorFatturazione::dichiarazione() {
              .linee = {.tabella = tabella,
                        .editor = t_.editorRighe,
                        .descrizioneBreve = true,
+                       .colonne = t_.colonneRighe,
                        .domandaElimina = t_.domandaEliminaRiga,
                        // A line imported from a contract row frees that row again.
                        .eliminata =
@@ -124,12 +118,9 @@ DichiarazioneEditorDocumento EditorFatturazione::dichiarazione() {
                  },
              .apri =
                  [this](long long id) {
-                     ApriSu(scadenze(),
-                            "select * from FatturaScadenze where Fattura_ID = :documento order by DataScadenza, Numero",
-                            {{"documento", db::Value(id)}});
-                     ApriSu(form_DB->TableFatturaAllegati,
-                            "select * from Fattura_Allegati where Fattura_Id = :documento order by NomeAttachment",
-                            {{"documento", db::Value(id)}});
+                     for (const RigheDelDocumento& r : {ScadenzeDelDocumento(), AllegatiDelDocumento()})
+                         ApriSu(r.query, SqlRigheDelDocumento(r.tabella, r.colonna, r.ordine),
+                                {{"documento", db::Value(id)}});
                      if (t_.apri) t_.apri(id);
                  },
              .eliminaDallaLista = t_.eliminaDallaLista},
@@ -194,8 +185,10 @@ void EditorFatturazione::collegaBarra(const ControlliFatturazione& c) {
                         .cercaParte = c.cercaCliente,
                         .nuovaParte = &c.nuovoCliente,
                         .schedaParte = &c.schedaCliente,
-                        .righe = {c.gruppoRighe, nullptr, c.eliminaRiga, c.aggiungiRiga, nullptr, nullptr,
-                                  c.rigaLibera, c.modificaRiga, c.schedaArticolo, c.nuovoArticolo, c.righe},
+                        .righe = {.gruppo = c.gruppoRighe, .elimina = c.eliminaRiga, .aggiungi = c.aggiungiRiga,
+                                  .rigaLibera = c.rigaLibera, .modifica = c.modificaRiga,
+                                  .schedaArticolo = c.schedaArticolo, .nuovoArticolo = c.nuovoArticolo,
+                                  .griglia = c.righe},
                         .codice = &c.codice,
                         .caselle = c.caselle});
     c.primaNota.hint = "Visualizza in prima nota";

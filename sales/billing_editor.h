@@ -41,6 +41,7 @@ struct TipoFatturazione {
     db::Query& righe;
     const TabellaRighe& tabella;
     const char* editorRighe;  // the line editor's instance name
+    std::vector<ColonnaElenco> colonneRighe;  // the lines grid's columns, in their order
     const char* lista;        // the list's instance name, whose delete Annulla uses
     std::function<void(ui::Form& lista)> eliminaDallaLista;
     bool notaCredito = false;     // instalments, warnings, the cash book and the xml of a credit note
@@ -60,10 +61,10 @@ struct TipoFatturazione {
     bool clienteSenzaFrecce = false;     // Enter, Up and Down in the customer lookup do nothing
 };
 
-// The controls the invoice and credit-note editors have alike (name, kind, caption, column), declared once. Each
-// editor derives from it, declares its own pages and controls, and puts these into its pages with Disponi in its
-// own order: the order of a parent's controls is its layout. Those of a group here come in this order unless the
-// editor says otherwise.
+// The controls the invoice and credit-note editors have alike (name, kind, caption, column, label), declared once.
+// Each editor derives from it, declares its own pages and controls, and puts these into its pages with Disponi in
+// its own order: the order of a parent's controls is its layout. Those of a group here come in this order unless
+// the editor says otherwise.
 struct ControlliComuniFatturazione {
     // `testata`: the source of the document's header row.
     ControlliComuniFatturazione(ui::Form& form, db::DataSource& testata);
@@ -75,30 +76,30 @@ struct ControlliComuniFatturazione {
     ui::PageControl PageControl1;
 
     // Testata
-    ui::DBEdit DBEdit1;  // date
-    ui::DBEdit DBEdit2;  // number
+    ui::DBEdit DBEdit1{nullptr, "DBEdit1"};
+    ui::DBEdit DBEdit2{nullptr, "DBEdit2"};
     ui::Label Label4{nullptr, "Label4", "Cliente"};
     ui::SpeedButton spdTrova{nullptr, "spdTrova", "?"};
     ui::SpeedButton SpeedButton2{nullptr, "SpeedButton2", "..."};
     ui::SpeedButton SpeedButton4{nullptr, "SpeedButton4", "+"};
     ui::Label Label5{nullptr, "Label5", "Totale Imponibile"};
-    ui::DBEdit DBEdit3;
+    ui::DBEdit DBEdit3{nullptr, "DBEdit3"};
     ui::Label Label6{nullptr, "Label6", "Totale Imposta"};
-    ui::DBEdit DBEdit4;
+    ui::DBEdit DBEdit4{nullptr, "DBEdit4"};
     ui::Label Label7{nullptr, "Label7", "Ritenuta d'acconto"};
-    ui::DBEdit DBEdit6;
-    ui::DBEdit DBEdit5;  // the document's total
+    ui::DBEdit DBEdit6{nullptr, "DBEdit6"};
+    ui::DBEdit DBEdit5{nullptr, "DBEdit5"};
     ui::Label Label9{nullptr, "Label9", "Importo Bollo"};
-    ui::DBEdit DBEdit8;
+    ui::DBEdit DBEdit8{nullptr, "DBEdit8"};
     ui::Label Label10{nullptr, "Label10", "ID marca da bollo"};
-    ui::DBEdit DBEdit7;
+    ui::DBEdit DBEdit7{nullptr, "DBEdit7"};
     ui::Label Label11{nullptr, "Label11", "Tramissione Num. Interno"};
-    ui::DBEdit DBEdit9;
+    ui::DBEdit DBEdit9{nullptr, "DBEdit9"};
     ui::Label Label12{nullptr, "Label12", "Progressivo Trasmissione"};
-    ui::DBEdit DBEdit10;
-    ui::DBCheckBox DBCheckBox1;
-    ui::DBCheckBox DBCheckBox2;
-    ui::DBCheckBox DBCheckBox3;
+    ui::DBEdit DBEdit10{nullptr, "DBEdit10"};
+    ui::DBCheckBox DBCheckBox1{nullptr, "DBCheckBox1", "Virtuale"};
+    ui::DBCheckBox DBCheckBox2{nullptr, "DBCheckBox2", "Non Numerare"};
+    ui::DBCheckBox DBCheckBox3{nullptr, "DBCheckBox3", "Esp. Xml"};
     ui::GroupBox GroupBox1{nullptr, "GroupBox1", "Pagamenti"};
     ui::Label Label13{&GroupBox1, "Label13", "Banca"};
     ui::DBLookupComboBox DBLookupComboBox4{&GroupBox1, "DBLookupComboBox4"};
@@ -123,7 +124,7 @@ struct ControlliComuniFatturazione {
 
     // Accompagnatoria
     ui::GroupBox GroupBox6{nullptr, "GroupBox6"};
-    ui::DBEdit DBEdit11;  // parcels
+    ui::DBEdit DBEdit11{&GroupBox6, "DBEdit11"};
     ui::DBLookupComboBox DBLookupComboBox7{&GroupBox6, "DBLookupComboBox7"};
     ui::SpeedButton SpeedButton8{&GroupBox6, "SpeedButton8", "..."};
     ui::SpeedButton SpeedButton7{&GroupBox6, "SpeedButton7", "+"};
@@ -131,8 +132,8 @@ struct ControlliComuniFatturazione {
     ui::SpeedButton SpeedButton9{&GroupBox6, "SpeedButton9", "+"};
     ui::DBLookupComboBox DBLookupComboBox9{&GroupBox6, "DBLookupComboBox9"};
     ui::DBLookupComboBox DBLookupComboBox10{&GroupBox6, "DBLookupComboBox10"};
-    ui::DBEdit DBEdit12;  // date and time of the transport
-    ui::DBCheckBox DBCheckBox4;
+    ui::DBEdit DBEdit12{&GroupBox6, "DBEdit12"};
+    ui::DBCheckBox DBCheckBox4{&GroupBox6, "DBCheckBox4", "Includi in xml"};
 
     // Allegati
     ui::GroupBox GroupBox11{nullptr, "GroupBox11"};
@@ -143,10 +144,10 @@ struct ControlliComuniFatturazione {
 
     // Altro
     ui::GroupBox GroupBox10{nullptr, "GroupBox10"};
-    ui::DBEdit DBEdit13;  // reason
-    ui::DBEdit DBEdit14;  // note
-    ui::DBCheckBox DBCheckBox5;
-    ui::DBCheckBox DBCheckBox8;
+    ui::DBEdit DBEdit13{&GroupBox10, "DBEdit13"};
+    ui::DBEdit DBEdit14{&GroupBox10, "DBEdit14"};
+    ui::DBCheckBox DBCheckBox5{&GroupBox10, "DBCheckBox5", "Scissione pagamenti"};
+    ui::DBCheckBox DBCheckBox8{&GroupBox10, "DBCheckBox8", "Rit. Acconto"};
 };
 
 // The controls both editors have.

@@ -115,6 +115,11 @@ void DBCheckBox::setDataSource(db::DataSource* s) {
     load();
 }
 
+void DBCheckBox::setDataField(std::string f) {
+    link_.dataField = std::move(f);
+    load();
+}
+
 void DBCheckBox::load() {
     db::Field* f = link_.field();
     bool on = false;
@@ -308,6 +313,11 @@ DBText::DBText(Control* parent, std::string name, db::DataSource* source, std::s
 
 void DBText::setDataSource(db::DataSource* s) {
     link_.setDataSource(s);
+    load();
+}
+
+void DBText::setDataField(std::string f) {
+    link_.dataField = std::move(f);
     load();
 }
 

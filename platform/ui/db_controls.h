@@ -126,8 +126,13 @@ class DBCheckBox : public CheckBox {
 public:
     DBCheckBox(Control* parent, std::string name, db::DataSource* source = nullptr, std::string field = {},
                std::string caption = {});
+    // Bound later (setDataSource, setDataField).
+    DBCheckBox(Control* parent, std::string name, std::string caption)
+        : DBCheckBox(parent, std::move(name), nullptr, {}, std::move(caption)) {}
     db::DataSource* dataSource() const { return link_.dataSource(); }
     void setDataSource(db::DataSource* s);
+    const std::string& dataField() const { return link_.dataField; }
+    void setDataField(std::string f);
     std::string valueChecked = "true";
     std::string valueUnchecked = "false";
     // The user's (or the code's) toggle: only when the row can be edited; written at once.
@@ -227,6 +232,8 @@ class DBText : public Label {
 public:
     DBText(Control* parent, std::string name, db::DataSource* source = nullptr, std::string field = {});
     void setDataSource(db::DataSource* s);
+    const std::string& dataField() const { return link_.dataField; }
+    void setDataField(std::string f);
 
 private:
     void load();
