@@ -1,6 +1,8 @@
 #include "cemetery/contract_rows.h"
 
+#include "documents/document_tables.h"
 #include "platform/db/connection.h"
+#include "platform/db/parameters.h"
 #include "shared/line_helpers.h"
 
 namespace cemetery {
@@ -11,20 +13,18 @@ namespace {
 // the current calendar year.
 void completaRighe(db::Connection& c, const std::vector<long long>& righe, os::DateTime oggi) {
     const int anno = os::decode(oggi).year;
-    const std::string periodo = "DataInizioPeriodo = #1/1/" + std::to_string(anno) + "#, DataFinePeriodo = #12/31/" +
-                                std::to_string(anno) + "#";
-    for (long long riga : righe)
-        c.execute("UPDATE ContrattiRighe SET Fatturato = False, Chiuso = False, Pagato = False, Storico = False, " +
-                  periodo + " WHERE IDX = " + std::to_string(riga));
+    db::Parameters valori{{"inizio", os::encodeDate(anno, 1, 1)}, {"fine", os::encodeDate(anno, 12, 31)}};
+    for (long long riga : righe) {
+        valori.set("riga", riga);
+        c.execute("UPDATE ContrattiRighe SET Fatturato = False, Chiuso = False, Pagato = False, Storico = False, "
+                  "DataInizioPeriodo = :inizio, DataFinePeriodo = :fine WHERE IDX = :riga",
+                  valori);
+    }
 }
 
 }  // namespace
 
-const sales::TabellaRighe& RigheContratto() {
-    static const sales::TabellaRighe t{"ContrattiRighe", "IDX", "Testata_ID", tipo_documento::Contratto,
-                                       GiacenzaInUscita, false};
-    return t;
-}
+const sales::TabellaRighe& RigheContratto() { return sales::TabelleContratto().righe; }
 
 std::vector<long long> AggiungiRigheContratto(db::Connection& c, const sales::DocumentoRighe& d,
                                               const std::vector<long long>& articoli, os::DateTime oggi) {
