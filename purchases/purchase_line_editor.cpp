@@ -7,7 +7,7 @@
 
 #include "platform/db/query.h"
 #include "purchases/purchase_rows.h"
-#include "registries/card_lookups.h"
+#include "documents/field_spec.h"
 #include "shared/Tform_DB.h"
 #include "shared/account_picker.h"
 #include "shared/form_services.h"
@@ -28,30 +28,18 @@ struct Importi {
 
 EditorRigheAcquisto::EditorRigheAcquisto(ui::Application& app, const RigheAcquisto& d)
     : ui::Form(app, d.nome),
-      omaggio(d.omaggio ? std::make_unique<ui::DBCheckBox>(&Panel1, "DBCheckBox2", &d.sorgente, "Omaggio", "Omaggio")
-                        : nullptr),
-      DBEdit8(&Panel1, "DBEdit8", &d.sorgente, "Codice"),
+      omaggio(d.omaggio ? std::make_unique<ui::DBCheckBox>(&Panel1, "DBCheckBox2", "Omaggio") : nullptr),
       etichettaNumeroRiga(d.numeroRiga ? std::make_unique<ui::Label>(&Panel1, "Label11", "Numero riga") : nullptr),
-      numeroRiga(d.numeroRiga ? std::make_unique<ui::DBEdit>(&Panel1, "DBEdit11", &d.sorgente, "NumeroRiga")
-                              : nullptr),
-      descrizione(d.memo ? nullptr : std::make_unique<ui::DBEdit>(&Panel1, "DBEdit1", &d.sorgente, "Descrizione")),
-      memo(d.memo ? std::make_unique<ui::DBMemo>(&Panel1, "DBMemo1", &d.sorgente, "Descrizione") : nullptr),
-      DBEdit2(&Panel1, "DBEdit2", &d.sorgente, "Um"),
-      DBEdit6(&Panel1, "DBEdit6", &d.sorgente, "ValoreUnitario"),
-      DBEdit5(&Panel2, "DBEdit5", &d.sorgente, "Sconto"),
-      DBEdit3(&Panel2, "DBEdit3", &d.sorgente, "Sconto2"),
-      DBEdit7(&Panel2, "DBEdit7", &d.sorgente, "Sconto3"),
-      DBEdit9(&Panel2, "DBEdit9", &d.sorgente, "Sconto4"),
+      numeroRiga(d.numeroRiga ? std::make_unique<ui::DBEdit>(&Panel1, "DBEdit11") : nullptr),
+      descrizione(d.memo ? nullptr : std::make_unique<ui::DBEdit>(&Panel1, "DBEdit1")),
+      memo(d.memo ? std::make_unique<ui::DBMemo>(&Panel1, "DBMemo1") : nullptr),
       etichettaImponibile(d.etichettaImponibile[0]
                               ? std::make_unique<ui::Label>(&Panel1, d.etichettaImponibile[0], d.etichettaImponibile[1])
                               : nullptr),
-      imponibile(etichettaImponibile
-                     ? std::make_unique<ui::DBEdit>(&Panel1, "DBEdit10", &d.sorgente, "TotaleImponibile")
-                     : nullptr),
+      imponibile(etichettaImponibile ? std::make_unique<ui::DBEdit>(&Panel1, "DBEdit10") : nullptr),
       calcolaDaImponibile(etichettaImponibile ? std::make_unique<ui::SpeedButton>(&Panel1, "BitBtn2", "Calcola")
                                               : nullptr),
       Label4(&Panel1, "Label4", d.etichettaTotale),
-      DBEdit4(&Panel1, "DBEdit4", &d.sorgente, d.colonnaTotale),
       etichettaReparto(d.reparto ? std::make_unique<ui::Label>(&Panel1, "Label9", "Reparto") : nullptr),
       reparto(d.reparto ? std::make_unique<ui::DBLookupComboBox>(&Panel1, "DBLookupComboBox5") : nullptr),
       etichettaConto(d.etichettaConto[0]
@@ -60,7 +48,7 @@ EditorRigheAcquisto::EditorRigheAcquisto(ui::Application& app, const RigheAcquis
       conto(etichettaConto ? std::make_unique<ui::DBLookupComboBox>(&Panel1, "DBLookupComboBox10") : nullptr),
       cercaConto(etichettaConto ? std::make_unique<ui::SpeedButton>(&Panel1, "SpeedButton14", "...") : nullptr),
       etichettaNote(d.note ? std::make_unique<ui::Label>(&Panel1, "Label7", "Note") : nullptr),
-      note(d.note ? std::make_unique<ui::DBEdit>(&Panel1, "DBEdit1", &d.sorgente, "Note") : nullptr),
+      note(d.note ? std::make_unique<ui::DBEdit>(&Panel1, "DBEdit1") : nullptr),
       d_(d) {
     setCaption(d.titolo);
     position = ui::FormPosition::ScreenCenter;
@@ -68,7 +56,12 @@ EditorRigheAcquisto::EditorRigheAcquisto(ui::Application& app, const RigheAcquis
     helpContext = d.aiuto;
     conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
     clientWidth = d.larghezza;
+    collegaCampi();
+    collegaFinestra();
+    collegaPulsanti();
+}
 
+void EditorRigheAcquisto::collegaFinestra() {
     ToolBar1.align = ui::Align::Top;
     Panel1.align = ui::Align::Client;
     spdAnnulla.hint = listcard::hintAnnulla;
@@ -83,23 +76,35 @@ EditorRigheAcquisto::EditorRigheAcquisto(ui::Application& app, const RigheAcquis
     Calcolo.setVisible(false);
     Calcolo.tabStop = false;
     Calcolo.onClick = [this] { CalcoloClick(); };
+}
 
-    // each label beside its field; a field the kind does not show has neither
-    const std::pair<ui::Label*, ui::Control*> etichette[] = {
-        {&Label8, &DBEdit8},
-        {etichettaNumeroRiga.get(), numeroRiga.get()},
-        {&Label1, memo ? static_cast<ui::Control*>(memo.get()) : descrizione.get()},
-        {&Label2, &DBEdit2},
-        {&Label6, &DBEdit6},
-        {&Label5, &Panel2},
-        {etichettaImponibile.get(), imponibile.get()},
-        {&Label3, &DBLookupComboBox1},
-        {&Label4, &DBEdit4},
-        {etichettaConto.get(), conto.get()},
-        {etichettaReparto.get(), reparto.get()},
-        {etichettaNote.get(), note.get()}};
-    for (auto [etichetta, c] : etichette)
-        if (etichetta) etichetta->focusControl = c;
+void EditorRigheAcquisto::collegaCampi() {
+    // Each field with its column and the label naming it, a lookup with what Backspace or Delete in it clears; a
+    // field the kind does not show has none of them. A rate chosen is copied into the line by DBLookupComboBox1Click.
+    const sales::Ricerca iva{"Iva_ID", &form_DB->SourceIva, "Id", "Descrizione"};
+    const sales::Ricerca repartoScelto{"Reparto", &form_DB->SourceReparti, "Descrizione", "Descrizione"};
+    const sales::Ricerca contoScelto{"ContabilitaConti_ID", &form_DB->SourceContabilitaCercaConti, "Id", "Conto"};
+    for (const sales::FieldSpec& f : std::initializer_list<sales::FieldSpec>{
+             {nullptr, {omaggio.get(), "Omaggio"}},
+             {&Label8, {&DBEdit8, "Codice"}},
+             {etichettaNumeroRiga.get(), {numeroRiga.get(), "NumeroRiga"}},
+             {&Label1, {memo ? static_cast<ui::Control*>(memo.get()) : descrizione.get(), "Descrizione"}},
+             {&Label2, {&DBEdit2, "Um"}},
+             {&Label6, {&DBEdit6, "ValoreUnitario"}},
+             {&Label5, {&Panel2}},
+             {nullptr, {&DBEdit5, "Sconto"}},
+             {nullptr, {&DBEdit3, "Sconto2"}},
+             {nullptr, {&DBEdit7, "Sconto3"}},
+             {nullptr, {&DBEdit9, "Sconto4"}},
+             {etichettaImponibile.get(), {imponibile.get(), "TotaleImponibile"}},
+             {&Label3, &DBLookupComboBox1, {"Iva_ID", "AliquotaIva"}, &iva},
+             {&Label4, {&DBEdit4, d_.colonnaTotale}},
+             {etichettaConto.get(), conto.get(), {"ContabilitaConti_ID"}, &contoScelto},
+             {etichettaReparto.get(), reparto.get(), {"Reparto"}, &repartoScelto},
+             {etichettaNote.get(), {note.get(), "Note"}}})
+        if (f.campo.controllo) sales::CollegaCampi(*this, d_.sorgente, {f});
+    DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
+
     for (ui::DBEdit* e : {&DBEdit2, &DBEdit6, &DBEdit5, &DBEdit3, &DBEdit7, &DBEdit9, imponibile.get(), &DBEdit4})
         if (e) e->numeric = true;
     for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit5, &Label12, &DBEdit3, &Label13, &DBEdit7,
@@ -115,39 +120,12 @@ EditorRigheAcquisto::EditorRigheAcquisto(ui::Application& app, const RigheAcquis
         omaggio->valueUnchecked = "False";
         omaggio->onClick = [this] { modified = true; };
     }
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit2, &DBEdit6, &DBEdit5, &DBEdit3, &DBEdit7,
+                                                             &DBEdit9, &DBLookupComboBox1})
+        c->onExit = [this] { CalcoloClick(); };
+}
 
-    // The lookups: what each shows, and what Backspace or Delete in it clears.
-    struct Ricerca {
-        ui::DBLookupComboBox* box;
-        const char* campo;
-        const char* chiave;
-        const char* elenco;
-        db::DataSource* lista;
-        std::vector<const char*> svuota;
-    };
-    std::vector<Ricerca> ricerche = {
-        {&DBLookupComboBox1, "Iva_ID", "Id", "Descrizione", &form_DB->SourceIva, {"Iva_ID", "AliquotaIva"}}};
-    if (reparto)
-        ricerche.push_back({reparto.get(), "Reparto", "Descrizione", "Descrizione", &form_DB->SourceReparti,
-                            {"Reparto"}});
-    if (conto)
-        ricerche.push_back({conto.get(), "ContabilitaConti_ID", "Id", "Conto", &form_DB->SourceContabilitaCercaConti,
-                            {"ContabilitaConti_ID"}});
-    for (const Ricerca& r : ricerche) {
-        registries::bindLookup(*r.box, d.sorgente, r.campo, *r.lista, r.chiave, r.elenco);
-        r.box->onClick = [this] { modified = true; };
-        r.box->onKeyDown = [this, box = r.box, colonne = r.svuota](ui::Key& key, ui::ShiftState) {
-            if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-            key = ui::Key::None;
-            if (!conRiga()) return;
-            box->clearValue();
-            riga().edit();
-            for (const char* c : colonne) riga().fieldByName(c).clear();
-            modified = true;
-        };
-    }
-    DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
-
+void EditorRigheAcquisto::collegaPulsanti() {
     BitBtn1.hint = "Calcola il Valore Unitario";
     BitBtn1.showHint = true;
     BitBtn1.onClick = [this] { BitBtn1Click(); };
@@ -161,9 +139,6 @@ EditorRigheAcquisto::EditorRigheAcquisto(ui::Application& app, const RigheAcquis
         cercaConto->showHint = true;
         cercaConto->onClick = [this] { SpeedButton14Click(); };
     }
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&DBEdit2, &DBEdit6, &DBEdit5, &DBEdit3, &DBEdit7,
-                                                             &DBEdit9, &DBLookupComboBox1})
-        c->onExit = [this] { CalcoloClick(); };
 }
 
 bool EditorRigheAcquisto::conRiga() const { return riga().active() && !riga().isEmpty(); }

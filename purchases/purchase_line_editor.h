@@ -54,33 +54,33 @@ public:
     ui::Panel Panel1{this, "Panel1"};
     std::unique_ptr<ui::DBCheckBox> omaggio;
     ui::Label Label8{&Panel1, "Label8", "Codice"};
-    ui::DBEdit DBEdit8;
+    ui::DBEdit DBEdit8{&Panel1, "DBEdit8"};
     std::unique_ptr<ui::Label> etichettaNumeroRiga;
     std::unique_ptr<ui::DBEdit> numeroRiga;
     ui::Label Label1{&Panel1, "Label1", "Descrizione"};
     std::unique_ptr<ui::DBEdit> descrizione;  // on one line
     std::unique_ptr<ui::DBMemo> memo;         // on several lines
     ui::Label Label2{&Panel1, "Label2", "Quantità"};
-    ui::DBEdit DBEdit2;
+    ui::DBEdit DBEdit2{&Panel1, "DBEdit2"};
     ui::Label Label6{&Panel1, "Label6", "Valore Unitario"};
-    ui::DBEdit DBEdit6;
+    ui::DBEdit DBEdit6{&Panel1, "DBEdit6"};
     ui::Label Label5{&Panel1, "Label5", "Sconto"};
     // the four discounts on one row, "+" between them
     ui::Panel Panel2{&Panel1, "Panel2"};
-    ui::DBEdit DBEdit5;
+    ui::DBEdit DBEdit5{&Panel2, "DBEdit5"};
     ui::Label Label12{&Panel2, "Label12", "+"};
-    ui::DBEdit DBEdit3;
+    ui::DBEdit DBEdit3{&Panel2, "DBEdit3"};
     ui::Label Label13{&Panel2, "Label13", "+"};
-    ui::DBEdit DBEdit7;
+    ui::DBEdit DBEdit7{&Panel2, "DBEdit7"};
     ui::Label Label14{&Panel2, "Label14", "+"};
-    ui::DBEdit DBEdit9;
+    ui::DBEdit DBEdit9{&Panel2, "DBEdit9"};
     std::unique_ptr<ui::Label> etichettaImponibile;
     std::unique_ptr<ui::DBEdit> imponibile;
     std::unique_ptr<ui::SpeedButton> calcolaDaImponibile;
     ui::Label Label3{&Panel1, "Label3", "Aliquota Iva"};
     ui::DBLookupComboBox DBLookupComboBox1{&Panel1, "DBLookupComboBox1"};
     ui::Label Label4;
-    ui::DBEdit DBEdit4;
+    ui::DBEdit DBEdit4{&Panel1, "DBEdit4"};
     ui::SpeedButton BitBtn1{&Panel1, "BitBtn1", "Calcola"};
     std::unique_ptr<ui::Label> etichettaReparto;
     std::unique_ptr<ui::DBLookupComboBox> reparto;
@@ -122,6 +122,9 @@ protected:
     virtual void eliminaRigaNuova() = 0;
 
 private:
+    void collegaFinestra();
+    void collegaCampi();
+    void collegaPulsanti();
     RigheAcquisto d_;
 };
 
