@@ -53,20 +53,7 @@ constexpr const char* kTitoloFatturaGiaPresente = "Attenzione si è caricato una
 
 TfrmCarico::TfrmCarico(ui::Application& app)
     : ui::Form(app, "frmCarico"),
-      ControlliComuniAcquisto(*this, form_DB->SourceMovimentiCaricoTestata, form_DB->SourceMovimentiCarico),
-      DBEdit10(&TabSheet1, "DBEdit10", &form_DB->SourceMovimentiCaricoTestata, "DataRegistrazione"),
-      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->SourceMovimentiCaricoTestata, "NumeroCarico"),
-      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->SourceMovimentiCaricoTestata, "Data"),
-      DBEdit7(&TabSheet1, "DBEdit7", &form_DB->SourceMovimentiCaricoTestata, "RitenutaAcconto"),
-      DBEdit11(&TabSheet1, "DBEdit11", &form_DB->SourceMovimentiCaricoTestata, "ImportoMarcaBollo"),
-      DBEdit12(&TabSheet1, "DBEdit12", &form_DB->SourceMovimentiCaricoTestata, "IdMarcaBollo"),
-      DBCheckBox4(&TabSheet1, "DBCheckBox4", &form_DB->SourceMovimentiCaricoTestata, "MarcaBolloVirtuale",
-                  "Virtuale"),
-      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->SourceMovimentiCaricoTestata, "TotImponibile"),
-      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->SourceMovimentiCaricoTestata, "TotImposta"),
-      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->SourceMovimentiCaricoTestata, "TotFattura"),
-      DBEdit8(&TabSheet1, "DBEdit8", &form_DB->SourceMovimentiCaricoTestata, "Immagine"),
-      DBEdit6(&TabSheet1, "DBEdit6", &form_DB->SourceMovimentiCaricoTestata, "Note"),
+      ControlliComuniAcquisto(*this, form_DB->SourceMovimentiCarico),
       salvataggio(*this, ToolBar1,
                   {.query = fattura(),
                    .body = &PageControl1,
@@ -89,6 +76,25 @@ TfrmCarico::TfrmCarico(ui::Application& app)
       documento(*this, dichiarazione()),
       paginaScadenze(*this, purchases::ScadenzeFornitore(fattura(), "C")),
       acquisto(*this, {.testata = fattura(), .tipoPrimaNota = "3", .sorgente = form_DB->SourceMovimentiCaricoTestata}) {
+    // The header's fields, bound first: what follows may read them.
+    sales::CollegaCampi(*this, form_DB->SourceMovimentiCaricoTestata,
+                        {{&Label9, {&DBEdit9, "ProgressivoCarico"}},
+                         {nullptr, {&DBCheckBox2, "ImportatoXml"}},
+                         {&Label10, {&DBEdit10, "DataRegistrazione"}},
+                         {&Label2, {&DBEdit2, "NumeroCarico"}},
+                         {&Label3, {&DBEdit3, "Data"}},
+                         {&Label4, &DBLookupComboBox2},
+                         {&Label5, &DBLookupComboBox4},
+                         {&Label6, &DBLookupComboBox6},
+                         {&Label7, {&DBEdit7, "RitenutaAcconto"}},
+                         {&Label12, {&DBEdit11, "ImportoMarcaBollo"}},
+                         {&Label13, {&DBEdit12, "IdMarcaBollo"}},
+                         {nullptr, {&DBCheckBox4, "MarcaBolloVirtuale"}},
+                         {&Label14, {&DBEdit5, "TotImponibile"}},
+                         {&Label15, {&DBEdit4, "TotImposta"}},
+                         {&Label16, {&DBEdit1, "TotFattura"}},
+                         {&Label17, {&DBEdit8, "Immagine"}},
+                         {&Label18, {&DBEdit6, "Note"}}});
     // The header's controls, the shared ones among them, in the order they are laid out.
     sales::Disponi(TabSheet1, {&Label9, &DBEdit9, &Label10, &DBEdit10, &DBCheckBox2, &Label2, &DBEdit2, &Label3,
                                &DBEdit3, &Label4, &DBLookupComboBox2, &SpeedButton1, &SpeedButton4, &spdTrova, &Label5,
@@ -106,22 +112,6 @@ TfrmCarico::TfrmCarico(ui::Application& app)
     acquisto.collegaPrimaNota(spdPrimaNota);
     PageControl1.align = ui::Align::Client;
 
-    sales::CollegaCampi(*this, fattura(),
-                        {{&Label9, &DBEdit9},
-                         {&Label10, &DBEdit10},
-                         {&Label2, &DBEdit2},
-                         {&Label3, &DBEdit3},
-                         {&Label4, &DBLookupComboBox2},
-                         {&Label5, &DBLookupComboBox4},
-                         {&Label6, &DBLookupComboBox6},
-                         {&Label7, &DBEdit7},
-                         {&Label12, &DBEdit11},
-                         {&Label13, &DBEdit12},
-                         {&Label14, &DBEdit5},
-                         {&Label15, &DBEdit4},
-                         {&Label16, &DBEdit1},
-                         {&Label17, &DBEdit8},
-                         {&Label18, &DBEdit6}});
     DBCheckBox2.tabStop = false;
     for (ui::DBCheckBox* c : {&DBCheckBox2, &DBCheckBox4}) {
         c->valueChecked = "True";

@@ -33,11 +33,11 @@ public:
     // Testata, beside the controls it has alike with the supplier credit note, which the constructor puts into it.
     ui::Label Label9{&TabSheet1, "Label9", "Progressivo"};
     ui::Label Label10{&TabSheet1, "Label10", "Data Registrazione"};
-    ui::DBEdit DBEdit10;
+    ui::DBEdit DBEdit10{&TabSheet1, "DBEdit10"};
     ui::Label Label2{&TabSheet1, "Label2", "N° Fattura"};
-    ui::DBEdit DBEdit2;
+    ui::DBEdit DBEdit2{&TabSheet1, "DBEdit2"};
     ui::Label Label3{&TabSheet1, "Label3", "Data"};
-    ui::DBEdit DBEdit3;
+    ui::DBEdit DBEdit3{&TabSheet1, "DBEdit3"};
     ui::Label Label4{&TabSheet1, "Label4", "Fornitore"};
     ui::SpeedButton SpeedButton1{&TabSheet1, "SpeedButton1", "+"};
     ui::SpeedButton SpeedButton4{&TabSheet1, "SpeedButton4", "..."};
@@ -49,25 +49,25 @@ public:
     ui::SpeedButton SpeedButton3{&TabSheet1, "SpeedButton3", "..."};
     ui::Label Label11{&GroupBox1, "Label11", "Scadenza Pagamenti"};
     ui::Label Label7{&TabSheet1, "Label7", "Ritenuta d'acconto"};
-    ui::DBEdit DBEdit7;
+    ui::DBEdit DBEdit7{&TabSheet1, "DBEdit7"};
     ui::Label Label12{&TabSheet1, "Label12", "Importo Bollo"};
-    ui::DBEdit DBEdit11;
+    ui::DBEdit DBEdit11{&TabSheet1, "DBEdit11"};
     ui::Label Label13{&TabSheet1, "Label13", "ID marca da bollo"};
-    ui::DBEdit DBEdit12;
-    ui::DBCheckBox DBCheckBox4;
+    ui::DBEdit DBEdit12{&TabSheet1, "DBEdit12"};
+    ui::DBCheckBox DBCheckBox4{&TabSheet1, "DBCheckBox4", "Virtuale"};
     ui::Label Label14{&TabSheet1, "Label14", "Totale Imponibile"};
-    ui::DBEdit DBEdit5;
+    ui::DBEdit DBEdit5{&TabSheet1, "DBEdit5"};
     ui::Label Label15{&TabSheet1, "Label15", "Totale Imposta"};
-    ui::DBEdit DBEdit4;
+    ui::DBEdit DBEdit4{&TabSheet1, "DBEdit4"};
     ui::Label Label16{&TabSheet1, "Label16", "Totale Fattura"};
-    ui::DBEdit DBEdit1;
+    ui::DBEdit DBEdit1{&TabSheet1, "DBEdit1"};
     ui::Label Label17{&TabSheet1, "Label17", "Immagine"};
-    ui::DBEdit DBEdit8;
+    ui::DBEdit DBEdit8{&TabSheet1, "DBEdit8"};
     ui::Button Button4{&TabSheet1, "Button4", "Trova"};
     ui::Button Button6{&TabSheet1, "Button6", "Scanner"};
     ui::Button Button7{&TabSheet1, "Button7", "Vedi"};
     ui::Label Label18{&TabSheet1, "Label18", "Note"};
-    ui::DBEdit DBEdit6;
+    ui::DBEdit DBEdit6{&TabSheet1, "DBEdit6"};
     ui::Button Button8{&TabSheet1, "Button8", "controlloFattura"};
 
     // Righe

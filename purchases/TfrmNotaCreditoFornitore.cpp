@@ -70,21 +70,7 @@ void rileggiArticoli() {
 
 TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     : ui::Form(app, "frmNotaCreditoFornitore"),
-      ControlliComuniAcquisto(*this, form_DB->SourceNotaCreditoFornitore, form_DB->SourceNotaCreditoRigheFornitori),
-      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->SourceNotaCreditoFornitore, "DataRegistrazione"),
-      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->SourceNotaCreditoFornitore, "NumeroCarico"),
-      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->SourceNotaCreditoFornitore, "Data"),
-      DBEdit8(&TabSheet1, "DBEdit8", &form_DB->SourceNotaCreditoFornitore, "ImportoMarcaBollo"),
-      DBEdit7(&TabSheet1, "DBEdit7", &form_DB->SourceNotaCreditoFornitore, "IdMarcaBollo"),
-      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->SourceNotaCreditoFornitore, "MarcaBolloVirtuale", "Virtuale"),
-      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->SourceNotaCreditoFornitore, "TotImponibile"),
-      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->SourceNotaCreditoFornitore, "TotImposta"),
-      DBEdit6(&TabSheet1, "DBEdit6", &form_DB->SourceNotaCreditoFornitore, "RitenutaAcconto"),
-      DBEdit10(&TabSheet1, "DBEdit10", &form_DB->SourceNotaCreditoFornitore, "TotFattura"),
-      DBEdit11(&Panel4, "DBEdit11", &form_DB->SourceNotaCreditoFornitore, "Immagine"),
-      DBEdit12(&Panel4, "DBEdit12", &form_DB->SourceNotaCreditoFornitore, "Note"),
-      DBText1(&GroupBox3, "DBText1", &form_DB->SourceNotaCreditoFornitore, "NCFattNumRifCarico"),
-      DBText2(&GroupBox3, "DBText2", &form_DB->SourceNotaCreditoFornitore, "NCFattDataRif"),
+      ControlliComuniAcquisto(*this, form_DB->SourceNotaCreditoRigheFornitori),
       salvataggio(*this, ToolBar1,
                   {.query = nota(),
                    .body = &PageControl1,
@@ -108,6 +94,28 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
       documento(*this, dichiarazione()),
       paginaScadenze(*this, purchases::ScadenzeFornitore(nota(), "B")),
       acquisto(*this, {.testata = nota(), .tipoPrimaNota = "4", .sorgente = form_DB->SourceNotaCreditoFornitore}) {
+    // The header's fields, bound first: what follows may read them.
+    sales::CollegaCampi(*this, form_DB->SourceNotaCreditoFornitore,
+                        {{&Label1, {&DBEdit9, "ProgressivoCarico"}},
+                         {&Label2, {&DBEdit2, "DataRegistrazione"}},
+                         {&Label3, {&DBEdit3, "NumeroCarico"}},
+                         {&Label4, {&DBEdit1, "Data"}},
+                         {&Label5, &DBLookupComboBox2},
+                         {nullptr, {&DBCheckBox2, "ImportatoXml"}},
+                         {&Label6, &DBLookupComboBox4},
+                         {&Label7, &DBLookupComboBox6},
+                         {&Label8, &DBGrid3},
+                         {&Label9, {&DBEdit8, "ImportoMarcaBollo"}},
+                         {&Label10, {&DBEdit7, "IdMarcaBollo"}},
+                         {nullptr, {&DBCheckBox1, "MarcaBolloVirtuale"}},
+                         {&Label11, {&DBEdit4, "TotImponibile"}},
+                         {&Label12, {&DBEdit5, "TotImposta"}},
+                         {&Label13, {&DBEdit6, "RitenutaAcconto"}},
+                         {&Label14, {&DBEdit10, "TotFattura"}},
+                         {&Label15, {&DBEdit11, "Immagine"}},
+                         {&Label16, {&DBEdit12, "Note"}},
+                         {&Label17, {&DBText1, "NCFattNumRifCarico"}},
+                         {&Label18, {&DBText2, "NCFattDataRif"}}});
     // The header's controls, the shared ones among them, in the order they are laid out.
     sales::Disponi(*this, {&ToolBar1, &SpeedButton8, &PageControl1});
     sales::Disponi(TabSheet1, {&Label1, &DBEdit9, &Label2, &DBEdit2, &Label3, &DBEdit3, &Label4, &DBEdit1, &Label5,
@@ -135,13 +143,6 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
         modified = false;
     };
 
-    const std::pair<ui::Label*, ui::Control*> etichette[] = {
-        {&Label1, &DBEdit9},   {&Label2, &DBEdit2},   {&Label3, &DBEdit3},   {&Label4, &DBEdit1},
-        {&Label5, &DBLookupComboBox2}, {&Label6, &DBLookupComboBox4},        {&Label7, &DBLookupComboBox6},
-        {&Label8, &DBGrid3},   {&Label9, &DBEdit8},   {&Label10, &DBEdit7},  {&Label11, &DBEdit4},
-        {&Label12, &DBEdit5},  {&Label13, &DBEdit6},  {&Label14, &DBEdit10}, {&Label15, &DBEdit11},
-        {&Label16, &DBEdit12}, {&Label17, &DBText1},  {&Label18, &DBText2}};
-    for (const auto& [etichetta, campo] : etichette) etichetta->focusControl = campo;
     for (ui::DBEdit* totale : {&DBEdit4, &DBEdit5, &DBEdit10}) totale->money = true;
     for (ui::DBEdit* numero : {&DBEdit8, &DBEdit6}) numero->numeric = true;
     for (ui::DBText* t : {&DBText1, &DBText2}) t->bounds.width = 120;

@@ -31,11 +31,11 @@ public:
     // Testata
     ui::Label Label1{&TabSheet1, "Label1", "Progressivo"};
     ui::Label Label2{&TabSheet1, "Label2", "Data Registrazione"};
-    ui::DBEdit DBEdit2;
+    ui::DBEdit DBEdit2{&TabSheet1, "DBEdit2"};
     ui::Label Label3{&TabSheet1, "Label3", "N° Nota di Credito"};
-    ui::DBEdit DBEdit3;
+    ui::DBEdit DBEdit3{&TabSheet1, "DBEdit3"};
     ui::Label Label4{&TabSheet1, "Label4", "Data"};
-    ui::DBEdit DBEdit1;
+    ui::DBEdit DBEdit1{&TabSheet1, "DBEdit1"};
     ui::Label Label5{&TabSheet1, "Label5", "Fornitore"};
     ui::SpeedButton SpeedButton4{&TabSheet1, "SpeedButton4", "+"};
     ui::SpeedButton SpeedButton1{&TabSheet1, "SpeedButton1", "..."};
@@ -48,32 +48,32 @@ public:
     ui::Label Label8{&GroupBox1, "Label8", "Scadenza Pagamenti"};
     listcard::LayoutMenu PopupMenu2{this, DBGrid3, "frmNotaCreditoFornitore_DBGrid3"};
     ui::Label Label9{&TabSheet1, "Label9", "Importo Bollo"};
-    ui::DBEdit DBEdit8;
+    ui::DBEdit DBEdit8{&TabSheet1, "DBEdit8"};
     ui::Label Label10{&TabSheet1, "Label10", "ID marca da bollo"};
-    ui::DBEdit DBEdit7;
-    ui::DBCheckBox DBCheckBox1;
+    ui::DBEdit DBEdit7{&TabSheet1, "DBEdit7"};
+    ui::DBCheckBox DBCheckBox1{&TabSheet1, "DBCheckBox1", "Virtuale"};
     ui::Label Label11{&TabSheet1, "Label11", "Totale Imponibile"};
-    ui::DBEdit DBEdit4;
+    ui::DBEdit DBEdit4{&TabSheet1, "DBEdit4"};
     ui::Label Label12{&TabSheet1, "Label12", "Totale Imposta"};
-    ui::DBEdit DBEdit5;
+    ui::DBEdit DBEdit5{&TabSheet1, "DBEdit5"};
     ui::Label Label13{&TabSheet1, "Label13", "Ritenuta d'acconto"};
-    ui::DBEdit DBEdit6;
+    ui::DBEdit DBEdit6{&TabSheet1, "DBEdit6"};
     ui::Label Label14{&TabSheet1, "Label14", "Totale Nota Credito"};
-    ui::DBEdit DBEdit10;
+    ui::DBEdit DBEdit10{&TabSheet1, "DBEdit10"};
     // the paper document's image with its buttons, and the notes
     ui::Panel Panel4{&TabSheet1, "Panel4"};
     ui::Label Label15{&Panel4, "Label15", "Immagine"};
-    ui::DBEdit DBEdit11;
+    ui::DBEdit DBEdit11{&Panel4, "DBEdit11"};
     ui::Button Button4{&Panel4, "Button4", "Trova"};
     ui::Button Button6{&Panel4, "Button6", "Scanner"};
     ui::Button Button7{&Panel4, "Button7", "Vedi"};
     ui::Label Label16{&Panel4, "Label16", "Note"};
-    ui::DBEdit DBEdit12;
+    ui::DBEdit DBEdit12{&Panel4, "DBEdit12"};
     ui::GroupBox GroupBox3{&TabSheet1, "GroupBox3", "Fattura di Riferimento"};
     ui::Label Label17{&GroupBox3, "Label17", "Numero"};
-    ui::DBText DBText1;
+    ui::DBText DBText1{&GroupBox3, "DBText1"};
     ui::Label Label18{&GroupBox3, "Label18", "Data"};
-    ui::DBText DBText2;
+    ui::DBText DBText2{&GroupBox3, "DBText2"};
     ui::Button Button1{&GroupBox3, "Button1", "Trova Fattura"};
     ui::Button btnImporta{&GroupBox3, "btnImporta", "Importa Righe"};
 

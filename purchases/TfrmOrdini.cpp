@@ -36,13 +36,6 @@ const sales::TabellaRighe& RigheOrdine() {
 
 TfrmOrdini::TfrmOrdini(ui::Application& app)
     : ui::Form(app, "frmOrdini"),
-      DBCheckBox1(&TabSheet1, "DBCheckBox1", &form_DB->SourceOrdiniTestata, "Fatturato", "Fatturato"),
-      DBEdit2(&TabSheet1, "DBEdit2", &form_DB->SourceOrdiniTestata, "Numero"),
-      DBEdit1(&TabSheet1, "DBEdit1", &form_DB->SourceOrdiniTestata, "Data"),
-      DBEdit5(&TabSheet1, "DBEdit5", &form_DB->SourceOrdiniTestata, "TotImponibile"),
-      DBEdit4(&TabSheet1, "DBEdit4", &form_DB->SourceOrdiniTestata, "TotImposta"),
-      DBEdit3(&TabSheet1, "DBEdit3", &form_DB->SourceOrdiniTestata, "TotaleOrdine"),
-      DBEdit10(&TabSheet1, "DBEdit10", &form_DB->SourceOrdiniTestata, "Note"),
       DBGrid2(&GroupBox1, "DBGrid2", &form_DB->SourceOrdiniRighe),
       salvataggio(*this, ToolBar2,
                   {.query = ordine(),
@@ -71,6 +64,17 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
       documento(*this, dichiarazione()) {
+    // The header's fields, bound first: what follows may read them.
+    sales::CollegaCampi(*this, form_DB->SourceOrdiniTestata,
+                        {{nullptr, {&DBCheckBox1, "Fatturato"}},
+                         {&Label1, {&DBEdit2, "Numero"}},
+                         {&Label3, {&DBEdit1, "Data"}},
+                         {&Label4, &DBLookupComboBox1},
+                         {&Label9, {&DBEdit5, "TotImponibile"}},
+                         {&Label10, {&DBEdit4, "TotImposta"}},
+                         {&Label12, {&DBEdit3, "TotaleOrdine"}},
+                         {&Label8, {&DBEdit10, "Note"}},
+                         {&Label13, &Edit1}});
     setCaption("Ordini");
     helpContext = 13000;
     clientWidth = 900;
@@ -81,15 +85,6 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
     ToolBar2.spdAnnulla.hint = listcard::hintAnnulla;
     ToolBar2.spdSalva.hint = listcard::hintSalva;
 
-    sales::CollegaCampi(*this, ordine(),
-                        {{&Label1, &DBEdit2},
-                         {&Label3, &DBEdit1},
-                         {&Label4, &DBLookupComboBox1},
-                         {&Label9, &DBEdit5},
-                         {&Label10, &DBEdit4},
-                         {&Label12, &DBEdit3},
-                         {&Label8, &DBEdit10},
-                         {&Label13, &Edit1}});
     DBEdit10.bounds.width = 500;
     DBLookupComboBox1.bounds.width = 300;
     documento.collegaParte({DBLookupComboBox1, &spdTrova, &SpeedButton3, nullptr});

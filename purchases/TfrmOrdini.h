@@ -27,24 +27,24 @@ public:
     ui::TabSheet TabSheet2{&PageControl1, "TabSheet2", "  Righe  "};
 
     // Testata
-    ui::DBCheckBox DBCheckBox1;
+    ui::DBCheckBox DBCheckBox1{&TabSheet1, "DBCheckBox1", "Fatturato"};
     ui::Label Label1{&TabSheet1, "Label1", "Numero"};
-    ui::DBEdit DBEdit2;
+    ui::DBEdit DBEdit2{&TabSheet1, "DBEdit2"};
     ui::Label Label3{&TabSheet1, "Label3", "Data"};
-    ui::DBEdit DBEdit1;
+    ui::DBEdit DBEdit1{&TabSheet1, "DBEdit1"};
     ui::Label Label4{&TabSheet1, "Label4", "Fornitore"};
     ui::DBLookupComboBox DBLookupComboBox1{&TabSheet1, "DBLookupComboBox1"};
     ui::SpeedButton SpeedButton3{&TabSheet1, "SpeedButton3", "+"};
     ui::SpeedButton SpeedButton1{&TabSheet1, "SpeedButton1", "..."};
     ui::SpeedButton spdTrova{&TabSheet1, "spdTrova", "?"};
     ui::Label Label9{&TabSheet1, "Label9", "Totale Imponibile"};
-    ui::DBEdit DBEdit5;
+    ui::DBEdit DBEdit5{&TabSheet1, "DBEdit5"};
     ui::Label Label10{&TabSheet1, "Label10", "Totale Imposta"};
-    ui::DBEdit DBEdit4;
+    ui::DBEdit DBEdit4{&TabSheet1, "DBEdit4"};
     ui::Label Label12{&TabSheet1, "Label12", "Totale Ordine"};
-    ui::DBEdit DBEdit3;
+    ui::DBEdit DBEdit3{&TabSheet1, "DBEdit3"};
     ui::Label Label8{&TabSheet1, "Label8", "Note"};
-    ui::DBEdit DBEdit10;
+    ui::DBEdit DBEdit10{&TabSheet1, "DBEdit10"};
 
     // Righe
     ui::GroupBox GroupBox1{&TabSheet2, "GroupBox1"};

@@ -25,12 +25,8 @@
 
 namespace purchases {
 
-ControlliComuniAcquisto::ControlliComuniAcquisto(ui::Form& form, db::DataSource& testata, db::DataSource& righe)
-    : ToolBar1(&form),
-      PageControl1(&form, "PageControl1"),
-      DBEdit9(nullptr, "DBEdit9", &testata, "ProgressivoCarico"),
-      DBCheckBox2(nullptr, "DBCheckBox2", &testata, "ImportatoXml", "importato da xml"),
-      DBGrid1(&GroupBox2, "DBGrid1", &righe) {
+ControlliComuniAcquisto::ControlliComuniAcquisto(ui::Form& form, db::DataSource& righe)
+    : ToolBar1(&form), PageControl1(&form, "PageControl1"), DBGrid1(&GroupBox2, "DBGrid1", &righe) {
     DBGrid3.setDataSource(&form_DB->SourceFatturaScadenze);
 }
 

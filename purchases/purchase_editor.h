@@ -30,12 +30,13 @@ protected:
     ~PurchaseDocumentList() = default;
 };
 
-// The controls the purchase invoice and supplier credit-note editors have alike (name, kind, caption, column),
-// declared once. Each editor derives from it, declares its own and puts the header's controls into its pages
-// (sales::Disponi) in its own order; the lines page is the same in both.
+// The controls the purchase invoice and supplier credit-note editors have alike (name, kind, caption), declared
+// once. Each editor derives from it, declares its own, binds the header's fields with theirs (sales::CollegaCampi)
+// and puts the header's controls into its pages (sales::Disponi) in its own order; the lines page is the same in
+// both.
 struct ControlliComuniAcquisto {
-    // `testata`: the source of the document's header row; `righe`: of its lines.
-    ControlliComuniAcquisto(ui::Form& form, db::DataSource& testata, db::DataSource& righe);
+    // `righe`: the source of the document's lines.
+    ControlliComuniAcquisto(ui::Form& form, db::DataSource& righe);
 
     listcard::CardToolBar ToolBar1;
     ui::SpeedButton spdPrimaNota{&ToolBar1, "spdPrimaNota", "prima nota"};
@@ -44,8 +45,8 @@ struct ControlliComuniAcquisto {
     ui::TabSheet TabSheet2{&PageControl1, "TabSheet2", "  Righe  "};
 
     // Testata
-    ui::DBEdit DBEdit9;  // the registration's progressive number
-    ui::DBCheckBox DBCheckBox2;
+    ui::DBEdit DBEdit9{nullptr, "DBEdit9"};  // the registration's progressive number, ProgressivoCarico
+    ui::DBCheckBox DBCheckBox2{nullptr, "DBCheckBox2", "importato da xml"};  // ImportatoXml
     ui::DBLookupComboBox DBLookupComboBox2{nullptr, "DBLookupComboBox2"};  // the supplier
     ui::SpeedButton spdTrova{nullptr, "spdTrova", "?"};
     ui::GroupBox GroupBox1{nullptr, "GroupBox1", "Pagamenti"};
