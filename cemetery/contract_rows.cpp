@@ -1,5 +1,6 @@
 #include "cemetery/contract_rows.h"
 
+#include "documents/document_tables.h"
 #include "platform/db/connection.h"
 #include "shared/line_helpers.h"
 
@@ -20,11 +21,7 @@ void completaRighe(db::Connection& c, const std::vector<long long>& righe, os::D
 
 }  // namespace
 
-const sales::TabellaRighe& RigheContratto() {
-    static const sales::TabellaRighe t{"ContrattiRighe", "IDX", "Testata_ID", tipo_documento::Contratto,
-                                       GiacenzaInUscita, false};
-    return t;
-}
+const sales::TabellaRighe& RigheContratto() { return sales::TabelleContratto().righe; }
 
 std::vector<long long> AggiungiRigheContratto(db::Connection& c, const sales::DocumentoRighe& d,
                                               const std::vector<long long>& articoli, os::DateTime oggi) {

@@ -46,11 +46,12 @@ struct LatoParte {
     // A choice with nothing current in the list clears the header's name.
     bool sceltaVuotaSvuota = false;
 };
-extern const LatoParte kClienti;
-extern const LatoParte kFornitori;
+extern const LatoParte kClienti;    // Table7, "frmClienti", "frmClientiDett"
+extern const LatoParte kFornitori;  // Table9, "Fornitori", "frmFornitDett"
 
 // The party a kind of document names (its customer, its supplier): the side it stands on, the header's columns,
-// the list's column the lookup shows, and what the header copies from the party chosen.
+// the list's column the lookup shows, and what the header copies from the party chosen. Unless the kind says
+// otherwise, the customer in Cliente_ID and Cliente; a purchase kind declares the supplier on kFornitori.
 struct ParteDocumento {
     const LatoParte* lato = &kClienti;
     const char* chiave = "Cliente_ID";

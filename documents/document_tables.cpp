@@ -45,6 +45,36 @@ const TabelleDocumento& TabelleBuono() {
     return t;
 }
 
+const TabelleDocumento& TabelleFattura() {
+    static const TabelleDocumento t{
+        .testata = "fattura",
+        .chiave = "Id",
+        .righe = {.tabella = "fattdett", .chiave = "IDX", .documento = "NumFatt",
+                  .tipoDocumento = tipo_documento::FatturaVendita, .direzioneGiacenza = GiacenzaInUscita,
+                  .importazioniFattura = true},
+        .totali = {.totale = "TotFattura", .ritenuta = "RitenutaAcconto"}};
+    return t;
+}
+
+const TabelleDocumento& TabelleNotaCredito() {
+    static const TabelleDocumento t{
+        .testata = "fattura",
+        .chiave = "Id",
+        .righe = {.tabella = "NotaCreditoRighe", .chiave = "IDX", .documento = "NotaCredito_ID",
+                  .tipoDocumento = tipo_documento::NotaCreditoCliente, .direzioneGiacenza = GiacenzaInEntrata},
+        .totali = {.totale = "TotFattura", .ritenuta = "RitenutaAcconto"}};
+    return t;
+}
+
+const TabelleDocumento& TabelleContratto() {
+    static const TabelleDocumento t{
+        .testata = "ContrattiTestata",
+        .chiave = "Id",
+        .righe = {.tabella = "ContrattiRighe", .chiave = "IDX", .documento = "Testata_ID",
+                  .tipoDocumento = tipo_documento::Contratto, .direzioneGiacenza = GiacenzaInUscita}};
+    return t;
+}
+
 const TabelleDocumento& TabelleDi(DocumentoVendita tipo) {
     switch (tipo) {
         case DocumentoVendita::Preventivo: return TabellePreventivo();

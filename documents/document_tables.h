@@ -26,7 +26,8 @@ struct NumerazioneDelTipo {
 
 // The header columns a kind's totals are written to, besides TotImponibile, TotImposta and ImportoMarcaBollo.
 struct TotaliDelTipo {
-    const char* totale = nullptr;    // TotalePreventivo, TotaleOrdine, TotDDT, TotFattura
+    const char* totale = nullptr;    // TotalePreventivo, TotaleOrdine, TotDDT, TotFattura; none for a kind
+                                     // whose header keeps no totals (contracts)
     const char* ritenuta = nullptr;  // the kind bears the withholding tax (RitAccontoAziende), written here
     const char* quantita = nullptr;  // the text of the quantity of goods, written here
 };
@@ -35,7 +36,7 @@ struct TabelleDocumento {
     const char* testata;               // the header's table
     const char* chiave = "Id";         // its key
     TabellaRighe righe;                // the lines, and the header's key column in them
-    const char* parte = "Cliente_ID";  // the header's party
+    const char* parte = "Cliente_ID";  // the header's party (a purchase kind's: Fornitore_ID)
     NumerazioneDelTipo numerazione;
     TotaliDelTipo totali;
 };
@@ -48,5 +49,11 @@ const TabelleDocumento& TabelleOrdineCliente();
 const TabelleDocumento& TabelleDdt();
 const TabelleDocumento& TabelleBuono();
 const TabelleDocumento& TabelleDi(DocumentoVendita tipo);
+
+// The kinds of the billing editor and the contract card, on the same shape: invoices and credit notes share the
+// header table (fattura) and its totals' columns, each with lines of its own; a contract's rows total nothing.
+const TabelleDocumento& TabelleFattura();
+const TabelleDocumento& TabelleNotaCredito();
+const TabelleDocumento& TabelleContratto();
 
 }  // namespace sales

@@ -44,12 +44,12 @@ OpzioniTotali LeggiOpzioniTotali(db::Connection& c) {
 
 TotaliDocumento RicalcolaTotali(db::Connection& c, const TabelleDocumento& t, long long id,
                                 const OpzioniTotali& opzioni) {
-    const std::string chiave = std::to_string(id);
     db::Transaction transazione(c);
 
     db::Query righe(&c);
     righe.sql.setText("SELECT Um, ValoreUnitario, Sconto, AliquotaIva FROM " + t.righe.tabella + " WHERE " +
-                      t.righe.documento + " = " + chiave);
+                      t.righe.documento + " = :documento");
+    righe.bind("documento", db::Value(id));
     righe.open();
     std::vector<RigaTotali> valori;
     for (righe.first(); !righe.eof(); righe.next()) {
@@ -62,7 +62,8 @@ TotaliDocumento RicalcolaTotali(db::Connection& c, const TabelleDocumento& t, lo
     }
 
     db::Query testata(&c);
-    testata.sql.setText(std::string("SELECT * FROM ") + t.testata + " WHERE " + t.chiave + " = " + chiave);
+    testata.sql.setText(std::string("SELECT * FROM ") + t.testata + " WHERE " + t.chiave + " = :documento");
+    testata.bind("documento", db::Value(id));
     testata.open();
     if (testata.isEmpty()) throw db::RowGoneError("Il documento non esiste più");
     const TotaliDelTipo& colonne = t.totali;

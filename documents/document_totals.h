@@ -43,8 +43,8 @@ std::string TestoQuantitaDdt(double quantita);
 // The options the totals read, from the options row of the archive.
 OpzioniTotali LeggiOpzioniTotali(db::Connection& c);
 
-// Reads the document's stored lines and header and writes its totals into the header in one transaction;
-// db::RowGoneError when the document is not there.
+// Reads the document's stored lines and header and writes its totals into the header in one transaction, for a
+// kind whose record names its total column; db::RowGoneError when the document is not there.
 TotaliDocumento RicalcolaTotali(db::Connection& c, const TabelleDocumento& tipo, long long id,
                                 const OpzioniTotali& opzioni);
 // The same for the sales kinds.

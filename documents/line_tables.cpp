@@ -1,5 +1,6 @@
 #include "documents/line_tables.h"
 
+#include "documents/document_tables.h"
 #include "documents/query_open.h"
 #include "documents/totals.h"
 #include "platform/db/connection.h"
@@ -10,10 +11,8 @@ namespace sales {
 
 namespace {
 
-std::string numero(long long n) { return std::to_string(n); }
-
-long long conta(db::Connection& c, const std::string& sql) {
-    auto q = apriQuery(c, sql);
+long long conta(db::Connection& c, const std::string& sql, ValoriSql valori) {
+    auto q = apriQuery(c, sql, valori);
     return q->isEmpty() ? 0 : q->fields(0).asLargeInt();
 }
 
@@ -21,7 +20,8 @@ long long conta(db::Connection& c, const std::string& sql) {
 std::unique_ptr<db::Query> nuovaRiga(db::Connection& c, const TabellaRighe& t, const DocumentoRighe& d,
                                      const OpzioniRighe& o, os::DateTime oggi) {
     const int presenti = static_cast<int>(
-        conta(c, "SELECT Count(*) FROM " + t.tabella + " WHERE " + t.documento + " = " + numero(d.id)));
+        conta(c, "SELECT Count(*) FROM " + t.tabella + " WHERE " + t.documento + " = :documento",
+              {{"documento", db::Value(d.id)}}));
     auto q = apriQuery(c, "SELECT * FROM " + t.tabella + " WHERE " + t.chiave + " = 0");
     q->append();
     q->fieldByName(t.documento).setValue(db::Value(d.id));
@@ -48,7 +48,8 @@ long long rigaDaArticolo(db::Connection& c, const TabellaRighe& t, const Documen
     const ValoriRiga v = ValoriRigaDaArticolo(LeggiArticoloPerRiga(c, articolo), LeggiScontoCliente(c, d.cliente),
                                               o.conti, t.tipoDocumento);
     db::Query descrizione(&c);
-    descrizione.sql.setText("SELECT Descrizione, Codice FROM prezziar WHERE Id = " + numero(articolo));
+    descrizione.sql.setText("SELECT Descrizione, Codice FROM prezziar WHERE Id = :articolo");
+    descrizione.bind("articolo", db::Value(articolo));
     descrizione.open();
 
     auto q = nuovaRiga(c, t, d, o, oggi);
@@ -79,10 +80,7 @@ long long rigaDaArticolo(db::Connection& c, const TabellaRighe& t, const Documen
 
 }  // namespace
 
-const TabellaRighe& RigheFattura() {
-    static const TabellaRighe t{"fattdett", "IDX", "NumFatt", tipo_documento::FatturaVendita, GiacenzaInUscita, true};
-    return t;
-}
+const TabellaRighe& RigheFattura() { return TabelleFattura().righe; }
 
 DocumentoRighe DocumentoCorrente(db::Query& testata) {
     DocumentoRighe d;
@@ -188,7 +186,9 @@ bool TrovaRigaPerCodice(db::Query& righe, const std::string& codice) {
 EsitoEliminazioneRiga EliminaRiga(db::Connection& c, const TabellaRighe& t, long long idRiga) {
     db::Transaction tr(c);
     EsitoEliminazioneRiga esito;
-    auto riga = apriQuery(c, "SELECT * FROM " + t.tabella + " WHERE " + t.chiave + " = " + numero(idRiga));
+    const db::Parameters chiave{{"riga", db::Value(idRiga)}};
+    auto riga =
+        apriQuery(c, "SELECT * FROM " + t.tabella + " WHERE " + t.chiave + " = :riga", {{"riga", db::Value(idRiga)}});
     if (riga->isEmpty()) return esito;
     const auto intero = [&](const char* colonna) {
         const db::Field* f = riga->findField(colonna);
@@ -204,32 +204,36 @@ EsitoEliminazioneRiga EliminaRiga(db::Connection& c, const TabellaRighe& t, long
 
     // A contract row's line took nothing from stock when it was imported, so it gives nothing back.
     if (t.muoveGiacenza && !um.isNull() && um.asFloat() != 0 && MuoveGiacenza(tipoRiga) && articolo > 0 && contratto <= 0) {
-        const int restituzione = t.direzioneGiacenza == GiacenzaInUscita ? GiacenzaInEntrata : GiacenzaInUscita;
-        esito.giacenzaRestituita = SpostaGiacenza(c, articolo, MovimentoGiacenza(restituzione, um.asFloat()));
+        esito.giacenzaRestituita =
+            SpostaGiacenza(c, articolo, MovimentoGiacenza(GiacenzaRestituita(t), um.asFloat()));
     }
-    c.execute("DELETE FROM " + t.tabella + " WHERE " + t.chiave + " = " + numero(idRiga));
+    c.execute("DELETE FROM " + t.tabella + " WHERE " + t.chiave + " = :riga", chiave);
     esito.eliminata = true;
 
     // What the line came from is given back once no other line of the document still comes from it.
     const auto ultima = [&](const char* colonna, long long valore) {
-        return conta(c, "SELECT Count(*) FROM " + t.tabella + " WHERE " + t.documento + " = " + numero(documento) +
-                            " AND " + colonna + " = " + numero(valore)) == 0;
+        return conta(c, "SELECT Count(*) FROM " + t.tabella + " WHERE " + t.documento + " = :documento AND " + colonna +
+                            " = :origine",
+                     {{"documento", db::Value(documento)}, {"origine", db::Value(valore)}}) == 0;
     };
     if (contratto > 0 && ultima("ContrattoRiga_ID", contratto)) {
-        c.execute("UPDATE ContrattiRighe SET Fatturato = False, Fattura_ID = Null WHERE IDX = " + numero(contratto) +
-                  " AND (Fattura_ID Is Null OR Fattura_ID = 0 OR Fattura_ID = " + numero(documento) + ")");
-        c.execute("DELETE FROM FatturaContrattiRighe WHERE Fattura_ID = " + numero(documento) +
-                  " AND Riga_ID = " + numero(contratto));
+        const db::Parameters p{{"contratto", db::Value(contratto)}, {"documento", db::Value(documento)}};
+        c.execute("UPDATE ContrattiRighe SET Fatturato = False, Fattura_ID = Null WHERE IDX = :contratto AND "
+                  "(Fattura_ID Is Null OR Fattura_ID = 0 OR Fattura_ID = :documento)",
+                  p);
+        c.execute("DELETE FROM FatturaContrattiRighe WHERE Fattura_ID = :documento AND Riga_ID = :contratto", p);
         esito.contrattoLiberato = true;
     }
     if (preventivo > 0 && ultima("Prev_ID", preventivo)) {
-        c.execute("UPDATE PreventiTestata SET Fatturato = False WHERE Id = " + numero(preventivo));
-        c.execute("DELETE FROM FatturaPreventiviRighe WHERE Fattura_ID = " + numero(documento) +
-                  " AND Preventivo_Id = " + numero(preventivo));
+        const db::Parameters p{{"preventivo", db::Value(preventivo)}, {"documento", db::Value(documento)}};
+        c.execute("UPDATE PreventiTestata SET Fatturato = False WHERE Id = :preventivo", p);
+        c.execute("DELETE FROM FatturaPreventiviRighe WHERE Fattura_ID = :documento AND Preventivo_Id = :preventivo",
+                  p);
         esito.preventivoLiberato = true;
     }
     if (movimento > 0 && ultima("Scarico_ID", movimento)) {
-        c.execute("UPDATE Movimenti SET Fatturato = False WHERE ID = " + numero(movimento));
+        c.execute("UPDATE Movimenti SET Fatturato = False WHERE ID = :movimento",
+                  {{"movimento", db::Value(movimento)}});
         esito.movimentoLiberato = true;
     }
     tr.commit();

@@ -3,8 +3,8 @@
 // free line, a line found by its code, and a line deleted with its stock and what it was imported from given
 // back. Each write is one transaction on the connection; the document's totals are the caller's next step.
 //
-// Every document kind names its line table once (RigheFattura below); the credit notes, quotes, orders, delivery
-// notes, vouchers and contract rows add theirs beside it.
+// Every document kind names its line table once, in its record (documents/document_tables.h); RigheFattura() and
+// the like are its lines.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,7 +31,12 @@ struct TabellaRighe {
     bool muoveGiacenza = true;                 // false: the kind's lines never touch stock
 };
 
-// The sales invoice's lines.
+// Where the quantity of a deleted article line of the kind goes: back where it came from.
+inline int GiacenzaRestituita(const TabellaRighe& t) {
+    return t.direzioneGiacenza == GiacenzaInUscita ? GiacenzaInEntrata : GiacenzaInUscita;
+}
+
+// The sales invoice's lines (TabelleFattura().righe).
 const TabellaRighe& RigheFattura();
 
 // The document the new lines belong to.

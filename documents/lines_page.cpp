@@ -48,15 +48,19 @@ void PaginaRighe::collega(const ControlliRighe& c) {
     c.modifica.onClick = [this] { modifica(); };
     c.schedaArticolo.onClick = [this] { schedaArticolo(); };
     c.nuovoArticolo.onClick = [this] { formOffering<ArticlePicker>(form_.application(), "Form2").newArticle(); };
+    collegaGriglia(c.griglia);
+}
+
+void PaginaRighe::collegaGriglia(ui::DBGrid& griglia) {
     for (const ColonnaElenco& colonna : k_.linee.colonne)
-        c.griglia.addColumn(colonna.campo, colonna.titolo, colonna.larghezza).money = colonna.importo;
-    c.griglia.readOnly = true;
-    c.griglia.align = ui::Align::Client;
-    c.griglia.onDblClick = [this] { modifica(); };
+        griglia.addColumn(colonna.campo, colonna.titolo, colonna.larghezza).money = colonna.importo;
+    griglia.readOnly = true;
+    griglia.align = ui::Align::Client;
+    griglia.onDblClick = [this] { modifica(); };
     if (k_.linee.descrizioneBreve)
-        OrdinaSenzaDescrizione(c.griglia);
+        OrdinaSenzaDescrizione(griglia);
     else
-        listcard::sortOnTitleClick(c.griglia);
+        listcard::sortOnTitleClick(griglia);
 }
 
 void PaginaRighe::ricalcola() {

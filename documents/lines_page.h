@@ -67,6 +67,9 @@ public:
 
     // The buttons and the grid wired to the operations below, the grid with the kind's columns.
     void collega(const ControlliRighe& c);
+    // The grid alone, for a kind that wires its lines' buttons itself: the kind's columns, read-only, filling its
+    // group, a double-click opening the line, a click on a title sorting.
+    void collegaGriglia(ui::DBGrid& griglia);
 
     // The editor shown modally on its first page over the list's current document, its lists opened and its lines
     // read; a new document opens modified, with Annulla.

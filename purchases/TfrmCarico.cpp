@@ -49,16 +49,6 @@ void avvisa(ui::Application& app, const std::string& testo, const char* titolo =
 
 constexpr const char* kTitoloFatturaGiaPresente = "Attenzione si è caricato una fattura fornitore già presente in archivio";
 
-// The current line deleted with its stock, after the question when `chiedi` (the lines' Elimina asks; the line
-// editor's Annulla, through spdEliminaDettClick, does not).
-void eliminaRigaCorrente(TfrmCarico& f, bool chiedi) {
-    if (!f.righe.righePresenti()) return;
-    if (chiedi && f.application().messageBox(sales::kConfermaEliminazioneRiga, "Messaggio di avviso",
-                                             ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
-    f.righe.elimina();
-}
-
 }  // namespace
 
 TfrmCarico::TfrmCarico(ui::Application& app)
@@ -96,38 +86,7 @@ TfrmCarico::TfrmCarico(ui::Application& app)
                            totaliDaRifare_ = false;
                            RicalcolaTotali();
                        }}),
-      documento(*this,
-                {.documento =
-                    {.testata = fattura(),
-                     .righe = righeCarico(),
-                     .linee = {.tabella = purchases::RigheCarico(),
-                               .editor = "frmModificaCaricoRighe",
-                               .nuovaRigaLibera =
-                                   [](db::Connection& c, const sales::DocumentoRighe& d) {
-                                       return purchases::AggiungiRigaCaricoLibera(c, d.id, d.data,
-                                                                                  purchases::LeggiOpzioniRigaLibera(c),
-                                                                                  os::today());
-                                   },
-                               .eliminaRiga =
-                                   [](db::Connection& c, long long riga) {
-                                       purchases::EliminaRigaCarico(c, riga, duplicaPrimaNota());
-                                   }},
-                     .lista = "frmGrigliaCarico",
-                     .totali =
-                         [this](db::Connection& c, long long id) {
-                             const purchases::EsitoCarico e =
-                                 purchases::RicalcolaTotaliCarico(c, id, duplicaPrimaNota());
-                             if (scadenze().active()) scadenze().requery();
-                             if (!e.avviso.empty()) avvisa(application(), e.avviso);
-                         },
-                     .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
-                                 &form_DB->TableIva, &form_DB->TableReparti},
-                     .eliminaDallaLista = purchases::EliminaDallaLista},
-                 .sorgente = form_DB->SourceMovimentiCaricoTestata,
-                 .parte = purchases::Fornitore([this](db::Query& t, db::Query& f) { fornitoreScelto(t, f); }),
-                 .codiceNonTrovato = nullptr,
-                 .titoloCodiceNonTrovato = nullptr,
-                 .salvataggio = salvataggio}),
+      documento(*this, dichiarazione()),
       paginaScadenze(*this, purchases::ScadenzeFornitore(fattura(), "C")),
       acquisto(*this, {.testata = fattura(), .tipoPrimaNota = "3", .sorgente = form_DB->SourceMovimentiCaricoTestata}) {
     // The header's controls, the shared ones among them, in the order they are laid out.
@@ -201,26 +160,60 @@ TfrmCarico::TfrmCarico(ui::Application& app)
     GroupBox2.align = ui::Align::Client;
     ToolBar2.align = ui::Align::Top;
     purchases::EditorAcquisto::collegaRighe(
-        spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { eliminaRigaCorrente(*this, true); },
+        spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { righe.elimina(true); },
         [this] { spdInserisciDettClick(); }, [this] { spdAvantiDettClick(); });
-    DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
-    DBGrid1.readOnly = true;
-    DBGrid1.align = ui::Align::Client;
-    DBGrid1.addColumn("Um", "Quantita", 60);
-    DBGrid1.addColumn("Codice", "Codice", 90);
-    DBGrid1.addColumn("Descrizione", "Articolo", 300);
-    DBGrid1.addColumn("ValoreUnitario", "Valore Unitario", 90);
-    DBGrid1.addColumn("Sconto", "Sconto", 60);
-    DBGrid1.addColumn("TotaleImponibile", "Tot.Imponibile", 90).money = true;
-    DBGrid1.addColumn("AliquotaIva", "Iva", 50);
-    DBGrid1.addColumn("PrezzoCompleto", "Prezzo Finale", 90).money = true;
-    DBGrid1.addColumn("Reparto", "Reparto", 100);
-    DBGrid1.addColumn("Note", "Note", 120);
-    listcard::sortOnTitleClick(DBGrid1);
+    righe.collegaGriglia(DBGrid1);
     OrdinaInserimento.onClick = [] {
         db::Query& r = righeCarico();
         r.setSort(listcard::toggledSort(r.sort(), "Id"));
     };
+}
+
+sales::DichiarazioneEditorDocumento TfrmCarico::dichiarazione() {
+    return {
+        .documento =
+            {.testata = fattura(),
+             .righe = righeCarico(),
+             .linee = {.tabella = purchases::RigheCarico(),
+                       .editor = "frmModificaCaricoRighe",
+                       .colonne = {{"Um", "Quantita", 60},
+                                   {"Codice", "Codice", 90},
+                                   {"Descrizione", "Articolo", 300},
+                                   {"ValoreUnitario", "Valore Unitario", 90},
+                                   {"Sconto", "Sconto", 60},
+                                   {"TotaleImponibile", "Tot.Imponibile", 90, true},
+                                   {"AliquotaIva", "Iva", 50},
+                                   {"PrezzoCompleto", "Prezzo Finale", 90, true},
+                                   {"Reparto", "Reparto", 100},
+                                   {"Note", "Note", 120}},
+                       .nuovaRigaLibera =
+                           [](db::Connection& c, const sales::DocumentoRighe& d) {
+                               return purchases::AggiungiRigaCaricoLibera(c, d.id, d.data,
+                                                                          purchases::LeggiOpzioniRigaLibera(c),
+                                                                          os::today());
+                           },
+                       .eliminaRiga =
+                           [](db::Connection& c, long long riga) {
+                               purchases::EliminaRigaCarico(c, riga, duplicaPrimaNota());
+                           },
+                       // the lines' Elimina asks; the line editor's Annulla does not
+                       .domandaElimina = sales::kConfermaEliminazioneRiga},
+             .lista = "frmGrigliaCarico",
+             .totali =
+                 [this](db::Connection& c, long long id) {
+                     const purchases::EsitoCarico e =
+                         purchases::RicalcolaTotaliCarico(c, id, duplicaPrimaNota());
+                     if (scadenze().active()) scadenze().requery();
+                     if (!e.avviso.empty()) avvisa(application(), e.avviso);
+                 },
+             .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
+                         &form_DB->TableIva, &form_DB->TableReparti},
+             .eliminaDallaLista = purchases::EliminaDallaLista},
+        .sorgente = form_DB->SourceMovimentiCaricoTestata,
+        .parte = purchases::Fornitore([this](db::Query& t, db::Query& f) { fornitoreScelto(t, f); }),
+        .codiceNonTrovato = nullptr,
+        .titoloCodiceNonTrovato = nullptr,
+        .salvataggio = salvataggio};
 }
 
 void TfrmCarico::mostra(bool nuovo) { righe.mostra(salvataggio, PageControl1, TabSheet1, nuovo); }
@@ -315,4 +308,4 @@ void TfrmCarico::spdInserisciDettClick() {
 
 void TfrmCarico::spdAvantiDettClick() { righe.modifica(); }
 
-void TfrmCarico::spdEliminaDettClick() { eliminaRigaCorrente(*this, false); }
+void TfrmCarico::spdEliminaDettClick() { righe.elimina(false); }

@@ -107,6 +107,8 @@ public:
     void spdSalvaClick();
 
 private:
+    // The invoice's kind: its header and lines, their rules, its supplier.
+    sales::DichiarazioneEditorDocumento dichiarazione();
     bool controlliSuperati();
     // The withholding or stamp changed in the save under way: the totals follow it.
     bool totaliDaRifare_ = false;

@@ -61,14 +61,8 @@ void errore(ui::Application& app, const std::string& testo) {
     app.messageBox(testo, "Messaggio di errore", ui::MB_OK);
 }
 
-// The current line deleted with its stock, the article list following, after the question when `chiedi` (the
-// lines' Elimina asks; the line editor's Annulla, through spdEliminaDettClick, does not).
-void eliminaRigaCorrente(TfrmNotaCreditoFornitore& f, bool chiedi) {
-    if (!f.righe.righePresenti()) return;
-    if (chiedi && f.application().messageBox("Sei sicuro di voler eliminare il record ?", "Messaggio di avviso",
-                                             ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-        return;
-    f.righe.elimina();
+// The article list follows the stock the lines moved.
+void rileggiArticoli() {
     if (form_DB->Table1.active() && form_DB->Table1.state() == db::DataSetState::Browse) form_DB->Table1.refresh();
 }
 
@@ -111,45 +105,7 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
                    // the lines are reached only through a header that passes its checks
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
-      documento(*this,
-                {.documento =
-                    {.testata = nota(),
-                     .righe = form_DB->TableNotaCreditoRigheFornitori,
-                     .linee = {.tabella = purchases::RigheNotaCreditoFornitore(),
-                               .editor = "frmModificaNotaCreditoFornitoreRighe",
-                               .descrizioneBreve = true,
-                               .nuovaRigaLibera =
-                                   [](db::Connection& c, const sales::DocumentoRighe& d) {
-                                       return purchases::AggiungiRigaNotaCreditoFornitore(
-                                           c, d.id, purchases::LeggiOpzioniNotaCreditoFornitore(c), os::today());
-                                   },
-                               .eliminaRiga =
-                                   [this](db::Connection& c, long long riga) {
-                                       const auto e =
-                                           purchases::EliminaRigaNotaCreditoFornitore(c, riga, duplicaPrimaNota());
-                                       rileggiNota();
-                                       if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
-                                   }},
-                     .lista = "frmGrigliaNoteCreditoFornitori",
-                     .totali =
-                         [this](db::Connection& c, long long id) {
-                             const purchases::EsitoCarico e = purchases::RicalcolaTotaliCarico(
-                                 c, id, duplicaPrimaNota(), purchases::TipoAcquisto::NotaCredito);
-                             if (scadenze().active()) scadenze().requery();
-                             if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
-                         },
-                     .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
-                                 &form_DB->TableIva, &form_DB->TableContabilitaCercaConti},
-                     .eliminaDallaLista = purchases::EliminaDallaLista},
-                 .sorgente = form_DB->SourceNotaCreditoFornitore,
-                 .parte = purchases::Fornitore([this](db::Query& t, db::Query& f) {
-                     if (f.fieldByName("Pagamento_ID").asLargeInt() > 0)
-                         t.fieldByName("ModPagamento_Id").setValue(f.fieldByName("Pagamento_ID").value());
-                     rigeneraScadenze();
-                 }),
-                 .codiceNonTrovato = nullptr,
-                 .titoloCodiceNonTrovato = nullptr,
-                 .salvataggio = salvataggio}),
+      documento(*this, dichiarazione()),
       paginaScadenze(*this, purchases::ScadenzeFornitore(nota(), "B")),
       acquisto(*this, {.testata = nota(), .tipoPrimaNota = "4", .sorgente = form_DB->SourceNotaCreditoFornitore}) {
     // The header's controls, the shared ones among them, in the order they are laid out.
@@ -218,22 +174,64 @@ TfrmNotaCreditoFornitore::TfrmNotaCreditoFornitore(ui::Application& app)
     // Lines.
     GroupBox2.align = ui::Align::Client;
     ToolBar2.align = ui::Align::Top;
-    DBGrid1.align = ui::Align::Client;
-    DBGrid1.readOnly = true;
-    DBGrid1.addColumn("Um", "Quantita", 60);
-    DBGrid1.addColumn("Codice", "Codice", 90);
-    DBGrid1.addColumn("Descrizione", "Descrizione", 300);
-    DBGrid1.addColumn("ValoreUnitario", "Valore Unitario", 90);
-    DBGrid1.addColumn("AliquotaIva", "Iva", 50);
-    DBGrid1.addColumn("Sconto", "Sconto", 60);
-    DBGrid1.addColumn("ValoreTotale", "Totale", 90).money = true;
-    DBGrid1.addColumn("NumeroRiga", "N°Riga", 50);
-    DBGrid1.addColumn("Note", "Note", 240);
-    DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
-    sales::OrdinaSenzaDescrizione(DBGrid1);
+    righe.collegaGriglia(DBGrid1);
     purchases::EditorAcquisto::collegaRighe(
-        spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { eliminaRigaCorrente(*this, true); },
+        spdEliminaDett, spdInserisciDett, spdAvantiDett, [this] { righe.elimina(true); },
         [this] { spdInserisciDettClick(); }, [this] { spdAvantiDettClick(); });
+}
+
+sales::DichiarazioneEditorDocumento TfrmNotaCreditoFornitore::dichiarazione() {
+    return {
+        .documento =
+            {.testata = nota(),
+             .righe = righeNota(),
+             .linee = {.tabella = purchases::RigheNotaCreditoFornitore(),
+                       .editor = "frmModificaNotaCreditoFornitoreRighe",
+                       .descrizioneBreve = true,
+                       .colonne = {{"Um", "Quantita", 60},
+                                   {"Codice", "Codice", 90},
+                                   {"Descrizione", "Descrizione", 300},
+                                   {"ValoreUnitario", "Valore Unitario", 90},
+                                   {"AliquotaIva", "Iva", 50},
+                                   {"Sconto", "Sconto", 60},
+                                   {"ValoreTotale", "Totale", 90, true},
+                                   {"NumeroRiga", "N°Riga", 50},
+                                   {"Note", "Note", 240}},
+                       .nuovaRigaLibera =
+                           [](db::Connection& c, const sales::DocumentoRighe& d) {
+                               return purchases::AggiungiRigaNotaCreditoFornitore(
+                                   c, d.id, purchases::LeggiOpzioniNotaCreditoFornitore(c), os::today());
+                           },
+                       .eliminaRiga =
+                           [this](db::Connection& c, long long riga) {
+                               const auto e =
+                                   purchases::EliminaRigaNotaCreditoFornitore(c, riga, duplicaPrimaNota());
+                               rileggiNota();
+                               if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
+                           },
+                       // the lines' Elimina asks; the line editor's Annulla does not
+                       .domandaElimina = "Sei sicuro di voler eliminare il record ?",
+                       .eliminata = rileggiArticoli},
+             .lista = "frmGrigliaNoteCreditoFornitori",
+             .totali =
+                 [this](db::Connection& c, long long id) {
+                     const purchases::EsitoCarico e = purchases::RicalcolaTotaliCarico(
+                         c, id, duplicaPrimaNota(), purchases::TipoAcquisto::NotaCredito);
+                     if (scadenze().active()) scadenze().requery();
+                     if (!e.avviso.empty() && conModalita()) avvisa(e.avviso);
+                 },
+             .elenchi = {&form_DB->Table9, &form_DB->Table5, &form_DB->TableModPaga, &form_DB->TableOpzioni,
+                         &form_DB->TableIva, &form_DB->TableContabilitaCercaConti},
+             .eliminaDallaLista = purchases::EliminaDallaLista},
+        .sorgente = form_DB->SourceNotaCreditoFornitore,
+        .parte = purchases::Fornitore([this](db::Query& t, db::Query& f) {
+            if (f.fieldByName("Pagamento_ID").asLargeInt() > 0)
+                t.fieldByName("ModPagamento_Id").setValue(f.fieldByName("Pagamento_ID").value());
+            rigeneraScadenze();
+        }),
+        .codiceNonTrovato = nullptr,
+        .titoloCodiceNonTrovato = nullptr,
+        .salvataggio = salvataggio};
 }
 
 bool TfrmNotaCreditoFornitore::notaPresente() const { return acquisto.documentoPresente(); }
@@ -246,7 +244,7 @@ void TfrmNotaCreditoFornitore::avvisa(const std::string& testo) {
 
 void TfrmNotaCreditoFornitore::mostra(bool nuovo) {
     NotaCreditoFornitoreSenzaControlli = false;
-    righe.mostra(salvataggio, PageControl1, TabSheet1, nuovo);
+    documento.mostra(nuovo);
 }
 
 bool TfrmNotaCreditoFornitore::controlliSuperati() {
@@ -273,7 +271,7 @@ void TfrmNotaCreditoFornitore::righeCambiate(std::optional<long long> riga, cons
     // the header was stored before its lines changed
     rileggiNota();
     righe.rileggi(riga);
-    if (form_DB->Table1.active() && form_DB->Table1.state() == db::DataSetState::Browse) form_DB->Table1.refresh();
+    rileggiArticoli();
     if (!avviso.empty() && conModalita()) avvisa(avviso);
 }
 
@@ -335,7 +333,7 @@ void TfrmNotaCreditoFornitore::spdInserisciDettClick() {
 
 void TfrmNotaCreditoFornitore::spdAvantiDettClick() { righe.modifica(); }
 
-void TfrmNotaCreditoFornitore::spdEliminaDettClick() { eliminaRigaCorrente(*this, false); }
+void TfrmNotaCreditoFornitore::spdEliminaDettClick() { righe.elimina(false); }
 
 // The purchase invoice referred to
 

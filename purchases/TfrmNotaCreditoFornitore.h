@@ -118,6 +118,8 @@ public:
     void btnImportaClick();
 
 private:
+    // The note's kind: its header and lines, their rules, its supplier.
+    sales::DichiarazioneEditorDocumento dichiarazione();
     bool controlliSuperati();
     // The note stored without the checks; false when the archive refused it.
     bool registraNota();

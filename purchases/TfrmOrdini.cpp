@@ -7,6 +7,7 @@
 #include "documents/line_tables.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/db/parameters.h"
 #include "purchases/TfrmModificaOrdiniRighe.h"
 #include "purchases/supplier_orders.h"
 #include "shared/Tform_DB.h"
@@ -69,26 +70,7 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
                        },
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
-      documento(*this,
-                {.documento = {.testata = ordine(),
-                               .righe = righeOrdine(),
-                               .linee = {.tabella = RigheOrdine(),
-                                         .editor = "frmModificaOrdiniRighe",
-                                         .ordine = "Descrizione",
-                                         // an order's line goes alone: it took no stock and billed nothing
-                                         .eliminaRiga =
-                                             [](db::Connection& c, long long riga) {
-                                                 c.execute("DELETE FROM OrdiniRighe WHERE Id = " +
-                                                           std::to_string(riga));
-                                             }},
-                               .lista = "frmGrigliaOrdini",
-                               .totali = [](db::Connection& c,
-                                            long long id) { purchases::RicalcolaTotaliOrdine(c, id); }},
-                 .sorgente = form_DB->SourceOrdiniTestata,
-                 .parte = purchases::Fornitore(),
-                 .codiceNonTrovato = nullptr,
-                 .titoloCodiceNonTrovato = nullptr,
-                 .salvataggio = salvataggio}) {
+      documento(*this, dichiarazione()) {
     setCaption("Ordini");
     helpContext = 13000;
     clientWidth = 900;
@@ -115,18 +97,9 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
     DBCheckBox1.onClick = [this] { modified = true; };
 
     GroupBox1.align = ui::Align::Client;
-    DBGrid2.align = ui::Align::Client;
-    DBGrid2.readOnly = true;
+    righe.collegaGriglia(DBGrid2);
     DBGrid2.hint = "Puoi Modificare i dati anche dalla griglia....";
     DBGrid2.showHint = true;
-    DBGrid2.addColumn("Codice", "Codice", 90);
-    DBGrid2.addColumn("Descrizione", "Descrizione", 300);
-    DBGrid2.addColumn("Um", "Quantità", 60);
-    DBGrid2.addColumn("ValoreUnitario", "Val. Unitario", 90);
-    DBGrid2.addColumn("Sconto", "Sconto", 60);
-    DBGrid2.addColumn("AliquotaIva", "Iva", 50);
-    DBGrid2.addColumn("ValoreTotale", "Prezzo Totale", 90);
-    listcard::sortOnTitleClick(DBGrid2);
     PopupMenu1.SalvaGriglia1.caption = "Salva la Griglia";
 
     spdEliminaDett.onClick = [this] { spdEliminaDettClick(); };
@@ -134,7 +107,6 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
     SpeedButton18.onClick = [this] { SpeedButton18Click(); };
     spdArticoloNonArchivio.onClick = [this] { spdArticoloNonArchivioClick(); };
     spdAvantiDett.onClick = [this] { spdAvantiDettClick(); };
-    DBGrid2.onDblClick = [this] { righe.modifica(); };
     SpeedButton7.onClick = [this] {
         if (auto* articoli = findFormOffering<ArticlePicker>(application(), "Form2")) articoli->newArticle();
     };
@@ -155,6 +127,35 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
     };
     SpeedButton2.onClick = [this] { SpeedButton2Click(); };
     spdEmail.onClick = [this] { spdEmailClick(); };
+}
+
+sales::DichiarazioneEditorDocumento TfrmOrdini::dichiarazione() {
+    return {.documento = {.testata = ordine(),
+                          .righe = righeOrdine(),
+                          .linee = {.tabella = RigheOrdine(),
+                                    .editor = "frmModificaOrdiniRighe",
+                                    .colonne = {{"Codice", "Codice", 90},
+                                                {"Descrizione", "Descrizione", 300},
+                                                {"Um", "Quantità", 60},
+                                                {"ValoreUnitario", "Val. Unitario", 90},
+                                                {"Sconto", "Sconto", 60},
+                                                {"AliquotaIva", "Iva", 50},
+                                                {"ValoreTotale", "Prezzo Totale", 90}},
+                                    .ordine = "Descrizione",
+                                    // an order's line goes alone: it took no stock and billed nothing
+                                    .eliminaRiga =
+                                        [](db::Connection& c, long long riga) {
+                                            c.execute("DELETE FROM OrdiniRighe WHERE Id = :riga",
+                                                      {{"riga", db::Value(riga)}});
+                                        }},
+                          .lista = "frmGrigliaOrdini",
+                          .totali = [](db::Connection& c, long long id) { purchases::RicalcolaTotaliOrdine(c, id); },
+                          .elenchi = {}},
+            .sorgente = form_DB->SourceOrdiniTestata,
+            .parte = purchases::Fornitore(),
+            .codiceNonTrovato = nullptr,
+            .titoloCodiceNonTrovato = nullptr,
+            .salvataggio = salvataggio};
 }
 
 bool TfrmOrdini::ordinePresente() const { return righe.documentoPresente(); }

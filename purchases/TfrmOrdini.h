@@ -101,6 +101,8 @@ public:
     void SpeedButton2Click();
 
 private:
+    // The order's kind: its header and lines, their rules, its supplier.
+    sales::DichiarazioneEditorDocumento dichiarazione();
     bool controlliSuperati();
     // The line editor on the new line, with its Annulla; `modificata` marks it changed first.
     void apriRigaNuova(long long riga, bool modificata);

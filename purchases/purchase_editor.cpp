@@ -38,6 +38,13 @@ namespace {
 
 db::Query& scadenze() { return form_DB->TableFatturaScadenze; }
 
+// The cash book follows the documents (the options' DuplicaFatturazioneInPrimaNota).
+bool primaNotaDuplicata() {
+    db::Query& o = form_DB->TableOpzioni;
+    if (!o.active()) o.open();
+    return !o.isEmpty() && o.fieldByName("DuplicaFatturazioneInPrimaNota").asBoolean();
+}
+
 
 std::string minuscolo(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -107,11 +114,7 @@ sales::DichiarazioneScadenze ScadenzeFornitore(db::Query& testata, const char* t
             .cliente = false,
             .parte = "Fornitore_ID",
             .parteScadenza = "Fornitore_ID",
-            .duplicaPrimaNota = [] {
-                db::Query& o = form_DB->TableOpzioni;
-                if (!o.active()) o.open();
-                return !o.isEmpty() && o.fieldByName("DuplicaFatturazioneInPrimaNota").asBoolean();
-            }};
+            .duplicaPrimaNota = primaNotaDuplicata};
 }
 
 void EliminaDallaLista(ui::Form& lista) {
@@ -212,11 +215,7 @@ bool EditorAcquisto::documentoPresente() const {
 
 long long EditorAcquisto::id() const { return d_.testata.fieldByName("Id").asLargeInt(); }
 
-bool EditorAcquisto::duplicaPrimaNota() const {
-    db::Query& o = form_DB->TableOpzioni;
-    if (!o.active()) o.open();
-    return !o.isEmpty() && o.fieldByName("DuplicaFatturazioneInPrimaNota").asBoolean();
-}
+bool EditorAcquisto::duplicaPrimaNota() const { return primaNotaDuplicata(); }
 
 void EditorAcquisto::rileggiTestata() {
     if (d_.testata.state() == db::DataSetState::Browse) d_.testata.refresh();

@@ -1,16 +1,13 @@
 #include "sales/credit_note_lines.h"
 
+#include "documents/document_tables.h"
 #include "documents/document_totals.h"
 #include "documents/query_open.h"
 #include "platform/db/query.h"
 
 namespace sales {
 
-const TabellaRighe& RigheNotaCredito() {
-    static const TabellaRighe t{"NotaCreditoRighe", "IDX", "NotaCredito_ID", tipo_documento::NotaCreditoCliente,
-                                GiacenzaInEntrata, false};
-    return t;
-}
+const TabellaRighe& RigheNotaCredito() { return TabelleNotaCredito().righe; }
 
 OpzioniImportazione LeggiOpzioniImportazioneNotaCredito(db::Connection& c) {
     OpzioniImportazione o;

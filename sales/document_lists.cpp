@@ -80,31 +80,31 @@ long long ProssimoNumeroDocumento(db::Connection& c, const TabelleDocumento& t, 
 }
 
 std::optional<double> QuantitaDaRestituire(long long articolo, const std::string& tipoRiga,
-                                           std::optional<double> quantita, int direzione) {
+                                           std::optional<double> quantita, const TabellaRighe& righe) {
     if (articolo <= 0 || !MuoveGiacenza(tipoRiga) || !quantita || *quantita == 0) return std::nullopt;
-    return MovimentoGiacenza(direzione == GiacenzaInUscita ? GiacenzaInEntrata : GiacenzaInUscita, *quantita);
+    return MovimentoGiacenza(GiacenzaRestituita(righe), *quantita);
 }
 
 EsitoEliminazioneDocumento EliminaDocumento(db::Connection& c, const TabelleDocumento& tipo, long long id) {
     const TabellaRighe& t = tipo.righe;
-    const std::string chiave = std::to_string(id);
+    const db::Parameters documento{{"documento", db::Value(id)}};
     db::Transaction transazione(c);
     EsitoEliminazioneDocumento esito;
     if (t.muoveGiacenza) {
         auto righe = apriQuery(c, "SELECT Articolo_ID, TipoRiga, Um FROM " + t.tabella + " WHERE " + t.documento +
-                                      " = " + chiave);
+                                      " = :documento",
+                               {{"documento", db::Value(id)}});
         for (righe->first(); !righe->eof(); righe->next()) {
             std::optional<double> quantita;
             if (!righe->fields(2).isNull()) quantita = righe->fields(2).asFloat();
             const long long articolo = righe->fields(0).asLargeInt();
-            const auto movimento =
-                QuantitaDaRestituire(articolo, righe->fields(1).asString(), quantita, t.direzioneGiacenza);
+            const auto movimento = QuantitaDaRestituire(articolo, righe->fields(1).asString(), quantita, t);
             if (!movimento) continue;
             if (spostaGiacenza(c, articolo, *movimento)) ++esito.articoliMossi;
         }
     }
-    esito.righe = c.execute("DELETE FROM " + t.tabella + " WHERE " + t.documento + " = " + chiave);
-    c.execute(std::string("DELETE FROM ") + tipo.testata + " WHERE " + tipo.chiave + " = " + chiave);
+    esito.righe = c.execute("DELETE FROM " + t.tabella + " WHERE " + t.documento + " = :documento", documento);
+    c.execute(std::string("DELETE FROM ") + tipo.testata + " WHERE " + tipo.chiave + " = :documento", documento);
     transazione.commit();
     return esito;
 }

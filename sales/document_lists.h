@@ -54,11 +54,11 @@ struct EsitoEliminazioneDocumento {
     int articoliMossi = 0;  // article lines whose quantity went back into stock
 };
 
-// The movement of stock that gives back a line of lines going `direzione` (GiacenzaInUscita: the quantity comes
-// back in) when the line is deleted; nullopt when it moves nothing (no article, not an article line, a quantity
-// of 0 or none).
+// The movement of stock that gives a deleted line back (of lines that take stock out unless told otherwise);
+// nullopt when it moves nothing (no article, not an article line, a quantity of 0 or none).
 std::optional<double> QuantitaDaRestituire(long long articolo, const std::string& tipoRiga,
-                                           std::optional<double> quantita, int direzione = GiacenzaInUscita);
+                                           std::optional<double> quantita,
+                                           const TabellaRighe& righe = TabellaRighe{});
 
 // In one transaction: for a kind whose lines move stock (delivery notes, vouchers) the quantity of each article
 // line given back, the lines, then the document. Any failure leaves everything as it was.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "documents/document_tables.h"
 #include "documents/instalments.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -11,6 +12,7 @@ namespace sales {
 
 EsitoEliminazione EliminaFattura(db::Connection& c, long long idFattura) {
     const db::Parameters id{{"fattura", idFattura}};
+    const TabelleDocumento& fattura = TabelleFattura();
     db::Transaction t(c);
 
     for (const char* sql : {"SELECT Num FROM fattura WHERE FattNota = true AND Carico = false AND NCFattIDRif = "
@@ -45,7 +47,8 @@ EsitoEliminazione EliminaFattura(db::Connection& c, long long idFattura) {
     // The quantity of each article line that did not come from a contract goes back into stock; the write lock
     // of the transaction keeps other workstations from changing the stock between the read and the write.
     db::Query righe(&c);
-    righe.sql.setText("SELECT Articolo_ID, TipoRiga, Um, ContrattoRiga_ID FROM fattdett WHERE NumFatt = :fattura");
+    righe.sql.setText("SELECT Articolo_ID, TipoRiga, Um, ContrattoRiga_ID FROM " + fattura.righe.tabella + " WHERE " +
+                      fattura.righe.documento + " = :fattura");
     righe.parameters = id;
     righe.open();
     for (righe.first(); !righe.eof(); righe.next()) {
@@ -60,14 +63,16 @@ EsitoEliminazione EliminaFattura(db::Connection& c, long long idFattura) {
         giacenza.open();
         if (giacenza.isEmpty()) continue;
         giacenza.edit();
-        giacenza.fields(1).setAsFloat(giacenza.fields(1).asFloat() + MovimentoGiacenza(GiacenzaInEntrata, quantita));
+        giacenza.fields(1).setAsFloat(giacenza.fields(1).asFloat() +
+                                     MovimentoGiacenza(GiacenzaRestituita(fattura.righe), quantita));
         giacenza.post();
         ++esito.articoliMossi;
     }
-    esito.righe = c.execute("DELETE FROM fattdett WHERE NumFatt = :fattura", id);
+    esito.righe =
+        c.execute("DELETE FROM " + fattura.righe.tabella + " WHERE " + fattura.righe.documento + " = :fattura", id);
 
     c.execute("UPDATE ContrattiRighe SET Fatturato = False, Fattura_ID = 0 WHERE Fattura_ID = :fattura", id);
-    c.execute("DELETE FROM fattura WHERE Id = :fattura", id);
+    c.execute(std::string("DELETE FROM ") + fattura.testata + " WHERE " + fattura.chiave + " = :fattura", id);
     t.commit();
     return esito;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "documents/document_tables.h"
 #include "documents/instalments.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
@@ -14,14 +15,14 @@ namespace {
 EsitoRicalcolo ricalcola(db::Connection& c, long long idFattura, const OpzioniTotali& opzioni, bool duplicaPrimaNota,
                          bool notaCredito) {
     const db::Parameters id{{"documento", idFattura}};
+    const TabelleDocumento& tipo = notaCredito ? TabelleNotaCredito() : TabelleFattura();
     db::Transaction t(c);
 
-    const std::string tabella = notaCredito ? "NotaCreditoRighe" : "fattdett";
+    const std::string& tabella = tipo.righe.tabella;
     db::Query righe(&c);
     righe.sql.setText("SELECT " + tabella + ".Um, " + tabella + ".ValoreUnitario, " + tabella + ".Sconto, " +
                       tabella + ".AliquotaIva, Iva.Pa_Natura_Codice FROM " + tabella + " LEFT JOIN Iva ON " +
-                      tabella + ".Iva_Id = Iva.Id WHERE " + tabella +
-                      (notaCredito ? ".NotaCredito_ID = :documento" : ".NumFatt = :documento"));
+                      tabella + ".Iva_Id = Iva.Id WHERE " + tabella + "." + tipo.righe.documento + " = :documento");
     righe.parameters = id;
     righe.open();
     std::vector<RigaTotali> valori;
@@ -37,7 +38,7 @@ EsitoRicalcolo ricalcola(db::Connection& c, long long idFattura, const OpzioniTo
     }
 
     db::Query f(&c);
-    f.sql.setText("SELECT * FROM fattura WHERE Id = :documento");
+    f.sql.setText(std::string("SELECT * FROM ") + tipo.testata + " WHERE " + tipo.chiave + " = :documento");
     f.parameters = id;
     f.open();
     if (f.isEmpty()) throw db::RowGoneError(notaCredito ? "La nota di credito non esiste più" : "La fattura non esiste più");
@@ -53,10 +54,10 @@ EsitoRicalcolo ricalcola(db::Connection& c, long long idFattura, const OpzioniTo
     f.edit();
     f.fieldByName("TotImponibile").setAsFloat(tot.totImponibile);
     f.fieldByName("TotImposta").setAsFloat(tot.totImposta);
-    f.fieldByName("RitenutaAcconto").setAsFloat(tot.ritenutaAcconto);
+    f.fieldByName(tipo.totali.ritenuta).setAsFloat(tot.ritenutaAcconto);
     f.fieldByName("MarcaBolloVirtuale").setAsBoolean(tot.marcaBolloVirtuale);
     f.fieldByName("ImportoMarcaBollo").setAsFloat(tot.importoMarcaBollo);
-    f.fieldByName("TotFattura").setAsFloat(tot.totFattura);
+    f.fieldByName(tipo.totali.totale).setAsFloat(tot.totFattura);
     f.post();
 
     try {

@@ -25,6 +25,7 @@
 #include "purchases/TfrmModificaCaricoRighe.h"
 #include "purchases/invoice_forms.h"
 #include "purchases/purchase_rows.h"
+#include "registries/TFornitori.h"
 #include "registries/forms.h"
 #include "shared/Tform_DB.h"
 #include "shared/forms.h"
@@ -366,6 +367,76 @@ TEST_F(PurchaseInvoiceScreens, EmptyingThePaymentMethodTakesOnlyTheUnpaidInstalm
     click(frmGrigliaCarico->ToolBar1.spdAvanti);
     EXPECT_EQ(value("select Numero, Importo, Pagato from FatturaScadenze order by Numero"), "1|45,55|True;2|54,45|False");
     EXPECT_EQ(value("select ModPagamento_Id from fattura"), "8");
+}
+
+TEST_F(PurchaseInvoiceScreens, TheSupplierIsPickedAmongThoseNotCancelledClearedAndShownOnItsCard) {
+    exec("insert into Fornitor (Id, Fornitore, Pagamento_ID, Annullato) values (2, 'Idraulica Bianchi', 8, false), "
+         "(3, 'Vecchia Ditta', 7, true)");
+    form_DB->Table9.requery();
+    const long long id = storedInvoice();
+    onInvoice([&](TfrmCarico& e) {
+        EXPECT_EQ(e.spdTrova.hint, "Cerca il fornitore");
+        EXPECT_EQ(e.SpeedButton1.hint, "Nuovo fornitore");
+        EXPECT_EQ(e.SpeedButton4.hint, "Scheda del fornitore");
+        // picked in the supplier list: its name, key and payment method, whose instalments follow
+        backEnd.onModal("Fornitori", [](ui::Form& f) {
+            EXPECT_EQ(form_DB->Table9.filter(), "Annullato = 0");
+            ASSERT_TRUE(form_DB->Table9.locate("Id", db::Value(2)));
+            click(static_cast<TFornitori&>(f).ToolBar1.spdAvanti);
+        });
+        click(e.spdTrova);
+        EXPECT_EQ(e.DBLookupComboBox2.text(), "Idraulica Bianchi");
+        EXPECT_EQ(e.DBLookupComboBox6.text(), "Rimessa diretta");
+        EXPECT_EQ(value("select Numero, Tipo from FatturaScadenze"), "1|C");
+        // its card, found by the invoice's key
+        form_DB->Table9.first();
+        backEnd.onModal("frmFornitDett", [](ui::Form& f) {
+            EXPECT_EQ(form_DB->Table9.fieldByName("Id").asLargeInt(), 2);
+            f.close();
+        });
+        click(e.SpeedButton4);
+        // Backspace clears the supplier's key and name
+        pressKey(e.DBLookupComboBox2, ui::Key::Backspace);
+        EXPECT_EQ(e.DBLookupComboBox2.text(), "");
+        EXPECT_TRUE(form_DB->TableMovimentiCaricoTestata.fieldByName("Fornitore_ID").isNull());
+        EXPECT_TRUE(form_DB->TableMovimentiCaricoTestata.fieldByName("Fornitore").isNull());
+        backEnd.expectMessage("Attenzione manca il Fornitore della fattura", ui::IDOK, "Messaggio di errore");
+        click(e.ToolBar1.spdIndietro);
+        e.DBLookupComboBox2.userChoose("Idraulica Bianchi");
+        click(e.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdAvanti);
+    EXPECT_EQ(value("select Fornitore_ID, Fornitore, ModPagamento_Id from fattura where Id = " + std::to_string(id)),
+              "2|Idraulica Bianchi|8");
+}
+
+TEST_F(PurchaseInvoiceScreens, AnInstalmentAddedByHandIsTheSuppliersAndItsDeleteAsksFirst) {
+    const long long id = storedInvoice();
+    onInvoice([&](TfrmCarico& e) {
+        backEnd.onModal("frmScadenziarioDettaglio", [&](ui::Form& card) {
+            auto& s = static_cast<TfrmScadenziarioDettaglio&>(card);
+            EXPECT_EQ(s.Label2.caption(), "Fornitore");
+            // numbered after none, due today, with the invoice's payment method and supplier, the bank left empty
+            EXPECT_EQ(value("select Numero, Tipo, Importo, ModPagamento_Id, Banca_ID, Fornitore_ID, Fattura_ID, Pagato "
+                            "from FatturaScadenze"),
+                      "1|C|0|7||1|" + std::to_string(id) + "|False");
+            EXPECT_EQ(form_DB->TableFatturaScadenze.fieldByName("DataScadenza").asDateTime(), os::today());
+            click(s.ToolBar1.spdAnnulla);
+        });
+        click(e.spdInserisciPiccolo);
+        EXPECT_EQ(value("select count(*) from FatturaScadenze"), "0");
+        exec("insert into FatturaScadenze (Fattura_ID, Tipo, Numero, Importo, DataScadenza, Pagato) values (" +
+             std::to_string(id) + ", 'C', 1, 10, #2/28/2025#, false)");
+        form_DB->TableFatturaScadenze.requery();
+        backEnd.expectMessage("Sei sicuro di voler eliminare il Record?", ui::IDNO, "Messaggio di avviso");
+        click(e.spdEliminaPiccolo);
+        EXPECT_EQ(value("select count(*) from FatturaScadenze"), "1");
+        backEnd.expectMessage("Sei sicuro di voler eliminare il Record?", ui::IDYES, "Messaggio di avviso");
+        click(e.spdEliminaPiccolo);
+        EXPECT_EQ(value("select count(*) from FatturaScadenze"), "0");
+        click(e.ToolBar1.spdIndietro);
+    });
+    click(frmGrigliaCarico->ToolBar1.spdAvanti);
 }
 
 TEST_F(PurchaseInvoiceScreens, TheCashBookButtonShowsTheInvoicesOwnRow) {

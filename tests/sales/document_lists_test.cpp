@@ -189,6 +189,28 @@ TEST_F(DocumentDelete, ADeliveryNoteOrVoucherGoesWithItsLinesAndGivesItsArticles
     }
 }
 
+// A kind declared as a purchase declares itself (a supplier, lines that brought goods in): its list searches
+// its party and its delete takes the goods back out of stock.
+TEST_F(DocumentDelete, AKindWhoseLinesBroughtGoodsInTakesThemOutAgain) {
+    const sales::TabelleDocumento acquisto{
+        .testata = "fattura",
+        .chiave = "Id",
+        .righe = {.tabella = "Movimenti", .chiave = "ID", .documento = "Fattura_ID", .tipoDocumento = 0,
+                  .direzioneGiacenza = GiacenzaInEntrata},
+        .parte = "Fornitore_ID"};
+    EXPECT_EQ(sales::FiltroLista(acquisto, K("3", "", "", "", "", 4)), "Numero = 3 and Fornitore_ID = 4");
+    const long long id = insert("INSERT INTO fattura (Num, Carico) VALUES (1, true)");
+    const long long altra = insert("INSERT INTO fattura (Num, Carico) VALUES (2, true)");
+    righe("Movimenti", "Fattura_ID", id);
+    righe("Movimenti", "Fattura_ID", altra);
+    const auto e = sales::EliminaDocumento(connection, acquisto, id);
+    EXPECT_EQ(e.righe, 6);
+    EXPECT_EQ(e.articoliMossi, 2);
+    EXPECT_EQ(giacenze(), "8|-1,5");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Movimenti WHERE Fattura_ID = " + std::to_string(altra)), "6");
+    EXPECT_EQ(scalar("SELECT count(*) FROM fattura WHERE Id = " + std::to_string(id)), "0");
+}
+
 // The header's delete is refused after the lines and the stock went: nothing is lost.
 TEST_F(DocumentDelete, AFailureHalfWayLeavesTheDocumentItsLinesAndTheStock) {
     const long long id = insert("INSERT INTO Ddt (Numero) VALUES (1)");
