@@ -2,6 +2,7 @@
 
 #include "documents/document_tables.h"
 #include "platform/db/connection.h"
+#include "platform/db/parameters.h"
 #include "shared/line_helpers.h"
 
 namespace cemetery {
@@ -12,11 +13,13 @@ namespace {
 // the current calendar year.
 void completaRighe(db::Connection& c, const std::vector<long long>& righe, os::DateTime oggi) {
     const int anno = os::decode(oggi).year;
-    const std::string periodo = "DataInizioPeriodo = #1/1/" + std::to_string(anno) + "#, DataFinePeriodo = #12/31/" +
-                                std::to_string(anno) + "#";
-    for (long long riga : righe)
-        c.execute("UPDATE ContrattiRighe SET Fatturato = False, Chiuso = False, Pagato = False, Storico = False, " +
-                  periodo + " WHERE IDX = " + std::to_string(riga));
+    db::Parameters valori{{"inizio", os::encodeDate(anno, 1, 1)}, {"fine", os::encodeDate(anno, 12, 31)}};
+    for (long long riga : righe) {
+        valori.set("riga", riga);
+        c.execute("UPDATE ContrattiRighe SET Fatturato = False, Chiuso = False, Pagato = False, Storico = False, "
+                  "DataInizioPeriodo = :inizio, DataFinePeriodo = :fine WHERE IDX = :riga",
+                  valori);
+    }
 }
 
 }  // namespace

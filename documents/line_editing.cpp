@@ -53,8 +53,8 @@ bool RegistraRigaConGiacenza(db::Query& riga, const std::string& tabella, db::Qu
     // The stored quantity, the line and its stock movement together: no other workstation writes in between.
     db::Transaction insieme(c);
     db::Query salvata(&c);
-    salvata.sql.setText("SELECT Um FROM " + tabella + " WHERE " + chiave + " = " +
-                        std::to_string(riga.fieldByName(chiave).asLargeInt()));
+    salvata.sql.setText("SELECT Um FROM " + tabella + " WHERE " + chiave + " = :riga");
+    salvata.bind("riga", riga.fieldByName(chiave).asLargeInt());
     salvata.open();
     const std::optional<double> quantitaSalvata =
         salvata.isEmpty() || salvata.fields(0).isNull() ? std::nullopt : std::optional(salvata.fields(0).asFloat());

@@ -56,8 +56,8 @@ inline std::string numeroSql(double v) {
 // The article's stock moved in one statement, so that what another workstation moved meanwhile is kept; an
 // empty stock counts as 0. False when there is no such article.
 inline bool spostaGiacenza(db::Connection& c, long long articolo, double variazione) {
-    return c.execute("UPDATE prezziar SET Giacenza = Nz(Giacenza, 0) + (" + numeroSql(variazione) +
-                     ") WHERE Id = " + std::to_string(articolo)) > 0;
+    return c.execute("UPDATE prezziar SET Giacenza = Nz(Giacenza, 0) + (:variazione) WHERE Id = :articolo",
+                     {{"variazione", variazione}, {"articolo", articolo}}) > 0;
 }
 
 }  // namespace sales

@@ -54,7 +54,8 @@ bool TfrmTrovaFatturaAcquisto::scegliFattura(long long fornitoreId) {
     db::Query& q = fatture();
     q.close();
     q.setFilter("");
-    q.sql.setText(purchases::SqlFattureAcquistoFornitore(fornitoreId));
+    q.sql.setText(purchases::SqlFattureAcquistoFornitore());
+    q.bind("fornitore", fornitoreId);
     q.open();
     Edit1.clear();
     // Whatever ends the search but a double click chooses nothing.

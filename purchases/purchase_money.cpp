@@ -35,9 +35,14 @@ std::string pezzi(const std::optional<std::string>& numero, const std::optional<
     return s;
 }
 
-std::string elenco(const std::vector<long long>& ids) {
+// The keys as a list of parameters ":nome1, :nome2, …", each bound in `p`.
+std::string elenco(const std::vector<long long>& ids, const std::string& nome, db::Parameters& p) {
     std::string s;
-    for (long long id : ids) s += (s.empty() ? "" : ",") + std::to_string(id);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const std::string n = nome + std::to_string(i + 1);
+        s += (i == 0 ? ":" : ", :") + n;
+        p.set(n, ids[i]);
+    }
     return s;
 }
 
@@ -126,11 +131,12 @@ TotaliCarico CalcolaTotaliCarico(const std::vector<RigaCarico>& righe, double ri
 }
 
 TotaliCarico ScriviTotaliCarico(db::Connection& c, long long idFattura, TipoAcquisto tipo) {
-    const std::string id = std::to_string(idFattura);
+    const sales::ValoriSql id = {{"fattura", db::Value(idFattura)}};
     const Regole& g = regole(tipo);
     db::Transaction t(c);
     auto righe = apriQuery(c, std::string("SELECT Um, ValoreUnitario, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva "
-                                          "FROM ") + g.righe + " WHERE " + g.documento + " = " + id);
+                                          "FROM ") + g.righe + " WHERE " + g.documento + " = :fattura",
+                           id);
     std::vector<RigaCarico> valori;
     for (righe->first(); !righe->eof(); righe->next()) {
         RigaCarico r;
@@ -140,7 +146,7 @@ TotaliCarico ScriviTotaliCarico(db::Connection& c, long long idFattura, TipoAcqu
         r.aliquotaIva = righe->fields(6).asFloat();
         valori.push_back(r);
     }
-    auto f = apriQuery(c, "SELECT * FROM fattura WHERE Id = " + id);
+    auto f = apriQuery(c, "SELECT * FROM fattura WHERE Id = :fattura", id);
     if (f->isEmpty()) throw db::RowGoneError(maiuscola(g.nome) + " non esiste più");
     const TotaliCarico tot = CalcolaTotaliCarico(valori, f->fieldByName("RitenutaAcconto").asFloat(),
                                                  f->fieldByName("ImportoMarcaBollo").asFloat());
@@ -169,11 +175,12 @@ EsitoCarico RicalcolaTotaliCarico(db::Connection& c, long long idFattura, bool d
 
 sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long idFattura, sales::ModoScadenze modo,
                                                     bool duplicaPrimaNota, TipoAcquisto tipo) {
-    const std::string id = std::to_string(idFattura);
+    const std::string id = std::to_string(idFattura);  // for the cash-book rows' conditions
+    const db::Parameters fattura{{"fattura", idFattura}};
     const Regole& g = regole(tipo);
     const bool nota = tipo == TipoAcquisto::NotaCredito;
     db::Transaction tr(c);  // the write lock first: what is read is what is rewritten
-    auto f = apriQuery(c, "SELECT * FROM fattura WHERE Id = " + id);
+    auto f = apriQuery(c, "SELECT * FROM fattura WHERE Id = :fattura", {{"fattura", db::Value(idFattura)}});
     if (f->isEmpty())
         throw sales::DocumentoNonCalcolabile(maiuscola(g.nome) + " non esiste più: le scadenze non sono state generate.");
     Testata t;
@@ -190,7 +197,7 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
         throw sales::DocumentoNonCalcolabile("Attenzione: " + std::string(g.nome) +
                                              " non ha una modalità di pagamento, le scadenze non sono state generate.");
 
-    auto mp = apriQuery(c, "SELECT * FROM ModPagamento WHERE Id = " + std::to_string(t.modPagamentoId));
+    auto mp = apriQuery(c, "SELECT * FROM ModPagamento WHERE Id = :modalita", {{"modalita", db::Value(t.modPagamentoId)}});
     if (mp->isEmpty())
         throw sales::DocumentoNonCalcolabile("Attenzione: la modalità di pagamento della " + std::string(g.nome + 3) +
                                              " non esiste più, le scadenze non sono state generate.");
@@ -206,8 +213,8 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
     m.annoCommerciale = mp->fieldByName("AnnoCommerciale").asBoolean();
     m.fineMeseInizio = mp->fieldByName("CalcolaScadenzeFineMeseInizio").asBoolean();
 
-    auto rate = apriQuery(c, "SELECT * FROM FatturaScadenze WHERE Fattura_ID = " + id +
-                                 " ORDER BY DataScadenza, Numero");
+    auto rate = apriQuery(c, "SELECT * FROM FatturaScadenze WHERE Fattura_ID = :fattura ORDER BY DataScadenza, Numero",
+                          {{"fattura", db::Value(idFattura)}});
     std::vector<sales::RataEsistente> esistenti;
     for (rate->first(); !rate->eof(); rate->next())
         esistenti.push_back({rate->fieldByName("Id").asLargeInt(), rate->fieldByName("Numero").asInteger(),
@@ -222,19 +229,23 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
     const sales::PianoScadenze p = sales::PianificaScadenzeFattura(modo, d, m, esistenti, os::today());
 
     if (!p.daEliminare.empty()) {
-        c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN (" + elenco(p.daEliminare) + ")");
+        db::Parameters v = fattura;
+        const std::string eliminate = elenco(p.daEliminare, "scadenza", v);
+        c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN (" + eliminate + ")", v);
         if (duplicaPrimaNota)
-            c.execute("DELETE FROM finanzia WHERE Fattura_ID = " + id + " AND FatturaScadenze_Id IN (" +
-                      elenco(p.daEliminare) + ")");
-        c.execute("DELETE FROM FatturaScadenze WHERE Id IN (" + elenco(p.daEliminare) + ")");
+            c.execute("DELETE FROM finanzia WHERE Fattura_ID = :fattura AND FatturaScadenze_Id IN (" + eliminate + ")",
+                      v);
+        c.execute("DELETE FROM FatturaScadenze WHERE Id IN (" + eliminate + ")", v);
     }
     if (modo == sales::ModoScadenze::Rigenera && duplicaPrimaNota) {
         // Every other cash-book row of the invoice but its own row and the payments of the kept instalments.
-        std::string resto = "DELETE FROM finanzia WHERE Fattura_ID = " + id + " AND (Tipo IS NULL OR Tipo <> '" +
+        db::Parameters v = fattura;
+        std::string resto = std::string("DELETE FROM finanzia WHERE Fattura_ID = :fattura AND (Tipo IS NULL OR Tipo <> '") +
                             g.tipoDocumento + "')";
         if (!p.mantenute.empty())
-            resto += " AND (FatturaScadenze_Id IS NULL OR FatturaScadenze_Id NOT IN (" + elenco(p.mantenute) + "))";
-        c.execute(resto);
+            resto += " AND (FatturaScadenze_Id IS NULL OR FatturaScadenze_Id NOT IN (" +
+                     elenco(p.mantenute, "scadenza", v) + "))";
+        c.execute(resto, v);
     }
     rate->requery();
     for (const sales::Rata& r : p.rate) {
@@ -270,8 +281,8 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
                 scriviPrimaNota(c, "FatturaScadenze_Id = " + std::to_string(rataId), t,
                                 nota ? t.data : t.dataRegistrazione, testo, g.tipoRata, g.latoPagamento, r.importo,
                                 rataId);
-            c.execute("UPDATE FatturaScadenze SET Finanzia_id = " + std::to_string(fin) +
-                      " WHERE Id = " + std::to_string(rataId));
+            c.execute("UPDATE FatturaScadenze SET Finanzia_id = :finanzia WHERE Id = :scadenza",
+                      {{"finanzia", fin}, {"scadenza", rataId}});
         }
     }
     sales::EsitoScadenze esito;
@@ -281,7 +292,8 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
             c, "Tipo = '" + std::string(g.tipoDocumento) + "' AND Fattura_ID = " + id, t, t.dataRegistrazione,
             nota ? TestoDocumentoNotaCreditoFornitore(t.numero, t.data) : TestoDocumentoCarico(t.numero, t.data),
             g.tipoDocumento, g.latoDocumento, t.totFattura, 0);
-        c.execute("UPDATE fattura SET Finanzia_id = " + std::to_string(*esito.finanziaDocumento) + " WHERE Id = " + id);
+        c.execute("UPDATE fattura SET Finanzia_id = :finanzia WHERE Id = :fattura",
+                  {{"finanzia", *esito.finanziaDocumento}, {"fattura", idFattura}});
     }
     tr.commit();
     return esito;

@@ -27,11 +27,6 @@ long long massimo(db::Connection& c, const std::string& sql, sales::ValoriSql va
     return q->isEmpty() ? 0 : q->fields(0).asLargeInt();
 }
 
-std::string dataSql(os::DateTime d) {
-    const auto p = os::decode(d);
-    return "#" + std::to_string(p.month) + "/" + std::to_string(p.day) + "/" + std::to_string(p.year) + "#";
-}
-
 void impostaOpzionale(db::Query& q, const char* campo, const std::optional<long long>& v) {
     if (v) q.fieldByName(campo).setValue(db::Value(*v));
     else q.fieldByName(campo).clear();
@@ -71,10 +66,10 @@ long long ProssimoProgressivoCarico(db::Connection& c, const NuovaFatturaCarico&
         if (!n.numerazioneUnicaNoteCredito) sql += " AND FattNota = true";
         return massimo(c, sql) + 1;
     }
-    if (n.storico) sql += " AND Year(DataRegistrazione) = " + std::to_string(n.annoStorico);
+    if (n.storico) sql += " AND Year(DataRegistrazione) = :anno";
     else sql += " AND Storico = false";
     if (!n.numerazioneUnicaNoteCredito) sql += " AND FattNota = false";
-    return massimo(c, sql) + 1;
+    return massimo(c, sql, {{"anno", db::Value(n.annoStorico)}}) + 1;
 }
 
 EsitoNuovaFatturaCarico CreaFatturaCarico(db::Connection& c, const NuovaFatturaCarico& n, bool duplicaPrimaNota,
@@ -108,13 +103,14 @@ EsitoNuovaFatturaCarico CreaFatturaCarico(db::Connection& c, const NuovaFatturaC
 }
 
 void EliminaFatturaCarico(db::Connection& c, long long idFattura) {
-    const std::string id = std::to_string(idFattura);
+    const db::Parameters id{{"fattura", idFattura}};
     db::Transaction t(c);
-    auto righe = apriQuery(c, "SELECT TipoRiga, Articolo_ID, Um FROM Movimenti WHERE Fattura_ID = " + id);
+    auto righe = apriQuery(c, "SELECT TipoRiga, Articolo_ID, Um FROM Movimenti WHERE Fattura_ID = :fattura",
+                           {{"fattura", db::Value(idFattura)}});
     for (righe->first(); !righe->eof(); righe->next()) togliCarico(c, caricoDi(*righe));
     sales::EliminaScadenzeEPrimaNota(c, idFattura);
-    c.execute("DELETE FROM Movimenti WHERE Fattura_ID = " + id);
-    c.execute("DELETE FROM fattura WHERE Id = " + id);
+    c.execute("DELETE FROM Movimenti WHERE Fattura_ID = :fattura", id);
+    c.execute("DELETE FROM fattura WHERE Id = :fattura", id);
     t.commit();
 }
 
@@ -154,7 +150,8 @@ OpzioniRigaLibera LeggiOpzioniRigaLibera(db::Connection& c) {
 long long AggiungiRigaCaricoLibera(db::Connection& c, long long idFattura, const std::optional<os::DateTime>& data,
                                    const OpzioniRigaLibera& o, os::DateTime oggi) {
     db::Transaction t(c);
-    const long long righe = massimo(c, "SELECT Count(*) FROM Movimenti WHERE Fattura_ID = " + std::to_string(idFattura));
+    const long long righe = massimo(c, "SELECT Count(*) FROM Movimenti WHERE Fattura_ID = :fattura",
+                                     {{"fattura", db::Value(idFattura)}});
     auto q = apriQuery(c, "SELECT * FROM Movimenti WHERE ID = 0");
     q->append();
     q->fieldByName("NumeroRiga").setValue(db::Value(righe + 1));
@@ -205,7 +202,7 @@ EsitoRigaCarico SalvaRigaCarico(db::Connection& c, const RigaCaricoDaSalvare& r,
     e.prezzoCompleto = importi.prezzoCompleto;
 
     db::Transaction t(c);
-    auto q = apriQuery(c, "SELECT * FROM Movimenti WHERE ID = " + std::to_string(r.id.value_or(0)));
+    auto q = apriQuery(c, "SELECT * FROM Movimenti WHERE ID = :riga", {{"riga", db::Value(r.id.value_or(0))}});
     Carico prima;
     if (q->isEmpty()) {
         q->append();
@@ -247,7 +244,7 @@ EsitoRigaCarico SalvaRigaCarico(db::Connection& c, const RigaCaricoDaSalvare& r,
     }
 
     if (articolo != 0 && aggiornaArticolo(r.tipoRiga)) {
-        auto a = apriQuery(c, "SELECT * FROM prezziar WHERE id = " + std::to_string(articolo));
+        auto a = apriQuery(c, "SELECT * FROM prezziar WHERE id = :articolo", {{"articolo", db::Value(articolo)}});
         const bool prezzi = o.aggiornaPrezzi && !r.omaggio;
         if (!a->isEmpty() && (prezzi || o.aggiornaDataInserimento)) {
             a->edit();
@@ -271,7 +268,8 @@ EsitoRigaCarico SalvaRigaCarico(db::Connection& c, const RigaCaricoDaSalvare& r,
                 }
             }
             if (o.aggiornaDataInserimento) {
-                auto f = apriQuery(c, "SELECT DataRegistrazione FROM fattura WHERE Id = " + std::to_string(r.fatturaId));
+                auto f = apriQuery(c, "SELECT DataRegistrazione FROM fattura WHERE Id = :fattura",
+                                   {{"fattura", db::Value(r.fatturaId)}});
                 if (!f->isEmpty()) a->fieldByName("DataInserimento").setValue(f->fields(0).value());
             }
             a->post();
@@ -284,12 +282,12 @@ EsitoRigaCarico SalvaRigaCarico(db::Connection& c, const RigaCaricoDaSalvare& r,
 
 EsitoCarico EliminaRigaCarico(db::Connection& c, long long idRiga, bool duplicaPrimaNota) {
     db::Transaction t(c);
-    auto q = apriQuery(c, "SELECT TipoRiga, Articolo_ID, Um, Fattura_ID FROM Movimenti WHERE ID = " +
-                              std::to_string(idRiga));
+    auto q = apriQuery(c, "SELECT TipoRiga, Articolo_ID, Um, Fattura_ID FROM Movimenti WHERE ID = :riga",
+                       {{"riga", db::Value(idRiga)}});
     if (q->isEmpty()) throw db::RowGoneError("La riga della fattura di acquisto non esiste più");
     const long long fattura = q->fieldByName("Fattura_ID").asLargeInt();
     togliCarico(c, caricoDi(*q));
-    c.execute("DELETE FROM Movimenti WHERE ID = " + std::to_string(idRiga));
+    c.execute("DELETE FROM Movimenti WHERE ID = :riga", {{"riga", idRiga}});
     EsitoCarico e = RicalcolaTotaliCarico(c, fattura, duplicaPrimaNota);
     t.commit();
     return e;
@@ -308,16 +306,16 @@ std::optional<double> ValoreUnitarioDaImponibile(double quantita, double imponib
 
 std::optional<std::string> AvvisoProgressivoGiaUsato(db::Connection& c, long long idFattura, long long progressivo,
                                                      const std::optional<os::DateTime>& dataRegistrazione) {
-    std::string sql = "SELECT Count(*) FROM fattura WHERE Carico = true AND ProgressivoCarico = " +
-                      std::to_string(progressivo) + " AND Id <> " + std::to_string(idFattura);
-    if (dataRegistrazione) {
-        const int anno = os::decode(*dataRegistrazione).year;
-        sql += " AND DataRegistrazione >= " + dataSql(os::encodeDate(anno, 1, 1)) +
-               " AND DataRegistrazione < " + dataSql(os::encodeDate(anno + 1, 1, 1));
-    } else {
-        sql += " AND DataRegistrazione IS NULL";
-    }
-    const long long n = massimo(c, sql);
+    std::string sql =
+        "SELECT Count(*) FROM fattura WHERE Carico = true AND ProgressivoCarico = :progressivo AND Id <> :fattura";
+    const int anno = dataRegistrazione ? os::decode(*dataRegistrazione).year : 0;
+    if (dataRegistrazione) sql += " AND DataRegistrazione >= :dal AND DataRegistrazione < :al";
+    else sql += " AND DataRegistrazione IS NULL";
+    const long long n = massimo(c, sql,
+                                {{"progressivo", db::Value(progressivo)},
+                                 {"fattura", db::Value(idFattura)},
+                                 {"dal", dataRegistrazione ? db::Value(os::encodeDate(anno, 1, 1)) : db::Value()},
+                                 {"al", dataRegistrazione ? db::Value(os::encodeDate(anno + 1, 1, 1)) : db::Value()}});
     if (n == 0) return std::nullopt;
     return "Attenzione il Numero Progressivo (Numero:" + std::to_string(progressivo) + ") è già presente in altri " +
            std::to_string(n) + " Record.";
@@ -327,10 +325,13 @@ std::optional<std::string> AvvisoNumeroFatturaGiaPresente(db::Connection& c, lon
                                                           const std::string& numero, os::DateTime data) {
     const os::DateTime giorno = os::dateOf(data);
     const long long n = massimo(
-        c, "SELECT Count(*) FROM fattura WHERE Carico = true AND NumeroCarico = :numero AND Data >= " +
-               dataSql(giorno) + " AND Data < " + dataSql(os::DateTime(giorno.value + 1)) + " AND Id <> " +
-               std::to_string(idFattura),
-        {{"numero", numero}});
+        c,
+        "SELECT Count(*) FROM fattura WHERE Carico = true AND NumeroCarico = :numero AND Data >= :dal AND Data < :al "
+        "AND Id <> :fattura",
+        {{"numero", numero},
+         {"dal", db::Value(giorno)},
+         {"al", db::Value(os::DateTime(giorno.value + 1))},
+         {"fattura", db::Value(idFattura)}});
     if (n == 0) return std::nullopt;
     return "Attenzione la data ed il Numero di Fattura:" + numero + " è già presente in altri " + std::to_string(n) +
            " Record.";
@@ -341,11 +342,14 @@ std::optional<std::string> AvvisoFatturaFornitoreGiaPresente(db::Connection& c, 
                                                              long long fornitoreId) {
     const os::DateTime giorno = os::dateOf(data);
     const long long n = massimo(
-        c, "SELECT Count(*) FROM fattura WHERE FattNota = false AND Carico = true AND NumeroCarico = :numero AND "
-           "Data >= " +
-               dataSql(giorno) + " AND Data < " + dataSql(os::DateTime(giorno.value + 1)) + " AND Fornitore_ID = " +
-               std::to_string(fornitoreId) + " AND Id <> " + std::to_string(idFattura),
-        {{"numero", numero}});
+        c,
+        "SELECT Count(*) FROM fattura WHERE FattNota = false AND Carico = true AND NumeroCarico = :numero AND "
+        "Data >= :dal AND Data < :al AND Fornitore_ID = :fornitore AND Id <> :fattura",
+        {{"numero", numero},
+         {"dal", db::Value(giorno)},
+         {"al", db::Value(os::DateTime(giorno.value + 1))},
+         {"fornitore", db::Value(fornitoreId)},
+         {"fattura", db::Value(idFattura)}});
     if (n == 0) return std::nullopt;
     return "Attenzione la fattura " + numero + " è già presente in altri " + std::to_string(n) + " Record.";
 }

@@ -63,8 +63,8 @@ void restituisci(db::Connection& c, const Scarico& s) {
 }
 
 long long numeroNuovaRiga(db::Connection& c, long long idNota) {
-    auto q = apriQuery(c, "SELECT Count(*) FROM NotaCreditoCaricoRighe WHERE NotaCredito_ID = " +
-                              std::to_string(idNota));
+    auto q = apriQuery(c, "SELECT Count(*) FROM NotaCreditoCaricoRighe WHERE NotaCredito_ID = :nota",
+                       {{"nota", db::Value(idNota)}});
     return (q->isEmpty() ? 0 : q->fields(0).asLargeInt()) + 1;
 }
 
@@ -81,7 +81,8 @@ std::optional<long long> contoRigaCopiata(db::Connection& c, const OpzioniNotaCr
     if (tipoRiga == "T") return o.contoSpeseTrasporto;
     if (articolo > 0) {
         auto a = apriQuery(c, "SELECT ContabilitaContoNoteCreditoAcquisto_ID FROM prezziar WHERE "
-                              "(Annullato = false OR Annullato IS NULL) AND Id = " + std::to_string(articolo));
+                              "(Annullato = false OR Annullato IS NULL) AND Id = :articolo",
+                           {{"articolo", db::Value(articolo)}});
         if (!a->isEmpty() && !a->fields(0).isNull() && a->fields(0).asLargeInt() > 0) return a->fields(0).asLargeInt();
     }
     return o.contoMerce;
@@ -168,23 +169,26 @@ EsitoNuovaFatturaCarico CreaNotaCreditoFornitore(db::Connection& c, bool storico
 bool EliminaNotaCreditoFornitore(db::Connection& c, long long idNota) {
     db::Transaction t(c);
     if (!EliminaContenutoNotaCreditoFornitore(c, idNota)) return false;
-    c.execute("DELETE FROM fattura WHERE Id = " + std::to_string(idNota));
+    c.execute("DELETE FROM fattura WHERE Id = :nota", {{"nota", idNota}});
     t.commit();
     return true;
 }
 
 bool EliminaContenutoNotaCreditoFornitore(db::Connection& c, long long idNota) {
-    const std::string id = std::to_string(idNota);
+    const db::Parameters id{{"nota", idNota}};
+    const sales::ValoriSql valori = {{"nota", db::Value(idNota)}};
     db::Transaction t(c);
-    auto nota = apriQuery(c, "SELECT Id FROM fattura WHERE Carico = true AND FattNota = true AND Id = " + id);
+    auto nota = apriQuery(c, "SELECT Id FROM fattura WHERE Carico = true AND FattNota = true AND Id = :nota", valori);
     if (idNota <= 0 || nota->isEmpty()) return false;
-    c.execute("DELETE FROM finanzia WHERE Fattura_ID = " + id);
+    c.execute("DELETE FROM finanzia WHERE Fattura_ID = :nota", id);
     c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN (SELECT Id FROM FatturaScadenze "
-              "WHERE Fattura_ID = " + id + ")");
-    c.execute("DELETE FROM FatturaScadenze WHERE Fattura_ID = " + id);
-    auto righe = apriQuery(c, "SELECT TipoRiga, Articolo_ID, Um FROM NotaCreditoCaricoRighe WHERE NotaCredito_ID = " + id);
+              "WHERE Fattura_ID = :nota)",
+              id);
+    c.execute("DELETE FROM FatturaScadenze WHERE Fattura_ID = :nota", id);
+    auto righe =
+        apriQuery(c, "SELECT TipoRiga, Articolo_ID, Um FROM NotaCreditoCaricoRighe WHERE NotaCredito_ID = :nota", valori);
     for (righe->first(); !righe->eof(); righe->next()) restituisci(c, scaricoDi(*righe));
-    c.execute("DELETE FROM NotaCreditoCaricoRighe WHERE NotaCredito_ID = " + id);
+    c.execute("DELETE FROM NotaCreditoCaricoRighe WHERE NotaCredito_ID = :nota", id);
     t.commit();
     return true;
 }
@@ -194,9 +198,13 @@ std::optional<std::string> AvvisoProgressivoNotaGiaUsato(db::Connection& c, long
     const int anno = os::decode(dataRegistrazione).year;
     std::string sql = "SELECT Count(*) FROM fattura WHERE Carico = true";
     if (!numerazioneUnica) sql += " AND FattNota = true";
-    sql += " AND ProgressivoCarico = " + std::to_string(progressivo) + " AND DataRegistrazione >= :Da AND "
-           "DataRegistrazione < :A AND Id <> " + std::to_string(idNota);
-    auto q = apriQuery(c, sql, {{"Da", db::Value(os::encodeDate(anno, 1, 1))}, {"A", db::Value(os::encodeDate(anno + 1, 1, 1))}});
+    sql += " AND ProgressivoCarico = :progressivo AND DataRegistrazione >= :Da AND DataRegistrazione < :A AND "
+           "Id <> :nota";
+    auto q = apriQuery(c, sql,
+                       {{"progressivo", db::Value(progressivo)},
+                        {"Da", db::Value(os::encodeDate(anno, 1, 1))},
+                        {"A", db::Value(os::encodeDate(anno + 1, 1, 1))},
+                        {"nota", db::Value(idNota)}});
     const long long n = q->isEmpty() ? 0 : q->fields(0).asLargeInt();
     if (n == 0) return std::nullopt;
     return "Attenzione il Numero Progressivo (Numero:" + std::to_string(progressivo) + ") è già presente in altri " +
@@ -206,7 +214,7 @@ std::optional<std::string> AvvisoProgressivoNotaGiaUsato(db::Connection& c, long
 long long AggiungiRigaNotaCreditoFornitore(db::Connection& c, long long idNota, const OpzioniNotaCreditoFornitore& o,
                                            os::DateTime oggi) {
     db::Transaction t(c);
-    auto nota = apriQuery(c, "SELECT Data FROM fattura WHERE Id = " + std::to_string(idNota));
+    auto nota = apriQuery(c, "SELECT Data FROM fattura WHERE Id = :nota", {{"nota", db::Value(idNota)}});
     if (nota->isEmpty()) throw db::RowGoneError("La nota di credito del fornitore non esiste più");
     auto q = apriQuery(c, "SELECT * FROM NotaCreditoCaricoRighe WHERE IDX = 0");
     q->append();
@@ -247,7 +255,7 @@ EsitoRigaCarico SalvaRigaNotaCreditoFornitore(db::Connection& c, const RigaNotaC
     e.prezzoCompleto = importi.prezzoCompleto;
 
     db::Transaction t(c);
-    auto q = apriQuery(c, "SELECT * FROM NotaCreditoCaricoRighe WHERE IDX = " + std::to_string(r.id));
+    auto q = apriQuery(c, "SELECT * FROM NotaCreditoCaricoRighe WHERE IDX = :riga", {{"riga", db::Value(r.id)}});
     if (q->isEmpty()) throw db::RowGoneError("La riga della nota di credito non esiste più");
     const Scarico prima = scaricoDi(*q);
     const long long nota = q->fieldByName("NotaCredito_ID").asLargeInt();
@@ -276,62 +284,68 @@ EsitoRigaCarico SalvaRigaNotaCreditoFornitore(db::Connection& c, const RigaNotaC
 
 EsitoCarico EliminaRigaNotaCreditoFornitore(db::Connection& c, long long idRiga, bool duplicaPrimaNota) {
     db::Transaction t(c);
-    auto q = apriQuery(c, "SELECT TipoRiga, Articolo_ID, Um, NotaCredito_ID FROM NotaCreditoCaricoRighe WHERE IDX = " +
-                              std::to_string(idRiga));
+    auto q = apriQuery(c, "SELECT TipoRiga, Articolo_ID, Um, NotaCredito_ID FROM NotaCreditoCaricoRighe WHERE IDX = :riga",
+                       {{"riga", db::Value(idRiga)}});
     if (q->isEmpty()) throw db::RowGoneError("La riga della nota di credito non esiste più");
     const long long nota = q->fieldByName("NotaCredito_ID").asLargeInt();
     restituisci(c, scaricoDi(*q));
-    c.execute("DELETE FROM NotaCreditoCaricoRighe WHERE IDX = " + std::to_string(idRiga));
+    c.execute("DELETE FROM NotaCreditoCaricoRighe WHERE IDX = :riga", {{"riga", idRiga}});
     EsitoCarico e = RicalcolaTotaliCarico(c, nota, duplicaPrimaNota, TipoAcquisto::NotaCredito);
     t.commit();
     return e;
 }
 
-std::string SqlFattureAcquistoFornitore(long long fornitoreId) {
+std::string SqlFattureAcquistoFornitore() {
     return "SELECT fattura.ID, fattura.DataRegistrazione, fattura.ProgressivoCarico, fattura.Data, "
            "fattura.NumeroCarico, fattura.Fornitore FROM fattura WHERE FattNota=False AND Carico=True AND "
-           "fattura.Fornitore_ID =" + std::to_string(fornitoreId) +
-           " ORDER BY fattura.DataRegistrazione DESC,fattura.ProgressivoCarico";
+           "fattura.Fornitore_ID = :fornitore ORDER BY fattura.DataRegistrazione DESC,fattura.ProgressivoCarico";
 }
 
 bool ScriviFatturaRiferimento(db::Connection& c, long long idNota, long long idFattura) {
     db::Transaction t(c);
-    auto f = apriQuery(c, "SELECT NumeroCarico, Data FROM fattura WHERE FattNota = false AND Carico = true AND Id = " +
-                              std::to_string(idFattura));
+    auto f = apriQuery(c, "SELECT NumeroCarico, Data FROM fattura WHERE FattNota = false AND Carico = true AND Id = :Rif",
+                       {{"Rif", db::Value(idFattura)}});
     if (f->isEmpty()) return false;
     sales::eseguiSql(c, "UPDATE fattura SET NCFattIDRif = :Rif, NCFattNumRifCarico = :Numero, NCFattDataRif = :Data "
-                        "WHERE Id = " + std::to_string(idNota),
-                     {{"Rif", db::Value(idFattura)}, {"Numero", f->fields(0).value()}, {"Data", f->fields(1).value()}});
+                        "WHERE Id = :nota",
+                     {{"Rif", db::Value(idFattura)},
+                      {"Numero", f->fields(0).value()},
+                      {"Data", f->fields(1).value()},
+                      {"nota", db::Value(idNota)}});
     t.commit();
     return true;
 }
 
 EsitoImportazioneRighe ImportaRigheDaFattura(db::Connection& c, long long idNota, const OpzioniNotaCreditoFornitore& o) {
     EsitoImportazioneRighe e;
-    const std::string id = std::to_string(idNota);
     db::Transaction t(c);
     auto nota = apriQuery(c, "SELECT NCFattIDRif, NCFattNumRifCarico, NCFattDataRif, DataRegistrazione FROM fattura "
-                             "WHERE Id = " + id);
+                             "WHERE Id = :nota",
+                          {{"nota", db::Value(idNota)}});
     if (nota->isEmpty()) throw db::RowGoneError("La nota di credito del fornitore non esiste più");
     const std::optional<long long> rif = intero(*nota, "NCFattIDRif");
     if (!rif || *rif == 0) {
         e.messaggio = kScegliFattura;
         return e;
     }
-    const std::string fattura = std::to_string(*rif);
+    const db::Parameters copia{{"nota", idNota}, {"fattura", *rif}};
     std::string riferimento = " Fattura numero: " + nota->fieldByName("NCFattNumRifCarico").asString() + " Data: ";
     if (!nota->fieldByName("NCFattDataRif").isNull())
         riferimento += os::dateToStr(nota->fieldByName("NCFattDataRif").asDateTime());
 
     // Earlier copies of the same invoice go, their stock back.
-    auto vecchie = apriQuery(c, "SELECT TipoRiga, Articolo_ID, Um FROM NotaCreditoCaricoRighe WHERE NotaCredito_ID = " +
-                                    id + " AND Fattura_ID = " + fattura);
+    auto vecchie = apriQuery(c,
+                             "SELECT TipoRiga, Articolo_ID, Um FROM NotaCreditoCaricoRighe WHERE NotaCredito_ID = :nota "
+                             "AND Fattura_ID = :fattura",
+                             {{"nota", db::Value(idNota)}, {"fattura", db::Value(*rif)}});
     for (vecchie->first(); !vecchie->eof(); vecchie->next()) restituisci(c, scaricoDi(*vecchie));
-    c.execute("DELETE FROM NotaCreditoCaricoRighe WHERE NotaCredito_ID = " + id + " AND Fattura_ID = " + fattura);
+    c.execute("DELETE FROM NotaCreditoCaricoRighe WHERE NotaCredito_ID = :nota AND Fattura_ID = :fattura", copia);
 
     long long numero = numeroNuovaRiga(c, idNota);
-    auto sorgente = apriQuery(c, "SELECT * FROM Movimenti WHERE Fattura_ID = " + fattura +
-                                     " AND (Scarico = false OR Scarico IS NULL) ORDER BY NumeroRiga, ID");
+    auto sorgente = apriQuery(c,
+                              "SELECT * FROM Movimenti WHERE Fattura_ID = :fattura AND (Scarico = false OR Scarico "
+                              "IS NULL) ORDER BY NumeroRiga, ID",
+                              {{"fattura", db::Value(*rif)}});
     auto q = apriQuery(c, "SELECT * FROM NotaCreditoCaricoRighe WHERE IDX = 0");
     for (sorgente->first(); !sorgente->eof(); sorgente->next()) {
         db::Query& m = *sorgente;

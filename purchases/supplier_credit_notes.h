@@ -92,7 +92,8 @@ EsitoCarico EliminaRigaNotaCreditoFornitore(db::Connection& c, long long idRiga,
 // "Trova Fattura": the invoices of the supplier, most recently registered first.
 inline constexpr const char* kScegliFornitore =
     "Attenzione E' necessario scegliere il Fornitore prima di poter proseguire";
-std::string SqlFattureAcquistoFornitore(long long fornitoreId);
+// The supplier's key is its ":fornitore" parameter.
+std::string SqlFattureAcquistoFornitore();
 // The note's reference to that purchase invoice (its key, number and date), written alone: the rest of the header
 // stays as stored. False when the invoice is not there.
 bool ScriviFatturaRiferimento(db::Connection& c, long long idNota, long long idFattura);

@@ -131,7 +131,8 @@ NuovoOrdine CreaOrdineNumerato(db::Connection& c, os::DateTime data,
 
 TotaliOrdine CalcolaTotaliOrdine(db::Connection& c, long long ordine) {
     auto q = apriQuery(c, "SELECT Um, ValoreUnitario, Sconto, Sconto2, Sconto3, Sconto4, AliquotaIva FROM OrdiniRighe "
-                          "WHERE Ordine_ID = " + id(ordine) + " ORDER BY Id");
+                          "WHERE Ordine_ID = :ordine ORDER BY Id",
+                       {{"ordine", db::Value(ordine)}});
     double imponibile = 0, imposta = 0;
     for (q->first(); !q->eof(); q->next()) {
         const double um = sconto(*q, "Um"), prezzo = sconto(*q, "ValoreUnitario");
@@ -150,18 +151,20 @@ TotaliOrdine CalcolaTotaliOrdine(db::Connection& c, long long ordine) {
 TotaliOrdine RicalcolaTotaliOrdine(db::Connection& c, long long ordine) {
     db::Transaction tr(c);
     const TotaliOrdine t = CalcolaTotaliOrdine(c, ordine);
-    c.execute("UPDATE OrdiniTestata SET TotImponibile = " + sales::numeroSql(t.imponibile) +
-              ", TotImposta = " + sales::numeroSql(t.imposta) + ", TotaleOrdine = " + sales::numeroSql(t.totale) +
-              " WHERE ID = " + id(ordine));
+    c.execute("UPDATE OrdiniTestata SET TotImponibile = :imponibile, TotImposta = :imposta, TotaleOrdine = :totale "
+              "WHERE ID = :ordine",
+              {{"imponibile", t.imponibile}, {"imposta", t.imposta}, {"totale", t.totale}, {"ordine", ordine}});
     tr.commit();
     return t;
 }
 
 std::optional<int> EliminaOrdine(db::Connection& c, long long ordine) {
     db::Transaction t(c);
-    if (apriQuery(c, "SELECT ID FROM OrdiniTestata WHERE ID = " + id(ordine))->isEmpty()) return std::nullopt;
-    const int righe = c.execute("DELETE FROM OrdiniRighe WHERE Ordine_ID = " + id(ordine));
-    c.execute("DELETE FROM OrdiniTestata WHERE ID = " + id(ordine));
+    const db::Parameters chiave{{"ordine", ordine}};
+    if (apriQuery(c, "SELECT ID FROM OrdiniTestata WHERE ID = :ordine", {{"ordine", db::Value(ordine)}})->isEmpty())
+        return std::nullopt;
+    const int righe = c.execute("DELETE FROM OrdiniRighe WHERE Ordine_ID = :ordine", chiave);
+    c.execute("DELETE FROM OrdiniTestata WHERE ID = :ordine", chiave);
     t.commit();
     return righe;
 }
@@ -197,7 +200,7 @@ std::vector<long long> AggiungiRigheOrdineDaArticoli(db::Connection& c, const Or
     db::Transaction t(c);
     std::vector<long long> righe;
     for (long long a : articoli) {
-        auto q = apriQuery(c, "SELECT * FROM prezziar WHERE Id = " + id(a));
+        auto q = apriQuery(c, "SELECT * FROM prezziar WHERE Id = :articolo", {{"articolo", db::Value(a)}});
         if (q->isEmpty()) continue;
         righe.push_back(rigaArticolo(c, d, *q, d.data.value_or(oggi), std::nullopt));
     }
@@ -221,15 +224,17 @@ EsitoSottoscorta ImportaSottoscorta(db::Connection& c, const OrdineRighe& d, os:
     EsitoSottoscorta e;
     if (!d.fornitore) return e;
     db::Transaction t(c);
-    const std::string fornitore = id(*d.fornitore);
-    auto a = apriQuery(c, "select * from prezziar where annullato = 0 and Giacenza < QuaMinima and Fornitore_ID = " +
-                              fornitore + " ORDER BY Id");
+    const db::Value fornitore(*d.fornitore);
+    auto a = apriQuery(c,
+                       "select * from prezziar where annullato = 0 and Giacenza < QuaMinima and Fornitore_ID = "
+                       ":fornitore ORDER BY Id",
+                       {{"fornitore", fornitore}});
     for (a->first(); !a->eof(); a->next()) {
         const std::string descrizione = a->fieldByName("Descrizione").asString();
         const bool ordinato =
             !apriQuery(c, "SELECT OrdiniRighe.Id FROM OrdiniRighe INNER JOIN OrdiniTestata ON OrdiniRighe.Ordine_ID "
-                          "= OrdiniTestata.ID WHERE OrdiniTestata.Fornitore_ID =" + fornitore +
-                              " and Articolo_ID = " + id(a->fieldByName("Id").asLargeInt()))
+                          "= OrdiniTestata.ID WHERE OrdiniTestata.Fornitore_ID = :fornitore and Articolo_ID = :articolo",
+                      {{"fornitore", fornitore}, {"articolo", db::Value(a->fieldByName("Id").asLargeInt())}})
                  ->isEmpty();
         if (ordinato) {
             e.esclusi.push_back(descrizione);
@@ -309,14 +314,16 @@ double ValoreUnitarioRigaOrdine(const RigaOrdine& r, double totale) {
 
 EmailOrdine ComponiEmailOrdine(db::Connection& c, long long ordine, const std::string& intestazioneDitta,
                                bool prezzoOrdini) {
-    auto testata = apriQuery(c, "SELECT * FROM OrdiniTestata WHERE ID = " + id(ordine));
+    auto testata = apriQuery(c, "SELECT * FROM OrdiniTestata WHERE ID = :ordine", {{"ordine", db::Value(ordine)}});
     if (testata->isEmpty()) throw std::runtime_error(kMancaEmailFornitore);
     const long long fornitore = testata->fieldByName("Fornitore_ID").asLargeInt();
     auto f = apriQuery(c, "SELECT Fornitor.Fornitore as ForniX, Fornitor.Email as Posta FROM Fornitor WHERE "
-                          "Fornitor.Email Is Not Null and Fornitor.ID = " + id(fornitore));
+                          "Fornitor.Email Is Not Null and Fornitor.ID = :fornitore",
+                       {{"fornitore", db::Value(fornitore)}});
     if (f->isEmpty() || f->fieldByName("Posta").asString().empty()) throw std::runtime_error(kMancaEmailFornitore);
-    auto r = apriQuery(c, "SELECT Descrizione, Um as Quan, Codice as Codi FROM OrdiniRighe WHERE Ordine_ID = " +
-                              id(ordine) + " ORDER BY Descrizione");
+    auto r = apriQuery(c, "SELECT Descrizione, Um as Quan, Codice as Codi FROM OrdiniRighe WHERE Ordine_ID = :ordine "
+                          "ORDER BY Descrizione",
+                       {{"ordine", db::Value(ordine)}});
     EmailOrdine e;
     e.destinatario = f->fieldByName("Posta").asString();
     e.oggetto = "Ordine " + intestazioneDitta;

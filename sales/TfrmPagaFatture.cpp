@@ -81,8 +81,9 @@ void TfrmPagaFatture::payInstalmentsOf(bool supplier, long long partyId) {
     elenco.setFiltered(false);
     elenco.setFilter("");
     elenco.setSort("");
-    elenco.sql.setText(sales::sqlScadenzeDaPagare(
-        supplier ? sales::LatoPagamento::Fornitore : sales::LatoPagamento::Cliente, partyId));
+    elenco.sql.setText(
+        sales::sqlScadenzeDaPagare(supplier ? sales::LatoPagamento::Fornitore : sales::LatoPagamento::Cliente));
+    elenco.bind("parte", partyId);
     elenco.bind("computer", NomeComputerLocale);
     elenco.open();
     if (elenco.isEmpty()) {

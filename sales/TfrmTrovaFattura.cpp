@@ -38,7 +38,8 @@ void TfrmTrovaFattura::spdIndietroClick() {
 bool TfrmTrovaFattura::scegliFattura(long long clienteId) {
     db::Query& fatture = form_DB->TableTrovaFattura;
     fatture.close();
-    fatture.sql.setText(sales::SqlFattureDelCliente(clienteId));
+    fatture.sql.setText(sales::SqlFattureDelCliente());
+    fatture.bind("cliente", clienteId);
     fatture.open();
     // Whatever ends the search but Avanti chooses nothing.
     RicercaFatturaAnnullata = true;

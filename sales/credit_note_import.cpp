@@ -11,10 +11,15 @@
 
 namespace sales {
 
-std::string SqlFattureDelCliente(long long clienteId) {
+std::string SqlFattureDelCliente() {
     return "SELECT ID, Data, Num as Numero, SerieFatturazione, TotFattura as TotaleFattura FROM fattura "
-           "WHERE FattNota = False AND Carico = false AND fattura.Cliente_ID = " +
-           std::to_string(clienteId) + " order by Data, Num";
+           "WHERE FattNota = False AND Carico = false AND fattura.Cliente_ID = :cliente order by Data, Num";
+}
+
+std::string SqlFattureDelCliente(long long clienteId) {
+    std::string sql = SqlFattureDelCliente();
+    sql.replace(sql.find(":cliente"), 8, std::to_string(clienteId));
+    return sql;
 }
 
 void ScriviFatturaRiferimento(db::Query& nota, db::Query& fatturaScelta) {

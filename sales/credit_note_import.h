@@ -16,6 +16,9 @@ namespace sales {
 
 // The customer's sales invoices, archived and unnumbered ones included, oldest first, with the columns the search
 // list shows (ID, Data, Numero, SerieFatturazione, TotaleFattura).
+// The customer is its ":cliente" parameter.
+std::string SqlFattureDelCliente();
+// … with the customer's key written in the statement.
 std::string SqlFattureDelCliente(long long clienteId);
 
 // The reference columns of the note (NCFattIDRif, NCFattNumRif, NCFattDataRif, NCFatSerieRif) from the chosen row

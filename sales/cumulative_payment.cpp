@@ -35,14 +35,19 @@ const char* const kScelteDellaPostazione =
 }  // namespace
 
 std::string sqlScadenzeDaPagare(LatoPagamento lato, long long idParte) {
+    std::string sql = sqlScadenzeDaPagare(lato);
+    sql.replace(sql.find(":parte"), 6, std::to_string(idParte));
+    return sql;
+}
+
+std::string sqlScadenzeDaPagare(LatoPagamento lato) {
     const bool fornitore = lato == LatoPagamento::Fornitore;
     return std::string(
                "SELECT FatturaScadenze.*, fattura.Data as DataFattura, fattura.Num as NumeroFattura, "
                "fattura.DataRegistrazione as FatturaDataRegistrazione, fattura.ProgressivoCarico as "
                "FatturaProgressivoCarico FROM FatturaScadenze INNER JOIN fattura ON FatturaScadenze.Fattura_ID = "
                "fattura.ID Where Fattura.") +
-           (fornitore ? "Fornitore_id" : "Cliente_id") + " = " + std::to_string(idParte) +
-           " AND FatturaScadenze.Pagato=False AND fattura.FattNota=False AND fattura.Carico=" +
+           (fornitore ? "Fornitore_id" : "Cliente_id") + " = :parte AND FatturaScadenze.Pagato=False AND fattura.FattNota=False AND fattura.Carico=" +
            (fornitore ? "True" : "False") + " AND FatturaScadenze.Id NOT IN " + kScelteDellaPostazione +
            " ORDER BY FatturaScadenze.DataScadenza";
 }

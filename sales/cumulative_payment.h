@@ -16,6 +16,9 @@ enum class LatoPagamento { Cliente, Fornitore };
 
 // The instalment list: the unpaid instalments of the party's sales invoices (customer) or purchase invoices (supplier),
 // credit notes left out, without the ones this workstation (the ":computer" parameter) has chosen; by due date.
+// The party is its ":parte" parameter.
+std::string sqlScadenzeDaPagare(LatoPagamento lato);
+// … with the party's key written in the statement.
 std::string sqlScadenzeDaPagare(LatoPagamento lato, long long idParte);
 
 // The payment list: the instalments chosen by this workstation, the ":computer" parameter.

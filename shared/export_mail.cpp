@@ -24,7 +24,8 @@ std::string FileEsportazioneDocumento(const std::string& prefisso, const std::st
 
 std::string EmailCliente(long long idCliente) {
     db::Query cliente(&form_DB->Connessione);
-    cliente.sql.setText("select EMail from Clienti where Id = " + std::to_string(idCliente));
+    cliente.sql.setText("select EMail from Clienti where Id = :cliente");
+    cliente.bind("cliente", idCliente);
     cliente.open();
     return cliente.isEmpty() ? std::string() : cliente.fieldByName("EMail").asString();
 }

@@ -1,7 +1,5 @@
 #include "shared/line_helpers.h"
 
-#include <charconv>
-
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/os/format.h"
@@ -21,13 +19,6 @@ std::optional<double> numero(db::Query& q, const char* colonna) {
 int intero(db::Query& q, const char* colonna) {
     db::Field& f = q.fieldByName(colonna);
     return f.isNull() ? 0 : f.asInteger();
-}
-
-// A number as an SQL literal: the decimal point whatever the locale, every digit kept.
-std::string numeroSql(double v) {
-    char buf[32];
-    const auto fine = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    return std::string(buf, fine);
 }
 
 // Shows the stock the archive now holds, unless the query is being edited (its pending change is the user's).
@@ -59,7 +50,8 @@ ValoriRiga ValoriRigaDaArticolo(const std::optional<ArticoloPerRiga>& articolo, 
 
 std::optional<ArticoloPerRiga> LeggiArticoloPerRiga(db::Connection& c, long long idArticolo) {
     db::Query articoli(&c);
-    articoli.sql.setText("SELECT * FROM prezziar where Id =" + std::to_string(idArticolo));
+    articoli.sql.setText("SELECT * FROM prezziar where Id = :articolo");
+    articoli.bind("articolo", idArticolo);
     articoli.open();
     if (articoli.isEmpty()) return std::nullopt;
     ArticoloPerRiga a;
@@ -76,7 +68,8 @@ std::optional<ArticoloPerRiga> LeggiArticoloPerRiga(db::Connection& c, long long
 
 std::optional<double> LeggiScontoCliente(db::Connection& c, long long idCliente) {
     db::Query clienti(&c);
-    clienti.sql.setText("SELECT * FROM Clienti where Id =" + std::to_string(idCliente));
+    clienti.sql.setText("SELECT * FROM Clienti where Id = :cliente");
+    clienti.bind("cliente", idCliente);
     clienti.open();
     return clienti.isEmpty() ? std::nullopt : numero(clienti, "Sconto");
 }
@@ -112,8 +105,8 @@ int CompilaRigaDaArticolo(int idArticolo, int idCliente, db::Query& righe, const
 }
 
 void AggiornaBancaScadenze(int idBanca, int idDocumento) {
-    form_DB->Connessione.execute("update FatturaScadenze set Banca_ID = " + std::to_string(idBanca) +
-                                 " where Fattura_ID = " + std::to_string(idDocumento));
+    form_DB->Connessione.execute("update FatturaScadenze set Banca_ID = :banca where Fattura_ID = :documento",
+                                 {{"banca", idBanca}, {"documento", idDocumento}});
     if (form_DB->TableFatturaScadenze.active()) form_DB->TableFatturaScadenze.refresh();
 }
 
@@ -137,8 +130,8 @@ bool SpostaGiacenza(int idArticolo, double variazione) {
 }
 
 bool SpostaGiacenza(db::Connection& c, long long idArticolo, double variazione) {
-    return c.execute("UPDATE prezziar SET Giacenza = Nz(Giacenza, 0) + (" + numeroSql(variazione) + ") WHERE Id = " +
-                     std::to_string(idArticolo)) > 0;
+    return c.execute("UPDATE prezziar SET Giacenza = Nz(Giacenza, 0) + (:variazione) WHERE Id = :articolo",
+                     {{"variazione", variazione}, {"articolo", idArticolo}}) > 0;
 }
 
 bool AggiornaGiacenzaRiga(db::Query& riga, db::Query& articolo, int direzione, double quantitaPrecedente) {

@@ -124,13 +124,23 @@ void CardSaving::save() {
     failed = false;
     if (d_.check && !d_.check()) {
         failed = true;
+        if (d_.afterRefusal) d_.afterRefusal();
         return;
     }
     store();
 }
 
 void CardSaving::store() {
-    failed = false;
+    failed = !storedInTransaction();
+    if (failed) {
+        if (d_.afterRefusal) d_.afterRefusal();
+        return;
+    }
+    card_.modified = false;
+    if (d_.afterSave) d_.afterSave();
+}
+
+bool CardSaving::storedInTransaction() {
     db::Connection* connection = d_.query.connection();
     std::optional<db::Transaction> transaction;
     if (connection && connection->connected()) transaction.emplace(*connection);
@@ -139,20 +149,15 @@ void CardSaving::store() {
         try {
             d_.beforePost();
         } catch (const db::DatabaseError& error) {
-            failed = true;
             SegnalaSalvataggioFallito(error);
-            return;
+            return false;
         }
     }
     // A save the archive refused keeps the card open on what was typed, as a refused check does; the writes
     // that went with it are undone.
-    if (!SalvaRecord(d_.query, d_.key)) {
-        failed = true;
-        return;
-    }
+    if (!(d_.post ? d_.post() : SalvaRecord(d_.query, d_.key))) return false;
     if (transaction) transaction->commit();
-    card_.modified = false;
-    if (d_.afterSave) d_.afterSave();
+    return true;
 }
 
 void CardSaving::back() {
@@ -160,6 +165,7 @@ void CardSaving::back() {
         failed = false;
         if (d_.check && !d_.check()) {
             failed = true;
+            if (d_.afterRefusal) d_.afterRefusal();
             return;
         }
         if (card_.modified) store();
@@ -172,6 +178,10 @@ void CardSaving::back() {
 void CardSaving::cancel() {
     card_.modified = false;
     failed = false;
+    if (d_.drop) {
+        if (d_.drop()) card_.close();
+        return;
+    }
     {
         // What goes with the fresh row and the row itself: one write, all or nothing.
         std::optional<db::Transaction> transaction;

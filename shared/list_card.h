@@ -116,10 +116,18 @@ struct CardDeclaration {
     // What goes into the row, and the writes of other tables that go with it, inside the save's transaction,
     // just before the row is posted: a refused row undoes them.
     std::function<void()> beforePost;
+    // The row's own store in place of SalvaRecord (a document line with its stock), inside the save's
+    // transaction: false when the archive refused it, after telling the user.
+    std::function<bool()> post;
     // Once the save is stored: re-reading the queries that show what it wrote.
     std::function<void()> afterSave;
+    // Once a save was refused (by a check or by the archive), its writes undone.
+    std::function<void()> afterRefusal;
     // Annulla, before the fresh row goes.
     std::function<void()> onCancel;
+    // Annulla's own end of the fresh row in place of the edit cancelled and the row deleted (a document line,
+    // which its document editor deletes): false when it could not, the card then staying open.
+    std::function<bool()> drop;
     // Arriving on `savingPage` of `pages` runs `pageCheck` (returning to the first page when it refuses) and then
     // saves a changed row; arriving on any other page runs `otherPage`.
     ui::PageControl* pages = nullptr;
@@ -159,6 +167,8 @@ public:
     ui::TabSheet* firstPage() const { return d_.firstPage; }
 
 private:
+    // The writes of a save in one transaction; false when refused.
+    bool storedInTransaction();
     void pageChanged();
     void firstPageLeft();
     // The contents of the pages after the first page hidden (after a refused save), or shown again.

@@ -178,6 +178,23 @@ TEST_F(PurchaseRows, NumberingAndItsChecks) {
     EXPECT_FALSE(purchases::AvvisoFatturaFornitoreGiaPresente(connection, a.id, "O'Neil", os::encodeDate(2025, 1, 15), 5));
 }
 
+// An invoice number is found on its own day, at whatever hour the date was stored, and on no other day.
+TEST_F(PurchaseRows, TheNumberCheckTakesTheWholeDayAndOnlyIt) {
+    connection.execute("UPDATE fattura SET NumeroCarico = 'A1', Fornitore_ID = 4, Data = :data WHERE Id = :id",
+                       {{"data", os::encodeDateTime(2025, 1, 15, 23, 59, 59)}, {"id", fattura}});
+    struct Case {
+        os::DateTime giorno;
+        bool trovata;
+    };
+    for (const Case& k : {Case{os::encodeDate(2025, 1, 15), true}, Case{os::encodeDate(2025, 1, 14), false},
+                          Case{os::encodeDate(2025, 1, 16), false}}) {
+        EXPECT_EQ(purchases::AvvisoNumeroFatturaGiaPresente(connection, 0, "A1", k.giorno).has_value(), k.trovata)
+            << os::decode(k.giorno).day;
+        EXPECT_EQ(purchases::AvvisoFatturaFornitoreGiaPresente(connection, 0, "A1", k.giorno, 4).has_value(), k.trovata)
+            << os::decode(k.giorno).day;
+    }
+}
+
 // Two workstations adding a purchase invoice at once never take the same number.
 TEST_F(PurchaseRows, TwoWorkstationsNumberingAtOnce) {
     auto aggiungi = [this](std::vector<long long>& numeri) {

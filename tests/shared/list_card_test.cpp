@@ -1,16 +1,20 @@
 // The pieces of the list and card protocol that the registry forms' tests do not reach: the sort rule on odd
-// sort texts, the launcher's opening, a refused delete, Annulla after a refused save, the layout reset, the rows'
-// painting.
+// sort texts, the launcher's opening, a refused delete, Annulla after a refused save, a card's own store and drop,
+// the layout reset, the rows' painting.
 #include "shared/list_card.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <string>
+#include <vector>
+
 #include "data_module_fixture.h"
 #include "platform/ui/test_back_end.h"
 #include "platform/ui/test_db.h"
 #include "shared/grid_layouts.h"
+#include "shared/record_persistence.h"
 
 namespace {
 
@@ -226,6 +230,82 @@ TEST_F(DocumentFrame, ARefusedSaveOnLeavingTheFirstPageHidesTheOtherPages) {
     banks.sql.setText("select Banca from Bank");
     banks.open();
     EXPECT_EQ(banks.fieldByName("Banca").asString(), "Alba");
+}
+
+// A card that stores and drops its row its own way, as a document's line editor does: the store's writes are one
+// transaction, undone before the refusal's follow-up runs; a drop that cannot be done keeps the card open.
+class OwnStoreAndDrop : public DataModuleTest {
+protected:
+    struct Card : ui::Form {
+        explicit Card(ui::Application& app) : ui::Form(app, "frmSchedaProva") {}
+        listcard::CardToolBar ToolBar1{this};
+        ui::Panel Panel1{this, "Panel1"};
+        ui::DBEdit DBEdit1{&Panel1, "DBEdit1", &form_DB->Source5, "Banca"};
+        bool stores = false;
+        bool drops = false;
+        std::vector<std::string> steps;
+        listcard::CardSaving salvataggio{
+            *this, ToolBar1,
+            {.query = form_DB->Table5,
+             .body = &Panel1,
+             .post =
+                 [this] {
+                     form_DB->Connessione.execute("update Clienti set Note = 'scritta'");
+                     return stores && SalvaRecord(form_DB->Table5, "Id");
+                 },
+             .afterSave = [this] { steps.push_back("salvata"); },
+             .afterRefusal =
+                 [this] {
+                     steps.push_back("rifiutata " + note() + " " +
+                                     std::to_string(form_DB->Connessione.transactionDepth()));
+                 },
+             .drop =
+                 [this] {
+                     steps.push_back("scartata");
+                     return drops;
+                 }}};
+    };
+    OwnStoreAndDrop() {
+        app.createForm(card);
+        form_DB->Connessione.execute("insert into Clienti (Cliente, Note) values ('Rossi', 'prima')");
+        form_DB->Table5.open();
+    }
+    static std::string stored(const std::string& sql) {
+        db::Query q(&form_DB->Connessione);
+        q.sql.setText(sql);
+        q.open();
+        return q.fields(0).asString();
+    }
+    static std::string note() { return stored("select Note from Clienti"); }
+    static inline Card* card = nullptr;
+};
+
+TEST_F(OwnStoreAndDrop, ARefusedStoreIsUndoneBeforeItsFollowUpAndADropDecidesWhetherTheCardCloses) {
+    ASSERT_TRUE(listcard::insertRow(form_DB->Table5, "Id", {}));
+    backEnd.onModal("frmSchedaProva", [this](ui::Form&) {
+        ui::test::type(card->DBEdit1, "Alba");
+        click(card->ToolBar1.spdIndietro);
+        EXPECT_TRUE(card->inModal());
+        EXPECT_TRUE(card->salvataggio.failed);
+        click(card->ToolBar1.spdAnnulla);  // the drop cannot be done: the card stays on what was typed
+        EXPECT_TRUE(card->inModal());
+        EXPECT_EQ(card->DBEdit1.text(), "Alba");
+        card->stores = true;
+        ui::test::type(card->DBEdit1, "na");
+        click(card->ToolBar1.spdIndietro);
+    });
+    card->salvataggio.showOnNewRow();
+    EXPECT_FALSE(card->visible());
+    EXPECT_EQ(card->steps, (std::vector<std::string>{"rifiutata prima 0", "scartata", "salvata"}));
+    EXPECT_EQ(note(), "scritta");
+    EXPECT_EQ(stored("select Banca from Bank"), "Albana");
+
+    // A drop that is done closes the card, the row left to the drop (nothing deleted by the frame).
+    card->drops = true;
+    backEnd.onModal("frmSchedaProva", [this](ui::Form&) { click(card->ToolBar1.spdAnnulla); });
+    card->salvataggio.showOnNewRow();
+    EXPECT_FALSE(card->visible());
+    EXPECT_EQ(stored("select count(*) from Bank"), "1");
 }
 
 TEST(LayoutMenuReset, OnlyTheArticleListColoursItsStockColumnAsAtStart) {
