@@ -350,9 +350,10 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
     EsitoScadenze esito;
     esito.avviso = p.avviso;
     if (duplicaPrimaNota) {
-        esito.finanziaDocumento =
-            scriviPrimaNota(c, "Tipo = :tipo AND Fattura_ID = :fattura", {{"tipo", tipoDocumento}, {"fattura", idFattura}},
-                            d, p.testoDocumento, tipoDocumento, latoDocumento, p.importoDocumento, 0);
+        esito.finanziaDocumento = scriviPrimaNota(c, "Tipo = :tipo AND Fattura_ID = :fattura",
+                                                  {{"tipo", tipoDocumento}, {"fattura", idFattura}}, d,
+                                                  p.testoDocumento, tipoDocumento, latoDocumento,
+                                                  p.importoDocumento, 0);
         c.execute("UPDATE fattura SET Finanzia_id = :finanzia WHERE Id = :fattura",
                   {{"finanzia", *esito.finanziaDocumento}, {"fattura", idFattura}});
     }
