@@ -240,8 +240,8 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
     if (modo == sales::ModoScadenze::Rigenera && duplicaPrimaNota) {
         // Every other cash-book row of the invoice but its own row and the payments of the kept instalments.
         db::Parameters v = fattura;
-        std::string resto = std::string("DELETE FROM finanzia WHERE Fattura_ID = :fattura AND (Tipo IS NULL OR Tipo <> '") +
-                            g.tipoDocumento + "')";
+        v.set("tipo", db::Value(std::string(g.tipoDocumento)));
+        std::string resto = "DELETE FROM finanzia WHERE Fattura_ID = :fattura AND (Tipo IS NULL OR Tipo <> :tipo)";
         if (!p.mantenute.empty())
             resto += " AND (FatturaScadenze_Id IS NULL OR FatturaScadenze_Id NOT IN (" +
                      elenco(p.mantenute, "scadenza", v) + "))";
