@@ -138,6 +138,9 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, const ElencoVendita& ti
             {.query = form_DB->*tipo.testata,
              .key = tipo.tabelle.chiave,
              .searchLookups = {{&DBLookupComboBox1, tipo.tabelle.parte}},
+             // Esc empties a date (which filters again) and goes back to the number, or to the customer.
+             .dateBoxes = {{&maskDaData, tipo.escAlCliente ? &DBLookupComboBox1 : static_cast<ui::Control*>(&Edit2)},
+                           {&maskAData, tipo.escAlCliente ? &DBLookupComboBox1 : static_cast<ui::Control*>(&Edit2)}},
              .moreCriteria = [this] { return FiltroLista(tipo_.tabelle, criteri()); },
              .clearMore =
                  [this] {
@@ -182,31 +185,17 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, const ElencoVendita& ti
     }
     maskDaData.bounds.width = maskAData.bounds.width = 90;
     DBLookupComboBox1.bounds.width = 300;
-    DBLookupComboBox1.setListSource(&form_DB->Source7);
-    DBLookupComboBox1.keyField = "Id";
-    DBLookupComboBox1.listField = "NominativoVisualizzato";
+    listcard::listCustomers(DBLookupComboBox1);
 
     if (l.rossiNonPagati) {
         DBGrid1.hint = l.rossiNonPagati;
         DBGrid1.showHint = true;
-        DBGrid1.onDrawColumnCell = [this](int, const ui::GridColumn&, ui::CellStyle& cella) {
-            cella.background = testata().fieldByName("Pagato").asBoolean() ? ui::clWhite : ui::clRed;
-            cella.font.color = ui::clBlack;
-        };
+        listcard::paintRowsWhen(DBGrid1, testata(), "Pagato", false, ui::clRed);
     }
 
     // Every change of a criterion filters again.
     for (ui::Edit* e : {&Edit2, Edit1.get(), txtSerie.get()})
         if (e) e->onChange = [this] { Filtra(); };
-    for (ui::MaskEdit* m : {&maskDaData, &maskAData}) {
-        m->onChange = [this] { Filtra(); };
-        m->onKeyDown = [this, m](ui::Key& key, ui::ShiftState) {
-            if (key != ui::Key::Escape) return;
-            m->clear();
-            if (tipo_.escAlCliente) DBLookupComboBox1.setFocus();
-            else Edit2.setFocus();
-        };
-    }
     ToolBar1.spdAggiorna.onClick = [this] { spdAggiornaClick(); };
 }
 

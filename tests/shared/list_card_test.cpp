@@ -1,6 +1,6 @@
 // The pieces of the list and card protocol that the registry forms' tests do not reach: the sort rule on odd
 // sort texts, the launcher's opening, a refused delete, Annulla after a refused save, a card's own store and drop,
-// the layout reset.
+// the layout reset, the rows' painting.
 #include "shared/list_card.h"
 
 #include <gtest/gtest.h>
@@ -467,6 +467,44 @@ TEST_F(OwnSearch, ARefusedBoxIsToldAndFocusedAndTheLookupsSearchAsDeclared) {
     EXPECT_EQ(shown(), (std::vector<std::string>{"Bra"}));
     pressKey(l.DBLookupComboBox2, ui::Key::Delete);
     EXPECT_EQ(shown(), (std::vector<std::string>{"Cuneo"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A grid's rows painted from their own row: marked rows on the colour, the others white (or, for a row the
+// function leaves alone, the column's own colour); the text always black.
+class RowPainting : public DataModuleTest {};
+
+TEST_F(RowPainting, EachRowTakesItsColourFromItsOwnValues) {
+    form_DB->Connessione.execute("insert into Bank (Banca, Annullato) values ('Banca Aperta', false)");
+    form_DB->Connessione.execute("insert into Bank (Banca, Annullato) values ('Banca Chiusa', true)");
+    db::Query banche(&form_DB->Connessione);
+    banche.sql.setText("select Banca, Annullato from Bank order by Banca");
+    banche.open();
+    ASSERT_EQ(banche.recordCount(), 2);
+    db::DataSource righe(&banche);
+    ui::Form form(app, "frmColori");
+    ui::DBGrid grid(&form, "DBGrid1", &righe);
+    grid.addColumn("Banca").color = ui::clYellow;
+    grid.column(0).font.color = ui::clRed;
+
+    listcard::paintRowsWhen(grid, banche, "Annullato", false, ui::clRed);
+    banche.first();
+    EXPECT_EQ(grid.cellStyle(0).background, ui::clRed);
+    EXPECT_EQ(grid.cellStyle(0).font.color, ui::clBlack);
+    banche.next();
+    EXPECT_EQ(grid.cellStyle(0).background, ui::clWhite);
+
+    listcard::paintRows(grid, [&banche]() -> std::optional<ui::Color> {
+        if (banche.fieldByName("Annullato").asBoolean()) return ui::clAqua;
+        return std::nullopt;
+    });
+    EXPECT_EQ(grid.cellStyle(0).background, ui::clAqua);
+    banche.first();
+    EXPECT_EQ(grid.cellStyle(0).background, ui::clYellow);
+    EXPECT_EQ(grid.cellStyle(0).font.color, ui::clBlack);
 }
 
 }  // namespace
