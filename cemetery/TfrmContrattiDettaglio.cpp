@@ -144,10 +144,7 @@ TfrmContrattiDettaglio::TfrmContrattiDettaglio(ui::Application& app)
     Button2.onClick = [this] { Button2Click(); };
 
     // The rows: red while unpaid; Elimina asks first.
-    DBGrid1.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
-        style.background = righe().fieldByName("Pagato").asBoolean() ? ui::clWhite : ui::clRed;
-        style.font.color = ui::clBlack;
-    };
+    listcard::paintRowsWhen(DBGrid1, righe(), "Pagato", false, ui::clRed);
     spdAvantiDett.onClick = DBGrid1.onDblClick = [this] { spdAvantiDettClick(); };
     SpeedButton13.hint = "Apri la scheda dell'articolo";
     VisualizzalaFattura1.onClick = [this] { VisualizzalaFattura1Click(); };

@@ -7,10 +7,11 @@
 #include "cemetery/deceased_rules.h"
 #include "documents/field_spec.h"
 #include "documents/header_checks.h"
+#include "platform/os/datetime.h"
+#include "platform/os/format.h"
 #include "registries/colour_names.h"
 #include "shared/form_services.h"
 #include "shared/record_persistence.h"
-#include "shared/text_helpers.h"
 
 TfrmDefuntiDettaglio* frmDefuntiDettaglio = nullptr;
 
@@ -18,7 +19,7 @@ namespace {
 
 db::Query& defunti() { return form_DB->TableDefunti; }
 
-std::string idDefunto() { return std::to_string(defunti().fieldByName("Id").asLargeInt()); }
+long long idDefunto() { return defunti().fieldByName("Id").asLargeInt(); }
 
 const char* const captionDuplicato = "Attenzione si è caricato un defunto già presente in archivio";
 
@@ -202,8 +203,8 @@ void TfrmDefuntiDettaglio::DBEdit5Exit() {
     const std::string codice = DBEdit5.text();
     if (codice.empty() || !defunti().active() || defunti().isEmpty()) return;
     db::Query altri(&form_DB->Connessione);
-    altri.sql.setText("select CodFiscale from Defunti where Id <> " + idDefunto() + " and CodFiscale = :codice");
-    altri.bind("codice", codice);
+    altri.sql.setText("select CodFiscale from Defunti where Id <> :defunto and CodFiscale = :codice");
+    altri.bind("defunto", idDefunto()).bind("codice", codice);
     altri.open();
     if (altri.isEmpty()) return;
     application().messageBox("Attenzione il codice fiscale" + altri.fieldByName("CodFiscale").asString() +
@@ -219,10 +220,10 @@ void TfrmDefuntiDettaglio::btnUnivocoClick() {
         return;
     if (!defunti().active() || defunti().isEmpty()) return;
     db::Query altri(&form_DB->Connessione);
-    altri.sql.setText("select Id from Defunti where Id <> " + idDefunto() +
-                      " and Cognome = :cognome and Nome = :nome and DataNascita = #" + DataPerSql(nascita) +
-                      "# and LuogoNascita_Id = :luogo");
-    altri.bind("cognome", cognome).bind("nome", nome);
+    altri.sql.setText("select Id from Defunti where Id <> :defunto and Cognome = :cognome and Nome = :nome and "
+                      "DataNascita = :nascita and LuogoNascita_Id = :luogo");
+    altri.bind("defunto", idDefunto()).bind("cognome", cognome).bind("nome", nome);
+    altri.bind("nascita", os::dateOf(*os::strToDate(nascita)));
     altri.bind("luogo", defunti().fieldByName("LuogoNascita_Id").asLargeInt());
     altri.open();
     if (altri.isEmpty()) return;

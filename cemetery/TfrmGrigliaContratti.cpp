@@ -64,8 +64,8 @@ TfrmGrigliaContratti::TfrmGrigliaContratti(ui::Application& app)
       lista(*this, &ToolBar1, DBGrid1,
             {.query = contratti(),
              // A choice searches, Backspace or Delete empties the lookup and searches; Enter moves on.
-             .searchLookups = {{.box = &DBLookupComboBox1, .source = &form_DB->Source7,
-                                .listField = "NominativoVisualizzato", .width = 260, .enterSearches = false},
+             .searchLookups = {listcard::customersLookup(
+                                   {.box = &DBLookupComboBox1, .width = 260, .enterSearches = false}),
                                {.box = &DBLookupComboBox2, .source = &form_DB->SourceDefunti,
                                 .listField = "NominativoVisualizzato", .width = 260, .enterSearches = false}},
              .clearMore =
@@ -92,10 +92,7 @@ TfrmGrigliaContratti::TfrmGrigliaContratti(ui::Application& app)
     btnRequery.tabStop = false;
 
     DBGrid1.hint = "Le righe rosse identificano  i contratti ancora aperti";
-    DBGrid1.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
-        style.background = contratti().fieldByName("Chiuso").asBoolean() ? ui::clWhite : ui::clRed;
-        style.font.color = ui::clBlack;
-    };
+    listcard::paintRowsWhen(DBGrid1, contratti(), "Chiuso", false, ui::clRed);
 
     // Enter in the number or a date box searches.
     for (ui::Control* box : std::initializer_list<ui::Control*>{&Edit2, &maskDaData, &maskAData})

@@ -66,11 +66,10 @@ TfrmGrigliaDefunti::TfrmGrigliaDefunti(ui::Application& app)
     DBGrid1.addColumn("LuogoNascita", "Luogo nascita", 108);
     DBGrid1.addColumn("DataMorte", "Data morte", 81);
     DBGrid1.addColumn("LuogoMorte", "Luogo morte", 103);
-    DBGrid1.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
-        style.background = cemetery::deceasedRowColour(defunti().fieldByName("NumeroColore").asInteger(),
-                                                       defunti().fieldByName("ColoreCategoria").asInteger());
-        style.font.color = ui::clBlack;
-    };
+    listcard::paintRows(DBGrid1, [] {
+        return cemetery::deceasedRowColour(defunti().fieldByName("NumeroColore").asInteger(),
+                                           defunti().fieldByName("ColoreCategoria").asInteger());
+    });
     PopupMenu1.SalvaGriglia1.caption = "Salva la Griglia";
     Selezionatutti1.onClick = [this] { DBGrid1.selectAll(); };
 }

@@ -50,10 +50,7 @@ TfrmGrigliaRicercheVeloci::TfrmGrigliaRicercheVeloci(ui::Application& app)
     DBGrid1.addColumn("ValoreTotale", "Totale", 80);
     DBGrid1.addColumn("Via", "Indirizzo", 150);
     DBGrid1.addColumn("Note", "Note", 120);
-    DBGrid1.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
-        style.background = trovate().fieldByName("Pagato").asBoolean() ? ui::clWhite : ui::clRed;
-        style.font.color = ui::clBlack;
-    };
+    listcard::paintRowsWhen(DBGrid1, trovate(), "Pagato", false, ui::clRed);
     listcard::sortOnTitleClick(DBGrid1);
     DBGrid1.onDblClick = [this] { SpeedButton3Click(); };
 

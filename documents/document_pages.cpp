@@ -32,10 +32,9 @@ void PaginaScadenze::collega(const ControlliScadenze& c) {
     c.griglia.addColumn("DataScadenza", "Data Scadenza", 100);
     c.griglia.addColumn("Importo", "Importo", 90).money = true;
     c.griglia.bounds.height = c.altezza;
-    c.griglia.onDrawColumnCell = [](int, const ui::GridColumn&, ui::CellStyle& style) {
-        if (!scadenze().fieldByName("DataPagamento").isNull()) style.background = ui::clAqua;
-        style.font.color = ui::clBlack;
-    };
+    listcard::paintRows(c.griglia, [] {
+        return scadenze().fieldByName("DataPagamento").isNull() ? std::nullopt : std::optional(ui::clAqua);
+    });
     c.griglia.onDblClick = [this] { modifica(); };
     listcard::sortOnTitleClick(c.griglia);
     c.aggiungi.hint = "Aggiungi una scadenza";

@@ -8,6 +8,7 @@
 #include "documents/totals.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
+#include "platform/db/parameters.h"
 #include "platform/db/query.h"
 #include "platform/os/format.h"
 #include "shared/due_dates.h"
@@ -40,9 +41,14 @@ std::string pezzi(const DocumentoScadenze& d, const char* primaDelNumero) {
 // "fattura" or "nota di credito", for the messages.
 std::string nome(const DocumentoScadenze& d) { return d.notaCredito ? "nota di credito" : "fattura"; }
 
-std::string elenco(const std::vector<long long>& ids) {
+// The keys as a list of parameters ":nome1, :nome2, …", each bound in `p`.
+std::string elenco(const std::vector<long long>& ids, const std::string& nome, db::Parameters& p) {
     std::string s;
-    for (long long id : ids) s += (s.empty() ? "" : ",") + std::to_string(id);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const std::string n = nome + std::to_string(i + 1);
+        s += (i == 0 ? ":" : ", :") + n;
+        p.set(n, ids[i]);
+    }
     return s;
 }
 
@@ -204,47 +210,51 @@ PianoScadenze PianificaScadenzeFattura(ModoScadenze modo, const DocumentoScadenz
     return p;
 }
 
-long long ScriviRigaPrimaNota(db::Connection& c, const std::string& condizione, const RigaPrimaNotaDocumento& r,
-                              const std::string& operazione, const char* tipo, const char* lato, double importo,
-                              long long scadenzaId) {
-    auto q = apriQuery(c, "SELECT * FROM finanzia WHERE " + condizione);
-    if (q->isEmpty()) q->append();
-    else q->edit();
-    q->fieldByName("Storico").setAsBoolean(false);
-    if (r.data) q->fieldByName("Data").setAsDateTime(*r.data);
-    else q->fieldByName("Data").clear();
-    q->fieldByName("Operazione").setAsString(operazione);
-    q->fieldByName(lato).setAsFloat(importo);
-    q->fieldByName("Tipo").setAsString(tipo);
-    q->fieldByName(r.colonnaSoggetto).setValue(db::Value(r.soggettoId));
-    q->fieldByName("ModPagamento_Id").setValue(db::Value(r.modPagamentoId));
-    q->fieldByName("Banca_ID").setValue(db::Value(r.bancaId));
-    q->fieldByName("Corrispettivi").setAsBoolean(false);
-    q->fieldByName("FatturaScadenze_Id").setValue(db::Value(scadenzaId));
-    q->fieldByName("Fattura_ID").setValue(db::Value(r.documentoId));
-    q->post();
-    return q->fieldByName("ID").asLargeInt();
+long long ScriviRigaPrimaNota(db::Connection& c, const std::string& condizione, const db::Parameters& valori,
+                              const RigaPrimaNotaDocumento& r, const std::string& operazione, const char* tipo,
+                              const char* lato, double importo, long long scadenzaId) {
+    db::Query q(&c);
+    q.sql.setText("SELECT * FROM finanzia WHERE " + condizione);
+    q.parameters = valori;
+    q.open();
+    if (q.isEmpty()) q.append();
+    else q.edit();
+    q.fieldByName("Storico").setAsBoolean(false);
+    if (r.data) q.fieldByName("Data").setAsDateTime(*r.data);
+    else q.fieldByName("Data").clear();
+    q.fieldByName("Operazione").setAsString(operazione);
+    q.fieldByName(lato).setAsFloat(importo);
+    q.fieldByName("Tipo").setAsString(tipo);
+    q.fieldByName(r.colonnaSoggetto).setValue(db::Value(r.soggettoId));
+    q.fieldByName("ModPagamento_Id").setValue(db::Value(r.modPagamentoId));
+    q.fieldByName("Banca_ID").setValue(db::Value(r.bancaId));
+    q.fieldByName("Corrispettivi").setAsBoolean(false);
+    q.fieldByName("FatturaScadenze_Id").setValue(db::Value(scadenzaId));
+    q.fieldByName("Fattura_ID").setValue(db::Value(r.documentoId));
+    q.post();
+    return q.fieldByName("ID").asLargeInt();
 }
 
 namespace {
 
-long long scriviPrimaNota(db::Connection& c, const std::string& condizione, const DocumentoScadenze& d,
-                          const std::string& operazione, const char* tipo, const char* lato, double importo,
-                          long long scadenzaId) {
-    return ScriviRigaPrimaNota(c, condizione, {"Cliente_id", d.clienteId, d.modPagamentoId, d.bancaId, d.id, d.data},
-                               operazione, tipo, lato, importo, scadenzaId);
+long long scriviPrimaNota(db::Connection& c, const std::string& condizione, const db::Parameters& valori,
+                          const DocumentoScadenze& d, const std::string& operazione, const char* tipo, const char* lato,
+                          double importo, long long scadenzaId) {
+    return ScriviRigaPrimaNota(c, condizione, valori,
+                               {"Cliente_id", d.clienteId, d.modPagamentoId, d.bancaId, d.id, d.data}, operazione,
+                               tipo, lato, importo, scadenzaId);
 }
 
 }  // namespace
 
 EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFattura, ModoScadenze modo,
                                               bool duplicaPrimaNota, bool notaCredito) {
-    const std::string id = std::to_string(idFattura);
+    const db::Parameters fattura{{"fattura", idFattura}};
     db::Transaction t(c);  // the write lock first: what is read is what is rewritten
     DocumentoScadenze d;
     d.id = idFattura;
     d.notaCredito = notaCredito;
-    auto f = apriQuery(c, "SELECT * FROM fattura WHERE Id = " + id);
+    auto f = apriQuery(c, "SELECT * FROM fattura WHERE Id = :fattura", {{"fattura", db::Value(idFattura)}});
     if (f->isEmpty())
         throw DocumentoNonCalcolabile((notaCredito ? "La nota di credito" : "La fattura") +
                                       std::string(" non esiste più: le scadenze non sono state generate."));
@@ -262,7 +272,8 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
         throw DocumentoNonCalcolabile("Attenzione: la " + nome(d) +
                                       " non ha una modalità di pagamento, le scadenze non sono state generate.");
 
-    auto mp = apriQuery(c, "SELECT * FROM ModPagamento WHERE Id = " + std::to_string(d.modPagamentoId));
+    auto mp = apriQuery(c, "SELECT * FROM ModPagamento WHERE Id = :modalita",
+                        {{"modalita", db::Value(d.modPagamentoId)}});
     if (mp->isEmpty())
         throw DocumentoNonCalcolabile("Attenzione: la modalità di pagamento della " + nome(d) +
                                       " non esiste più, le scadenze non sono state generate.");
@@ -274,8 +285,8 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
     m.annoCommerciale = mp->fieldByName("AnnoCommerciale").asBoolean();
     m.fineMeseInizio = mp->fieldByName("CalcolaScadenzeFineMeseInizio").asBoolean();
 
-    const std::string sqlRate = "SELECT * FROM FatturaScadenze WHERE Fattura_ID = " + id + " ORDER BY DataScadenza, Numero";
-    auto rate = apriQuery(c, sqlRate);
+    auto rate = apriQuery(c, "SELECT * FROM FatturaScadenze WHERE Fattura_ID = :fattura ORDER BY DataScadenza, Numero",
+                          {{"fattura", db::Value(idFattura)}});
     std::vector<RataEsistente> esistenti;
     for (rate->first(); !rate->eof(); rate->next())
         esistenti.push_back({rate->fieldByName("Id").asLargeInt(), rate->fieldByName("Numero").asInteger(),
@@ -285,19 +296,23 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
     const PianoScadenze p = PianificaScadenzeFattura(modo, d, m, esistenti, os::today());
 
     if (!p.daEliminare.empty()) {
-        c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN (" + elenco(p.daEliminare) + ")");
+        db::Parameters v = fattura;
+        const std::string eliminate = elenco(p.daEliminare, "scadenza", v);
+        c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN (" + eliminate + ")", v);
         if (duplicaPrimaNota)
-            c.execute("DELETE FROM finanzia WHERE Fattura_ID = " + id + " AND FatturaScadenze_Id IN (" +
-                      elenco(p.daEliminare) + ")");
-        c.execute("DELETE FROM FatturaScadenze WHERE Id IN (" + elenco(p.daEliminare) + ")");
+            c.execute("DELETE FROM finanzia WHERE Fattura_ID = :fattura AND FatturaScadenze_Id IN (" + eliminate + ")",
+                      v);
+        c.execute("DELETE FROM FatturaScadenze WHERE Id IN (" + eliminate + ")", v);
     }
     if (modo == ModoScadenze::Rigenera && duplicaPrimaNota) {
         // Every other cash-book row of the invoice but its own row and the payments of the kept instalments.
-        std::string resto = "DELETE FROM finanzia WHERE Fattura_ID = " + id + " AND (Tipo IS NULL OR Tipo <> '" +
-                            (notaCredito ? "2" : "1") + "')";
+        db::Parameters v = fattura;
+        v.set("tipo", notaCredito ? "2" : "1");
+        std::string resto = "DELETE FROM finanzia WHERE Fattura_ID = :fattura AND (Tipo IS NULL OR Tipo <> :tipo)";
         if (!p.mantenute.empty())
-            resto += " AND (FatturaScadenze_Id IS NULL OR FatturaScadenze_Id NOT IN (" + elenco(p.mantenute) + "))";
-        c.execute(resto);
+            resto += " AND (FatturaScadenze_Id IS NULL OR FatturaScadenze_Id NOT IN (" +
+                     elenco(p.mantenute, "scadenza", v) + "))";
+        c.execute(resto, v);
     }
     // The document's own cash-book row and its payments stand on opposite sides.
     const char* tipoRata = notaCredito ? "N" : "F";
@@ -326,33 +341,36 @@ EsitoScadenze GeneraScadenzeEPrimaNotaFattura(db::Connection& c, long long idFat
         rate->post();
         const long long rataId = rate->fieldByName("Id").asLargeInt();
         if (r.pagamentoImmediato && duplicaPrimaNota) {
-            const long long fin = scriviPrimaNota(c, "FatturaScadenze_Id = " + std::to_string(rataId), d,
+            const long long fin = scriviPrimaNota(c, "FatturaScadenze_Id = :scadenza", {{"scadenza", rataId}}, d,
                                                   r.operazione, tipoRata, latoPagamento, r.importo, rataId);
-            c.execute("UPDATE FatturaScadenze SET Finanzia_id = " + std::to_string(fin) +
-                      " WHERE Id = " + std::to_string(rataId));
+            c.execute("UPDATE FatturaScadenze SET Finanzia_id = :finanzia WHERE Id = :scadenza",
+                      {{"finanzia", fin}, {"scadenza", rataId}});
         }
     }
     EsitoScadenze esito;
     esito.avviso = p.avviso;
     if (duplicaPrimaNota) {
-        esito.finanziaDocumento = scriviPrimaNota(c, "Tipo = '" + std::string(tipoDocumento) + "' AND Fattura_ID = " + id,
-                                                  d, p.testoDocumento, tipoDocumento, latoDocumento,
+        esito.finanziaDocumento = scriviPrimaNota(c, "Tipo = :tipo AND Fattura_ID = :fattura",
+                                                  {{"tipo", tipoDocumento}, {"fattura", idFattura}}, d,
+                                                  p.testoDocumento, tipoDocumento, latoDocumento,
                                                   p.importoDocumento, 0);
-        c.execute("UPDATE fattura SET Finanzia_id = " + std::to_string(*esito.finanziaDocumento) + " WHERE Id = " + id);
+        c.execute("UPDATE fattura SET Finanzia_id = :finanzia WHERE Id = :fattura",
+                  {{"finanzia", *esito.finanziaDocumento}, {"fattura", idFattura}});
     }
     t.commit();
     return esito;
 }
 
 int EliminaScadenzeNonPagate(db::Connection& c, long long idDocumento) {
-    const std::string id = std::to_string(idDocumento);
-    const std::string nonPagate = "SELECT Id FROM FatturaScadenze WHERE Fattura_ID = " + id +
+    const db::Parameters documento{{"documento", idDocumento}};
+    const std::string nonPagate = "SELECT Id FROM FatturaScadenze WHERE Fattura_ID = :documento"
                                   " AND (Pagato = False OR Pagato IS NULL) AND DataPagamento IS NULL";
     db::Transaction t(c);
-    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN (" + nonPagate + ")");
-    c.execute("DELETE FROM finanzia WHERE FatturaScadenze_Id IN (" + nonPagate + ")");
-    c.execute("DELETE FROM FatturaScadenze WHERE Id IN (" + nonPagate + ")");
-    auto rimaste = apriQuery(c, "SELECT Count(*) FROM FatturaScadenze WHERE Fattura_ID = " + id);
+    c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN (" + nonPagate + ")", documento);
+    c.execute("DELETE FROM finanzia WHERE FatturaScadenze_Id IN (" + nonPagate + ")", documento);
+    c.execute("DELETE FROM FatturaScadenze WHERE Id IN (" + nonPagate + ")", documento);
+    auto rimaste = apriQuery(c, "SELECT Count(*) FROM FatturaScadenze WHERE Fattura_ID = :documento",
+                             {{"documento", db::Value(idDocumento)}});
     const int n = rimaste->isEmpty() ? 0 : rimaste->fields(0).asInteger();
     t.commit();
     return n;
@@ -365,11 +383,12 @@ std::string AvvisoRatePagateMantenute(int n, bool notaCredito) {
 }
 
 void EliminaScadenzeEPrimaNota(db::Connection& c, long long idDocumento) {
-    const std::string id = std::to_string(idDocumento);
-    c.execute("DELETE FROM finanzia WHERE Fattura_ID = " + id);
+    const db::Parameters documento{{"documento", idDocumento}};
+    c.execute("DELETE FROM finanzia WHERE Fattura_ID = :documento", documento);
     c.execute("DELETE FROM TempFatturaScadenzeCumulativo WHERE Scadenza_Id IN "
-              "(SELECT Id FROM FatturaScadenze WHERE Fattura_ID = " + id + ")");
-    c.execute("DELETE FROM FatturaScadenze WHERE Fattura_ID = " + id);
+              "(SELECT Id FROM FatturaScadenze WHERE Fattura_ID = :documento)",
+              documento);
+    c.execute("DELETE FROM FatturaScadenze WHERE Fattura_ID = :documento", documento);
 }
 
 }  // namespace sales

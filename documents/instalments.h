@@ -14,6 +14,7 @@
 
 namespace db {
 class Connection;
+class Parameters;
 }
 
 namespace sales {
@@ -53,10 +54,11 @@ struct RigaPrimaNotaDocumento {
     long long soggettoId = 0, modPagamentoId = 0, bancaId = 0, documentoId = 0;
     std::optional<os::DateTime> data;
 };
-// Writes the cash-book row `condizione` finds (the first one, else a new one); returns its key.
-long long ScriviRigaPrimaNota(db::Connection& c, const std::string& condizione, const RigaPrimaNotaDocumento& r,
-                              const std::string& operazione, const char* tipo, const char* lato, double importo,
-                              long long scadenzaId);
+// Writes the cash-book row `condizione` finds (the first one, else a new one), its ":Nome" parameters bound to
+// `valori`; returns its key.
+long long ScriviRigaPrimaNota(db::Connection& c, const std::string& condizione, const db::Parameters& valori,
+                              const RigaPrimaNotaDocumento& r, const std::string& operazione, const char* tipo,
+                              const char* lato, double importo, long long scadenzaId);
 
 // An instalment row already stored, in the order DataScadenza, Numero.
 struct RataEsistente {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "documents/field_spec.h"
 #include "platform/db/query.h"
 #include "shared/Tform_DB.h"
 #include "shared/account_picker.h"
@@ -16,22 +17,9 @@ ContoRiga::ContoRiga(ui::Form& form, ui::Panel& pannello, db::Query& righe, db::
       SpeedButton14(&pannello, "SpeedButton14", "..."),
       form_(form),
       righe_(righe) {
-    Label10.focusControl = &DBLookupComboBox10;
     DBLookupComboBox10.bounds.width = 280;
-    DBLookupComboBox10.setDataSource(&sorgente);
-    DBLookupComboBox10.setDataField("ContabilitaConti_ID");
-    DBLookupComboBox10.keyField = "Id";
-    DBLookupComboBox10.listField = "Conto";
-    DBLookupComboBox10.setListSource(&form_DB->SourceContabilitaCercaConti);
-    DBLookupComboBox10.onClick = [this] { form_.modified = true; };
-    DBLookupComboBox10.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key != ui::Key::Backspace && key != ui::Key::Delete) return;
-        if (!conRiga()) return;
-        DBLookupComboBox10.clearValue();
-        righe_.edit();
-        righe_.fieldByName("ContabilitaConti_ID").clear();
-        form_.modified = true;
-    };
+    const Ricerca conto{"ContabilitaConti_ID", &form_DB->SourceContabilitaCercaConti, "Id", "Conto"};
+    CollegaCampi(form, sorgente, {{&Label10, &DBLookupComboBox10, {"ContabilitaConti_ID"}, &conto}});
     SpeedButton14.hint = "Cerca il tipo di Conto";
     SpeedButton14.showHint = true;
     SpeedButton14.onClick = [this] { SpeedButton14Click(); };

@@ -1,9 +1,10 @@
 #include "documents/line_editor.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <tuple>
-#include <vector>
+#include <utility>
 
 #include "documents/field_spec.h"
 #include "documents/line_editing.h"
@@ -35,10 +36,24 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
       Label7(&Panel1, "Label7", e.etichettaNumeroRiga),
       DBMemo1(e.memo ? std::make_unique<ui::DBMemo>(&Panel1, "DBMemo1") : nullptr),
       Label4(&Panel1, "Label4", e.etichettaTotale),
+      salvataggio(*this, ToolBar1,
+                  {.query = e.righe,
+                   .key = e.tabella.chiave,
+                   .check = e.controlla ? std::function<bool()>([this] { return controlla(); }) : nullptr,
+                   .beforePost = [this] { completaRiga(); },
+                   .post = [this] { return registra(); },
+                   .afterSave = [this] { registrata(); },
+                   .afterRefusal = e.aggiornaSulRifiuto ? std::function<void()>([this] { aggiornaEditore(); })
+                                                        : nullptr,
+                   .drop = [this] { return scarta(); }}),
       e_(e) {
     // The fields, each with its column and the label naming it; the reference and the note only for the kinds
-    // that show them.
+    // that show them. A rate chosen is copied into the line and recomputes its total; emptied, it recomputes it for
+    // the kinds that say so.
     ui::Control* descrizione = DBMemo1 ? static_cast<ui::Control*>(DBMemo1.get()) : &DBEdit1;
+    const Ricerca iva{"Iva_ID", &form_DB->SourceIva, "Id", "Descrizione", {{"AliquotaIva", "Iva"}, {"Iva_Id", "Id"}}};
+    const Ricerca reparto{"Reparto", &form_DB->SourceReparti, "Descrizione", "Descrizione"};
+    const std::function<void()> ricalcola = [this] { CalcoloClick(); };
     CollegaCampi(*this, e.sorgente,
                  {{&Label8, {&DBEdit8, "Codice"}},
                   {&Label7, {&DBEdit7, "NumeroRiga"}},
@@ -46,28 +61,29 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
                   {&Label2, {&DBEdit2, "Um"}},
                   {&Label6, {&DBEdit6, "ValoreUnitario"}},
                   {&Label5, {&DBEdit5, "Sconto"}},
-                  {&Label3, &DBLookupComboBox1},
+                  {&Label3, &DBLookupComboBox1, {"AliquotaIva", "Iva_Id"}, &iva,
+                   e.ricalcolaSenzaIva ? ricalcola : nullptr},
                   {&Label4, {&DBEdit4, "ValoreTotale"}},
-                  {&Label9, &DBLookupComboBox5},
+                  {&Label9, &DBLookupComboBox5, {"Reparto"}, &reparto},
                   {&Label11, {&DBEdit9, "DataInizioPeriodo"}},
                   {&Label12, {&DBEdit10, "DataFinePeriodo"}},
                   {&Label13, {&DBEdit11, e.riferimento ? "RiferimentoAmministrazione" : nullptr}},
                   {&Label14, {&DBEdit3, e.note ? "Note" : nullptr}}});
+    copiaIva_ = std::move(DBLookupComboBox1.onClick);
+    DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
+    if (!e.invioNelleRicerche)
+        for (ui::DBLookupComboBox* box : {&DBLookupComboBox1, &DBLookupComboBox5})
+            box->onKeyDown = [svuota = std::move(box->onKeyDown)](ui::Key& key, ui::ShiftState s) {
+                if (key == ui::Key::Enter) {
+                    key = ui::Key::None;
+                    return;
+                }
+                svuota(key, s);
+            };
     setCaption(e.titolo);
-    position = ui::FormPosition::ScreenCenter;
-    borderIcons = ui::BorderIcons::helpOnly();
     helpContext = e.aiuto;
-    conventions = {.focusColour = true, .arrowKeys = true, .marksModified = true};
     clientWidth = 560;
-
-    ToolBar1.align = ui::Align::Top;
     Panel1.align = ui::Align::Client;
-    spdAnnulla.hint = listcard::hintAnnulla;
-    spdAnnulla.setVisible(false);
-    spdAnnulla.onClick = [this] { spdAnnullaClick(); };
-    spdHelp.onClick = [this] { listcard::pressHelpKey(*this); };
-    spdIndietro.onClick = [this] { spdIndietroClick(); };
-    for (ui::SpeedButton* b : {&spdAnnulla, &spdHelp, &spdIndietro}) b->showHint = true;
 
     DBEdit1.setVisible(!DBMemo1);
     if (e.numerici)
@@ -86,28 +102,6 @@ EditorRigheDocumento::EditorRigheDocumento(ui::Application& app, const EditoreRi
         campo->setVisible(mostra);
     }
 
-    DBLookupComboBox1.setDataSource(&e.sorgente);
-    DBLookupComboBox1.setDataField("Iva_ID");
-    DBLookupComboBox1.keyField = "Id";
-    DBLookupComboBox1.listField = "Descrizione";
-    DBLookupComboBox1.setListSource(&form_DB->SourceIva);
-    DBLookupComboBox1.onClick = [this] { DBLookupComboBox1Click(); };
-    DBLookupComboBox1.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key == ui::Key::Enter && !e_.invioNelleRicerche) key = ui::Key::None;
-        if (key == ui::Key::Backspace || key == ui::Key::Delete)
-            clearOnKey(DBLookupComboBox1, {"AliquotaIva", "Iva_Id"}, e_.ricalcolaSenzaIva);
-    };
-    DBLookupComboBox5.setDataSource(&e.sorgente);
-    DBLookupComboBox5.setDataField("Reparto");
-    DBLookupComboBox5.keyField = "Descrizione";
-    DBLookupComboBox5.listField = "Descrizione";
-    DBLookupComboBox5.setListSource(&form_DB->SourceReparti);
-    DBLookupComboBox5.onClick = [this] { modified = true; };
-    DBLookupComboBox5.onKeyDown = [this](ui::Key& key, ui::ShiftState) {
-        if (key == ui::Key::Enter && !e_.invioNelleRicerche) key = ui::Key::None;
-        if (key == ui::Key::Backspace || key == ui::Key::Delete) clearOnKey(DBLookupComboBox5, {"Reparto"}, false);
-    };
-
     BitBtn1.hint = "Calcola il Valore Unitario";
     BitBtn1.showHint = true;
     BitBtn1.onClick = [this] { BitBtn1Click(); };
@@ -123,18 +117,15 @@ LinesDocumentEditor* EditorRigheDocumento::editore() {
 
 void EditorRigheDocumento::editLine(bool fresh) {
     if (!conRiga()) return;
-    db::Query& r = e_.righe;
     RigaRifiutata = false;
-    modified = fresh;
-    spdAnnulla.setVisible(fresh);
-    try {
-        showModal();
-    } catch (...) {
-        spdAnnulla.setVisible(false);
-        throw;
+    if (fresh) {
+        salvataggio.showOnNewRow();
+    } else {
+        modified = false;
+        salvataggio.show();
     }
-    spdAnnulla.setVisible(false);
     // The window closes only after a save, a drop or without changes: nothing typed is left pending.
+    db::Query& r = e_.righe;
     if (r.active() && r.state() != db::DataSetState::Browse) r.cancel();
 }
 
@@ -170,59 +161,46 @@ void EditorRigheDocumento::BitBtn1Click() {
 
 void EditorRigheDocumento::DBLookupComboBox1Click() {
     if (!conRiga()) return;
-    modified = true;
     db::Query& iva = form_DB->TableIva;
-    if (!iva.active() || iva.isEmpty()) return;
-    db::Query& r = e_.righe;
-    r.edit();
-    r.fieldByName("AliquotaIva").setValue(iva.fieldByName("Iva").value());
-    r.fieldByName("Iva_Id").setValue(iva.fieldByName("Id").value());
+    if (!iva.active() || iva.isEmpty()) {
+        modified = true;
+        return;
+    }
+    copiaIva_();
     CalcoloClick();
 }
 
-void EditorRigheDocumento::clearOnKey(ui::DBLookupComboBox& box, std::initializer_list<const char*> columns,
-                                      bool recompute) {
-    if (!conRiga()) return;
-    box.clearValue();
-    db::Query& r = e_.righe;
-    r.edit();
-    for (const char* c : columns) r.fieldByName(c).clear();
-    modified = true;
-    if (recompute) CalcoloClick();
+// A refused line stays as typed, unposted: nothing of it reaches the archive or the document's totals.
+bool EditorRigheDocumento::controlla() {
+    const std::optional<RifiutoRiga> rifiuto = e_.controlla(valori());
+    if (!rifiuto) return true;
+    avviso(application(), rifiuto->messaggio);
+    if (e_.fuocoSulRifiuto) campoDi(rifiuto->campo).setFocus();
+    return false;
 }
 
-void EditorRigheDocumento::spdSalvaClick() {
-    if (!conRiga()) return;
-    RigaRifiutata = false;
+void EditorRigheDocumento::completaRiga() {
+    const ImportiRiga importi = ImportiRigaSalvata(valori());
     db::Query& r = e_.righe;
-    const RigaInModifica v = valori();
-    // A refused line stays as typed, unposted: nothing of it reaches the archive or the document's totals.
-    if (const auto rifiuto = e_.controlla ? e_.controlla(v) : std::nullopt) {
-        avviso(application(), rifiuto->messaggio);
-        RigaRifiutata = true;
-        if (e_.fuocoSulRifiuto) campoDi(rifiuto->campo).setFocus();
-        if (e_.aggiornaSulRifiuto) aggiornaEditore();
-        return;
-    }
-
-    const ImportiRiga importi = ImportiRigaSalvata(v);
     r.edit();
     r.fieldByName("TotaleImponibile").setAsFloat(importi.totaleImponibile);
     r.fieldByName("ValoreTotale").setAsFloat(importi.valoreTotale);
     if (e_.primaDiRegistrare) e_.primaDiRegistrare(r);
+}
+
+bool EditorRigheDocumento::registra() {
+    db::Query& r = e_.righe;
     const TabellaRighe& t = e_.tabella;
-    const bool registrata = t.muoveGiacenza
-                                ? RegistraRigaConGiacenza(r, t.tabella, form_DB->Table1, t.direzioneGiacenza, t.chiave,
-                                                          !e_.giacenzaOgniTipo)
-                                : SalvaRecord(r, t.chiave);
-    if (!registrata) {
-        // The user was told why; the line stays as typed and the stock as it was.
-        RigaRifiutata = true;
-        if (e_.tabella.muoveGiacenza) rileggiArticoli();
-        if (e_.aggiornaSulRifiuto) aggiornaEditore();
-        return;
-    }
-    modified = false;
+    if (!t.muoveGiacenza) return SalvaRecord(r, t.chiave);
+    if (RegistraRigaConGiacenza(r, t.tabella, form_DB->Table1, t.direzioneGiacenza, t.chiave, !e_.giacenzaOgniTipo))
+        return true;
+    // The user was told why; the line stays as typed and the stock as it was.
+    rileggiArticoli();
+    return false;
+}
+
+void EditorRigheDocumento::registrata() {
+    db::Query& r = e_.righe;
     if (r.state() != db::DataSetState::Browse) r.cancel();  // the posted line, no longer held in edit
     aggiornaEditore();
 }
@@ -241,23 +219,16 @@ ui::Control& EditorRigheDocumento::campoDi(CampoRiga campo) {
     return DBMemo1 ? static_cast<ui::Control&>(*DBMemo1) : DBEdit1;
 }
 
-
-void EditorRigheDocumento::spdIndietroClick() {
-    if (modified) spdSalvaClick();
-    if (!RigaRifiutata) close();
-}
-
-void EditorRigheDocumento::spdAnnullaClick() {
-    RigaRifiutata = false;
-    modified = false;
+// Annulla: the fresh line dropped by its document editor, which never asks.
+bool EditorRigheDocumento::scarta() {
     if (conRiga() && e_.righe.state() != db::DataSetState::Browse) e_.righe.cancel();
     LinesDocumentEditor* d = editore();
     if (!d) {
         FunzioneNonDisponibile(application());
-        return;
+        return false;
     }
     d->deleteCurrentLine();
-    close();
+    return true;
 }
 
 }  // namespace sales

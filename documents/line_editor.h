@@ -1,8 +1,8 @@
 #pragma once
 // The line editor every document kind shares: one line, the current row of the document editor's lines query.
-// Indietro saves a modified line after the kind's checks, takes the change of quantity of an article line out of
-// stock for the kinds that move it, and has the document's totals recomputed; a fresh line can be dropped with
-// Annulla. A kind declares its table, its rules and the fields it shows.
+// The frame is CardSaving's: Indietro saves a modified line after the kind's checks, takes the change of quantity
+// of an article line out of stock for the kinds that move it, and has the document's totals recomputed; a fresh
+// line can be dropped with Annulla. A kind declares its table, its rules and the fields it shows.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +13,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "shared/list_card.h"
 
 namespace db {
 class Query;
@@ -56,10 +57,11 @@ class EditorRigheDocumento : public ui::Form, public DocumentLineEditor {
 public:
     EditorRigheDocumento(ui::Application& app, const EditoreRighe& e);
 
-    ui::ToolBar ToolBar1{this, "ToolBar1"};
-    ui::SpeedButton spdAnnulla{&ToolBar1, "spdAnnulla", "Annulla"};
-    ui::SpeedButton spdHelp{&ToolBar1, "spdHelp", "Aiuto"};
-    ui::SpeedButton spdIndietro{&ToolBar1, "spdIndietro", "Indietro"};
+    // Annulla, Aiuto, Indietro (Salva stays hidden: Indietro saves).
+    listcard::CardToolBar ToolBar1{this};
+    ui::SpeedButton& spdAnnulla = ToolBar1.spdAnnulla;
+    ui::SpeedButton& spdHelp = ToolBar1.spdHelp;
+    ui::SpeedButton& spdIndietro = ToolBar1.spdIndietro;
     ui::Panel Panel1{this, "Panel1"};
     ui::Label Label8{&Panel1, "Label8", "Codice"};
     ui::DBEdit DBEdit8{&Panel1, "DBEdit8"};
@@ -90,18 +92,19 @@ public:
     ui::Label Label14{&Panel1, "Label14", "Note"};
     ui::DBEdit DBEdit3{&Panel1, "DBEdit3"};
 
-    // The last save stopped at a check or was refused by the archive: Indietro keeps the window open. The form's
-    // `modified` is the line's modified flag.
-    bool RigaRifiutata = false;
+    // The frame: Indietro saves a modified line (the kind's checks, then the line with its stock, then the
+    // document's totals), Annulla has the document editor drop the fresh line. The form's `modified` is the
+    // line's modified flag.
+    listcard::CardSaving salvataggio;
+    // The last save stopped at a check or was refused by the archive: Indietro keeps the window open.
+    bool& RigaRifiutata = salvataggio.failed;
 
     void editLine(bool fresh) override;
 
     void CalcoloClick();
     void BitBtn1Click();
+    // A rate chosen: copied into the line, whose total is recomputed.
     void DBLookupComboBox1Click();
-    void spdSalvaClick();
-    void spdIndietroClick();
-    void spdAnnullaClick();
 
 private:
     bool conRiga() const;
@@ -110,9 +113,15 @@ private:
     // The document's totals (or what the kind keeps in their place) from its stored lines.
     void aggiornaEditore();
     ui::Control& campoDi(CampoRiga campo);
-    void clearOnKey(ui::DBLookupComboBox& box, std::initializer_list<const char*> columns, bool recompute);
+    // The frame's steps.
+    bool controlla();
+    void completaRiga();
+    bool registra();
+    void registrata();
+    bool scarta();
 
     EditoreRighe e_;
+    std::function<void()> copiaIva_;  // the rate lookup's choice as its field row wires it
 };
 
 }  // namespace sales

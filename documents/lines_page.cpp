@@ -212,8 +212,8 @@ void PaginaRighe::aggiungiRigaLibera() {
                                     ? k_.linee.nuovaRigaLibera(c, documento())
                                     : AggiungiRigaLibera(c, t_, documento(), LeggiOpzioniRighe(c), os::today());
         if (k_.linee.codiceRigaLibera)
-            c.execute("UPDATE " + t_.tabella + " SET Codice = '" + k_.linee.codiceRigaLibera + "' WHERE " + t_.chiave +
-                      " = " + std::to_string(nuova));
+            c.execute("UPDATE " + t_.tabella + " SET Codice = :codice WHERE " + t_.chiave + " = :riga",
+                      {{"codice", k_.linee.codiceRigaLibera}, {"riga", nuova}});
         t.commit();
         return nuova;
     });

@@ -53,11 +53,12 @@ struct Testata {
     double totFattura = 0;
 };
 
-// The cash-book row chosen by `condizione`: the first one edited, else a new one, dated `data`; returns its key.
-long long scriviPrimaNota(db::Connection& c, const std::string& condizione, const Testata& t,
-                          const std::optional<os::DateTime>& data, const std::string& operazione, const char* tipo,
-                          const char* lato, double importo, long long scadenzaId) {
-    return sales::ScriviRigaPrimaNota(c, condizione,
+// The cash-book row chosen by `condizione` with its parameters `valori`: the first one edited, else a new one,
+// dated `data`; returns its key.
+long long scriviPrimaNota(db::Connection& c, const std::string& condizione, const db::Parameters& valori,
+                          const Testata& t, const std::optional<os::DateTime>& data, const std::string& operazione,
+                          const char* tipo, const char* lato, double importo, long long scadenzaId) {
+    return sales::ScriviRigaPrimaNota(c, condizione, valori,
                                       {"Fornitore_id", t.fornitoreId, t.modPagamentoId, t.bancaId, t.id, data},
                                       operazione, tipo, lato, importo, scadenzaId);
 }
@@ -175,7 +176,6 @@ EsitoCarico RicalcolaTotaliCarico(db::Connection& c, long long idFattura, bool d
 
 sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long idFattura, sales::ModoScadenze modo,
                                                     bool duplicaPrimaNota, TipoAcquisto tipo) {
-    const std::string id = std::to_string(idFattura);  // for the cash-book rows' conditions
     const db::Parameters fattura{{"fattura", idFattura}};
     const Regole& g = regole(tipo);
     const bool nota = tipo == TipoAcquisto::NotaCredito;
@@ -240,8 +240,8 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
     if (modo == sales::ModoScadenze::Rigenera && duplicaPrimaNota) {
         // Every other cash-book row of the invoice but its own row and the payments of the kept instalments.
         db::Parameters v = fattura;
-        std::string resto = std::string("DELETE FROM finanzia WHERE Fattura_ID = :fattura AND (Tipo IS NULL OR Tipo <> '") +
-                            g.tipoDocumento + "')";
+        v.set("tipo", db::Value(std::string(g.tipoDocumento)));
+        std::string resto = "DELETE FROM finanzia WHERE Fattura_ID = :fattura AND (Tipo IS NULL OR Tipo <> :tipo)";
         if (!p.mantenute.empty())
             resto += " AND (FatturaScadenze_Id IS NULL OR FatturaScadenze_Id NOT IN (" +
                      elenco(p.mantenute, "scadenza", v) + "))";
@@ -278,7 +278,7 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
         if (r.pagamentoImmediato && duplicaPrimaNota) {
             // a credit note's refund on the spot is dated the note's date
             const long long fin =
-                scriviPrimaNota(c, "FatturaScadenze_Id = " + std::to_string(rataId), t,
+                scriviPrimaNota(c, "FatturaScadenze_Id = :scadenza", {{"scadenza", rataId}}, t,
                                 nota ? t.data : t.dataRegistrazione, testo, g.tipoRata, g.latoPagamento, r.importo,
                                 rataId);
             c.execute("UPDATE FatturaScadenze SET Finanzia_id = :finanzia WHERE Id = :scadenza",
@@ -289,7 +289,8 @@ sales::EsitoScadenze GeneraScadenzeEPrimaNotaCarico(db::Connection& c, long long
     esito.avviso = p.avviso;
     if (duplicaPrimaNota) {
         esito.finanziaDocumento = scriviPrimaNota(
-            c, "Tipo = '" + std::string(g.tipoDocumento) + "' AND Fattura_ID = " + id, t, t.dataRegistrazione,
+            c, "Tipo = :tipo AND Fattura_ID = :fattura", {{"tipo", g.tipoDocumento}, {"fattura", idFattura}}, t,
+            t.dataRegistrazione,
             nota ? TestoDocumentoNotaCreditoFornitore(t.numero, t.data) : TestoDocumentoCarico(t.numero, t.data),
             g.tipoDocumento, g.latoDocumento, t.totFattura, 0);
         c.execute("UPDATE fattura SET Finanzia_id = :finanzia WHERE Id = :fattura",

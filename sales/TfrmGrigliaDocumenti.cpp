@@ -45,7 +45,8 @@ struct ElencoVendita {
 
 const ElencoVendita& ElencoPreventivi() {
     static const ElencoVendita l{
-        .tipo = TipoPreventivo(), .titolo = "Preventivi", .aiuto = 18200, .comeEditore = &EditoreCome<QuoteEditor>, .griglia = "frmGrigliaPreventivi_Griglia",
+        .tipo = TipoPreventivo(), .titolo = "Preventivi", .aiuto = 18200,
+        .comeEditore = &EditoreCome<QuoteEditor>, .griglia = "frmGrigliaPreventivi_Griglia",
         // not the table's name: the quotes' defaults are stored under this key
         .personalizzazioni = "PreventiviTestata", .domanda = "Sei sicuro di voler eliminare il preventivo?",
         .ricarica = {&Tform_DB::Table7, &Tform_DB::Table8, &Tform_DB::Table11},
@@ -57,7 +58,8 @@ const ElencoVendita& ElencoPreventivi() {
 
 const ElencoVendita& ElencoOrdiniClienti() {
     static const ElencoVendita l{
-        .tipo = TipoOrdineCliente(), .titolo = "Ordini Clienti", .aiuto = 14000, .comeEditore = &EditoreCome<CustomerOrderEditor>,
+        .tipo = TipoOrdineCliente(), .titolo = "Ordini Clienti", .aiuto = 14000,
+        .comeEditore = &EditoreCome<CustomerOrderEditor>,
         .griglia = "frmGrigliaOrdiniClienti", .personalizzazioni = "OrdiniClientiTestata",
         .domanda = "Sei sicuro di voler eliminare l' ordine?",
         .ricarica = {&Tform_DB::TableOrdiniClientiRighe, &Tform_DB::Table7},
@@ -69,7 +71,8 @@ const ElencoVendita& ElencoOrdiniClienti() {
 
 const ElencoVendita& ElencoDdt() {
     static const ElencoVendita l{
-        .tipo = TipoDdt(), .titolo = "Documenti di Trasporto Clienti", .aiuto = 18600, .comeEditore = &EditoreCome<DeliveryNoteEditor>, .griglia = "frmGrigliaDDT_Griglia",
+        .tipo = TipoDdt(), .titolo = "Documenti di Trasporto Clienti", .aiuto = 18600,
+        .comeEditore = &EditoreCome<DeliveryNoteEditor>, .griglia = "frmGrigliaDDT_Griglia",
         .personalizzazioni = "Ddt", .domanda = "Sei sicuro di voler eliminare il DDT??",
         .ricarica = {&Tform_DB::TableDDTRighe},
         .colonne = {{"Numero", "Numero", 114}, {"Data", "Data", 124}, {"SerieFatturazione", "Serie"},
@@ -85,7 +88,8 @@ const ElencoVendita& ElencoDdt() {
 
 const ElencoVendita& ElencoBuoni() {
     static const ElencoVendita l{
-        .tipo = TipoBuono(), .titolo = "Buoni", .aiuto = 18500, .comeEditore = &EditoreCome<VoucherEditor>, .griglia = "frmGrigliaConti_Griglia",
+        .tipo = TipoBuono(), .titolo = "Buoni", .aiuto = 18500,
+        .comeEditore = &EditoreCome<VoucherEditor>, .griglia = "frmGrigliaConti_Griglia",
         .personalizzazioni = "TotaliCo", .domanda = "Sei sicuro di voler eliminare il Buono ??",
         .ricarica = {&Tform_DB::Table14, &Tform_DB::Table7},
         .colonne = {{"Numero", "Numero", 165}, {"Data", "Data", 123}, {"TotFattura", "Totale Buono", 135}},
@@ -124,6 +128,9 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, const ElencoVendita& ti
             {.query = tipo.tipo.queryTestata(),
              .key = tipo.tipo.tabelle.chiave,
              .searchLookups = {{&DBLookupComboBox1, tipo.tipo.tabelle.parte}},
+             // Esc empties a date (which filters again) and goes back to the number, or to the customer.
+             .dateBoxes = {{&maskDaData, tipo.escAlCliente ? &DBLookupComboBox1 : static_cast<ui::Control*>(&Edit2)},
+                           {&maskAData, tipo.escAlCliente ? &DBLookupComboBox1 : static_cast<ui::Control*>(&Edit2)}},
              .moreCriteria = [this] { return FiltroLista(tipo_.tipo.tabelle, criteri()); },
              .clearMore =
                  [this] {
@@ -168,31 +175,17 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, const ElencoVendita& ti
     }
     maskDaData.bounds.width = maskAData.bounds.width = 90;
     DBLookupComboBox1.bounds.width = 300;
-    DBLookupComboBox1.setListSource(&form_DB->Source7);
-    DBLookupComboBox1.keyField = "Id";
-    DBLookupComboBox1.listField = "NominativoVisualizzato";
+    listcard::listCustomers(DBLookupComboBox1);
 
     if (l.rossiNonPagati) {
         DBGrid1.hint = l.rossiNonPagati;
         DBGrid1.showHint = true;
-        DBGrid1.onDrawColumnCell = [this](int, const ui::GridColumn&, ui::CellStyle& cella) {
-            cella.background = testata().fieldByName("Pagato").asBoolean() ? ui::clWhite : ui::clRed;
-            cella.font.color = ui::clBlack;
-        };
+        listcard::paintRowsWhen(DBGrid1, testata(), "Pagato", false, ui::clRed);
     }
 
     // Every change of a criterion filters again.
     for (ui::Edit* e : {&Edit2, Edit1.get(), txtSerie.get()})
         if (e) e->onChange = [this] { Filtra(); };
-    for (ui::MaskEdit* m : {&maskDaData, &maskAData}) {
-        m->onChange = [this] { Filtra(); };
-        m->onKeyDown = [this, m](ui::Key& key, ui::ShiftState) {
-            if (key != ui::Key::Escape) return;
-            m->clear();
-            if (tipo_.escAlCliente) DBLookupComboBox1.setFocus();
-            else Edit2.setFocus();
-        };
-    }
     ToolBar1.spdAggiorna.onClick = [this] { spdAggiornaClick(); };
 }
 

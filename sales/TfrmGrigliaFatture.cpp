@@ -86,12 +86,13 @@ TfrmGrigliaFatture::TfrmGrigliaFatture(ui::Application& app)
       DBGrid1(this, "DBGrid1", &form_DB->Source3),
       lista(*this, &ToolBar1, DBGrid1,
             {.query = fatture(),
-             .searchLookups = {{.box = &DBLookupComboBox1, .source = &form_DB->Source7,
-                                .listField = "NominativoVisualizzato", .width = 220},
+             .searchLookups = {listcard::customersLookup({.box = &DBLookupComboBox1, .width = 220}),
                                {.box = &DBLookupComboBox2, .source = &form_DB->Source5, .listField = "Banca",
                                 .width = 220},
                                {.box = &DBLookupComboBox3, .source = &form_DB->SourceModPaga,
                                 .listField = "Descrizione", .width = 220}},
+             // Enter searches; Escape empties the date, goes on to the customer and searches.
+             .dateBoxes = {{&maskDaData, &DBLookupComboBox1}, {&maskAData, &DBLookupComboBox1}},
              .clearMore = [this] { svuotaCaselle(); },
              .checkedSearch = [this] { return ricerca(); },
              .searchButton = &Filtra,
@@ -115,17 +116,6 @@ TfrmGrigliaFatture::TfrmGrigliaFatture(ui::Application& app)
     txtSerie.onChange = [this] {
         if (!resetting_) FiltraClick();
     };
-    // In a date box Enter searches; Escape empties it, goes on to the customer and searches.
-    for (ui::MaskEdit* data : {&maskDaData, &maskAData})
-        data->onKeyDown = [this, data](ui::Key& key, ui::ShiftState) {
-            if (key == ui::Key::Enter) {
-                FiltraClick();
-            } else if (key == ui::Key::Escape) {
-                data->clear();
-                DBLookupComboBox1.setFocus();
-                FiltraClick();
-            }
-        };
 }
 
 listcard::SearchCheck TfrmGrigliaFatture::ricerca() {

@@ -66,8 +66,10 @@ TfrmGrigliaNoteCredito::TfrmGrigliaNoteCredito(ui::Application& app)
       DBGrid1(this, "DBGrid1", &form_DB->SourceNotaCredito),
       lista(*this, &ToolBar1, DBGrid1,
             {.query = note(),
-             .searchLookups = {{.box = &DBLookupComboBox1, .column = "Cliente_ID", .source = &form_DB->Source7,
-                                .listField = "NominativoVisualizzato", .width = 250}},
+             .searchLookups = {listcard::customersLookup(
+                 {.box = &DBLookupComboBox1, .column = "Cliente_ID", .width = 250})},
+             // Esc empties a date (which filters again) and goes back to the customer.
+             .dateBoxes = {{&maskDaData, &DBLookupComboBox1}, {&maskAData, &DBLookupComboBox1}},
              .moreCriteria =
                  [this] {
                      return sales::CriteriNoteCredito(
@@ -92,20 +94,12 @@ TfrmGrigliaNoteCredito::TfrmGrigliaNoteCredito(ui::Application& app)
     Label4.focusControl = &maskDaData;
     Label5.focusControl = &maskAData;
     Label6.focusControl = &txtSerie;
-    for (ui::TextControl* box : std::initializer_list<ui::TextControl*>{&Edit2, &maskDaData, &maskAData, &txtSerie}) {
+    for (ui::TextControl* box : std::initializer_list<ui::TextControl*>{&Edit2, &maskDaData, &maskAData, &txtSerie})
         box->bounds.width = 100;
+    for (ui::Edit* box : {&Edit2, &txtSerie})
         box->onChange = [this] {
             if (!svuotando_) lista.search();
         };
-    }
-    // Esc empties a date (which filters again) and goes back to the customer.
-    for (ui::MaskEdit* data : {&maskDaData, &maskAData})
-        data->onKeyDown = [this, data](ui::Key& key, ui::ShiftState) {
-            if (key != ui::Key::Escape) return;
-            data->clear();
-            DBLookupComboBox1.setFocus();
-        };
-
 }
 
 void TfrmGrigliaNoteCredito::svuotaFiltri() {

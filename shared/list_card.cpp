@@ -124,13 +124,23 @@ void CardSaving::save() {
     failed = false;
     if (d_.check && !d_.check()) {
         failed = true;
+        if (d_.afterRefusal) d_.afterRefusal();
         return;
     }
     store();
 }
 
 void CardSaving::store() {
-    failed = false;
+    failed = !storedInTransaction();
+    if (failed) {
+        if (d_.afterRefusal) d_.afterRefusal();
+        return;
+    }
+    card_.modified = false;
+    if (d_.afterSave) d_.afterSave();
+}
+
+bool CardSaving::storedInTransaction() {
     db::Connection* connection = d_.query.connection();
     std::optional<db::Transaction> transaction;
     if (connection && connection->connected()) transaction.emplace(*connection);
@@ -139,20 +149,15 @@ void CardSaving::store() {
         try {
             d_.beforePost();
         } catch (const db::DatabaseError& error) {
-            failed = true;
             SegnalaSalvataggioFallito(error);
-            return;
+            return false;
         }
     }
     // A save the archive refused keeps the card open on what was typed, as a refused check does; the writes
     // that went with it are undone.
-    if (!SalvaRecord(d_.query, d_.key)) {
-        failed = true;
-        return;
-    }
+    if (!(d_.post ? d_.post() : SalvaRecord(d_.query, d_.key))) return false;
     if (transaction) transaction->commit();
-    card_.modified = false;
-    if (d_.afterSave) d_.afterSave();
+    return true;
 }
 
 void CardSaving::back() {
@@ -160,6 +165,7 @@ void CardSaving::back() {
         failed = false;
         if (d_.check && !d_.check()) {
             failed = true;
+            if (d_.afterRefusal) d_.afterRefusal();
             return;
         }
         if (card_.modified) store();
@@ -172,6 +178,10 @@ void CardSaving::back() {
 void CardSaving::cancel() {
     card_.modified = false;
     failed = false;
+    if (d_.drop) {
+        if (d_.drop()) card_.close();
+        return;
+    }
     {
         // What goes with the fresh row and the row itself: one write, all or nothing.
         std::optional<db::Transaction> transaction;
@@ -306,6 +316,22 @@ ListProtocol::ListProtocol(ui::Form& list, ListToolBar* tools, ui::DBGrid& grid,
             if (empties || (enter && key == ui::Key::Enter)) search();
         };
     }
+    for (const DateSearchBox& d : d_.dateBoxes) {
+        ui::MaskEdit* box = d.box;
+        if (!d_.searchButton)
+            box->onChange = [this] {
+                if (!clearing_) search();
+            };
+        box->onKeyDown = [this, box, next = d.next](ui::Key& key, ui::ShiftState) {
+            if (key == ui::Key::Enter && d_.searchButton) {
+                search();
+            } else if (key == ui::Key::Escape) {
+                box->clear();  // without a search button the change searches
+                next->setFocus();
+                if (d_.searchButton) search();
+            }
+        };
+    }
     if (d_.resetButton) d_.resetButton->onClick = [this] { reset(); };
 }
 
@@ -314,6 +340,37 @@ bool ListProtocol::tellRefusal(const SearchCheck& check) {
     list_.application().messageBox(check.refusal, "Messaggio di errore", ui::MB_OK | d_.refusalIcon);
     if (check.refused) check.refused->setFocus();
     return true;
+}
+
+namespace {
+constexpr const char* customerKey = "Id";
+constexpr const char* customerName = "NominativoVisualizzato";
+}  // namespace
+
+SearchLookup customersLookup(SearchLookup lookup) {
+    lookup.source = &form_DB->Source7;
+    lookup.keyField = customerKey;
+    lookup.listField = customerName;
+    return lookup;
+}
+
+void listCustomers(ui::DBLookupComboBox& box) {
+    box.setListSource(&form_DB->Source7);
+    box.keyField = customerKey;
+    box.listField = customerName;
+}
+
+void paintRows(ui::DBGrid& grid, std::function<std::optional<ui::Color>()> rowColour) {
+    grid.onDrawColumnCell = [rowColour = std::move(rowColour)](int, const ui::GridColumn&, ui::CellStyle& style) {
+        if (const std::optional<ui::Color> c = rowColour()) style.background = *c;
+        style.font.color = ui::clBlack;
+    };
+}
+
+void paintRowsWhen(ui::DBGrid& grid, db::Query& query, std::string column, bool value, ui::Color colour) {
+    paintRows(grid, [&query, column = std::move(column), value, colour]() -> std::optional<ui::Color> {
+        return query.fieldByName(column).asBoolean() == value ? colour : ui::clWhite;
+    });
 }
 
 void ListProtocol::search() {

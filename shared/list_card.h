@@ -3,6 +3,7 @@
 // bar; its card edits the current row of the same query. A new pair is its two declarations (ListProtocol,
 // CardSaving, below) and its own checks; the forms keep these pieces as members and state only what is their own.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,10 +116,18 @@ struct CardDeclaration {
     // What goes into the row, and the writes of other tables that go with it, inside the save's transaction,
     // just before the row is posted: a refused row undoes them.
     std::function<void()> beforePost;
+    // The row's own store in place of SalvaRecord (a document line with its stock), inside the save's
+    // transaction: false when the archive refused it, after telling the user.
+    std::function<bool()> post;
     // Once the save is stored: re-reading the queries that show what it wrote.
     std::function<void()> afterSave;
+    // Once a save was refused (by a check or by the archive), its writes undone.
+    std::function<void()> afterRefusal;
     // Annulla, before the fresh row goes.
     std::function<void()> onCancel;
+    // Annulla's own end of the fresh row in place of the edit cancelled and the row deleted (a document line,
+    // which its document editor deletes): false when it could not, the card then staying open.
+    std::function<bool()> drop;
     // Arriving on `savingPage` of `pages` runs `pageCheck` (returning to the first page when it refuses) and then
     // saves a changed row; arriving on any other page runs `otherPage`.
     ui::PageControl* pages = nullptr;
@@ -158,6 +167,8 @@ public:
     ui::TabSheet* firstPage() const { return d_.firstPage; }
 
 private:
+    // The writes of a save in one transaction; false when refused.
+    bool storedInTransaction();
     void pageChanged();
     void firstPageLeft();
     // The contents of the pages after the first page hidden (after a refused save), or shown again.
@@ -203,6 +214,18 @@ struct SearchLookup {
     bool enterSearches = true;
 };
 
+// A search lookup among the customers: by Id, showing each one's displayed name.
+SearchLookup customersLookup(SearchLookup lookup);
+// A lookup box that chooses among the customers so.
+void listCustomers(ui::DBLookupComboBox& box);
+
+// A date box among the search controls, read by the list's own criteria: Escape empties it, moves the focus to
+// `next` and searches. With a search button Enter searches; without one every change does.
+struct DateSearchBox {
+    ui::MaskEdit* box;
+    ui::Control* next;
+};
+
 // What a list's own search makes of its controls: the filter, or why one of them cannot be searched for.
 struct SearchCheck {
     std::string filter;
@@ -218,6 +241,7 @@ struct ListDeclaration {
     // In the order their criteria join the filter.
     std::vector<SearchBox> search;
     std::vector<SearchLookup> searchLookups;
+    std::vector<DateSearchBox> dateBoxes;
     // A criterion of the list's own search controls, joined after the others' (empty for none), and how those
     // controls are emptied with the boxes.
     std::function<std::string()> moreCriteria;
@@ -291,6 +315,12 @@ private:
     ListDeclaration d_;
     bool clearing_ = false;
 };
+
+// Each row of the grid painted as it is drawn, from its query's row: on the background `rowColour` gives (none
+// keeps the column's), in black.
+void paintRows(ui::DBGrid& grid, std::function<std::optional<ui::Color>()> rowColour);
+// The rows whose Boolean `column` of `query` holds `value` on `colour`, the others on white; in black.
+void paintRowsWhen(ui::DBGrid& grid, db::Query& query, std::string column, bool value, ui::Color colour);
 
 // A box choosing a municipality by name for the row of `query`: a choice copies the municipality's Cap and
 // Provincia, and each further column of `alsoCopied` (the row's column, the municipality's column), each when

@@ -332,3 +332,52 @@ TEST_F(InstalmentsInArchive, AFailedRegenerationLeavesEverything) {
     EXPECT_EQ(scalar("SELECT count(*) FROM FatturaScadenze WHERE Fattura_ID = " + f), "3");
     EXPECT_NEAR(sumInstalments(), 1000, 1e-6);
 }
+
+// A regeneration with the cash book: of the document's cash-book rows only its own row and the payments of the paid
+// instalments stay; the rows and cumulative-payment choices of the instalments made again go; another document's
+// rows are left alone. For an invoice (own row "1") and a credit note (own row "2").
+TEST_F(InstalmentsInArchive, ARegenerationKeepsOnlyTheOwnRowAndThePaymentsOfTheDocument) {
+    const long long altra = insert("INSERT INTO fattura (Num, Carico, FattNota) VALUES (8, false, false)");
+    const long long estranea = insert("INSERT INTO finanzia (Operazione, Fattura_ID) VALUES ('altra', " +
+                                      std::to_string(altra) + ")");
+    struct Caso {
+        bool notaCredito;
+        const char* propria;
+        const char* altroTipo;  // the other kind's own-row type, stale on this document
+        const char* rata;
+    } casi[] = {{false, "1", "2", "F"}, {true, "2", "1", "N"}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.propria);
+        const std::string f = std::to_string(
+            insert("INSERT INTO fattura (Num, Data, Cliente_ID, Banca_ID, ModPagamento_Id, TotFattura, Carico, "
+                   "FattNota) VALUES (9, #1/15/2025#, 3, 2, " + std::to_string(metodo) + ", 900, false, " +
+                   (k.notaCredito ? "true" : "false") + ")"));
+        const long long id = std::stoll(f);
+        sales::GeneraScadenzeEPrimaNotaFattura(connection, id, ModoScadenze::Rigenera, true, k.notaCredito);
+        const std::string prima = scalar("SELECT Id FROM FatturaScadenze WHERE Numero = 1 AND Fattura_ID = " + f);
+        const std::string seconda = scalar("SELECT Id FROM FatturaScadenze WHERE Numero = 2 AND Fattura_ID = " + f);
+        connection.execute("UPDATE FatturaScadenze SET Pagato = true, DataPagamento = #3/1/2025# WHERE Id = " + prima);
+        const long long pagamento =
+            insert("INSERT INTO finanzia (Operazione, Tipo, Fattura_ID, FatturaScadenze_Id) VALUES ('rata 1', '" +
+                   std::string(k.rata) + "', " + f + ", " + prima + ")");
+        insert("INSERT INTO finanzia (Operazione, Tipo, Fattura_ID, FatturaScadenze_Id) VALUES ('rata 2', '" +
+               std::string(k.rata) + "', " + f + ", " + seconda + ")");
+        insert("INSERT INTO finanzia (Operazione, Fattura_ID) VALUES ('senza tipo', " + f + ")");
+        insert("INSERT INTO finanzia (Operazione, Tipo, Fattura_ID) VALUES ('altro', '" + std::string(k.altroTipo) +
+               "', " + f + ")");
+        insert("INSERT INTO TempFatturaScadenzeCumulativo (NomeComputer, Scadenza_Id) VALUES ('PC1', " + seconda + ")");
+        const std::string propria = scalar("SELECT ID FROM finanzia WHERE Fattura_ID = " + f + " AND Tipo = '" +
+                                           k.propria + "'");
+
+        sales::GeneraScadenzeEPrimaNotaFattura(connection, id, ModoScadenze::Rigenera, true, k.notaCredito);
+        EXPECT_EQ(scalar("SELECT count(*) FROM finanzia WHERE Fattura_ID = " + f), "2");
+        EXPECT_EQ(scalar("SELECT count(*) FROM finanzia WHERE ID IN (" + propria + ", " + std::to_string(pagamento) +
+                         ")"),
+                  "2");
+        EXPECT_EQ(scalar("SELECT Finanzia_id FROM fattura WHERE Id = " + f), propria);
+        EXPECT_EQ(scalar("SELECT count(*) FROM FatturaScadenze WHERE Id = " + seconda), "0");
+        EXPECT_EQ(scalar("SELECT count(*) FROM TempFatturaScadenzeCumulativo"), "0");
+        EXPECT_EQ(scalar("SELECT count(*) FROM FatturaScadenze WHERE Fattura_ID = " + f), "4");
+        EXPECT_EQ(scalar("SELECT Operazione FROM finanzia WHERE ID = " + std::to_string(estranea)), "altra");
+    }
+}

@@ -1,15 +1,20 @@
 // The pieces of the list and card protocol that the registry forms' tests do not reach: the sort rule on odd
-// sort texts, the launcher's opening, a refused delete, Annulla after a refused save, the layout reset.
+// sort texts, the launcher's opening, a refused delete, Annulla after a refused save, a card's own store and drop,
+// the layout reset, the rows' painting.
 #include "shared/list_card.h"
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <string>
+#include <vector>
+
 #include "data_module_fixture.h"
 #include "platform/ui/test_back_end.h"
 #include "platform/ui/test_db.h"
 #include "shared/grid_layouts.h"
+#include "shared/record_persistence.h"
 
 namespace {
 
@@ -227,6 +232,82 @@ TEST_F(DocumentFrame, ARefusedSaveOnLeavingTheFirstPageHidesTheOtherPages) {
     EXPECT_EQ(banks.fieldByName("Banca").asString(), "Alba");
 }
 
+// A card that stores and drops its row its own way, as a document's line editor does: the store's writes are one
+// transaction, undone before the refusal's follow-up runs; a drop that cannot be done keeps the card open.
+class OwnStoreAndDrop : public DataModuleTest {
+protected:
+    struct Card : ui::Form {
+        explicit Card(ui::Application& app) : ui::Form(app, "frmSchedaProva") {}
+        listcard::CardToolBar ToolBar1{this};
+        ui::Panel Panel1{this, "Panel1"};
+        ui::DBEdit DBEdit1{&Panel1, "DBEdit1", &form_DB->Source5, "Banca"};
+        bool stores = false;
+        bool drops = false;
+        std::vector<std::string> steps;
+        listcard::CardSaving salvataggio{
+            *this, ToolBar1,
+            {.query = form_DB->Table5,
+             .body = &Panel1,
+             .post =
+                 [this] {
+                     form_DB->Connessione.execute("update Clienti set Note = 'scritta'");
+                     return stores && SalvaRecord(form_DB->Table5, "Id");
+                 },
+             .afterSave = [this] { steps.push_back("salvata"); },
+             .afterRefusal =
+                 [this] {
+                     steps.push_back("rifiutata " + note() + " " +
+                                     std::to_string(form_DB->Connessione.transactionDepth()));
+                 },
+             .drop =
+                 [this] {
+                     steps.push_back("scartata");
+                     return drops;
+                 }}};
+    };
+    OwnStoreAndDrop() {
+        app.createForm(card);
+        form_DB->Connessione.execute("insert into Clienti (Cliente, Note) values ('Rossi', 'prima')");
+        form_DB->Table5.open();
+    }
+    static std::string stored(const std::string& sql) {
+        db::Query q(&form_DB->Connessione);
+        q.sql.setText(sql);
+        q.open();
+        return q.fields(0).asString();
+    }
+    static std::string note() { return stored("select Note from Clienti"); }
+    static inline Card* card = nullptr;
+};
+
+TEST_F(OwnStoreAndDrop, ARefusedStoreIsUndoneBeforeItsFollowUpAndADropDecidesWhetherTheCardCloses) {
+    ASSERT_TRUE(listcard::insertRow(form_DB->Table5, "Id", {}));
+    backEnd.onModal("frmSchedaProva", [this](ui::Form&) {
+        ui::test::type(card->DBEdit1, "Alba");
+        click(card->ToolBar1.spdIndietro);
+        EXPECT_TRUE(card->inModal());
+        EXPECT_TRUE(card->salvataggio.failed);
+        click(card->ToolBar1.spdAnnulla);  // the drop cannot be done: the card stays on what was typed
+        EXPECT_TRUE(card->inModal());
+        EXPECT_EQ(card->DBEdit1.text(), "Alba");
+        card->stores = true;
+        ui::test::type(card->DBEdit1, "na");
+        click(card->ToolBar1.spdIndietro);
+    });
+    card->salvataggio.showOnNewRow();
+    EXPECT_FALSE(card->visible());
+    EXPECT_EQ(card->steps, (std::vector<std::string>{"rifiutata prima 0", "scartata", "salvata"}));
+    EXPECT_EQ(note(), "scritta");
+    EXPECT_EQ(stored("select Banca from Bank"), "Albana");
+
+    // A drop that is done closes the card, the row left to the drop (nothing deleted by the frame).
+    card->drops = true;
+    backEnd.onModal("frmSchedaProva", [this](ui::Form&) { click(card->ToolBar1.spdAnnulla); });
+    card->salvataggio.showOnNewRow();
+    EXPECT_FALSE(card->visible());
+    EXPECT_EQ(stored("select count(*) from Bank"), "1");
+}
+
 TEST(LayoutMenuReset, OnlyTheArticleListColoursItsStockColumnAsAtStart) {
     for (auto [layout, coloured] : {std::pair{"Form2_Griglia", true}, {"frmClienti_Griglia", false}}) {
         SCOPED_TRACE(layout);
@@ -386,6 +467,44 @@ TEST_F(OwnSearch, ARefusedBoxIsToldAndFocusedAndTheLookupsSearchAsDeclared) {
     EXPECT_EQ(shown(), (std::vector<std::string>{"Bra"}));
     pressKey(l.DBLookupComboBox2, ui::Key::Delete);
     EXPECT_EQ(shown(), (std::vector<std::string>{"Cuneo"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A grid's rows painted from their own row: marked rows on the colour, the others white (or, for a row the
+// function leaves alone, the column's own colour); the text always black.
+class RowPainting : public DataModuleTest {};
+
+TEST_F(RowPainting, EachRowTakesItsColourFromItsOwnValues) {
+    form_DB->Connessione.execute("insert into Bank (Banca, Annullato) values ('Banca Aperta', false)");
+    form_DB->Connessione.execute("insert into Bank (Banca, Annullato) values ('Banca Chiusa', true)");
+    db::Query banche(&form_DB->Connessione);
+    banche.sql.setText("select Banca, Annullato from Bank order by Banca");
+    banche.open();
+    ASSERT_EQ(banche.recordCount(), 2);
+    db::DataSource righe(&banche);
+    ui::Form form(app, "frmColori");
+    ui::DBGrid grid(&form, "DBGrid1", &righe);
+    grid.addColumn("Banca").color = ui::clYellow;
+    grid.column(0).font.color = ui::clRed;
+
+    listcard::paintRowsWhen(grid, banche, "Annullato", false, ui::clRed);
+    banche.first();
+    EXPECT_EQ(grid.cellStyle(0).background, ui::clRed);
+    EXPECT_EQ(grid.cellStyle(0).font.color, ui::clBlack);
+    banche.next();
+    EXPECT_EQ(grid.cellStyle(0).background, ui::clWhite);
+
+    listcard::paintRows(grid, [&banche]() -> std::optional<ui::Color> {
+        if (banche.fieldByName("Annullato").asBoolean()) return ui::clAqua;
+        return std::nullopt;
+    });
+    EXPECT_EQ(grid.cellStyle(0).background, ui::clAqua);
+    banche.first();
+    EXPECT_EQ(grid.cellStyle(0).background, ui::clYellow);
+    EXPECT_EQ(grid.cellStyle(0).font.color, ui::clBlack);
 }
 
 }  // namespace
