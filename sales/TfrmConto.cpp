@@ -11,19 +11,20 @@
 #include "documents/field_spec.h"
 #include "sales/TfrmGrigliaDocumenti.h"
 #include "sales/ddt_voucher_lines.h"
+#include "sales/sales_kinds.h"
 #include "shared/Tform_DB.h"
 
 TfrmConto* frmConto = nullptr;
 
 namespace {
 
-db::Query& buono() { return form_DB->Table15; }
+db::Query& buono() { return sales::TipoBuono().queryTestata(); }
 
 const char* const kAvviso = "Messaggio di Avviso!!";
 
 long long rigaDaCodice(db::Connection& c, const sales::DocumentoRighe& d, const std::string& codice) {
-    const long long riga = sales::AggiungiRigaDaCodice(c, sales::RigheBuono(), d, codice, sales::LeggiOpzioniRighe(c),
-                                                       os::today());
+    const long long riga = sales::AggiungiRigaDaCodice(c, sales::TipoBuono().tabelle.righe, d, codice,
+                                                       sales::LeggiOpzioniRighe(c), os::today());
     c.execute("UPDATE Conti SET Scaffale = (SELECT Scaffale FROM prezziar WHERE prezziar.Id = Conti.Articolo_ID) "
               "WHERE IDX = :riga",
               {{"riga", db::Value(riga)}});
@@ -33,8 +34,8 @@ long long rigaDaCodice(db::Connection& c, const sales::DocumentoRighe& d, const 
 }  // namespace
 
 TfrmConto::TfrmConto(ui::Application& app)
-    : ui::Form(app, "frmConto"),
-      DBGrid2(&GroupBox1, "DBGrid2", &form_DB->Source14),
+    : ui::Form(app, sales::TipoBuono().editor),
+      DBGrid2(&GroupBox1, "DBGrid2", &sales::TipoBuono().sorgenteDelleRighe()),
       salvataggio(*this, ToolBar2,
                   {.query = buono(),
                    .body = &PageControl1,
@@ -53,9 +54,9 @@ TfrmConto::TfrmConto(ui::Application& app)
                            return true;
                        }}),
       documento(*this, {.documento = {.testata = buono(),
-                                      .righe = form_DB->Table14,
-                                      .linee = {.tabella = sales::RigheBuono(),
-                                                .editor = "frmModificaCommesse",
+                                      .righe = sales::TipoBuono().queryRighe(),
+                                      .linee = {.tabella = sales::TipoBuono().tabelle.righe,
+                                                .editor = sales::TipoBuono().editoreRighe,
                                                 .colonne = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90},
                                                              {"Descrizione", "Descrizione", 350},
                                                              {"ValoreUnitario", "Valore Unitario", 90},
@@ -64,16 +65,11 @@ TfrmConto::TfrmConto(ui::Application& app)
                                                              {"NumeroRiga", "N°Riga", 50}},
                                                 // A line by code also carries the article's shelf.
                                                 .rigaDaCodice = rigaDaCodice},
-                                      .lista = "frmGrigliaConti",
-                                      // The lines counted are the stored ones: a line the line editor refused is
-                                      // never posted by the totals.
-                                      .totali =
-                                          [](db::Connection& c, long long id) {
-                                              sales::RicalcolaTotaliBuono(c, id, sales::LeggiOpzioniTotali(c));
-                                          },
+                                      .lista = sales::TipoBuono().lista,
+                                      .totali = sales::RicalcoloTotali(sales::TipoBuono().tabelle),
                                       .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->TableIva,
                                                   &form_DB->TableReparti}},
-                        .sorgente = form_DB->Source15,
+                        .sorgente = sales::TipoBuono().sorgenteTestata(),
                         .parte = {.chiave = "Cliente_Id", .nominativo = nullptr, .mostrato = "Cliente"},
                         .codiceNonTrovato = "Codice non trovato!!!",
                         .titoloCodiceNonTrovato = "Errore di ricerca",
@@ -101,7 +97,7 @@ TfrmConto::TfrmConto(ui::Application& app)
     spdPrivacy.showHint = true;
     spdPrivacy.onClick = [this] { documento.stampa(sales::CodiceStampaBuono); };
 
-    sales::CollegaCampi(*this, form_DB->Source15,
+    sales::CollegaCampi(*this, sales::TipoBuono().sorgenteTestata(),
                         {{nullptr, {&DBCheckBox1, "Fatturato"}},
                          {nullptr, {&DBCheckBox2, "Pagato"}},
                          {&Label1, {&DBEdit5, "Numero"}},

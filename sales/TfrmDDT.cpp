@@ -10,19 +10,20 @@
 #include "platform/db/connection.h"
 #include "documents/field_spec.h"
 #include "sales/ddt_voucher_lines.h"
+#include "sales/sales_kinds.h"
 #include "shared/Tform_DB.h"
 
 TfrmDDT* frmDDT = nullptr;
 
 namespace {
 
-db::Query& ddt() { return form_DB->Table13; }
+db::Query& ddt() { return sales::TipoDdt().queryTestata(); }
 
 }  // namespace
 
 TfrmDDT::TfrmDDT(ui::Application& app)
-    : ui::Form(app, "frmDDT"),
-      DBGrid1(&GroupBox1, "DBGrid1", &form_DB->SourceDDTRighe),
+    : ui::Form(app, sales::TipoDdt().editor),
+      DBGrid1(&GroupBox1, "DBGrid1", &sales::TipoDdt().sorgenteDelleRighe()),
       salvataggio(*this, ToolBar2,
                   {.query = ddt(),
                    .body = &PageControl1,
@@ -30,22 +31,19 @@ TfrmDDT::TfrmDDT(ui::Application& app)
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
       documento(*this, {.documento = {.testata = ddt(),
-                                      .righe = form_DB->TableDDTRighe,
-                                      .linee = {.tabella = sales::RigheDdt(),
-                                                .editor = "frmModificaDDTRighe",
+                                      .righe = sales::TipoDdt().queryRighe(),
+                                      .linee = {.tabella = sales::TipoDdt().tabelle.righe,
+                                                .editor = sales::TipoDdt().editoreRighe,
                                                 .colonne = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90},
                                                              {"Descrizione", "Descrizione", 400},
                                                              {"ValoreTotale", "ValoreTotale", 90},
                                                              {"NumeroRiga", "N°Riga", 50}, {"Note", "Note", 200}}},
-                                      .lista = "frmGrigliaDDT",
-                                      .totali =
-                                          [](db::Connection& c, long long id) {
-                                              sales::RicalcolaTotaliDDT(c, id, sales::LeggiOpzioniTotali(c));
-                                          },
+                                      .lista = sales::TipoDdt().lista,
+                                      .totali = sales::RicalcoloTotali(sales::TipoDdt().tabelle),
                                       .elenchi = {&form_DB->Table7, &form_DB->TableSerieFatturazione,
                                                   &form_DB->TablePersonale, &form_DB->TableVettore,
                                                   &form_DB->TableOpzioni, &form_DB->Table12, &form_DB->TableIva}},
-                        .sorgente = form_DB->Source13,
+                        .sorgente = sales::TipoDdt().sorgenteTestata(),
                         .parte = {.copie = {{"DestinazioneMerce", "DestinazioneMerce"}}},
                         .codiceNonTrovato = sales::kCodiceNonInArchivio,
                         .titoloCodiceNonTrovato = "Messaggio di avviso",
@@ -75,7 +73,7 @@ TfrmDDT::TfrmDDT(ui::Application& app)
     const sales::Ricerca serie{"SerieFatturazione", &form_DB->SourceSerieFatturazione, "Serie", "Serie"};
     const sales::Ricerca vettore{"Personale_ID", &form_DB->SourcePersonale, "Id", "Personale"};
     const sales::Ricerca trasporto{"Vettore_ID", &form_DB->SourceVettore, "Id", "Descrizione"};
-    sales::CollegaCampi(*this, form_DB->Source13,
+    sales::CollegaCampi(*this, sales::TipoDdt().sorgenteTestata(),
                         {{nullptr, {&DBCheckBox1, "Fatturato"}},
                          {&Label1, {&DBEdit1, "Numero"}},
                          {&Label2, {&DBEdit2, "Data"}},

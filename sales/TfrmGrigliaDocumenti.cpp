@@ -5,6 +5,7 @@
 #include "documents/numbering.h"
 #include "platform/db/connection.h"
 #include "platform/os/format.h"
+#include "sales/sales_kinds.h"
 #include "shared/Tform_DB.h"
 #include "shared/export_mail.h"
 #include "shared/record_defaults.h"
@@ -16,17 +17,11 @@ TfrmGrigliaConti* frmGrigliaConti = nullptr;
 
 namespace sales {
 
-// One kind of the sales lists: where it stands in the archive (its record on the document floor) and what its list
-// shows and does.
+// One kind of the sales lists: the kind as declared once (sales/sales_kinds.h) and what its list shows and does.
 struct ElencoVendita {
-    const TabelleDocumento& tabelle;
-    const char* nome;  // the list's instance name
+    const TipoVendita& tipo;  // its tables, queries and instance names
     const char* titolo;
     int aiuto;
-    db::Query Tform_DB::*testata;
-    db::DataSource Tform_DB::*sorgente;
-    db::Query Tform_DB::*righe;
-    const char* editor;
     DocumentEditor* (*comeEditore)(ui::Form*);
     const char* griglia;
     const char* personalizzazioni;  // the key the defaults of a new document are stored under
@@ -50,9 +45,8 @@ struct ElencoVendita {
 
 const ElencoVendita& ElencoPreventivi() {
     static const ElencoVendita l{
-        .tabelle = TabellePreventivo(), .nome = "frmGrigliaPreventivi", .titolo = "Preventivi", .aiuto = 18200,
-        .testata = &Tform_DB::Table16, .sorgente = &Tform_DB::Source16, .righe = &Tform_DB::Table11,
-        .editor = "frmPreventivi", .comeEditore = &EditoreCome<QuoteEditor>, .griglia = "frmGrigliaPreventivi_Griglia",
+        .tipo = TipoPreventivo(), .titolo = "Preventivi", .aiuto = 18200,
+        .comeEditore = &EditoreCome<QuoteEditor>, .griglia = "frmGrigliaPreventivi_Griglia",
         // not the table's name: the quotes' defaults are stored under this key
         .personalizzazioni = "PreventiviTestata", .domanda = "Sei sicuro di voler eliminare il preventivo?",
         .ricarica = {&Tform_DB::Table7, &Tform_DB::Table8, &Tform_DB::Table11},
@@ -64,10 +58,8 @@ const ElencoVendita& ElencoPreventivi() {
 
 const ElencoVendita& ElencoOrdiniClienti() {
     static const ElencoVendita l{
-        .tabelle = TabelleOrdineCliente(), .nome = "frmGrigliaOrdiniClienti", .titolo = "Ordini Clienti",
-        .aiuto = 14000, .testata = &Tform_DB::TableOrdiniClientiTestata,
-        .sorgente = &Tform_DB::SourceOrdiniClientiTestata, .righe = &Tform_DB::TableOrdiniClientiRighe,
-        .editor = "frmOrdiniClienti", .comeEditore = &EditoreCome<CustomerOrderEditor>,
+        .tipo = TipoOrdineCliente(), .titolo = "Ordini Clienti", .aiuto = 14000,
+        .comeEditore = &EditoreCome<CustomerOrderEditor>,
         .griglia = "frmGrigliaOrdiniClienti", .personalizzazioni = "OrdiniClientiTestata",
         .domanda = "Sei sicuro di voler eliminare l' ordine?",
         .ricarica = {&Tform_DB::TableOrdiniClientiRighe, &Tform_DB::Table7},
@@ -79,9 +71,8 @@ const ElencoVendita& ElencoOrdiniClienti() {
 
 const ElencoVendita& ElencoDdt() {
     static const ElencoVendita l{
-        .tabelle = TabelleDdt(), .nome = "frmGrigliaDDT", .titolo = "Documenti di Trasporto Clienti", .aiuto = 18600,
-        .testata = &Tform_DB::Table13, .sorgente = &Tform_DB::Source13, .righe = &Tform_DB::TableDDTRighe,
-        .editor = "frmDDT", .comeEditore = &EditoreCome<DeliveryNoteEditor>, .griglia = "frmGrigliaDDT_Griglia",
+        .tipo = TipoDdt(), .titolo = "Documenti di Trasporto Clienti", .aiuto = 18600,
+        .comeEditore = &EditoreCome<DeliveryNoteEditor>, .griglia = "frmGrigliaDDT_Griglia",
         .personalizzazioni = "Ddt", .domanda = "Sei sicuro di voler eliminare il DDT??",
         .ricarica = {&Tform_DB::TableDDTRighe},
         .colonne = {{"Numero", "Numero", 114}, {"Data", "Data", 124}, {"SerieFatturazione", "Serie"},
@@ -97,9 +88,8 @@ const ElencoVendita& ElencoDdt() {
 
 const ElencoVendita& ElencoBuoni() {
     static const ElencoVendita l{
-        .tabelle = TabelleBuono(), .nome = "frmGrigliaConti", .titolo = "Buoni", .aiuto = 18500,
-        .testata = &Tform_DB::Table15, .sorgente = &Tform_DB::Source15, .righe = &Tform_DB::Table14,
-        .editor = "frmConto", .comeEditore = &EditoreCome<VoucherEditor>, .griglia = "frmGrigliaConti_Griglia",
+        .tipo = TipoBuono(), .titolo = "Buoni", .aiuto = 18500,
+        .comeEditore = &EditoreCome<VoucherEditor>, .griglia = "frmGrigliaConti_Griglia",
         .personalizzazioni = "TotaliCo", .domanda = "Sei sicuro di voler eliminare il Buono ??",
         .ricarica = {&Tform_DB::Table14, &Tform_DB::Table7},
         .colonne = {{"Numero", "Numero", 165}, {"Data", "Data", 123}, {"TotFattura", "Totale Buono", 135}},
@@ -131,17 +121,17 @@ constexpr ui::Color verdeChiaro = ui::rgb(128, 255, 128);
 }  // namespace
 
 GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, const ElencoVendita& tipo)
-    : ui::Form(app, tipo.nome),
-      DBGrid1(this, "DBGrid1", &(form_DB->*tipo.sorgente)),
+    : ui::Form(app, tipo.tipo.lista),
+      DBGrid1(this, "DBGrid1", &tipo.tipo.sorgenteTestata()),
       PopupMenu1(this, DBGrid1, tipo.griglia),
       lista(*this, &ToolBar1, DBGrid1,
-            {.query = form_DB->*tipo.testata,
-             .key = tipo.tabelle.chiave,
-             .searchLookups = {{&DBLookupComboBox1, tipo.tabelle.parte}},
+            {.query = tipo.tipo.queryTestata(),
+             .key = tipo.tipo.tabelle.chiave,
+             .searchLookups = {{&DBLookupComboBox1, tipo.tipo.tabelle.parte}},
              // Esc empties a date (which filters again) and goes back to the number, or to the customer.
              .dateBoxes = {{&maskDaData, tipo.escAlCliente ? &DBLookupComboBox1 : static_cast<ui::Control*>(&Edit2)},
                            {&maskAData, tipo.escAlCliente ? &DBLookupComboBox1 : static_cast<ui::Control*>(&Edit2)}},
-             .moreCriteria = [this] { return FiltroLista(tipo_.tabelle, criteri()); },
+             .moreCriteria = [this] { return FiltroLista(tipo_.tipo.tabelle, criteri()); },
              .clearMore =
                  [this] {
                      for (ui::Edit* e : {&Edit2, Edit1.get(), txtSerie.get()})
@@ -153,7 +143,7 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, const ElencoVendita& ti
       documenti(*this, {ToolBar1, DBGrid1, lista, btnRequery, &spdEsportaDocumento}, elenco(tipo)),
       tipo_(tipo) {
     const ElencoVendita& l = tipo;
-    const NumerazioneDelTipo& n = tipo.tabelle.numerazione;
+    const NumerazioneDelTipo& n = tipo.tipo.tabelle.numerazione;
     clientWidth = 1000;
     clientHeight = 640;
     ToolBar1.spdAvanti.setCaption(l.avanti);
@@ -199,7 +189,7 @@ GrigliaDocumenti::GrigliaDocumenti(ui::Application& app, const ElencoVendita& ti
     ToolBar1.spdAggiorna.onClick = [this] { spdAggiornaClick(); };
 }
 
-db::Query& GrigliaDocumenti::righe() const { return form_DB->*tipo_.righe; }
+db::Query& GrigliaDocumenti::righe() const { return tipo_.tipo.queryRighe(); }
 
 CriteriLista GrigliaDocumenti::criteri() const {
     CriteriLista k;
@@ -214,7 +204,7 @@ CriteriLista GrigliaDocumenti::criteri() const {
 void GrigliaDocumenti::Filtra() { lista.search(); }
 
 ListKind GrigliaDocumenti::elenco(const ElencoVendita& l) {
-    const TabelleDocumento& t = l.tabelle;
+    const TabelleDocumento& t = l.tipo.tabelle;
     return {
         .titolo = l.titolo,
         .aiuto = l.aiuto,
@@ -222,8 +212,8 @@ ListKind GrigliaDocumenti::elenco(const ElencoVendita& l) {
         .tabella = t.testata,
         .chiave = t.chiave,
         .parte = t.parte,
-        .righe = {RigheDellaTabella(form_DB->*l.righe, t.righe)},
-        .editore = l.editor,
+        .righe = {RigheDellaTabella(l.tipo.queryRighe(), t.righe)},
+        .editore = l.tipo.editor,
         .comeEditore = l.comeEditore,
         .sceltaSerie = t.numerazione.perSerie ? "frmSceltaSerieDdt" : nullptr,
         .serieNelloStorico = true,
@@ -248,7 +238,7 @@ ListKind GrigliaDocumenti::elenco(const ElencoVendita& l) {
 
 long long GrigliaDocumenti::crea(const NuovoDocumento& n) {
     const ElencoVendita& l = tipo_;
-    const TabelleDocumento& t = l.tabelle;
+    const TabelleDocumento& t = l.tipo.tabelle;
     return CreaDocumento(form_DB->Connessione, t.testata, t.chiave, [&](db::Query& q) {
         // A document numbered per series follows the numbers of its series whatever the mode; the others, in the
         // archive, those of the period shown.

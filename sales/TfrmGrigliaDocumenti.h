@@ -3,8 +3,9 @@
 // non-archived headers of its document in a grid, filtered while the user types the criteria of the box at the
 // bottom; numbers and adds a document and opens its editor; opens the editor on the current one; deletes a
 // document with its lines; quotes and vouchers are also exported and handed to the e-mail form.
-// Each kind is one declaration (ElencoVendita, in the .cpp): its record of tables (documents/document_tables.h),
-// its data-module queries, window, grid, editor, question and export; the search controls follow its numbering.
+// Each kind's list is one declaration (ElencoVendita, in the .cpp) over the kind itself (sales/sales_kinds.h: its
+// record of tables, data-module queries and instance names, which its editor reads too): the list's title, grid,
+// question and export; the search controls follow its numbering.
 #include <functional>
 #include <memory>
 #include <string>

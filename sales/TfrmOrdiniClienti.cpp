@@ -7,19 +7,20 @@
 #include "platform/db/connection.h"
 #include "documents/field_spec.h"
 #include "sales/quote_order_lines.h"
+#include "sales/sales_kinds.h"
 #include "shared/Tform_DB.h"
 
 TfrmOrdiniClienti* frmOrdiniClienti = nullptr;
 
 namespace {
 
-db::Query& ordine() { return form_DB->TableOrdiniClientiTestata; }
+db::Query& ordine() { return sales::TipoOrdineCliente().queryTestata(); }
 
 }  // namespace
 
 TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
-    : ui::Form(app, "frmOrdiniClienti"),
-      DBGrid2(&GroupBox1, "DBGrid2", &form_DB->SourceOrdiniClientiRighe),
+    : ui::Form(app, sales::TipoOrdineCliente().editor),
+      DBGrid2(&GroupBox1, "DBGrid2", &sales::TipoOrdineCliente().sorgenteDelleRighe()),
       salvataggio(*this, ToolBar2,
                   {.query = ordine(),
                    .body = &PageControl1,
@@ -34,9 +35,9 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
       documento(*this, {.documento = {.testata = ordine(),
-                                      .righe = form_DB->TableOrdiniClientiRighe,
-                                      .linee = {.tabella = sales::RigheOrdineCliente(),
-                                                .editor = "frmModificaOrdiniClientiRighe",
+                                      .righe = sales::TipoOrdineCliente().queryRighe(),
+                                      .linee = {.tabella = sales::TipoOrdineCliente().tabelle.righe,
+                                                .editor = sales::TipoOrdineCliente().editoreRighe,
                                                 .codiceRigaLibera = "00000",
                                                 .descrizioneBreve = true,
                                                 .colonne = {{"Codice", "Codice", 90},
@@ -46,13 +47,10 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
                                                              {"Sconto", "Sconto", 60}, {"AliquotaIva", "Iva", 50},
                                                              {"NumeroRiga", "N°Riga", 50},
                                                              {"ValoreTotale", "Prezzo Totale", 90}}},
-                                      .lista = "frmGrigliaOrdiniClienti",
-                                      .totali =
-                                          [](db::Connection& c, long long id) {
-                                              sales::RicalcolaTotaliOrdineCliente(c, id, sales::LeggiOpzioniTotali(c));
-                                          },
+                                      .lista = sales::TipoOrdineCliente().lista,
+                                      .totali = sales::RicalcoloTotali(sales::TipoOrdineCliente().tabelle),
                                       .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1}},
-                        .sorgente = form_DB->SourceOrdiniClientiTestata,
+                        .sorgente = sales::TipoOrdineCliente().sorgenteTestata(),
                         .codiceNonTrovato = "Codice non trovato!!!",
                         .titoloCodiceNonTrovato = "Errore di ricerca",
                         .salvataggio = salvataggio}) {
@@ -61,7 +59,7 @@ TfrmOrdiniClienti::TfrmOrdiniClienti(ui::Application& app)
     clientWidth = 900;
     clientHeight = 560;
 
-    sales::CollegaCampi(*this, form_DB->SourceOrdiniClientiTestata,
+    sales::CollegaCampi(*this, sales::TipoOrdineCliente().sorgenteTestata(),
                         {{&Label1, {&DBEdit2, "Numero"}},
                          {&Label2, {&DBEdit6, "NumeroInterno"}},
                          {&Label3, {&DBEdit1, "Data"}},

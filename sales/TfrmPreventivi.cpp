@@ -7,19 +7,20 @@
 #include "platform/db/connection.h"
 #include "documents/field_spec.h"
 #include "sales/quote_order_lines.h"
+#include "sales/sales_kinds.h"
 #include "shared/Tform_DB.h"
 
 TfrmPreventivi* frmPreventivi = nullptr;
 
 namespace {
 
-db::Query& preventivo() { return form_DB->Table16; }
+db::Query& preventivo() { return sales::TipoPreventivo().queryTestata(); }
 
 }  // namespace
 
 TfrmPreventivi::TfrmPreventivi(ui::Application& app)
-    : ui::Form(app, "frmPreventivi"),
-      DBGrid1(&GroupBox1, "DBGrid1", &form_DB->Source11),
+    : ui::Form(app, sales::TipoPreventivo().editor),
+      DBGrid1(&GroupBox1, "DBGrid1", &sales::TipoPreventivo().sorgenteDelleRighe()),
       salvataggio(*this, ToolBar2,
                   {.query = preventivo(),
                    .body = &PageControl1,
@@ -27,9 +28,9 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
       documento(*this, {.documento = {.testata = preventivo(),
-                                      .righe = form_DB->Table11,
-                                      .linee = {.tabella = sales::RighePreventivo(),
-                                                .editor = "frmModificaPreventiviRighe",
+                                      .righe = sales::TipoPreventivo().queryRighe(),
+                                      .linee = {.tabella = sales::TipoPreventivo().tabelle.righe,
+                                                .editor = sales::TipoPreventivo().editoreRighe,
                                                 .codiceRigaLibera = "00000",
                                                 .descrizioneBreve = true,
                                                 .colonne = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90},
@@ -38,13 +39,10 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                                                              {"ValoreUnitario", "Val. Unitario", 100},
                                                              {"Sconto", "Sconto", 60}, {"NumeroRiga", "N°Riga", 50},
                                                              {"ValoreTotale", "Prezzo Finale", 90}}},
-                                      .lista = "frmGrigliaPreventivi",
-                                      .totali =
-                                          [](db::Connection& c, long long id) {
-                                              sales::RicalcolaTotaliPreventivo(c, id, sales::LeggiOpzioniTotali(c));
-                                          },
+                                      .lista = sales::TipoPreventivo().lista,
+                                      .totali = sales::RicalcoloTotali(sales::TipoPreventivo().tabelle),
                                       .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1}},
-                        .sorgente = form_DB->Source16,
+                        .sorgente = sales::TipoPreventivo().sorgenteTestata(),
                         .parte = {.scelto =
                                         [](db::Query& t, db::Query& cliente) {
                                             // A customer with a VAT number bears the withholding tax.
@@ -60,7 +58,7 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
     clientWidth = 900;
     clientHeight = 560;
 
-    sales::CollegaCampi(*this, form_DB->Source16,
+    sales::CollegaCampi(*this, sales::TipoPreventivo().sorgenteTestata(),
                         {{&Label1, {&DBEdit2, "Numero"}},
                          {&Label2, {&DBEdit3, "Data"}},
                          {&Label3, &DBLookupComboBox2},
