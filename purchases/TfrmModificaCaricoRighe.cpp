@@ -129,7 +129,8 @@ void TfrmModificaCaricoRighe::btnControlloClick() {
     if (riga().state() == db::DataSetState::Browse) return;
     // a quantity changed without anything marking the line: saved as any change, its stock by the difference
     db::Query stored(&form_DB->Connessione);
-    stored.sql.setText("SELECT Um FROM Movimenti WHERE ID = " + std::to_string(riga().fieldByName("ID").asLargeInt()));
+    stored.sql.setText("SELECT Um FROM Movimenti WHERE ID = :riga");
+    stored.bind("riga", db::Value(riga().fieldByName("ID").asLargeInt()));
     stored.open();
     if (stored.isEmpty()) return;
     const double prima = stored.fields(0).isNull() ? 0 : stored.fields(0).asFloat();

@@ -58,8 +58,8 @@ TfrmOrdini::TfrmOrdini(ui::Application& app)
                    // the lines go with a fresh order dropped by Annulla, in the same write
                    .onCancel =
                        [] {
-                           archivio().execute("DELETE FROM OrdiniRighe WHERE Ordine_ID = " +
-                                              std::to_string(ordine().fieldByName("ID").asLargeInt()));
+                           archivio().execute("DELETE FROM OrdiniRighe WHERE Ordine_ID = :ordine",
+                                              {{"ordine", db::Value(ordine().fieldByName("ID").asLargeInt())}});
                        },
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
@@ -179,8 +179,8 @@ void TfrmOrdini::spdEliminaDettClick() { righe.elimina(); }
 
 void TfrmOrdini::PopupCancellaTuttiClick() {
     if (!righePresenti()) return;
-    archivio().execute("DELETE FROM OrdiniRighe WHERE Ordine_ID = " +
-                       std::to_string(ordine().fieldByName("ID").asLargeInt()));
+    archivio().execute("DELETE FROM OrdiniRighe WHERE Ordine_ID = :ordine",
+                       {{"ordine", db::Value(ordine().fieldByName("ID").asLargeInt())}});
     rileggiRighe();
     RicalcolaTotaliOrdine();
 }

@@ -272,8 +272,9 @@ std::string numeroDi(const db::Field& f) { return f.isNull() ? std::string() : "
 void TForm7::PageControl1Change() {
     if (PageControl1.activePage() != &TabSheet4 || !GroupBox7.visible() || !fatturaPresente()) return;
     const long long cliente = fattura().fieldByName("Cliente_ID").asLargeInt();
-    sales::ApriSu(form_DB->TablePreventiviFattura, sales::SqlPreventiviDaFatturare(cliente));
-    sales::ApriSu(form_DB->TableContrattiFattura, sales::SqlRigheContrattoDaFatturare(cliente));
+    sales::ApriSu(form_DB->TablePreventiviFattura, sales::SqlPreventiviDaFatturare(), {{"cliente", db::Value(cliente)}});
+    sales::ApriSu(form_DB->TableContrattiFattura, sales::SqlRigheContrattoDaFatturare(),
+                  {{"cliente", db::Value(cliente)}});
     DBLookupComboBox1.setKeyValue(db::Value());
     DBLookupComboBox13.setKeyValue(db::Value());
 }

@@ -107,9 +107,6 @@ const char* const kRigheContrattoInOrdine =
 std::string SqlPreventiviDaFatturare() {
     return std::string(kPreventiviDelCliente) + ":cliente" + kPreventiviInOrdine;
 }
-std::string SqlPreventiviDaFatturare(long long idCliente) {
-    return kPreventiviDelCliente + std::to_string(idCliente) + kPreventiviInOrdine;
-}
 
 std::vector<PreventivoDaFatturare> PreventiviDaFatturare(db::Connection& c, long long idCliente) {
     auto q = apriQuery(c, SqlPreventiviDaFatturare(), {{"cliente", db::Value(idCliente)}});
@@ -122,9 +119,6 @@ std::vector<PreventivoDaFatturare> PreventiviDaFatturare(db::Connection& c, long
 
 std::string SqlRigheContrattoDaFatturare() {
     return std::string(kRigheContrattoDelCliente) + ":cliente" + kRigheContrattoInOrdine;
-}
-std::string SqlRigheContrattoDaFatturare(long long idCliente) {
-    return kRigheContrattoDelCliente + std::to_string(idCliente) + kRigheContrattoInOrdine;
 }
 
 std::vector<RigaContrattoDaFatturare> RigheContrattoDaFatturare(db::Connection& c, long long idCliente) {

@@ -28,8 +28,6 @@ std::vector<PreventivoDaFatturare> PreventiviDaFatturare(db::Connection& c, long
 // The statement of that list for a lookup: Id, Scelta (the text shown), Numero, Data, Cliente_Id; the customer's
 // key is bound to ":cliente".
 std::string SqlPreventiviDaFatturare();
-// … with the key written into its text, for a lookup opened without parameters.
-std::string SqlPreventiviDaFatturare(long long idCliente);
 
 // A contract row the invoice may import.
 struct RigaContrattoDaFatturare {
@@ -45,8 +43,6 @@ std::vector<RigaContrattoDaFatturare> RigheContrattoDaFatturare(db::Connection& 
 // The statement of that list for a lookup: Scelta (the text shown), IDX, Id (the contract), Numero, Data,
 // NumeroRiga; the customer's key is bound to ":cliente".
 std::string SqlRigheContrattoDaFatturare();
-// … with the key written into its text, for a lookup opened without parameters.
-std::string SqlRigheContrattoDaFatturare(long long idCliente);
 
 // The options an import reads.
 struct OpzioniImportazione {
