@@ -53,22 +53,14 @@ TfrmConto::TfrmConto(ui::Application& app)
                            }
                            return true;
                        }}),
-      documento(*this, {.documento = {.testata = buono(),
-                                      .righe = sales::TipoBuono().queryRighe(),
-                                      .linee = {.tabella = sales::TipoBuono().tabelle.righe,
-                                                .editor = sales::TipoBuono().editoreRighe,
-                                                .colonne = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90},
-                                                             {"Descrizione", "Descrizione", 350},
-                                                             {"ValoreUnitario", "Valore Unitario", 90},
-                                                             {"Sconto", "Sconto", 60},
-                                                             {"ValoreTotale", "Prezzo Finale", 90},
-                                                             {"NumeroRiga", "N°Riga", 50}},
-                                                // A line by code also carries the article's shelf.
-                                                .rigaDaCodice = rigaDaCodice},
-                                      .lista = sales::TipoBuono().lista,
-                                      .totali = sales::RicalcoloTotali(sales::TipoBuono().tabelle),
-                                      .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->TableIva,
-                                                  &form_DB->TableReparti}},
+      documento(*this, {.documento = sales::TipoBuono().documento(
+                            {.colonne = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90},
+                                         {"Descrizione", "Descrizione", 350},
+                                         {"ValoreUnitario", "Valore Unitario", 90}, {"Sconto", "Sconto", 60},
+                                         {"ValoreTotale", "Prezzo Finale", 90}, {"NumeroRiga", "N°Riga", 50}},
+                             // A line by code also carries the article's shelf.
+                             .rigaDaCodice = rigaDaCodice},
+                            {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->TableIva, &form_DB->TableReparti}),
                         .sorgente = sales::TipoBuono().sorgenteTestata(),
                         .parte = {.chiave = "Cliente_Id", .nominativo = nullptr, .mostrato = "Cliente"},
                         .codiceNonTrovato = "Codice non trovato!!!",

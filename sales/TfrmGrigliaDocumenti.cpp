@@ -52,7 +52,7 @@ const ElencoVendita& ElencoPreventivi() {
         .ricarica = {&Tform_DB::Table7, &Tform_DB::Table8, &Tform_DB::Table11},
         .colonne = {{"Data", "Data", 74}, {"Numero", "Numero", 130}, {"Cliente", "Cliente", 320},
                     {"TotalePreventivo", "Totale Preventivo", 109}, {"Note", "Note", 176}},
-        .escAlCliente = true, .codiceStampa = 5, .file = "Preventivo_", .oggetto = "Preventivo numero"};
+        .escAlCliente = true, .codiceStampa = TipoPreventivo().codiceStampa, .file = "Preventivo_", .oggetto = "Preventivo numero"};
     return l;
 }
 

@@ -1,19 +1,22 @@
 #include "sales/TfrmModificaCommesse.h"
 
 #include "sales/ddt_voucher_lines.h"
-#include "shared/Tform_DB.h"
+#include "sales/sales_kinds.h"
 
 TfrmModificaCommesse* frmModificaCommesse = nullptr;
 
-TfrmModificaCommesse::TfrmModificaCommesse(ui::Application& app)
-    : sales::EditorRigheDocumento(app, {.nome = "frmModificaCommesse",
-                                        .titolo = "Modifica righe Buono",
-                                        .aiuto = 19920,
-                                        .righe = form_DB->Table14,
-                                        .sorgente = form_DB->Source14,
-                                        .tabella = sales::RigheBuono(),
-                                        .editore = "frmConto",
-                                        .totale = sales::TotaleRigaBuono,
-                                        .prezzoDaTotale = sales::ValoreUnitarioDaTotale,
-                                        .controlla = sales::ControllaRigaBuono,
-                                        .etichettaNumeroRiga = "Numero riga"}) {}
+namespace {
+
+sales::EditoreRighe righeBuono() {
+    sales::EditoreRighe e = sales::TipoBuono().righeEditor({.titolo = "Modifica righe Buono",
+                                                            .aiuto = 19920,
+                                                            .totale = sales::TotaleRigaBuono,
+                                                            .prezzoDaTotale = sales::ValoreUnitarioDaTotale,
+                                                            .controlla = sales::ControllaRigaBuono});
+    e.etichettaNumeroRiga = "Numero riga";
+    return e;
+}
+
+}  // namespace
+
+TfrmModificaCommesse::TfrmModificaCommesse(ui::Application& app) : sales::EditorRigheDocumento(app, righeBuono()) {}

@@ -1,22 +1,25 @@
 #include "sales/TfrmModificaDDTRighe.h"
 
 #include "sales/ddt_voucher_lines.h"
-#include "shared/Tform_DB.h"
+#include "sales/sales_kinds.h"
 
 TfrmModificaDDTRighe* frmModificaDDTRighe = nullptr;
 
-TfrmModificaDDTRighe::TfrmModificaDDTRighe(ui::Application& app)
-    : sales::EditorRigheDocumento(app, {.nome = "frmModificaDDTRighe",
-                                        .titolo = "Modifica DDT righe",
-                                        .aiuto = 19930,
-                                        .righe = form_DB->TableDDTRighe,
-                                        .sorgente = form_DB->SourceDDTRighe,
-                                        .tabella = sales::RigheDdt(),
-                                        .editore = "frmDDT",
-                                        .totale = sales::TotaleRigaDdt,
-                                        .prezzoDaTotale = sales::ValoreUnitarioDaTotale,
-                                        .controlla = sales::ControllaRigaDdt,
-                                        .note = true,
-                                        .reparto = false,
-                                        .fuocoSulRifiuto = true,
-                                        .ricalcolaSenzaIva = true}) {}
+namespace {
+
+sales::EditoreRighe righeDdt() {
+    sales::EditoreRighe e = sales::TipoDdt().righeEditor({.titolo = "Modifica DDT righe",
+                                                          .aiuto = 19930,
+                                                          .totale = sales::TotaleRigaDdt,
+                                                          .prezzoDaTotale = sales::ValoreUnitarioDaTotale,
+                                                          .controlla = sales::ControllaRigaDdt});
+    e.note = true;
+    e.reparto = false;
+    e.fuocoSulRifiuto = true;
+    e.ricalcolaSenzaIva = true;
+    return e;
+}
+
+}  // namespace
+
+TfrmModificaDDTRighe::TfrmModificaDDTRighe(ui::Application& app) : sales::EditorRigheDocumento(app, righeDdt()) {}

@@ -27,21 +27,14 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                    .check = [this] { return controlliSuperati(); },
                    .pages = &PageControl1,
                    .firstPage = &TabSheet1}),
-      documento(*this, {.documento = {.testata = preventivo(),
-                                      .righe = sales::TipoPreventivo().queryRighe(),
-                                      .linee = {.tabella = sales::TipoPreventivo().tabelle.righe,
-                                                .editor = sales::TipoPreventivo().editoreRighe,
-                                                .codiceRigaLibera = "00000",
-                                                .descrizioneBreve = true,
-                                                .colonne = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90},
-                                                             {"Descrizione", "Descrizione", 300},
-                                                             {"Reparto", "Reparto", 90},
-                                                             {"ValoreUnitario", "Val. Unitario", 100},
-                                                             {"Sconto", "Sconto", 60}, {"NumeroRiga", "N°Riga", 50},
-                                                             {"ValoreTotale", "Prezzo Finale", 90}}},
-                                      .lista = sales::TipoPreventivo().lista,
-                                      .totali = sales::RicalcoloTotali(sales::TipoPreventivo().tabelle),
-                                      .elenchi = {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1}},
+      documento(*this, {.documento = sales::TipoPreventivo().documento(
+                            {.colonne = {{"Um", "Quantità", 60}, {"Codice", "Codice", 90},
+                                         {"Descrizione", "Descrizione", 300}, {"Reparto", "Reparto", 90},
+                                         {"ValoreUnitario", "Val. Unitario", 100}, {"Sconto", "Sconto", 60},
+                                         {"NumeroRiga", "N°Riga", 50}, {"ValoreTotale", "Prezzo Finale", 90}},
+                             .codiceRigaLibera = "00000",
+                             .descrizioneBreve = true},
+                            {&form_DB->Table7, &form_DB->TableOpzioni, &form_DB->Table1}),
                         .sorgente = sales::TipoPreventivo().sorgenteTestata(),
                         .parte = {.scelto =
                                         [](db::Query& t, db::Query& cliente) {
@@ -85,7 +78,7 @@ TfrmPreventivi::TfrmPreventivi(ui::Application& app)
                                  .nuovoArticolo = SpeedButton7, .griglia = DBGrid1},
                        .codice = &Edit2,
                        .caselle = {&DBCheckBox6, &DBCheckBox1}});
-    SpeedButton3.onClick = [this] { documento.stampa(5); };
+    SpeedButton3.onClick = [this] { documento.stampa(sales::TipoPreventivo().codiceStampa); };
     SpeedButton6.onClick = [this] { documento.stampa(6); };
 
     DBEdit6.bounds.width = 500;

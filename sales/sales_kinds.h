@@ -3,13 +3,42 @@
 // data-module queries and source of its header and lines, the instance names of its editor, list and line editor,
 // and its totals' recount. The kind's list (ElencoVendita) and its editor (DocumentKind, LineKind) both read it.
 #include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "documents/document_kind.h"
 #include "documents/document_tables.h"
 #include "documents/document_totals.h"
+#include "documents/line_editor.h"
 #include "platform/db/connection.h"
 #include "shared/Tform_DB.h"
 
 namespace sales {
+
+// What a kind's editor says of its lines beyond the kind's facts.
+struct RigheVendita {
+    std::vector<ColonnaElenco> colonne;
+    const char* codiceRigaLibera = nullptr;
+    bool descrizioneBreve = false;
+    std::function<long long(db::Connection&, const DocumentoRighe&, const std::string& codice)> rigaDaCodice = {};
+};
+
+// The rules a kind's line editor applies to a line.
+struct RegoleRighe {
+    const char* titolo;
+    int aiuto;
+    std::optional<double> (*totale)(const RigaInModifica&);
+    double (*prezzoDaTotale)(const RigaInModifica&, double aliquotaIvaOpzioni);
+    std::optional<RifiutoRiga> (*controlla)(const RigaInModifica&);
+};
+
+// The totals of a kind recounted from its stored lines into the header columns its record names. The lines counted
+// are the stored ones: a line the line editor refused is never posted by the totals.
+inline std::function<void(db::Connection&, long long)> RicalcoloTotali(const TabelleDocumento& t) {
+    return [&t](db::Connection& c, long long id) { RicalcolaTotali(c, t, id, LeggiOpzioniTotali(c)); };
+}
 
 struct TipoVendita {
     const TabelleDocumento& tabelle;
@@ -20,18 +49,42 @@ struct TipoVendita {
     const char* editor;        // the editor's instance name
     const char* lista;         // the list's
     const char* editoreRighe;  // the line editor's
+    int codiceStampa = 0;      // the print its list and editor share; none: each prints its own
 
     db::Query& queryTestata() const { return form_DB->*testata; }
     db::DataSource& sorgenteTestata() const { return form_DB->*sorgente; }
     db::Query& queryRighe() const { return form_DB->*righe; }
     db::DataSource& sorgenteDelleRighe() const { return form_DB->*sorgenteRighe; }
-};
 
-// The totals of a kind recounted from its stored lines into the header columns its record names. The lines counted
-// are the stored ones: a line the line editor refused is never posted by the totals.
-inline std::function<void(db::Connection&, long long)> RicalcoloTotali(const TabelleDocumento& t) {
-    return [&t](db::Connection& c, long long id) { RicalcolaTotali(c, t, id, LeggiOpzioniTotali(c)); };
-}
+    // The kind's document for its editor: its queries, lines, list and totals from the kind, the rest as given.
+    DocumentKind documento(RigheVendita r, std::vector<db::Query*> elenchi) const {
+        return {.testata = queryTestata(),
+                .righe = queryRighe(),
+                .linee = {.tabella = tabelle.righe,
+                          .editor = editoreRighe,
+                          .codiceRigaLibera = r.codiceRigaLibera,
+                          .descrizioneBreve = r.descrizioneBreve,
+                          .colonne = std::move(r.colonne),
+                          .rigaDaCodice = std::move(r.rigaDaCodice)},
+                .lista = lista,
+                .totali = RicalcoloTotali(tabelle),
+                .elenchi = std::move(elenchi)};
+    }
+
+    // The kind's line editor: its name, queries, table and document editor from the kind, with its rules.
+    EditoreRighe righeEditor(const RegoleRighe& r) const {
+        return {.nome = editoreRighe,
+                .titolo = r.titolo,
+                .aiuto = r.aiuto,
+                .righe = queryRighe(),
+                .sorgente = sorgenteDelleRighe(),
+                .tabella = tabelle.righe,
+                .editore = editor,
+                .totale = r.totale,
+                .prezzoDaTotale = r.prezzoDaTotale,
+                .controlla = r.controlla};
+    }
+};
 
 inline const TipoVendita& TipoPreventivo() {
     static const TipoVendita t{.tabelle = TabellePreventivo(),
@@ -41,7 +94,8 @@ inline const TipoVendita& TipoPreventivo() {
                                .sorgenteRighe = &Tform_DB::Source11,
                                .editor = "frmPreventivi",
                                .lista = "frmGrigliaPreventivi",
-                               .editoreRighe = "frmModificaPreventiviRighe"};
+                               .editoreRighe = "frmModificaPreventiviRighe",
+                               .codiceStampa = 5};
     return t;
 }
 
