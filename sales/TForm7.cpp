@@ -48,7 +48,7 @@ void avvisa(ui::Application& app, const std::string& testo) {
 
 TForm7::TForm7(ui::Application& app)
     : ui::Form(app, "Form7"),
-      ControlliComuniFatturazione(*this, form_DB->Source3),
+      ControlliComuniFatturazione(static_cast<ui::Form&>(*this)),
       DBGrid2(&GroupBox2, "DBGrid2", &form_DB->Source4),
       DBGrid8(&GroupBox12, "DBGrid8", &form_DB->SourceFatturaContrattiRighe),
       DBGrid5(&GroupBox5, "DBGrid5", &form_DB->SourceFatturaPreventiviRighe),
@@ -97,21 +97,10 @@ TForm7::TForm7(ui::Application& app)
     documento.collega(controlli());
     const sales::Ricerca serie{"SerieFatturazione", &form_DB->SourceSerieFatturazione, "Serie", "Serie"};
     sales::CollegaCampi(*this, form_DB->Source3,
-                        {{&Label1, &DBEdit1},
-                         {&Label2, &DBSerie, {"SerieFatturazione"}, &serie},
-                         {&Label3, &DBEdit2},
+                        {{&Label2, &DBSerie, {"SerieFatturazione"}, &serie},
                          {&Label4, &DBLookupComboBox2},
-                         {&Label8, &DBEdit5},
                          {&Label16, &DBLookupComboBox13},
                          {&Label17, &DBLookupComboBox1},
-                         {&Label18, &DBEdit11},
-                         {&Label19, &DBLookupComboBox7},
-                         {&Label20, &DBLookupComboBox8},
-                         {&Label21, &DBLookupComboBox9},
-                         {&Label22, &DBLookupComboBox10},
-                         {&Label23, &DBEdit12},
-                         {&Label24, &DBEdit13},
-                         {&Label25, &DBEdit14},
                          {nullptr, {&DBCheckBox6, "ConaiAssolto"}},
                          {nullptr, {&DBCheckBox7, "Depositata"}}});
 
@@ -212,7 +201,10 @@ sales::ControlliFatturazione TForm7::controlli() {
                                                           &DBCheckBox5, &DBCheckBox6, &DBCheckBox7, &DBCheckBox8},
                 .suggerimentoScadenze = "Le righe azzurre sono state già pagate", .altezzaScadenze = 150,
                 .righe = DBGrid2, .schedaAspetto = SpeedButton10, .nuovoVettore = SpeedButton11,
-                .schedaVettore = SpeedButton12, .schedaModalita = &SpeedButton6, .nuovaModalita = &SpeedButton5});
+                .schedaVettore = SpeedButton12, .schedaModalita = &SpeedButton6, .nuovaModalita = &SpeedButton5,
+                .etichette = {.data = Label1, .numero = Label3, .totale = Label8, .colli = Label18,
+                              .dataTrasporto = Label23, .causale = Label24, .note = Label25, .porto = Label19,
+                              .aspetto = Label20, .vettore = Label21, .tipoTrasporto = Label22}});
 }
 
 long long TForm7::idFattura() const { return fattura().fieldByName("Id").asLargeInt(); }

@@ -38,7 +38,7 @@ const char* const kTitoloPagine = "Messaggio di Avviso!!";
 
 TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
     : ui::Form(app, "frmNotaCredito"),
-      ControlliComuniFatturazione(*this, form_DB->SourceNotaCredito),
+      ControlliComuniFatturazione(static_cast<ui::Form&>(*this)),
       DBGrid1(&GroupBox2, "DBGrid1", &form_DB->SourceNCRighe),
       salvataggio(*this, ToolBar1,
                   {.query = nota(),
@@ -88,24 +88,13 @@ TfrmNotaCredito::TfrmNotaCredito(ui::Application& app)
 
     documento.collega(controlli());
     sales::CollegaCampi(*this, form_DB->SourceNotaCredito,
-                        {{&Label1, &DBEdit1},
-                         {&Label2, &DBEdit2},
-                         {&Label3, {&DBEdit15, "SerieFatturazione"}},
+                        {{&Label3, {&DBEdit15, "SerieFatturazione"}},
                          {&Label4, &DBLookupComboBox3},
-                         {&Label8, &DBEdit5},
                          {&Label16, {&DBText1, "NCFattNumRif"}},
                          {&Label17, {&DBText2, "NCFatSerieRif"}},
                          {&Label18, {&DBText3, "NCFattDataRif"}},
                          {&Label19, {&DBText4, "NCFattNumRif"}},
                          {&Label20, {&DBText5, "TotFattura"}},
-                         {&Label21, &DBLookupComboBox7},
-                         {&Label22, &DBLookupComboBox8},
-                         {&Label23, &DBLookupComboBox10},
-                         {&Label24, &DBLookupComboBox9},
-                         {&Label25, &DBEdit11},
-                         {&Label26, &DBEdit12},
-                         {&Label27, &DBEdit13},
-                         {&Label28, &DBEdit14},
                          {&Label29, &DBGrid3}});
     for (ui::DBText* t : {&DBText1, &DBText2, &DBText3, &DBText4, &DBText5}) t->bounds.width = 120;
     Button3.onClick = [this] { Button3Click(); };
@@ -147,7 +136,10 @@ sales::ControlliFatturazione TfrmNotaCredito::controlli() {
                 .caselle = {&DBCheckBox1, &DBCheckBox2, &DBCheckBox3, &DBCheckBox4, &DBCheckBox5, &DBCheckBox8},
                 .suggerimentoScadenze = "Modifica e visualizza le date relative alla scadenza dei pagamenti",
                 .altezzaScadenze = 110, .righe = DBGrid1, .schedaAspetto = SpeedButton11,
-                .nuovoVettore = SpeedButton15, .schedaVettore = SpeedButton16});
+                .nuovoVettore = SpeedButton15, .schedaVettore = SpeedButton16,
+                .etichette = {.data = Label1, .numero = Label2, .totale = Label8, .colli = Label25,
+                              .dataTrasporto = Label26, .causale = Label27, .note = Label28, .porto = Label21,
+                              .aspetto = Label22, .vettore = Label24, .tipoTrasporto = Label23}});
 }
 
 long long TfrmNotaCredito::idNota() const { return nota().fieldByName("Id").asLargeInt(); }

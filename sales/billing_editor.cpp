@@ -30,36 +30,11 @@ void errore(ui::Application& app, const std::string& testo) {
 
 }  // namespace
 
-ControlliComuniFatturazione::ControlliComuniFatturazione(ui::Form& form, db::DataSource& testata)
+ControlliComuniFatturazione::ControlliComuniFatturazione(ui::Form& form)
     : ToolBar1(&form),
       PageControl1(&form, "PageControl1") {
     DBGrid3.setDataSource(&form_DB->SourceFatturaScadenze);
     DBGrid4.setDataSource(&form_DB->SourceFatturaAllegati);
-    // The fields both have, each with its column and the label naming it.
-    CollegaCampi(form, testata,
-                 {{nullptr, {&DBEdit1, "Data"}},
-                  {nullptr, {&DBEdit2, "Num"}},
-                  {&Label5, {&DBEdit3, "TotImponibile"}},
-                  {&Label6, {&DBEdit4, "TotImposta"}},
-                  {&Label7, {&DBEdit6, "RitenutaAcconto"}},
-                  {nullptr, {&DBEdit5, "TotFattura"}},
-                  {&Label9, {&DBEdit8, "ImportoMarcaBollo"}},
-                  {&Label10, {&DBEdit7, "IdMarcaBollo"}},
-                  {&Label11, {&DBEdit9, "DatiTrasmissione_NumeroInterno"}},
-                  {&Label12, {&DBEdit10, "DatiTrasmissione_ProgressivoInvio"}},
-                  {nullptr, {&DBCheckBox1, "MarcaBolloVirtuale"}},
-                  {nullptr, {&DBCheckBox2, "NonNumerare"}},
-                  {nullptr, {&DBCheckBox3, "EsportatoXml"}},
-                  {&Label13, &DBLookupComboBox4},
-                  {&Label14, &DBLookupComboBox6},
-                  {&Label15, &Edit1},
-                  {nullptr, {&DBEdit11, "Colli"}},
-                  {nullptr, {&DBEdit12, "datatrasporto"}},
-                  {nullptr, {&DBCheckBox4, "DatiAnagraficiVettore"}},
-                  {nullptr, {&DBEdit13, "Causale"}},
-                  {nullptr, {&DBEdit14, "Note"}},
-                  {nullptr, {&DBCheckBox5, "ScissionePagamenti"}},
-                  {nullptr, {&DBCheckBox8, "RitAccontoAziende"}}});
 }
 
 db::Query& Aperta(db::Query& q) {
@@ -170,6 +145,31 @@ void EditorFatturazione::collega(const ControlliFatturazione& c) {
     // The attachments.
     allegati_.collega({c.allegati, c.aggiungiAllegato, c.modificaAllegato, c.eliminaAllegato});
 
+    // The fields both have, each with its column and the label naming it; the lookups are collegaRicerche's.
+    ControlliComuniFatturazione& e = c.comuni;
+    const EtichetteComuni& l = c.etichette;
+    CollegaCampi(form_, t_.sorgente,
+                 {{&l.data, {&e.DBEdit1, "Data"}},
+                  {&l.numero, {&e.DBEdit2, "Num"}},
+                  {&e.Label5, {&e.DBEdit3, "TotImponibile"}},
+                  {&e.Label6, {&e.DBEdit4, "TotImposta"}},
+                  {&e.Label7, {&e.DBEdit6, "RitenutaAcconto"}},
+                  {&l.totale, {&e.DBEdit5, "TotFattura"}},
+                  {&e.Label9, {&e.DBEdit8, "ImportoMarcaBollo"}},
+                  {&e.Label10, {&e.DBEdit7, "IdMarcaBollo"}},
+                  {&e.Label11, {&e.DBEdit9, "DatiTrasmissione_NumeroInterno"}},
+                  {&e.Label12, {&e.DBEdit10, "DatiTrasmissione_ProgressivoInvio"}},
+                  {nullptr, {&e.DBCheckBox1, "MarcaBolloVirtuale"}},
+                  {nullptr, {&e.DBCheckBox2, "NonNumerare"}},
+                  {nullptr, {&e.DBCheckBox3, "EsportatoXml"}},
+                  {&e.Label15, &e.Edit1},
+                  {&l.colli, {&e.DBEdit11, "Colli"}},
+                  {&l.dataTrasporto, {&e.DBEdit12, "datatrasporto"}},
+                  {nullptr, {&e.DBCheckBox4, "DatiAnagraficiVettore"}},
+                  {&l.causale, {&e.DBEdit13, "Causale"}},
+                  {&l.note, {&e.DBEdit14, "Note"}},
+                  {nullptr, {&e.DBCheckBox5, "ScissionePagamenti"}},
+                  {nullptr, {&e.DBCheckBox8, "RitAccontoAziende"}}});
     collegaRicerche(c);
 
     // Date order.
@@ -249,12 +249,12 @@ void EditorFatturazione::collegaRicerche(const ControlliFatturazione& c) {
         if (rimaste > 0) avvisa(AvvisoRatePagateMantenute(rimaste, t_.notaCredito));
     };
     CollegaCampi(form_, t_.sorgente,
-                 {{nullptr, &c.banca, {"Banca_ID"}, &banca, senzaBanca},
-                  {nullptr, &c.modalita, {"ModPagamento_Id"}, &modalita, senzaModalita},
-                  {nullptr, &c.porto, {"Porto_ID"}, &porto},
-                  {nullptr, &c.aspetto, {"Aspetto_ID"}, &aspetto},
-                  {nullptr, &c.vettore, {"Personale_ID"}, &vettore},
-                  {nullptr, &c.tipoTrasporto, {"Vettore_ID"}, &trasporto}});
+                 {{&c.comuni.Label13, &c.banca, {"Banca_ID"}, &banca, senzaBanca},
+                  {&c.comuni.Label14, &c.modalita, {"ModPagamento_Id"}, &modalita, senzaModalita},
+                  {&c.etichette.porto, &c.porto, {"Porto_ID"}, &porto},
+                  {&c.etichette.aspetto, &c.aspetto, {"Aspetto_ID"}, &aspetto},
+                  {&c.etichette.vettore, &c.vettore, {"Personale_ID"}, &vettore},
+                  {&c.etichette.tipoTrasporto, &c.tipoTrasporto, {"Vettore_ID"}, &trasporto}});
     c.modalita.onClick = [this] { generaScadenze(true); };
     c.banca.onClick = [this] { bancaScelta(); };
     // Enter and the arrows do nothing in the customer lookup of some kinds.

@@ -66,8 +66,7 @@ struct TipoFatturazione {
 // its own order: the order of a parent's controls is its layout. Those of a group here come in this order unless
 // the editor says otherwise.
 struct ControlliComuniFatturazione {
-    // `testata`: the source of the document's header row.
-    ControlliComuniFatturazione(ui::Form& form, db::DataSource& testata);
+    explicit ControlliComuniFatturazione(ui::Form& form);
 
     listcard::CardToolBar ToolBar1;
     ui::SpeedButton spdPrimaNota{&ToolBar1, "spdPrimaNota", "prima nota"};
@@ -150,6 +149,21 @@ struct ControlliComuniFatturazione {
     ui::DBCheckBox DBCheckBox8{&GroupBox10, "DBCheckBox8", "Rit. Acconto"};
 };
 
+// The labels of the fields both editors have, each editor declaring them among its own controls.
+struct EtichetteComuni {
+    ui::Label& data;
+    ui::Label& numero;
+    ui::Label& totale;
+    ui::Label& colli;
+    ui::Label& dataTrasporto;
+    ui::Label& causale;
+    ui::Label& note;
+    ui::Label& porto;
+    ui::Label& aspetto;
+    ui::Label& vettore;
+    ui::Label& tipoTrasporto;
+};
+
 // The controls both editors have.
 struct ControlliFatturazione {
     listcard::CardToolBar& barra;
@@ -213,6 +227,9 @@ struct ControlliFatturazione {
     ui::GroupBox& gruppoAltro;
     ui::DBEdit& causale;
     ui::DBEdit& note;
+    // The shared fields, each bound with its column and its label in one row.
+    ControlliComuniFatturazione& comuni;
+    EtichetteComuni etichette;
 };
 
 // What each editor names apart; ControlliPerNome takes the rest from the controls both have.
@@ -230,6 +247,7 @@ struct ControlliPropri {
     ui::SpeedButton& schedaVettore;
     ui::SpeedButton* schedaModalita = nullptr;
     ui::SpeedButton* nuovaModalita = nullptr;
+    EtichetteComuni etichette;
 };
 
 inline ControlliFatturazione ControlliPerNome(ControlliComuniFatturazione& e, const ControlliPropri& p) {
@@ -251,7 +269,7 @@ inline ControlliFatturazione ControlliPerNome(ControlliComuniFatturazione& e, co
             .schedaVettore = p.schedaVettore, .tipoTrasporto = e.DBLookupComboBox10, .gruppoAllegati = e.GroupBox11,
             .aggiungiAllegato = e.spdInserisciAllegato, .modificaAllegato = e.spdModificaAllegato,
             .eliminaAllegato = e.spdEliminaAllegato, .allegati = e.DBGrid4, .gruppoAltro = e.GroupBox10,
-            .causale = e.DBEdit13, .note = e.DBEdit14};
+            .causale = e.DBEdit13, .note = e.DBEdit14, .comuni = e, .etichette = p.etichette};
 }
 
 // The invoice and credit-note editor: the shared document editor (documents/document_editor.h) declared for the
